@@ -1,0 +1,135 @@
+#include "engine/core/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+App& App::Get() {
+    static App app;
+    return app;
+}
+
+int App::AddSystem(Phase phase, Callback cb, int order, std::string name) {
+    int id = nextId_++;
+    systems_.push_back({id, phase, order, std::move(name), std::move(cb)});
+    std::stable_sort(systems_.begin(), systems_.end(), [](const System& a, const System& b) {
+        if (a.phase != b.phase) return a.phase < b.phase;
+        return a.order < b.order;
+    });
+    return id;
+}
+
+void App::RemoveSystem(int id) {
+    for (auto& s : systems_)
+        if (s.id == id) s.cb = nullptr;
+    dirty_ = true;
+}
+
+void App::RunAtEndOfFrame(Callback cb) { endOfFrame_.push_back(std::move(cb)); }
+
+void App::Step(float dt) {
+    Time::BeginFrame(dt);
+    inFrame_ = true;
+    // Systems added during the frame join from the next frame on.
+    std::vector<int> ids;
+    ids.reserve(systems_.size());
+    for (auto& s : systems_) ids.push_back(s.id);
+    for (int id : ids) {
+        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
+        if (it == systems_.end() || !it->cb) continue;
+        Callback cb = it->cb;  // a system may remove itself
+        std::string name = it->name;
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            ReportException("App.Step " + name, &e);
+        } catch (...) {
+            ReportException("App.Step " + name, nullptr);
+        }
+    }
+    if (dirty_) {
+        systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return !s.cb; }),
+                       systems_.end());
+        dirty_ = false;
+    }
+    inFrame_ = false;
+}
+
+void App::RunEndOfFrame() {
+    auto eof = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& cb : eof) {
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            ReportException("App.EndOfFrame", &e);
+        }
+    }
+}
+
+void App::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !quit_; ++i) Step(dt);
+}
+
+void App::RunRealtime() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!quit_) {
+        auto frameStart = clock::now();
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        // A long stall (debugger, window drag) must not jump the game by seconds.
+        if (dt > 0.1f) dt = 0.1f;
+        Step(dt);
+        int fps = Time::targetFrameRate();
+        if (fps > 0) {
+            auto target = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto now = clock::now();
+            if (target > now) std::this_thread::sleep_for(target - now);
+        }
+    }
+    NotifyQuit();
+}
+
+void App::NotifyPause(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    if (onPause_) {
+        try { onPause_(paused); } catch (const std::exception& e) { ReportException("App.Pause", &e); }
+    }
+}
+
+void App::NotifyQuit() {
+    if (onQuit_) {
+        auto cb = std::move(onQuit_);
+        onQuit_ = nullptr;
+        try { cb(); } catch (const std::exception& e) { ReportException("App.Quit", &e); }
+    }
+}
+
+void App::Reset() {
+    systems_.clear();
+    endOfFrame_.clear();
+    quit_ = paused_ = false;
+    onPause_ = nullptr;
+    onQuit_ = nullptr;
+}
+
+void InstallCoreSystems() {
+    App& app = App::Get();
+    app.AddSystem(Phase::Routines, [] { Routines::Update(); }, 0, "routines");
+    app.AddSystem(Phase::Late, [] { App::Get().RunEndOfFrame(); }, 50, "end-of-frame");
+    app.AddSystem(Phase::Late, [] { Node::FlushDestroyed(); }, 100, "destroy");
+    app.AddSystem(Phase::Late, [] { SceneManager::ProcessLoads(); }, 200, "scenes");
+    app.AddSystem(Phase::Late, [] { Node::FlushDestroyed(); }, 300, "destroy-after-load");
+}
+
+}  // namespace eng

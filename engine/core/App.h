@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The phases of one frame, run in this order.
+enum class Phase {
+    Input,     // poll window and input events
+    Messages,  // deliver queued native and ad messages
+    Tick,      // the game's tick walk
+    Routines,  // resume routines whose wait is over
+    Animate,   // tweens, particles, skeletons
+    Late,      // end-of-frame work, deferred destroys, queued scene loads
+    Render,    // draw (skipped when nothing renders)
+};
+
+// The frame loop. Engine systems and the game add callbacks to phases; a real-time runner
+// paces frames to the target rate, the headless stepper runs frames with a given delta.
+class App {
+public:
+    using Callback = std::function<void()>;
+
+    static App& Get();
+
+    // Adds a callback to a phase; lower order runs first within the phase. Returns an id.
+    int AddSystem(Phase phase, Callback cb, int order = 0, std::string name = {});
+    void RemoveSystem(int id);
+    // Runs once at the end of the current frame's late phase.
+    void RunAtEndOfFrame(Callback cb);
+    void RunEndOfFrame();
+
+    // One frame with the given unscaled delta, no pacing.
+    void Step(float dt);
+    void StepFrames(int frames, float dt = 1.0f / 60.0f);
+    // Real time until a quit is requested; paces to Time::targetFrameRate.
+    void RunRealtime();
+
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    void ClearQuit() { quit_ = false; }
+
+    // Application hooks: window minimised or focus lost (paused true) and regained; quit.
+    void SetPauseHandler(std::function<void(bool paused)> h) { onPause_ = std::move(h); }
+    void SetQuitHandler(Callback h) { onQuit_ = std::move(h); }
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    bool paused() const { return paused_; }
+
+    bool headless() const { return headless_; }
+    void setHeadless(bool h) { headless_ = h; }
+    bool inFrame() const { return inFrame_; }
+
+    // Tests only: drop every system and state.
+    void Reset();
+
+private:
+    struct System {
+        int id;
+        Phase phase;
+        int order;
+        std::string name;
+        Callback cb;
+    };
+    std::vector<System> systems_;
+    std::vector<Callback> endOfFrame_;
+    int nextId_ = 1;
+    bool quit_ = false, paused_ = false, headless_ = true, inFrame_ = false, dirty_ = false;
+    std::function<void(bool)> onPause_;
+    Callback onQuit_;
+};
+
+// Installs the engine's own systems (routines, destroys, scene loads) once.
+void InstallCoreSystems();
+
+}  // namespace eng

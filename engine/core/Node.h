@@ -1,0 +1,172 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Scene;
+
+// A scene-graph node: a name, a transform, ordered children and components. Parents own their
+// children; everything else refers to nodes through Ref<Node> (weak) or, within one frame, a
+// raw pointer. Destroy is deferred to the end of the frame.
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    // Creates a node under parent, or as a root of the active scene when parent is null.
+    static Node* Create(std::string_view name, Node* parent = nullptr);
+    // Deferred: the node and its subtree leave the tree at the end of the frame.
+    static void Destroy(Node* node);
+    // Immediate destruction (tools and tests; not during a walk over the same tree).
+    static void DestroyImmediate(Node* node);
+
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity
+    const std::string& name() const { return name_; }
+    void setName(std::string_view n) { name_ = n; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string_view t) { tag_ = t; }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }  // 0..31, used by physics layer masks
+    void setLayer(int l) { layer_ = l; }
+    bool isDestroyed() const { return destroyed_; }
+    Scene* scene() const;
+
+    // --- hierarchy
+    Node* parent() const { return parent_; }
+    // Moves the node under a new parent (null: root of its scene). With worldPositionStays the
+    // world position, rotation and scale are kept.
+    void SetParent(Node* newParent, bool worldPositionStays = false);
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Node* root();
+    bool IsChildOf(const Node* ancestor) const;  // true for itself too
+    // Finds a descendant by "a/b/c" path relative to this node (direct children first level).
+    Node* Find(std::string_view path) const;
+    // Depth-first search of the whole subtree (excluding this node) by name.
+    Node* FindDeep(std::string_view name) const;
+    // The "a/b/c" path of this node from its root (root name included).
+    std::string Path() const;
+
+    // --- active state
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    // --- survive scene changes (applies to the node's root)
+    void SetSurviveScene(bool on);
+    bool surviveScene() const;
+
+    // --- transform (2D affine in x/y; z is carried for ordering only)
+    Vec3 localPosition() const { return pos_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 localEuler() const { return euler_; }  // degrees
+    void setLocalEuler(Vec3 e);
+    float localRotationZ() const { return euler_.z; }
+    void setLocalRotationZ(float deg) { setLocalEuler({euler_.x, euler_.y, deg}); }
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s);
+    void setLocalScale(float s) { setLocalScale({s, s, s}); }
+
+    Vec3 position() const;            // world
+    void setPosition(Vec3 world);
+    float rotationZ() const;          // world rotation about Z, degrees
+    void setRotationZ(float deg);
+    Vec2 lossyScale() const;
+    const Affine& worldMatrix() const;
+    Vec2 TransformPoint(Vec2 local) const { return worldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return worldMatrix().Inverse().Apply(world); }
+    Vec2 TransformVector(Vec2 v) const { return worldMatrix().ApplyVector(v); }
+    // Bumped on every change of this node's world transform.
+    uint64_t transformVersion() const { worldMatrix(); return worldVersion_; }
+
+    // --- components
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetOrAddComponent() {
+        if (T* t = GetComponent<T>()) return t;
+        return AddComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Deferred like node destruction.
+    void RemoveComponent(Component* c);
+
+    // Internal: used by Scene and the destroy flush.
+    static void FlushDestroyed();
+    static std::shared_ptr<Node> NewDetached(std::string_view name);
+    void NotifyActiveChanged(bool wasActive);
+
+private:
+    explicit Node(std::string_view name);
+    void Attach(std::shared_ptr<Component> c);
+    void MarkDirty();
+    void Detach();  // from parent or scene roots, returns ownership through the caller
+    void DestroyComponents();
+    void NotifyHierarchyChanged();
+
+    std::string name_, tag_;
+    int layer_ = 0;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // set on roots only
+    std::vector<std::shared_ptr<Node>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    Vec3 pos_{}, euler_{}, scale_{1, 1, 1};
+    mutable Affine world_{};
+    mutable float worldZ_ = 0;
+    mutable bool dirty_ = true;
+    mutable uint64_t worldVersion_ = 0;
+
+    friend class Scene;
+    friend class Component;
+};
+
+}  // namespace eng

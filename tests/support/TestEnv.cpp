@@ -1,0 +1,80 @@
+#include "tests/support/TestEnv.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "engine/core/App.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Node.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace fs = std::filesystem;
+
+namespace testenv {
+
+namespace {
+fs::path& Base() {
+    static fs::path base;
+    return base;
+}
+}  // namespace
+
+fs::path TempDir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    if (Base().empty()) {
+        Base() = fs::temp_directory_path() / ("bgtest-" + std::to_string(getpid()));
+        fs::create_directories(Base());
+    }
+    fs::path p = Base() / (tag + "-" + std::to_string(counter++));
+    fs::create_directories(p);
+    return p;
+}
+
+void ResetEngine() {
+    eng::Routines::StopEverything();
+    eng::App::Get().Reset();
+    eng::SceneManager::ResetAll("Start");
+    eng::Routines::Update();  // purge stopped records
+    eng::Time::Reset();
+    eng::DeviceClock::ClearFake();
+    eng::InstallCoreSystems();
+    eng::PrefStore::OpenAt(TempDir("prefs") / "prefs.db");
+    eng::RunResetHooks();
+}
+
+void Step(int n, float dt) { eng::App::Get().StepFrames(n, dt); }
+
+LogCapture::LogCapture() {
+    id_ = eng::Log::AddListener([this](eng::LogLevel lv, std::string_view msg, std::string_view) {
+        lines_.push_back({lv, std::string(msg)});
+    });
+}
+LogCapture::~LogCapture() { eng::Log::RemoveListener(id_); }
+
+int LogCapture::Count(eng::LogLevel level) const {
+    int n = 0;
+    for (auto& l : lines_)
+        if (l.level == level) ++n;
+    return n;
+}
+
+bool LogCapture::Contains(const std::string& fragment) const {
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void GlobalEnv::SetUp() { ResetEngine(); }
+
+void GlobalEnv::TearDown() {
+    eng::PrefStore::CloseProcessStore();
+    std::error_code ec;
+    if (!Base().empty()) fs::remove_all(Base(), ec);
+}
+
+}  // namespace testenv

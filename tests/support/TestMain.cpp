@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/TestEnv.h"
+
+int main(int argc, char** argv) {
+    // Headless everywhere: no display, no sound device.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new testenv::GlobalEnv());
+    return RUN_ALL_TESTS();
+}
