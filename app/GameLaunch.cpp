@@ -1,5 +1,7 @@
 #include "app/GameLaunch.h"
 
+#include "core/ProcessCtrl.h"
+
 #include <string>
 
 #include "engine/core/App.h"
@@ -12,14 +14,23 @@
 int RunGame(int argc, char** argv) {
     using namespace eng;
     Settings::ParseArgs(argc, argv);
+    // --settings=FILE: a settings file of key=value lines; flags given on the command line win.
+    if (Settings::Has("settings")) {
+        std::string file = Settings::GetString("settings");
+        if (!Settings::LoadFile(file)) Log::Error("Settings failed, cannot read " + file);
+        Settings::ParseArgs(argc, argv);
+    }
     if (Settings::Has("data")) Resources::SetRoot(Settings::GetString("data"));
     App& app = App::Get();
     app.setHeadless(Settings::GetBool("headless", false));
     InstallCoreSystems();
-    SceneManager::RegisterBuilder("Start", [](Scene&) { Node::Create("ProcessCtrl"); });
+    // The boot object lives for the whole run; a later "Start" load finds it and adds none.
+    auto makeBoot = [] {
+        if (!ProcessCtrl::Instance) Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
+    };
+    SceneManager::RegisterBuilder("Start", [makeBoot](Scene&) { makeBoot(); });
     SceneManager::ResetAll("Start");
-    SceneManager::Active();
-    Node::Create("ProcessCtrl");
+    makeBoot();
     Log::Info("bubblegame started");
     int frames = Settings::GetInt("frames", 0);
     if (app.headless() || frames > 0) {

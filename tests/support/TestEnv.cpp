@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Node.h"
@@ -45,6 +46,11 @@ void ResetEngine() {
     eng::InstallCoreSystems();
     eng::PrefStore::OpenAt(TempDir("prefs") / "prefs.db");
     eng::RunResetHooks();
+}
+
+ProcessCtrl* BootProcessCtrl() {
+    if (ProcessCtrl::Instance) return ProcessCtrl::Instance;
+    return eng::Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
 }
 
 void Step(int n, float dt) { eng::App::Get().StepFrames(n, dt); }

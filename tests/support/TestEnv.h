@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 
+class ProcessCtrl;
+
 namespace testenv {
 
 // A fresh temporary folder per call, removed at process exit.
@@ -15,6 +17,11 @@ std::filesystem::path TempDir(const std::string& tag = "t");
 // Resets the engine to a clean slate: time zero, no systems but the core ones, an empty
 // "Start" scene, no routines, the preference store in a fresh temporary folder.
 void ResetEngine();
+
+// The boot object for game tests: a "ProcessCtrl" node (surviving scene changes) with the
+// ProcessCtrl component, which ticks registered objects and hosts RoutineTask routines.
+// Call after ResetEngine(); returns the existing one when there is one.
+ProcessCtrl* BootProcessCtrl();
 
 // Steps n frames of dt seconds through the real frame loop.
 void Step(int n = 1, float dt = 1.0f / 60.0f);

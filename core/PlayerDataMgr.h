@@ -1,0 +1,322 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/PlayerDataKey.h"
+#include "core/SeasonType.h"
+#include "core/Singleton.h"
+#include "engine/core/DateTime.h"
+
+// One purchase: when, and its price in the list-price currency unit.
+struct PayOrderRecord {
+    eng::DateTime Time;
+    float Price = 0;
+};
+
+// Owner of every value the game keeps between runs: one value per PlayerDataKey in the engine's
+// preference store (SQLite, every set committed at once). The rest of the game reads and writes
+// player state only through this class.
+//
+// Encodings: ints, floats and texts as such; flags as 1/0; dates as "yyyy-MM-dd HH:mm:ss" (an
+// empty or missing text is the minimum date); int lists joined by "_" ("3_2_3"); text lists
+// joined by ","; per-season values under "<key>_<season>" ("SeasonState_Normal"). Lists are
+// loaded on first use, changed in memory and written back whole.
+//
+// The class is implemented over several files, one per concern:
+//   PlayerDataStore.cpp      typed access, encodings, cached lists, purchase records, award pairs
+//   PlayerDataInventory.cpp  coins, boosters and timed grants (to come)
+//   PlayerDataProgress.cpp   level progress and stars (to come)
+//   PlayerDataLaunch.cpp     first run, login and comeback (to come)
+//   PlayerDataRecords.cpp    operations of the timed features (to come)
+// The plain one-key getters and setters are defined inline below.
+class PlayerDataMgr : public Singleton<PlayerDataMgr> {
+public:
+    PlayerDataMgr();
+
+    // ===== Store: generic typed access ============================================
+    int GetInt(PlayerDataKey key) const;
+    void SetInt(PlayerDataKey key, int value);
+    void IncInt(PlayerDataKey key);
+    // The same integer slot read and written as unsigned (the ShowLogType mask).
+    uint32_t GetUInt(PlayerDataKey key) const;
+    void SetUInt(PlayerDataKey key, uint32_t value);
+    float GetFloat(PlayerDataKey key) const;
+    void SetFloat(PlayerDataKey key, float value);
+    std::string GetString(PlayerDataKey key) const;
+    void SetString(PlayerDataKey key, std::string_view value);
+    // Flags: any non-zero integer reads true; writing stores 1 or 0.
+    bool GetFlag(PlayerDataKey key) const;
+    void SetFlag(PlayerDataKey key, bool value);
+    // The minimum date when missing or empty; a text that does not parse reads as the minimum
+    // date with a warning.
+    eng::DateTime GetTime(PlayerDataKey key) const;
+    void SetTime(PlayerDataKey key, const eng::DateTime& value);
+    bool HasKey(PlayerDataKey key) const;
+
+    // Per season kind, under "<key>_<season>".
+    int GetSeasonInt(PlayerDataKey key, SeasonType season) const;
+    void SetSeasonInt(PlayerDataKey key, SeasonType season, int value);
+    eng::DateTime GetSeasonTime(PlayerDataKey key, SeasonType season) const;
+    void SetSeasonTime(PlayerDataKey key, SeasonType season, const eng::DateTime& value);
+    std::string GetSeasonString(PlayerDataKey key, SeasonType season) const;
+    void SetSeasonString(PlayerDataKey key, SeasonType season, std::string_view value);
+
+    // Checkpoints the store (every set is committed already).
+    void Save();
+    // Erases the whole store and forgets every cached list, so nothing old is written back.
+    void DeleteAll();
+
+    // The purchase records (oldest first), loaded on first use.
+    const std::vector<PayOrderRecord>& GetPayOrders();
+
+    // The store key of a value: the key's name, or "<name>_<season>".
+    static std::string KeyName(PlayerDataKey key);
+    static std::string SeasonKeyName(PlayerDataKey key, SeasonType season);
+
+    // ===== Plain values: one key each =============================================
+    // Sign-in, spin wheel, free video rewards, daily reset
+    int GetSignIndex() const { return GetInt(PlayerDataKey::SignIndex); }
+    eng::DateTime GetSpinAdTime() const { return GetTime(PlayerDataKey::SpinAdTime); }
+    int GetSpinAdTimes() const { return GetInt(PlayerDataKey::SpinAdTimes); }
+    int GetSpinOpenTimes() const { return GetInt(PlayerDataKey::SpinOpenTimes); }
+    void SetSpinOpenTimes(int v) { SetInt(PlayerDataKey::SpinOpenTimes, v); }
+    // Stored inverted: absent or 0 means the next spin is the first one.
+    bool FirstTimeSpin() const { return GetInt(PlayerDataKey::FirstTimeSpin) == 0; }
+    void SetFirstTimeSpin(bool first) { SetInt(PlayerDataKey::FirstTimeSpin, first ? 0 : 1); }
+    eng::DateTime GetLastActivityResetTime() const { return GetTime(PlayerDataKey::LastActivityResetTime); }
+    eng::DateTime GetVideoAward1Time() const { return GetTime(PlayerDataKey::VideoAward1Time); }
+    eng::DateTime GetVideoAward2Time() const { return GetTime(PlayerDataKey::VideoAward2Time); }
+    int GetVideoAward2Times() const { return GetInt(PlayerDataKey::VideoAward2Times); }
+    eng::DateTime GetVideoAward3Time() const { return GetTime(PlayerDataKey::VideoAward3Time); }
+    int GetVideoAward3Times() const { return GetInt(PlayerDataKey::VideoAward3Times); }
+    int GetVideoAward4Times() const { return GetInt(PlayerDataKey::VideoAward4Times); }
+    bool HasOpenedVideoAward() const { return GetFlag(PlayerDataKey::HasOpenedVideoAward); }
+    void SetHasOpenedVideoAward(bool v) { SetFlag(PlayerDataKey::HasOpenedVideoAward, v); }
+
+    // Star box and chests
+    int GetStarCollect() const { return GetInt(PlayerDataKey::StarCollect); }
+    void SetStarCollect(int v) { SetInt(PlayerDataKey::StarCollect, v); }
+    int GetLevelBoxTimes() const { return GetInt(PlayerDataKey::GetLevelBoxTimes); }
+    void SetLevelBoxTimes(int v) { SetInt(PlayerDataKey::GetLevelBoxTimes, v); }
+
+    // Rescue and add-moves offers
+    bool GetDontGiveUpUnlock() const { return GetFlag(PlayerDataKey::DontGiveUpUnlock); }
+    void SetDontGiveUpUnlock(bool v) { SetFlag(PlayerDataKey::DontGiveUpUnlock, v); }
+    int GetRefuseAddMoveTimes() const { return GetInt(PlayerDataKey::RefuseAddMoveTimes); }
+    void SetRefuseAddMoveTimes(int v) { SetInt(PlayerDataKey::RefuseAddMoveTimes, v); }
+    int GetPopDontGiveUpTimes() const { return GetInt(PlayerDataKey::PopDontGiveUpTimes); }
+    void SetPopDontGiveUpTimes(int v) { SetInt(PlayerDataKey::PopDontGiveUpTimes, v); }
+    int GetCloseShopTimes() const { return GetInt(PlayerDataKey::CloseShopTimes); }
+    void SetCloseShopTimes(int v) { SetInt(PlayerDataKey::CloseShopTimes, v); }
+    int GetCloseAddMoveTimes() const { return GetInt(PlayerDataKey::CloseAddMoveTimes); }
+    void SetCloseAddMoveTimes(int v) { SetInt(PlayerDataKey::CloseAddMoveTimes, v); }
+
+    // Piggy bank
+    int GetBankCoin() const { return GetInt(PlayerDataKey::BankCoin); }
+    int GetPiggyBankMax() const { return GetInt(PlayerDataKey::PiggyBankMax); }
+    void SetPiggyBankMax(int v) { SetInt(PlayerDataKey::PiggyBankMax, v); }
+    int GetPiggyBankMaxLevel() const { return GetInt(PlayerDataKey::PiggyBankMaxLevel); }
+    void SetPiggyBankMaxLevel(int v) { SetInt(PlayerDataKey::PiggyBankMaxLevel, v); }
+    bool HasLoggedPiggyPay() const { return GetFlag(PlayerDataKey::HasLoggedPiggyPay); }
+    void SetHasLoggedPiggyPay(bool v) { SetFlag(PlayerDataKey::HasLoggedPiggyPay, v); }
+
+    // Gift offers
+    eng::DateTime GetPopGiftTime() const { return GetTime(PlayerDataKey::PopGiftTime); }
+    bool GetUnlockGift() const { return GetFlag(PlayerDataKey::UnlockGift); }
+    void SetUnlockGift(bool v) { SetFlag(PlayerDataKey::UnlockGift, v); }
+    bool NotFirstGift() const { return GetFlag(PlayerDataKey::NotFirstGift); }
+    void SetNotFirstGift(bool v) { SetFlag(PlayerDataKey::NotFirstGift, v); }
+    int GetCurGiftIndex() const { return GetInt(PlayerDataKey::CurGiftIndex); }
+    void SetCurGiftIndex(int v) { SetInt(PlayerDataKey::CurGiftIndex, v); }
+    eng::DateTime GetGiftHideTime() const { return GetTime(PlayerDataKey::GiftHideTime); }
+    void SetGiftHideTime(const eng::DateTime& v) { SetTime(PlayerDataKey::GiftHideTime, v); }
+    eng::DateTime GetGiftShowTime() const { return GetTime(PlayerDataKey::GiftShowTime); }
+    void SetGiftShowTime(const eng::DateTime& v) { SetTime(PlayerDataKey::GiftShowTime, v); }
+    int GetGiftPopTimes() const { return GetInt(PlayerDataKey::GiftPopTimes); }
+    void SetGiftPopTimes(int v) { SetInt(PlayerDataKey::GiftPopTimes, v); }
+    eng::DateTime GetNewbieGiftHideTime() const { return GetTime(PlayerDataKey::NewbieGiftHideTime); }
+    void SetNewbieGiftHideTime(const eng::DateTime& v) { SetTime(PlayerDataKey::NewbieGiftHideTime, v); }
+
+    // Ads
+    bool HasRemoveAds() const { return GetFlag(PlayerDataKey::HasRemoveAds); }
+    void SetHasRemoveAds(bool v) { SetFlag(PlayerDataKey::HasRemoveAds, v); }
+    int GetShowInsertAdTimes() const { return GetInt(PlayerDataKey::ShowInsertAdTimes); }
+    void SetShowInsertAdTimes(int v) { SetInt(PlayerDataKey::ShowInsertAdTimes, v); }
+    eng::DateTime GetShowRemoveAdTime() const { return GetTime(PlayerDataKey::ShowRemoveAdTime); }
+    void SetShowRemoveAdTime(const eng::DateTime& v) { SetTime(PlayerDataKey::ShowRemoveAdTime, v); }
+    int GetShowRemoveAdTimes() const { return GetInt(PlayerDataKey::ShowRemoveAdTimes); }
+    void SetShowRemoveAdTimes(int v) { SetInt(PlayerDataKey::ShowRemoveAdTimes, v); }
+    bool HasLoggedLoadingTime() const { return GetFlag(PlayerDataKey::HasLoggedLoadingTime); }
+    void SetHasLoggedLoadingTime(bool v) { SetFlag(PlayerDataKey::HasLoggedLoadingTime, v); }
+
+    // Settings
+    int GetCurrentLanguage() const { return GetInt(PlayerDataKey::CurrentLanguage); }
+    void SetCurrentLanguage(int v) { SetInt(PlayerDataKey::CurrentLanguage, v); }
+    bool GetMuteSound() const { return GetFlag(PlayerDataKey::MuteSound); }
+    void SetMuteSound(bool v) { SetFlag(PlayerDataKey::MuteSound, v); }
+    bool GetMuteMusic() const { return GetFlag(PlayerDataKey::MuteMusic); }
+    void SetMuteMusic(bool v) { SetFlag(PlayerDataKey::MuteMusic, v); }
+    int GetPopRateLevel() const { return GetInt(PlayerDataKey::PopRateLevel); }
+    void SetPopRateLevel(int v) { SetInt(PlayerDataKey::PopRateLevel, v); }
+    bool HasRate() const { return GetFlag(PlayerDataKey::HasRate); }
+    void SetHasRate(bool v) { SetFlag(PlayerDataKey::HasRate, v); }
+
+    // Launch and play time
+    eng::DateTime GetLastLoginTime() const { return GetTime(PlayerDataKey::LastLoginTime); }
+    void SetLastLoginTime(const eng::DateTime& v) { SetTime(PlayerDataKey::LastLoginTime, v); }
+    int GetComebackBubble() const { return GetInt(PlayerDataKey::ComebackBubble); }
+    void SetComebackBubble(int v) { SetInt(PlayerDataKey::ComebackBubble, v); }
+    int GetAppOpenTimes() const { return GetInt(PlayerDataKey::AppOpenTimes); }
+    void SetAppOpenTimes(int v) { SetInt(PlayerDataKey::AppOpenTimes, v); }
+    int GetActiveDays() const { return GetInt(PlayerDataKey::ActiveDays); }
+    void SetActiveDays(int v) { SetInt(PlayerDataKey::ActiveDays, v); }
+    eng::DateTime GetFirstOpenAppTime() const { return GetTime(PlayerDataKey::FirstOpenAppTime); }
+    void SetFirstOpenAppTime(const eng::DateTime& v) { SetTime(PlayerDataKey::FirstOpenAppTime, v); }
+    eng::DateTime GetFirstOpenAppRealTime() const { return GetTime(PlayerDataKey::FirstOpenAppRealTime); }
+    void SetFirstOpenAppRealTime(const eng::DateTime& v) { SetTime(PlayerDataKey::FirstOpenAppRealTime, v); }
+    int GetTodayGameTime() const { return GetInt(PlayerDataKey::TodayGameTime); }
+    void SetTodayGameTime(int v) { SetInt(PlayerDataKey::TodayGameTime, v); }
+    int GetTotalGameTime() const { return GetInt(PlayerDataKey::TotalGameTime); }
+    void SetTotalGameTime(int v) { SetInt(PlayerDataKey::TotalGameTime, v); }
+    int GetTodayLevelPass() const { return GetInt(PlayerDataKey::TodayLevelPass); }
+    void SetTodayLevelPass(int v) { SetInt(PlayerDataKey::TodayLevelPass, v); }
+    int GetAbTestConfigType() const { return GetInt(PlayerDataKey::AbTestConfigType); }
+    void SetAbTestConfigType(int v) { SetInt(PlayerDataKey::AbTestConfigType, v); }
+
+    // Purchases
+    int GetPayCount() const { return GetInt(PlayerDataKey::PayCount); }
+    void SetPayCount(int v) { SetInt(PlayerDataKey::PayCount, v); }
+    float GetTotalPay() const { return GetFloat(PlayerDataKey::TotalPay); }
+    void SetTotalPay(float v) { SetFloat(PlayerDataKey::TotalPay, v); }
+    float GetMaxPay() const { return GetFloat(PlayerDataKey::MaxPay); }
+    void SetMaxPay(float v) { SetFloat(PlayerDataKey::MaxPay, v); }
+
+    // Levels and skill grade
+    int GetGoldLevelGold() const { return GetInt(PlayerDataKey::GoldLevelGold); }
+    void SetGoldLevelGold(int v) { SetInt(PlayerDataKey::GoldLevelGold, v); }
+    // 5 until a grade was stored.
+    int GetPlayerGrade() const { return HasKey(PlayerDataKey::PlayerGrade) ? GetInt(PlayerDataKey::PlayerGrade) : 5; }
+    void SetPlayerGrade(int v) { SetInt(PlayerDataKey::PlayerGrade, v); }
+    int GetServerPlayerGrade() const {
+        return HasKey(PlayerDataKey::ServerPlayerGrade) ? GetInt(PlayerDataKey::ServerPlayerGrade) : 5;
+    }
+    void SetServerPlayerGrade(int v) { SetInt(PlayerDataKey::ServerPlayerGrade, v); }
+    bool GetChangePlayerGradeFromLevel() const { return GetFlag(PlayerDataKey::ChangePlayerGradeFromLevel); }
+    void SetChangePlayerGradeFromLevel(bool v) { SetFlag(PlayerDataKey::ChangePlayerGradeFromLevel, v); }
+
+    // Tutorials
+    bool HasLearnedBomb() const { return GetFlag(PlayerDataKey::HasLearnedBomb); }
+    void SetHasLearnedBomb(bool v) { SetFlag(PlayerDataKey::HasLearnedBomb, v); }
+    bool HasLearnedRocket() const { return GetFlag(PlayerDataKey::HasLearnedRocket); }
+    void SetHasLearnedRocket(bool v) { SetFlag(PlayerDataKey::HasLearnedRocket, v); }
+
+    // Collect activity
+    int GetActivityCollectType() const { return GetInt(PlayerDataKey::ActivityCollectType); }
+    void SetActivityCollectType(int v) { SetInt(PlayerDataKey::ActivityCollectType, v); }
+    int GetActivityCollectCount() const { return GetInt(PlayerDataKey::ActivityCollectCount); }
+    void SetActivityCollectCount(int v) { SetInt(PlayerDataKey::ActivityCollectCount, v); }
+    int GetActivityCollectTypeTmp() const { return GetInt(PlayerDataKey::ActivityCollectTypeTmp); }
+    void SetActivityCollectTypeTmp(int v) { SetInt(PlayerDataKey::ActivityCollectTypeTmp, v); }
+    int GetActivityCollectCountTmp() const { return GetInt(PlayerDataKey::ActivityCollectCountTmp); }
+    void SetActivityCollectCountTmp(int v) { SetInt(PlayerDataKey::ActivityCollectCountTmp, v); }
+    int GetActivityCollectCycle() const { return GetInt(PlayerDataKey::ActivityCollectCycle); }
+    void SetActivityCollectCycle(int v) { SetInt(PlayerDataKey::ActivityCollectCycle, v); }
+    int GetActivityCollectTask() const { return GetInt(PlayerDataKey::ActivityCollectTask); }
+    void SetActivityCollectTask(int v) { SetInt(PlayerDataKey::ActivityCollectTask, v); }
+    std::string GetActivityStarBoxAward() const { return GetString(PlayerDataKey::ActivityStarBoxAward); }
+    void SetActivityStarBoxAward(std::string_view v) { SetString(PlayerDataKey::ActivityStarBoxAward, v); }
+    std::string GetActivityLevelBoxAward() const { return GetString(PlayerDataKey::ActivityLevelBoxAward); }
+    void SetActivityLevelBoxAward(std::string_view v) { SetString(PlayerDataKey::ActivityLevelBoxAward, v); }
+    eng::DateTime GetActivityCollectEndTime() const { return GetTime(PlayerDataKey::ActivityCollectEndTime); }
+    void SetActivityCollectEndTime(const eng::DateTime& v) { SetTime(PlayerDataKey::ActivityCollectEndTime, v); }
+    eng::DateTime GetActivityCollectStartTime() const { return GetTime(PlayerDataKey::ActivityCollectStartTime); }
+    void SetActivityCollectStartTime(const eng::DateTime& v) { SetTime(PlayerDataKey::ActivityCollectStartTime, v); }
+    int GetActivityCollectState() const { return GetInt(PlayerDataKey::ActivityCollectState); }
+    void SetActivityCollectState(int v) { SetInt(PlayerDataKey::ActivityCollectState, v); }
+    bool ShouldCheckDoubleCollect() const { return GetFlag(PlayerDataKey::ShouldCheckDoubleCollect); }
+    void SetShouldCheckDoubleCollect(bool v) { SetFlag(PlayerDataKey::ShouldCheckDoubleCollect, v); }
+    int GetCollectActivityTotalCycles() const { return GetInt(PlayerDataKey::CollectActivityTotalCycles); }
+    void SetCollectActivityTotalCycles(int v) { SetInt(PlayerDataKey::CollectActivityTotalCycles, v); }
+
+    // Season pass, per season kind
+    int GetSeasonCollectItemTmp(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCollectItemTmp, s); }
+    void SetSeasonCollectItemTmp(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCollectItemTmp, s, v); }
+    int GetSeasonCollectCountTmp(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCollectCountTmp, s); }
+    void SetSeasonCollectCountTmp(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCollectCountTmp, s, v); }
+    int GetSeasonCollectItem(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCollectItem, s); }
+    void SetSeasonCollectItem(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCollectItem, s, v); }
+    int GetSeasonCollectCount(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCollectCount, s); }
+    void SetSeasonCollectCount(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCollectCount, s, v); }
+    int GetSeasonCollectShowCount(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCollectShowCount, s); }
+    void SetSeasonCollectShowCount(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCollectShowCount, s, v); }
+    int GetSeasonCycleIndex(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonCycleIndex, s); }
+    void SetSeasonCycleIndex(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonCycleIndex, s, v); }
+    int GetSeasonTaskIndex(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonTaskIndex, s); }
+    void SetSeasonTaskIndex(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonTaskIndex, s, v); }
+    eng::DateTime GetSeasonStartTime(SeasonType s) const { return GetSeasonTime(PlayerDataKey::SeasonStartTime, s); }
+    void SetSeasonStartTime(SeasonType s, const eng::DateTime& v) { SetSeasonTime(PlayerDataKey::SeasonStartTime, s, v); }
+    eng::DateTime GetSeasonEndTime(SeasonType s) const { return GetSeasonTime(PlayerDataKey::SeasonEndTime, s); }
+    void SetSeasonEndTime(SeasonType s, const eng::DateTime& v) { SetSeasonTime(PlayerDataKey::SeasonEndTime, s, v); }
+    int GetSeasonState(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonState, s); }
+    void SetSeasonState(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonState, s, v); }
+    int GetSeasonTotalCycle(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonTotalCycle, s); }
+    void SetSeasonTotalCycle(SeasonType s, int v) { SetSeasonInt(PlayerDataKey::SeasonTotalCycle, s, v); }
+    bool IsSeasonPremium(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonPremium, s) != 0; }
+    void SetSeasonPremium(SeasonType s, bool v) { SetSeasonInt(PlayerDataKey::SeasonPremium, s, v ? 1 : 0); }
+    int GetSeasonPremiumBuyCount(SeasonType s) const { return GetSeasonInt(PlayerDataKey::SeasonPremiumBuyCount, s); }
+
+    // Debug and editor
+    bool ShowFPS() const { return GetFlag(PlayerDataKey::ShowFPS); }
+    void SetShowFPS(bool v) { SetFlag(PlayerDataKey::ShowFPS, v); }
+    bool ShowDebugInfo() const { return GetFlag(PlayerDataKey::ShowDebugInfo); }
+    void SetShowDebugInfo(bool v) { SetFlag(PlayerDataKey::ShowDebugInfo, v); }
+    bool DebugShowFunc() const { return GetFlag(PlayerDataKey::DebugShowFunc); }
+    void SetDebugShowFunc(bool v) { SetFlag(PlayerDataKey::DebugShowFunc, v); }
+    bool IsDebugShowSmartHint() const { return GetFlag(PlayerDataKey::DebugShowSmartHint); }
+    void SetDebugShowSmartHint(bool v) { SetFlag(PlayerDataKey::DebugShowSmartHint, v); }
+    uint32_t GetShowLogType() const { return GetUInt(PlayerDataKey::ShowLogType); }
+    void SetShowLogType(uint32_t v) { SetUInt(PlayerDataKey::ShowLogType, v); }
+    int GetEditorLastLevel() const { return GetInt(PlayerDataKey::EditorLastLevel); }
+    void SetEditorLastLevel(int v) { SetInt(PlayerDataKey::EditorLastLevel, v); }
+    std::string GetAuthorName() const { return GetString(PlayerDataKey::AuthorName); }
+    void SetAuthorName(std::string_view v) { SetString(PlayerDataKey::AuthorName, v); }
+
+    // ===== In-memory launch state (set by the start-up sequence) ===================
+    int ShownStarCollect = 0;
+    int ShownLevel = 0;
+    int PendingComebackDays = 0;
+    int AbTestType = 0;
+    eng::DateTime PrevLoginTime;
+
+    // ===== Inventory, level progress, launch and feature records ===================
+    // Their operations are declared here as they are added, each group implemented in its own
+    // file (see the list above), on top of the store section's protected helpers.
+
+protected:
+    // ===== Store: cached lists ====================================================
+    // The cached int list of key, filled from the store on first use ("3_x_2" loads [3, 0, 2]).
+    std::vector<int>& _readIntDataArray(PlayerDataKey key);
+    // Stores the cached list of key joined with "_"; a list never loaded logs an error.
+    void _writeIntDataArray(PlayerDataKey key);
+    // The cached text list of key, split at "," on first use; duplicates keep their first place.
+    std::vector<std::string>& _readStringDataArray(PlayerDataKey key);
+    void _writeStringDataArray(PlayerDataKey key);
+    // The purchase records, loaded once from PayOrderTime and PayOrderPrice.
+    std::vector<PayOrderRecord>& _readPayOrderData();
+    // Writes both record lists and flushes the store.
+    void _writePayOrderData();
+    // The award pairs (free taken, premium taken) per task index of a season kind.
+    std::vector<std::pair<int, int>>& _readSeasonAwardState(SeasonType season);
+    void _writeSeasonAwardState(SeasonType season);
+
+private:
+    std::map<PlayerDataKey, std::vector<int>> _intLists;
+    std::map<PlayerDataKey, std::vector<std::string>> _stringLists;
+    std::vector<PayOrderRecord> _payOrders;
+    bool _payOrdersLoaded = false;
+    std::map<SeasonType, std::vector<std::pair<int, int>>> _seasonAwards;
+};

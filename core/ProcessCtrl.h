@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/IUpdatable.h"
+#include "engine/core/Component.h"
+
+// The boot object: the one component the "Start" scene creates, alive for the whole run. It
+// owns the game's only per-frame loop (five priority lists of IUpdatable objects, walked in the
+// engine's Tick phase, lower priority first) and hosts every routine run through RoutineTask.
+//
+//   ProcessCtrl::Instance->AddUpdate(this, 2);   // ticked from the next frame on
+//   ProcessCtrl::Instance->RemoveUpdate(this);   // skipped from now on
+class ProcessCtrl : public eng::Component {
+public:
+    static constexpr int kPriorityCount = 5;
+
+    // The live boot object; null until the "Start" scene has made it.
+    static inline ProcessCtrl* Instance = nullptr;
+
+    ProcessCtrl() = default;
+    ~ProcessCtrl() override;
+
+    // Registers obj at priority (clamped to 0..4); it is ticked from the next frame on. Null is
+    // ignored. Registering twice at one priority ticks once.
+    void AddUpdate(IUpdatable* obj, int priority);
+    // Unregisters obj from every priority; it is skipped at once, even later in this walk.
+    void RemoveUpdate(IUpdatable* obj);
+    // Stops every routine hosted here. RoutineTask handles of those routines are not told: they
+    // keep reporting IsRunning and stay out of their pool until someone calls Stop on them.
+    void StopAllRoutines();
+
+    // Whether obj stands in the tick list of priority (pending changes not yet applied).
+    bool IsInTickList(const IUpdatable* obj, int priority) const;
+    // Called by IUpdatable's destructor: drops every reference to obj at once.
+    void _forget(IUpdatable* obj);
+
+protected:
+    void OnAttach() override;
+    void OnDestroy() override;
+
+private:
+    // One registration change, kept in call order so that the last call for an object wins.
+    struct PendingChange {
+        IUpdatable* obj;
+        int priority;  // -1: removal
+    };
+
+    void _update();
+    bool _hasPendingRemoval(const IUpdatable* obj) const;
+    void _applyPending();
+    void _shutdown();
+
+    std::vector<std::vector<IUpdatable*>> _tickLists;
+    std::vector<PendingChange> _pending;
+    int _systemId = 0;
+    bool _hasNulls = false;
+};
