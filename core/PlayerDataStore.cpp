@@ -142,7 +142,8 @@ std::vector<int>& PlayerDataMgr::_readIntDataArray(PlayerDataKey key) {
     auto it = _intLists.find(key);
     if (it != _intLists.end()) return it->second;
     std::vector<int> list;
-    for (auto part : Split(GetString(key), '_')) list.push_back(ParseIntOrZero(part));
+    std::string text = GetString(key);
+    for (auto part : Split(text, '_')) list.push_back(ParseIntOrZero(part));
     return _intLists.emplace(key, std::move(list)).first->second;
 }
 
@@ -159,7 +160,8 @@ std::vector<std::string>& PlayerDataMgr::_readStringDataArray(PlayerDataKey key)
     auto it = _stringLists.find(key);
     if (it != _stringLists.end()) return it->second;
     std::vector<std::string> list;
-    for (auto part : Split(GetString(key), ','))
+    std::string text = GetString(key);
+    for (auto part : Split(text, ','))
         if (std::find(list.begin(), list.end(), part) == list.end()) list.emplace_back(part);
     return _stringLists.emplace(key, std::move(list)).first->second;
 }
@@ -215,7 +217,8 @@ std::vector<std::pair<int, int>>& PlayerDataMgr::_readSeasonAwardState(SeasonTyp
     auto it = _seasonAwards.find(season);
     if (it != _seasonAwards.end()) return it->second;
     std::vector<std::pair<int, int>> pairs;
-    for (auto part : Split(GetSeasonString(PlayerDataKey::SeasonAwardState, season), '_')) {
+    std::string text = GetSeasonString(PlayerDataKey::SeasonAwardState, season);
+    for (auto part : Split(text, '_')) {
         size_t comma = part.find(',');
         if (comma == std::string_view::npos || comma == 0 || comma == part.size() - 1) {
             pairs.emplace_back(0, 0);

@@ -99,9 +99,9 @@ void ProcessCtrl::_applyPending() {
         _hasNulls = false;
     }
     if (_pending.empty()) return;
-    auto changes = std::move(_pending);
-    _pending.clear();
-    for (const auto& c : changes) {
+    // Swapped into a kept buffer: applying changes allocates nothing once both have grown.
+    _applying.swap(_pending);
+    for (const auto& c : _applying) {
         if (c.priority < 0) {
             for (auto& list : _tickLists) {
                 auto it = std::find(list.begin(), list.end(), c.obj);
@@ -112,4 +112,5 @@ void ProcessCtrl::_applyPending() {
             if (std::find(list.begin(), list.end(), c.obj) == list.end()) list.push_back(c.obj);
         }
     }
+    _applying.clear();
 }

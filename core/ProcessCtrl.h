@@ -53,6 +53,7 @@ private:
 
     std::vector<std::vector<IUpdatable*>> _tickLists;
     std::vector<PendingChange> _pending;
+    std::vector<PendingChange> _applying;
     int _systemId = 0;
     bool _hasNulls = false;
 };
