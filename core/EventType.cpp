@@ -1,24 +1,62 @@
 #include "core/EventType.h"
 
+#define ROW(member) BG_ENUM_NAME(EventType, member)
+
 namespace {
-constexpr const char* kNames[] = {
-    "OnInitCollect", "OnChangeCollectCount", "OnScoreChange", "OnAddScore", "OnShowCombo",
-    "OnUseProp", "OnAddMatchPropPro", "OnUsePropOver", "OnGameReset", "OnGameDifficultyChange",
-    "OnEnterEditor", "OnCalculateCollect", "OnEditorDeleteConfig", "OnHandlePreProp",
-    "OnStartPlayMoves", "OnStopPlayMoves", "OnRefreshMatchProp", "OnUpdateGuideHand",
-    "OnRefreshMain", "OnVideoAdOver", "OnRefreshCoin", "OnRefreshStarCollect", "OnPaySuccess",
-    "OnDebugUnlockLv", "OnDebugLocateLv", "OnMatchPropFull", "ShowMoveLeft", "OnHandleComeback",
-    "OnHandleGameAd", "OnDebugInfoRefreshState", "OnRemoveAd", "OnCreateMatch",
-    "OnEditorCollectTypeChange", "OnEditorSave", "PlayGoldMoves", "OnEditorRefreshSeeds",
-    "OnRefreshCollectActivityShowState", "OnCollectActivityShowAward",
-    "CheckCollectActivityClaimAward", "ShowMatchPropArrow", "OnUIDrillOffset",
-    "OnShowStopDrillHint", "OnDrillGameOver", "RefreshSeasonEntryState", "CheckMainCollect",
-    "OnDebugTestTypeChange", "OnShooterAim", "OnDebugDrawLine", "OnLevelBtnShake",
-    "OnMatchCheckBanner",
+const EnumName<EventType> kNames[] = {
+    ROW(OnInitCollect),
+    ROW(OnChangeCollectCount),
+    ROW(OnScoreChange),
+    ROW(OnAddScore),
+    ROW(OnShowCombo),
+    ROW(OnUseProp),
+    ROW(OnAddMatchPropPro),
+    ROW(OnUsePropOver),
+    ROW(OnGameReset),
+    ROW(OnGameDifficultyChange),
+    ROW(OnEnterEditor),
+    ROW(OnCalculateCollect),
+    ROW(OnEditorDeleteConfig),
+    ROW(OnHandlePreProp),
+    ROW(OnStartPlayMoves),
+    ROW(OnStopPlayMoves),
+    ROW(OnRefreshMatchProp),
+    ROW(OnUpdateGuideHand),
+    ROW(OnRefreshMain),
+    ROW(OnVideoAdOver),
+    ROW(OnRefreshCoin),
+    ROW(OnRefreshStarCollect),
+    ROW(OnPaySuccess),
+    ROW(OnDebugUnlockLv),
+    ROW(OnDebugLocateLv),
+    ROW(OnMatchPropFull),
+    ROW(ShowMoveLeft),
+    ROW(OnHandleComeback),
+    ROW(OnHandleGameAd),
+    ROW(OnDebugInfoRefreshState),
+    ROW(OnRemoveAd),
+    ROW(OnCreateMatch),
+    ROW(OnEditorCollectTypeChange),
+    ROW(OnEditorSave),
+    ROW(PlayGoldMoves),
+    ROW(OnEditorRefreshSeeds),
+    ROW(OnRefreshCollectActivityShowState),
+    ROW(OnCollectActivityShowAward),
+    ROW(CheckCollectActivityClaimAward),
+    ROW(ShowMatchPropArrow),
+    ROW(OnUIDrillOffset),
+    ROW(OnShowStopDrillHint),
+    ROW(OnDrillGameOver),
+    ROW(RefreshSeasonEntryState),
+    ROW(CheckMainCollect),
+    ROW(OnDebugTestTypeChange),
+    ROW(OnShooterAim),
+    ROW(OnDebugDrawLine),
+    ROW(OnLevelBtnShake),
+    ROW(OnMatchCheckBanner),
 };
 }  // namespace
 
-const char* ToString(EventType v) {
-    int i = static_cast<int>(v);
-    return i >= 0 && i < kEventTypeCount ? kNames[i] : "";
-}
+#undef ROW
+
+BG_DEFINE_ENUM_NAMES(EventType, kNames)

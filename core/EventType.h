@@ -1,4 +1,8 @@
 #pragma once
+#include <span>
+#include <string_view>
+
+#include "core/EnumNames.h"
 
 // The ids of the game's events (ZEventSystem); the values are fixed.
 enum class EventType : int {
@@ -54,6 +58,6 @@ enum class EventType : int {
     OnMatchCheckBanner = 49,
 };
 
-// The member name ("" for a value outside the enumeration).
-const char* ToString(EventType v);
-inline constexpr int kEventTypeCount = 50;
+const char* ToString(EventType value);
+bool TryParse(std::string_view name, EventType& out);
+std::span<const EnumName<EventType>> EventTypeNames();

@@ -1,4 +1,8 @@
 #pragma once
+#include <span>
+#include <string_view>
+
+#include "core/EnumNames.h"
 
 // The names under which every persisted value is stored: the store key is the member name,
 // and per-season values use "<name>_<season>". The values are fixed.
@@ -137,6 +141,6 @@ enum class PlayerDataKey : int {
     ChangePlayerGradeFromLevel = 131,
 };
 
-// The member name ("" for a value outside the enumeration).
-const char* ToString(PlayerDataKey v);
-inline constexpr int kPlayerDataKeyCount = 132;
+const char* ToString(PlayerDataKey value);
+bool TryParse(std::string_view name, PlayerDataKey& out);
+std::span<const EnumName<PlayerDataKey>> PlayerDataKeyNames();

@@ -1,9 +1,14 @@
 #include "core/SeasonType.h"
 
-const char* ToString(SeasonType v) {
-    switch (v) {
-        case SeasonType::Normal: return "Normal";
-        case SeasonType::Christmas: return "Christmas";
-    }
-    return "";
-}
+#define ROW(member) BG_ENUM_NAME(SeasonType, member)
+
+namespace {
+const EnumName<SeasonType> kNames[] = {
+    ROW(Normal),
+    ROW(Christmas),
+};
+}  // namespace
+
+#undef ROW
+
+BG_DEFINE_ENUM_NAMES(SeasonType, kNames)

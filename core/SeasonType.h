@@ -1,4 +1,8 @@
 #pragma once
+#include <span>
+#include <string_view>
+
+#include "core/EnumNames.h"
 
 // The season-pass tracks; per-season player data lives under "<key>_<season name>".
 enum class SeasonType : int {
@@ -6,5 +10,6 @@ enum class SeasonType : int {
     Christmas = 1,
 };
 
-// The member name ("" for a value outside the enumeration).
-const char* ToString(SeasonType v);
+const char* ToString(SeasonType value);
+bool TryParse(std::string_view name, SeasonType& out);
+std::span<const EnumName<SeasonType>> SeasonTypeNames();

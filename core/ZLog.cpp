@@ -27,17 +27,7 @@ std::optional<uint32_t> MaskOverride() {
 }
 }  // namespace
 
-const char* ToString(ZLogLevel v) { return ZLog::GetLevelName(static_cast<int>(v)); }
-
-const char* ZLog::GetLevelName(int level) {
-    switch (level) {
-        case 0: return "Log";
-        case 1: return "Warn";
-        case 2: return "Error";
-        case 3: return "Exception";
-        default: return "";
-    }
-}
+const char* ZLog::GetLevelName(int level) { return ToString(static_cast<ZLogLevel>(level)); }
 
 uint32_t ZLog::_mask() {
     if (auto o = MaskOverride()) return *o;

@@ -1,4 +1,8 @@
 #pragma once
+#include <span>
+#include <string_view>
+
+#include "core/EnumNames.h"
 
 // The levels of the game log; level n prints when bit (1 << n) of the ShowLogType mask is set.
 enum class ZLogLevel : int {
@@ -8,5 +12,6 @@ enum class ZLogLevel : int {
     Exception = 3,
 };
 
-// The member name ("" for a value outside the enumeration).
-const char* ToString(ZLogLevel v);
+const char* ToString(ZLogLevel value);
+bool TryParse(std::string_view name, ZLogLevel& out);
+std::span<const EnumName<ZLogLevel>> ZLogLevelNames();

@@ -29,10 +29,16 @@ namespace zevent_detail {
 template <class A>
 std::any ToArg(A&& a) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) return std::string(a ? a : "");
-    else if constexpr (std::is_same_v<D, std::string_view>) return std::string(a);
-    else if constexpr (std::is_same_v<D, double>) return static_cast<float>(a);
-    else return std::any(std::forward<A>(a));
+    if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
+        const char* text = a;
+        return std::string(text ? text : "");
+    } else if constexpr (std::is_same_v<D, std::string_view>) {
+        return std::string(a);
+    } else if constexpr (std::is_same_v<D, double>) {
+        return static_cast<float>(a);
+    } else {
+        return std::any(std::forward<A>(a));
+    }
 }
 }  // namespace zevent_detail
 

@@ -3,13 +3,13 @@
 #include <clocale>
 #include <filesystem>
 #include <locale>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/PlayerDataMgr.h"
 #include "engine/core/PrefStore.h"
+#include "tests/support/EnumTableCheck.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -41,19 +41,16 @@ protected:
     PlayerDataMgr& pd() { return PlayerDataMgr::Instance(); }
 };
 
-TEST_F(PlayerDataStoreTest, EveryKeyHasItsOwnDistinctName) {
-    std::set<std::string> names;
-    for (int i = 0; i < kPlayerDataKeyCount; ++i) names.insert(ToString(static_cast<PlayerDataKey>(i)));
-    EXPECT_EQ(names.size(), 132u);
-    EXPECT_EQ(names.count(""), 0u);
+TEST_F(PlayerDataStoreTest, EveryKeyHasItsOwnName) {
+    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 131));
     EXPECT_STREQ(ToString(PlayerDataKey::AcceptPrivacyPolocy), "AcceptPrivacyPolocy");
     EXPECT_EQ(static_cast<int>(PlayerDataKey::ChangePlayerGradeFromLevel), 131);
     EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(132)), "");
 }
 
 TEST_F(PlayerDataStoreTest, AFreshStoreReadsTheDefaults) {
-    for (int i = 0; i < kPlayerDataKeyCount; ++i) {
-        auto key = static_cast<PlayerDataKey>(i);
+    for (const auto& row : PlayerDataKeyNames()) {
+        auto key = row.value;
         EXPECT_EQ(pd().GetInt(key), 0) << ToString(key);
         EXPECT_FALSE(pd().GetFlag(key)) << ToString(key);
         EXPECT_EQ(pd().GetFloat(key), 0.0f) << ToString(key);

@@ -8,6 +8,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/Math.h"
+#include "tests/support/EnumTableCheck.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -108,6 +109,12 @@ TEST_F(ZEventSystemTest, RegistrationIsRefusedWithoutAHandlerOrForAnotherOwner) 
     ASSERT_EQ(log.lines().size(), 2u);  // a null owner is ignored silently
     EXPECT_TRUE(log.Contains("ZEventSystem.Regist failed, eventType:OnPaySuccess obj:(anonymous namespace)::Listener, no event handler"));
     EXPECT_TRUE(log.Contains("eventType:OnPaySuccess obj:(anonymous namespace)::Listener, obj and event handler not compatiable"));
+}
+
+TEST_F(ZEventSystemTest, EventTypesHaveTheirFixedValues) {
+    testenv::ExpectEnumTable(EventTypeNames(), testenv::DenseValues(0, 49));
+    EXPECT_EQ(static_cast<int>(EventType::OnPaySuccess), 22);
+    EXPECT_EQ(static_cast<int>(EventType::OnMatchCheckBanner), 49);
 }
 
 enum class Kind : int { First = 1, Second = 2 };
