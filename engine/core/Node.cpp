@@ -229,6 +229,7 @@ std::string Node::Path() const {
 // --- transform
 
 void Node::MarkDirty() {
+    ++s_transformEpoch;
     if (dirty_) return;
     dirty_ = true;
     for (auto& ch : children_) ch->MarkDirty();

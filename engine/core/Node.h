@@ -91,6 +91,9 @@ public:
     Vec2 TransformVector(Vec2 v) const { return worldMatrix().ApplyVector(v); }
     // Bumped on every change of this node's world transform.
     uint64_t transformVersion() const { worldMatrix(); return worldVersion_; }
+    // Bumped on every transform change of any node: lets caches of world geometry (the
+    // physics broad phase) skip their re-check while nothing moved.
+    static uint64_t transformEpoch() { return s_transformEpoch; }
 
     // --- components
     template <class T, class... A>
@@ -164,6 +167,7 @@ private:
     mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
     mutable uint64_t worldVersion_ = 0;
+    static inline uint64_t s_transformEpoch = 0;
 
     friend class Scene;
     friend class Component;
