@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/fx/Skeleton.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -128,6 +129,7 @@ void InstallCoreSystems() {
     App& app = App::Get();
     app.AddSystem(Phase::Routines, [] { Routines::Update(); }, 0, "routines");
     app.AddSystem(Phase::Animate, [] { Tweens::Update(); }, 0, "tweens");
+    app.AddSystem(Phase::Animate, [] { SkeletonAnimation::UpdateAll(); }, 10, "skeletons");
     app.AddSystem(Phase::Late, [] { App::Get().RunEndOfFrame(); }, 50, "end-of-frame");
     app.AddSystem(Phase::Late, [] { Node::FlushDestroyed(); }, 100, "destroy");
     app.AddSystem(Phase::Late, [] { SceneManager::ProcessLoads(); }, 200, "scenes");
