@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Skeleton.h"
 #include "engine/tween/Tween.h"
 
@@ -130,6 +131,9 @@ void InstallCoreSystems() {
     app.AddSystem(Phase::Routines, [] { Routines::Update(); }, 0, "routines");
     app.AddSystem(Phase::Animate, [] { Tweens::Update(); }, 0, "tweens");
     app.AddSystem(Phase::Animate, [] { SkeletonAnimation::UpdateAll(); }, 10, "skeletons");
+    app.AddSystem(Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 20, "particles");
+    app.AddSystem(Phase::Animate, [] { TrailRenderer::UpdateAll(); }, 30, "trails");
+    app.AddSystem(Phase::Animate, [] { ParticleEffects::Update(); }, 40, "effect-pools");
     app.AddSystem(Phase::Late, [] { App::Get().RunEndOfFrame(); }, 50, "end-of-frame");
     app.AddSystem(Phase::Late, [] { Node::FlushDestroyed(); }, 100, "destroy");
     app.AddSystem(Phase::Late, [] { SceneManager::ProcessLoads(); }, 200, "scenes");

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
+#include "engine/fx/LiveSet.h"
 
 namespace eng {
 
@@ -17,16 +17,7 @@ constexpr float kEps = 1e-5f;
 
 const char* const kMotionNames[] = {"None", "Bob", "Squash", "Spin"};
 
-struct Registry {
-    std::vector<SkeletonAnimation*> live;
-    Registry() {
-        RegisterResetHook([] { Get().live.clear(); });
-    }
-    static Registry& Get() {
-        static Registry* r = new Registry;  // never destroyed: components may outlive statics
-        return *r;
-    }
-};
+using Live = LiveSet<SkeletonAnimation>;
 }  // namespace
 
 const char* ToString(SkeletonMotion m) {
@@ -242,34 +233,19 @@ void SkeletonAnimation::UpdatePose() {
     pose_ = p;
 }
 
-void SkeletonAnimation::OnEnable() {
-    if (registered_) return;
-    registered_ = true;
-    Registry::Get().live.push_back(this);
-}
+void SkeletonAnimation::OnEnable() { Live::Get().Add(this); }
 
 SkeletonAnimation::~SkeletonAnimation() { Unregister(); }
 
 void SkeletonAnimation::OnDisable() { Unregister(); }
 
-void SkeletonAnimation::Unregister() {
-    if (!registered_) return;
-    registered_ = false;
-    auto& v = Registry::Get().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void SkeletonAnimation::Unregister() { Live::Get().Remove(this); }
 
 void SkeletonAnimation::OnDestroy() { Unregister(); }
 
 void SkeletonAnimation::UpdateAll() {
-    auto& live = Registry::Get().live;
-    if (live.empty()) return;
-    std::vector<Ref<SkeletonAnimation>> snapshot;
-    snapshot.reserve(live.size());
-    for (SkeletonAnimation* s : live) snapshot.emplace_back(s);
     const float dt = Time::deltaTime();
-    for (auto& ref : snapshot)
-        if (SkeletonAnimation* s = ref.get(); s && s->registered_) s->Advance(dt);
+    Live::Get().ForEach([dt](SkeletonAnimation& s) { s.Advance(dt); });
 }
 
 }  // namespace eng

@@ -118,7 +118,6 @@ private:
     std::vector<EntryPtr> queue_;
     Pose pose_;
     float waitDelay_ = 0;  // an entry added to an empty track waits this long
-    bool registered_ = false;
     Listener onStart_, onComplete_, onLoopComplete_;
 };
 
