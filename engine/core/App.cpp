@@ -9,8 +9,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/fx/Animated.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/Skeleton.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -130,10 +130,8 @@ void InstallCoreSystems() {
     App& app = App::Get();
     app.AddSystem(Phase::Routines, [] { Routines::Update(); }, 0, "routines");
     app.AddSystem(Phase::Animate, [] { Tweens::Update(); }, 0, "tweens");
-    app.AddSystem(Phase::Animate, [] { SkeletonAnimation::UpdateAll(); }, 10, "skeletons");
-    app.AddSystem(Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 20, "particles");
-    app.AddSystem(Phase::Animate, [] { TrailRenderer::UpdateAll(); }, 30, "trails");
-    app.AddSystem(Phase::Animate, [] { ParticleEffects::Update(); }, 40, "effect-pools");
+    app.AddSystem(Phase::Animate, [] { Animated::UpdateAll(); }, 10, "skeletons-particles-trails");
+    app.AddSystem(Phase::Animate, [] { ParticleEffects::Update(); }, 20, "effect-pools");
     app.AddSystem(Phase::Late, [] { App::Get().RunEndOfFrame(); }, 50, "end-of-frame");
     app.AddSystem(Phase::Late, [] { Node::FlushDestroyed(); }, 100, "destroy");
     app.AddSystem(Phase::Late, [] { SceneManager::ProcessLoads(); }, 200, "scenes");

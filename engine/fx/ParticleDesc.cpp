@@ -175,39 +175,42 @@ float ParticleEffectDesc::Duration() const {
     return d;
 }
 
-bool LoadParticleEffectDesc(const Json& j, ParticleEffectDesc& out) {
+namespace {
+// Reads a description with `fields`, replacing `out` only when all of it is valid.
+template <class D, class F>
+bool LoadWith(const Json& j, const char* what, const char* cls, D& out, F fields) {
     Reader r;
-    ParticleEffectDesc d;
-    if (!j.is_object()) r.Fail("effect", "expected an object");
-    r.Field(j, "effect", "name", d.name);
-    r.Field(j, "effect", "emitters", d.emitters);
-    r.Field(j, "effect", "sortingLayer", d.sortingLayer);
-    r.Field(j, "effect", "sortingOrder", d.sortingOrder);
+    D d;
+    if (!j.is_object()) r.Fail(what, "expected an object");
+    fields(r, d);
     if (!r.ok()) {
-        Log::Error("ParticleEffectDesc.Load failed, " + r.error);
+        Log::Error(std::string(cls) + ".Load failed, " + r.error);
         return false;
     }
     out = std::move(d);
     return true;
 }
+}  // namespace
+
+bool LoadParticleEffectDesc(const Json& j, ParticleEffectDesc& out) {
+    return LoadWith(j, "effect", "ParticleEffectDesc", out, [&](Reader& r, ParticleEffectDesc& d) {
+        r.Field(j, "effect", "name", d.name);
+        r.Field(j, "effect", "emitters", d.emitters);
+        r.Field(j, "effect", "sortingLayer", d.sortingLayer);
+        r.Field(j, "effect", "sortingOrder", d.sortingOrder);
+    });
+}
 
 bool LoadTrailDesc(const Json& j, TrailDesc& out) {
-    Reader r;
-    TrailDesc d;
-    if (!j.is_object()) r.Fail("trail", "expected an object");
-    r.Field(j, "trail", "time", d.time);
-    r.Field(j, "trail", "startWidth", d.startWidth);
-    r.Field(j, "trail", "endWidth", d.endWidth);
-    r.Field(j, "trail", "color", d.color);
-    r.Field(j, "trail", "minVertexDistance", d.minVertexDistance);
-    r.Field(j, "trail", "sprite", d.sprite);
-    if (r.ok() && (d.time <= 0 || d.minVertexDistance < 0)) r.Fail("trail", "time must be positive");
-    if (!r.ok()) {
-        Log::Error("TrailDesc.Load failed, " + r.error);
-        return false;
-    }
-    out = std::move(d);
-    return true;
+    return LoadWith(j, "trail", "TrailDesc", out, [&](Reader& r, TrailDesc& d) {
+        r.Field(j, "trail", "time", d.time);
+        r.Field(j, "trail", "startWidth", d.startWidth);
+        r.Field(j, "trail", "endWidth", d.endWidth);
+        r.Field(j, "trail", "color", d.color);
+        r.Field(j, "trail", "minVertexDistance", d.minVertexDistance);
+        r.Field(j, "trail", "sprite", d.sprite);
+        if (r.ok() && (d.time <= 0 || d.minVertexDistance < 0)) r.Fail("trail", "time must be positive and minVertexDistance not negative");
+    });
 }
 
 }  // namespace eng

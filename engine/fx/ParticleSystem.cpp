@@ -9,7 +9,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
-#include "engine/fx/LiveSet.h"
 
 namespace eng {
 
@@ -201,24 +200,14 @@ void ParticleSystem::Advance(float dt) {
     Step(dt);
 }
 
-ParticleSystem::~ParticleSystem() { LiveSet<ParticleSystem>::Get().Remove(this); }
-
 void ParticleSystem::OnEnable() {
-    LiveSet<ParticleSystem>::Get().Add(this);
+    Animated::OnEnable();
     if (playOnEnable) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    LiveSet<ParticleSystem>::Get().Remove(this);
+    Animated::OnDisable();
     Stop(true);
-}
-
-void ParticleSystem::OnDestroy() { LiveSet<ParticleSystem>::Get().Remove(this); }
-
-void ParticleSystem::UpdateAll() {
-    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    LiveSet<ParticleSystem>::Get().ForEach(
-        [&](ParticleSystem& s) { s.Advance(s.useUnscaledTime ? unscaled : scaled); });
 }
 
 // --- TrailRenderer
@@ -238,15 +227,6 @@ void TrailRenderer::Advance(float dt) {
         points_.push_back({at, clock_});
 }
 
-TrailRenderer::~TrailRenderer() { LiveSet<TrailRenderer>::Get().Remove(this); }
-void TrailRenderer::OnEnable() { LiveSet<TrailRenderer>::Get().Add(this); }
-void TrailRenderer::OnDisable() { LiveSet<TrailRenderer>::Get().Remove(this); }
-void TrailRenderer::OnDestroy() { LiveSet<TrailRenderer>::Get().Remove(this); }
-
-void TrailRenderer::UpdateAll() {
-    const float dt = Time::deltaTime();
-    LiveSet<TrailRenderer>::Get().ForEach([dt](TrailRenderer& t) { t.Advance(dt); });
-}
 
 // --- ParticleEffects
 

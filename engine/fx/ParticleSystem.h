@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/fx/Animated.h"
 #include "engine/fx/ParticleDesc.h"
 
 namespace eng {
@@ -16,7 +16,7 @@ namespace eng {
 // effect allocates nothing. Advanced in the Animate phase on the game clock (an effect started
 // during a frame advances from the next frame on). Plays when enabled (playOnEnable), stops
 // and clears when disabled.
-class ParticleSystem : public Component {
+class ParticleSystem : public Animated {
 public:
     struct Particle {
         Vec2 position;  // world space, or the node's local space for a local-space emitter
@@ -29,7 +29,6 @@ public:
     };
 
     bool playOnEnable = true;
-    bool useUnscaledTime = false;
     // Where it draws; taken from the description, may be changed after.
     std::string sortingLayer = "Particle";
     int sortingOrder = 0;
@@ -58,14 +57,11 @@ public:
     // World position of a particle of an emitter.
     Vec2 WorldPosition(size_t emitter, const Particle& p) const;
 
-    ~ParticleSystem() override;
-    void Advance(float dt);
-    static void UpdateAll();
+    void Advance(float dt) override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     struct Emitter {
@@ -90,7 +86,7 @@ private:
 // A trail behind a moving node: points dropped along its world path, each living `time`
 // seconds. Clear() forgets them (a pooled effect reused elsewhere draws no streak from its
 // previous place).
-class TrailRenderer : public Component {
+class TrailRenderer : public Animated {
 public:
     struct Point {
         Vec2 position;
@@ -104,14 +100,7 @@ public:
     // Age of a point in 0..1 of the trail's time (for width and colour).
     float Age01(const Point& p) const;
 
-    ~TrailRenderer() override;
-    void Advance(float dt);
-    static void UpdateAll();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Advance(float dt) override;
 
 private:
     std::deque<Point> points_;

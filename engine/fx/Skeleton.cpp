@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
-#include "engine/fx/LiveSet.h"
 
 namespace eng {
 
@@ -17,7 +13,6 @@ constexpr float kEps = 1e-5f;
 
 const char* const kMotionNames[] = {"None", "Bob", "Squash", "Spin"};
 
-using Live = LiveSet<SkeletonAnimation>;
 }  // namespace
 
 const char* ToString(SkeletonMotion m) {
@@ -231,21 +226,6 @@ void SkeletonAnimation::UpdatePose() {
         case SkeletonMotion::Spin: p.rotation = -360.0f * a.amount * phase; break;
     }
     pose_ = p;
-}
-
-void SkeletonAnimation::OnEnable() { Live::Get().Add(this); }
-
-SkeletonAnimation::~SkeletonAnimation() { Unregister(); }
-
-void SkeletonAnimation::OnDisable() { Unregister(); }
-
-void SkeletonAnimation::Unregister() { Live::Get().Remove(this); }
-
-void SkeletonAnimation::OnDestroy() { Unregister(); }
-
-void SkeletonAnimation::UpdateAll() {
-    const float dt = Time::deltaTime();
-    Live::Get().ForEach([dt](SkeletonAnimation& s) { s.Advance(dt); });
 }
 
 }  // namespace eng

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
+#include "engine/fx/Animated.h"
 
 namespace eng {
 
@@ -39,7 +39,7 @@ bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out);
 // clear, set-up pose) with its timing and callbacks, and a pose for drawing.
 // Advanced in the Animate phase on the game clock; an animation set during a frame starts
 // there and advances from the next frame on.
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Animated {
 public:
     struct TrackEntry {
         std::string animation;
@@ -96,22 +96,13 @@ public:
     };
     Pose pose() const { return pose_; }
 
-    ~SkeletonAnimation() override;
-    void Advance(float dt);
-    // The Animate phase: advances every live skeleton.
-    static void UpdateAll();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Advance(float dt) override;
 
 private:
     EntryPtr MakeEntry(const char* op, int track, const std::string& name, bool loop);
     void Begin(const EntryPtr& e);
     void Play(TrackEntry& e, float dt);
     void UpdatePose();
-    void Unregister();
 
     std::shared_ptr<const SkeletonDesc> desc_;
     EntryPtr current_;
