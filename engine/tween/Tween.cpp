@@ -178,6 +178,9 @@ void TweenCore::Goto(double to, bool cb) {
     Transit(first ? Pos{0, 0} : cur_, target, first, cb);
     cur_ = target;
     if (killed) return;
+    // Rewound to the start without callbacks (a restarting outer loop): its callbacks at time
+    // 0 fire again when it plays on.
+    if (!forward && !cb && to <= 0) fresh = true;
     if (cb && onUpdate) onUpdate();
     if (killed) return;
     bool done = !infinite() && to >= Full();
