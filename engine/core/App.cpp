@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/NativeMessages.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -128,6 +129,7 @@ void App::Reset() {
 
 void InstallCoreSystems() {
     App& app = App::Get();
+    app.AddSystem(Phase::Messages, [] { NativeMessages::Deliver(); }, 0, "native-messages");
     app.AddSystem(Phase::Routines, [] { Routines::Update(); }, 0, "routines");
     app.AddSystem(Phase::Animate, [] { Tweens::Update(); }, 0, "tweens");
     app.AddSystem(Phase::Animate, [] { Animated::UpdateAll(); }, 10, "skeletons-particles-trails");
