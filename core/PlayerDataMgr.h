@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/PlayerDataKey.h"
+#include "core/PropType.h"
+#include "core/ResourceChangeReason.h"
 #include "core/SeasonType.h"
 #include "core/Singleton.h"
 #include "engine/core/DateTime.h"
@@ -28,7 +30,7 @@ struct PayOrderRecord {
 //
 // The class is implemented over several files, one per concern:
 //   PlayerDataStore.cpp      typed access, encodings, cached lists, purchase records, award pairs
-//   PlayerDataInventory.cpp  coins, boosters and timed grants (to come)
+//   PlayerDataInventory.cpp  coins, boosters and timed grants
 //   PlayerDataProgress.cpp   level progress and stars (to come)
 //   PlayerDataLaunch.cpp     first run, login and comeback (to come)
 //   PlayerDataRecords.cpp    operations of the timed features (to come)
@@ -292,7 +294,25 @@ public:
     int AbTestType = 0;
     eng::DateTime PrevLoginTime;
 
-    // ===== Inventory, level progress, launch and feature records ===================
+    // ===== Inventory: coins, boosters and timed grants (PlayerDataInventory.cpp) ====
+    // Every credit (count > 0) or spend (count < 0) of a kind. Countable kinds: a spend below
+    // zero is refused and changes nothing; a change is reported as "resource_change" with its
+    // reason (and the kind's user property). Timed grants: the end time moves count minutes on
+    // from the later of the stored end and now, unreported. Chests and markers: refused.
+    bool AddProp(PropType kind, int count, ResourceChangeReason reason);
+    // Stored count of a countable kind; 0 for timed grants, chests and markers.
+    int GetPropCount(PropType kind) const;
+    static bool IsLimitKind(PropType kind) { return static_cast<int>(kind) >= 100 && static_cast<int>(kind) < 200; }
+    // The stored end of a timed grant; the minimum date for every other kind.
+    eng::DateTime GetLimitEndTime(PropType kind) const;
+    // True for every kind that is not timed; for a timed one, unless its end is later than now.
+    bool IsLimitOver(PropType kind) const;
+    // Ends a timed grant at once.
+    void ClearLimit(PropType kind);
+    // The store key of a kind, None for kinds without storage.
+    static PlayerDataKey _getPropKey(PropType kind);
+
+    // ===== Level progress, launch and feature records ===============================
     // Their operations are declared here as they are added, each group implemented in its own
     // file (see the list above), on top of the store section's protected helpers.
 
