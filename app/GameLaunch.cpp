@@ -1,6 +1,8 @@
 #include "app/GameLaunch.h"
 
 #include "core/ProcessCtrl.h"
+#include "platform/AnalyticsLog.h"
+#include "platform/DeviceStandIn.h"
 
 #include <string>
 
@@ -24,6 +26,11 @@ int RunGame(int argc, char** argv) {
     App& app = App::Get();
     app.setHeadless(Settings::GetBool("headless", false));
     InstallCoreSystems();
+    // The desktop game plays against the device stand-in and keeps an analytics file, unless
+    // the settings say otherwise.
+    if (!Settings::Has(DeviceStandIn::kEnableSetting)) Settings::Set(DeviceStandIn::kEnableSetting, "1");
+    if (!Settings::Has(AnalyticsLog::kPathSetting)) Settings::Set(AnalyticsLog::kPathSetting, "analytics.jsonl");
+    DeviceStandIn::InstallIfEnabled();
     // The boot object lives for the whole run; a later "Start" load finds it and adds none.
     auto makeBoot = [] {
         if (!ProcessCtrl::Instance) Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();

@@ -53,6 +53,11 @@ int MemInfoMB(std::string_view field) {
     return 0;
 }
 
+const char* KindName(int kind) {
+    static const char* names[] = {"nothing", "int", "text"};
+    return names[kind];
+}
+
 NativeAnswer Nothing(DeviceStandIn&, const NativeCallRecord&) { return std::monostate{}; }
 }  // namespace
 
@@ -179,7 +184,11 @@ NativeAnswer DeviceStandIn::_call(Kind want, std::string_view className, std::st
             return std::monostate{};
         }
         const Method& spec = m->second;
-        bool argsMatch = spec.args.size() == args.size() && spec.result == want;
+        if (spec.result != want) {
+            eng::Log::Warn("DeviceStandIn: " + call.Method + " answers no " + KindName(static_cast<int>(want)));
+            return std::monostate{};
+        }
+        bool argsMatch = spec.args.size() == args.size();
         for (size_t i = 0; argsMatch && i < args.size(); ++i)
             argsMatch = (spec.args[i] == Kind::Int) == std::holds_alternative<int>(args[i]);
         if (!argsMatch) {
