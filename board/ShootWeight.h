@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "board/ItemType.h"
 
 // One weighted kind of a shooter colour table in a level file ("T", "W"). A negative kind
@@ -8,4 +10,13 @@ struct ShootWeight {
     int W = 0;
 
     bool operator==(const ShootWeight&) const = default;
+};
+
+// A shooter colour table ("Serial", "Weights"). The first table of a level is its default,
+// written with Serial 0; a later table whose Serial is n decides the n-th shooter bubble.
+struct ShootWeightConfig {
+    int Serial = 0;
+    std::vector<ShootWeight> Weights;
+
+    bool operator==(const ShootWeightConfig&) const = default;
 };
