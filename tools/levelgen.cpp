@@ -4,6 +4,7 @@
 //                                   index ktv_baseinfo.txt and the seed policy ktv_seed.json
 //   build/levelgen check            exits 1 when data/Levels/ differs from the design
 //   build/levelgen show <n>         prints the board of level n
+//   build/levelgen plain <n>        prints the plain JSON of level n
 //   build/levelgen tune [<n>] [--runs R]
 //                                   plays every level (or level n) many times with a careful
 //                                   and a casual bot and suggests moves and MaxScore
@@ -893,7 +894,7 @@ int main(int argc, char** argv) {
         else args.push_back(a);
     }
     if (args.empty()) {
-        std::cerr << "usage: levelgen write|check|show <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR]\n";
+        std::cerr << "usage: levelgen write|check|show <n>|plain <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR]\n";
         return 2;
     }
     std::vector<Design> designs = ReadDesigns(design);
@@ -940,6 +941,12 @@ int main(int argc, char** argv) {
     if (cmd == "show") {
         for (size_t i = 0; i < designs.size(); ++i)
             if (args.size() < 2 || designs[i].number == std::atoi(args[1].c_str())) PrintBoard(designs[i], built[i]);
+        return 0;
+    }
+    if (cmd == "plain") {
+        int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
+        if (n < 1 || n > static_cast<int>(built.size())) Die("plain needs a level number of the design");
+        std::printf("%s\n", LevelJson::Write(built[static_cast<size_t>(n - 1)].level).c_str());
         return 0;
     }
     if (cmd == "tune") {

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "BuildSettings.h"
+#include "board/LevelJson.h"
+#include "core/DESUtil.h"
+#include "core/Fmt.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ResRef.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "tests/support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+const char* kPlain =
+    R"({"Name":"0007_v01_t","Move":20,"CollectType":1,"MaxScore":900,"Difficulty":0,"DifficultyRate":0,"Guide":0,)"
+    R"("Config":[{"Serial":0,"Weights":[{"T":1,"W":5},{"T":2,"W":0},{"T":3,"W":3}]},{"Serial":4,"Weights":[{"T":4,"W":2}]}],)"
+    R"("Grid":{"W":2,"H":1,"Parity":true,"Cells":[{"I":[1]},{"I":[3]}]},"PocketConfig":[]})";
+
+// The loaders over a packaged store and a working folder of their own.
+class ResRefTextTest : public ::testing::Test {
+protected:
+    fs::path data, work;
+    fs::path oldData, oldWork;
+
+    void SetUp() override {
+        testenv::ResetEngine();
+        PlayerDataMgr::Instance().SetShowLogType(4);  // error lines print
+        oldData = eng::Resources::Root();
+        oldWork = eng::WorkFolder::Root();
+        data = testenv::TempDir("data");
+        work = testenv::TempDir("work");
+        eng::Resources::SetRoot(data);
+        eng::WorkFolder::SetRoot(work);
+    }
+    void TearDown() override {
+        eng::Resources::SetRoot(oldData);
+        eng::WorkFolder::SetRoot(oldWork);
+    }
+    void Packaged(const std::string& name, const std::string& text) { WriteFile(data / "Levels" / name, text); }
+    fs::path Desktop(const std::string& name) { return work / "Levels" / name; }
+};
+
+TEST_F(ResRefTextTest, DesktopFileOverridesThePackagedLevelUntilRemoved) {
+    LevelData packaged = *LevelJson::Parse(kPlain);
+    packaged.Move = 11;
+    Packaged("ktv_7.txt", DESUtil::Encrypt(LevelJson::Write(packaged)) + "\n");
+    LevelData desktop = packaged;
+    desktop.Move = 99;
+
+    auto before = ResRef::LoadLevelData(7, true);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->Move, 11);
+    EXPECT_TRUE(fs::is_directory(work / "Levels"));  // made for the editor to write into
+
+    WriteFile(Desktop("ktv_7.json"), LevelJson::Write(desktop));
+    EXPECT_EQ(ResRef::LoadLevelData(7, true)->Move, 99);
+    EXPECT_EQ(ResRef::LoadLevelText(7, true), LevelJson::Write(desktop));
+    EXPECT_EQ(ResRef::LoadLevelData(7, false)->Move, 11);  // the packaged level only
+
+    fs::remove(Desktop("ktv_7.json"));
+    EXPECT_EQ(ResRef::LoadLevelData(7, true)->Move, 11);
+    EXPECT_EQ(ResRef::LoadLevelText(8, true), "");
+    EXPECT_FALSE(ResRef::LoadLevelData(8, true));
+}
+
+TEST_F(ResRefTextTest, CipherAndPlainTextGiveTheSameRecordWithoutZeroWeights) {
+    Packaged("ktv_1.json", kPlain);
+    Packaged("ktv_2.txt", DESUtil::Encrypt(kPlain));
+    auto plain = ResRef::LoadLevelData(1, false);
+    auto cipher = ResRef::LoadLevelData(2, false);
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(cipher);
+    EXPECT_EQ(*plain, *cipher);
+    EXPECT_EQ(plain->Config[0].Weights, (std::vector<ShootWeight>{{ItemType::BubbleRed, 5}, {ItemType::BubbleBlue, 3}}));
+    EXPECT_EQ(plain->Config[1].Weights.size(), 1u);
+
+    LevelData allZero;
+    allZero.Config = {{0, {{ItemType::BubbleRed, 0}, {ItemType::BubbleBlue, -2}}}};
+    ResRef::_dropZeroWeights(allZero);
+    EXPECT_TRUE(allZero.Config[0].Weights.empty());
+}
+
+TEST_F(ResRefTextTest, DamagedLevelTextsAreMissingLevelsWithOneErrorLine) {
+    const std::string cipher = DESUtil::Encrypt(kPlain);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"truncated JSON", std::string(kPlain).substr(0, 60)},
+        {"wrong type", R"({"Move":"twenty","Config":[]})"},
+        {"null table", R"({"Config":[null]})"},
+        {"not an object", "[1,2,3]"},
+        {"garbage hex", "ZZ" + cipher.substr(2)},
+        {"truncated cipher", cipher.substr(0, cipher.size() - 6)},
+        {"wrong key", DESUtil::Encrypt(kPlain, "otherKey")},
+        {"cipher of no level", DESUtil::Encrypt("[\"not a level\"]")},
+        {"binary", std::string("\x01\xFF\x00\x7F", 4)},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Desktop("ktv_40.json"), c.text);
+        testenv::LogCapture log;
+        EXPECT_FALSE(ResRef::LoadLevelData(40, true)) << c.what;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 1) << c.what;
+        EXPECT_TRUE(log.Contains("ResRef.LoadLevelData failed, level 40")) << c.what;
+        EXPECT_FALSE(log.Contains(eng::build::kLevelCipherKey)) << c.what;
+    }
+
+    // A damaged desktop file gives way to the packaged level, and says so.
+    Packaged("ktv_40.txt", cipher);
+    WriteFile(Desktop("ktv_40.json"), "{\"Move\":");
+    testenv::LogCapture log;
+    auto level = ResRef::LoadLevelData(40, true);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Move, 20);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+
+    // White space around a cipher text is no damage.
+    WriteFile(Desktop("ktv_40.json"), "\n" + cipher + "\r\n");
+    EXPECT_TRUE(ResRef::LoadLevelData(40, true));
+}
+
+TEST_F(ResRefTextTest, IndexAndSeedTextsPreferTheDesktopFile) {
+    testenv::LogCapture log;
+    EXPECT_EQ(ResRef::LoadSeedText(true), "");
+    EXPECT_EQ(ResRef::LoadBaseInfoText(true), "");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);  // the index ships with every build
+    EXPECT_TRUE(log.Contains("ResRef.LoadBaseInfoText failed"));
+
+    Packaged("ktv_baseinfo.txt", "1,0,1,1\n");
+    Packaged("ktv_seed.json", R"({"country":[]})");
+    EXPECT_EQ(ResRef::LoadBaseInfoText(true), "1,0,1,1\n");
+    EXPECT_EQ(ResRef::LoadSeedText(true), R"({"country":[]})");
+
+    WriteFile(Desktop("ktv_baseinfo.txt"), "1,2,1,0\n2,0,1,0\n");
+    WriteFile(Desktop("ktv_seed.json"), R"({"country":[{"country":"other","data":[]}]})");
+    EXPECT_EQ(ResRef::LoadBaseInfoText(true), "1,2,1,0\n2,0,1,0\n");
+    EXPECT_EQ(ResRef::LoadSeedText(true), R"({"country":[{"country":"other","data":[]}]})");
+    EXPECT_EQ(ResRef::LoadBaseInfoText(false), "1,0,1,1\n");
+    EXPECT_EQ(ResRef::LoadSeedText(false), R"({"country":[]})");
+}
+
+// The shipped level set, read through the game's own loader from data/.
+class ShippedLevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testenv::ResetEngine();
+        eng::Resources::SetRoot(eng::build::kDataDir);
+        eng::WorkFolder::SetRoot(testenv::TempDir("work"));  // no desktop overrides
+    }
+};
+
+// Whether every bubble hangs from the top row.
+bool AllHang(const GridData& g) {
+    std::vector<std::vector<bool>> on(g.H), held(g.H);
+    size_t at = 0;
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++at) {
+            on[r].push_back(!g.Cells[at].I.empty());
+            held[r].push_back(false);
+        }
+    std::vector<std::pair<int, int>> stack;
+    for (int c = 0; c < g.W; ++c)
+        if (on[0][c]) held[0][c] = true, stack.push_back({c, 0});
+    while (!stack.empty()) {
+        auto [c, r] = stack.back();
+        stack.pop_back();
+        bool shortRow = IsShortRow(r, g.Parity);
+        int up = shortRow ? c : c - 1;  // the left one of the two cells above and below
+        std::pair<int, int> nb[] = {{up, r - 1}, {up + 1, r - 1}, {c - 1, r}, {c + 1, r}, {up, r + 1}, {up + 1, r + 1}};
+        for (auto [qc, qr] : nb) {
+            if (qr < 0 || qr >= g.H || qc < 0 || qc >= RowCellCount(g.W, qr, g.Parity)) continue;
+            if (on[qr][qc] && !held[qr][qc]) held[qr][qc] = true, stack.push_back({qc, qr});
+        }
+    }
+    for (int r = 0; r < g.H; ++r)
+        for (size_t c = 0; c < on[r].size(); ++c)
+            if (on[r][c] && !held[r][c]) return false;
+    return true;
+}
+
+TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
+    std::string index = ResRef::LoadBaseInfoText(false);
+    std::vector<std::array<int, 4>> lines;
+    for (size_t start = 0; start < index.size();) {
+        size_t end = index.find('\n', start);
+        std::string line = index.substr(start, end - start);
+        start = end == std::string::npos ? index.size() : end + 1;
+        if (line.empty()) continue;
+        std::array<int, 4> f{};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%d", &f[0], &f[1], &f[2], &f[3]), 4) << line;
+        lines.push_back(f);
+    }
+    ASSERT_GE(lines.size(), 30u);
+
+    size_t firstColors = 0, lastColors = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int n = static_cast<int>(i + 1);
+        SCOPED_TRACE("level " + std::to_string(n));
+        EXPECT_EQ(lines[i][0], n);
+        std::string text = ResRef::LoadLevelText(n, false);
+        EXPECT_FALSE(LevelJson::Parse(text)) << "shipped enciphered";
+        auto level = ResRef::LoadLevelData(n, false);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(LevelModeOf(*level), LevelMode::Scroll);
+        EXPECT_EQ(level->CollectType, CollectType::Bubble);
+        EXPECT_EQ(lines[i][1], static_cast<int>(level->Difficulty));
+        EXPECT_EQ(lines[i][2], static_cast<int>(level->CollectType));
+        EXPECT_EQ(lines[i][3], level->Guide);
+        EXPECT_GT(level->Move, 0);
+        EXPECT_GT(level->MaxScore, 0);
+        EXPECT_EQ(level->Name.substr(0, 6), Fmt("{0:D4}_v", n));
+
+        ASSERT_FALSE(level->Config.empty());
+        std::set<ItemType> colors;
+        for (const ShootWeight& w : level->Config[0].Weights) {
+            EXPECT_GE(static_cast<int>(w.T), 1);
+            EXPECT_LE(static_cast<int>(w.T), 7);
+            colors.insert(w.T);
+        }
+        EXPECT_EQ(colors.size(), level->Config[0].Weights.size());
+        EXPECT_GE(colors.size(), 3u);
+        EXPECT_LE(colors.size(), 6u);
+        if (i == 0) firstColors = colors.size();
+        lastColors = colors.size();
+
+        ASSERT_TRUE(level->Grid);
+        const GridData& g = *level->Grid;
+        EXPECT_EQ(g.W, 11);
+        ASSERT_EQ(static_cast<int>(g.Cells.size()), GridCellCount(g));
+        int bubbles = 0;
+        for (const CellData& c : g.Cells) {
+            ASSERT_LE(c.I.size(), 1u);
+            if (c.I.empty()) continue;
+            ++bubbles;
+            int k = static_cast<int>(c.I[0]);
+            bool plain = colors.count(c.I[0]) > 0;
+            bool randomGroup = k >= 14 && k < 14 + static_cast<int>(colors.size());  // distinct colours
+            EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom)) << k;
+        }
+        EXPECT_GT(bubbles, 0);
+        EXPECT_TRUE(AllHang(g));
+        // A first look at the budget: never fewer moves than a sixth of the bubbles.
+        EXPECT_GE(level->Move * 6, bubbles);
+    }
+    EXPECT_EQ(firstColors, 3u);
+    EXPECT_EQ(lastColors, 6u);
+    auto first = ResRef::LoadLevelData(1, false);
+    EXPECT_LE(first->Grid->H, 5);  // a short first board
+
+    auto seed = eng::ParseJson(ResRef::LoadSeedText(false));
+    ASSERT_TRUE(seed);
+    EXPECT_TRUE((*seed)["country"].is_array());
+}
+
+}  // namespace
