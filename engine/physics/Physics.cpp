@@ -41,7 +41,7 @@ double RayCircle(V o, V d, V c, double r) {
     V m = Sub(o, c);
     double b = Dot(m, d);
     double cc = Dot(m, m) - r * r;
-    if (b > 0 && cc > 0) return kInf;
+    if (b >= 0 && cc >= 0) return kInf;  // outside (or touching) and not moving closer
     double disc = b * b - cc;
     if (disc < 0) return kInf;
     return std::max(0.0, -b - std::sqrt(disc));
@@ -56,7 +56,9 @@ double CapsuleEntry(V o, V d, V a, V b, double r) {
     V m{-e.y / len, e.x / len};
     double dn = Dot(d, m), on = Dot(Sub(o, a), m);
     if (std::fabs(dn) > 1e-15) {
+        // Entering the band around the segment: through the side the cast comes from.
         for (double side : {r, -r}) {
+            if (r > 0 && (side > 0) != (dn < 0)) continue;
             double t = (side - on) / dn;
             if (t < 0 || t >= best) continue;
             double u = Dot(Sub(Add(o, Mul(d, t)), a), e) / (len * len);

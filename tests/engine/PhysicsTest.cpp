@@ -89,11 +89,15 @@ TEST_F(PhysicsTest, CastsMatchTheAnalyticContactAndNormal) {
               {-1, 0}, {static_cast<float>(2 - w - 0.12), 3});
     ExpectHit(Physics::CircleCast({2, 0}, 0.12f, {0, 1}, 20), hex, 3 - r - 0.12, {2, static_cast<float>(3 - r)},
               {0, -1}, {2, static_cast<float>(3 - r - 0.12)});
-    const double edgeY = 3 - r + (0.2266 / w) * 0.2;
-    const double len = std::hypot(0.2266, w);
-    Vec2 slantN{static_cast<float>(0.2266 / len), static_cast<float>(-w / len)};
-    ExpectHit(Physics::Raycast({2.2f, 0}, {0, 1}, 20), hex, edgeY, {2.2f, static_cast<float>(edgeY)}, slantN,
-              {2.2f, static_cast<float>(edgeY)});
+    // Rays onto the slanted edges from below and from above.
+    const double rise = (0.2266 / w) * 0.2, len = std::hypot(0.2266, w);
+    for (float side : {-1.0f, 1.0f}) {
+        const double edgeY = 3 + side * (r - rise);
+        Vec2 n{static_cast<float>(0.2266 / len), static_cast<float>(side * w / len)};
+        Vec2 at{2.2f, static_cast<float>(edgeY)};
+        float from = side < 0 ? 0.0f : 6.0f;
+        ExpectHit(Physics::Raycast({2.2f, from}, {0, -side}, 20), hex, std::fabs(edgeY - from), at, n, at);
+    }
     EXPECT_FALSE(Physics::Raycast({2.2f, 0}, {0, 1}, 2.0f));  // too short to reach it
 }
 
@@ -126,6 +130,15 @@ TEST_F(PhysicsTest, AStartInsideHitsAtZeroAndDisabledCollidersAreNeverHit) {
         RaycastHit hit = Physics::CircleCast(c.origin, c.radius, dir, 5);
         ExpectHit(hit, c.c, 0, c.origin, -dir, c.origin);
     }
+
+    // Touching at the start: a hit at 0 only when moving closer, with the true normal.
+    Node* far = Node::Create("far");
+    far->setLocalPosition({0, 40, 0});
+    auto* touched = far->AddComponent<CircleCollider>();
+    touched->setRadius(1);
+    EXPECT_FALSE(Physics::CircleCast({1.5f, 40}, 0.5f, {1, 0}, 5));
+    ExpectHit(Physics::CircleCast({1.5f, 40}, 0.5f, {-1, 0}, 5), touched, 0, {1, 40}, {1, 0}, {1.5f, 40});
+    Node::DestroyImmediate(far);
 
     // Disabled, on an inactive node, or on a layer outside the mask: the cast passes through.
     CircleCollider* blocker = Circle({0, 5}, 1, 3);
