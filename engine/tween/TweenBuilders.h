@@ -93,6 +93,24 @@ Tween FloatTo(C* obj, G get, S set, float end, float duration) {
                    [obj, set](float v) { (obj->*set)(v); }, end, duration);
 }
 
+// Field forms, for components that keep the value in a public field:
+//   tw::ColorTo(sprite, &SpriteRenderer::color, Color::Clear(), 0.3f);
+template <class C>
+Tween ColorTo(C* obj, Color C::*field, Color end, float duration) {
+    return ColorTo(TweenTarget(obj), [obj, field] { return obj->*field; }, [obj, field](Color c) { obj->*field = c; },
+                   end, duration);
+}
+template <class C>
+Tween FadeTo(C* obj, Color C::*field, float alpha, float duration) {
+    return FadeTo(TweenTarget(obj), [obj, field] { return obj->*field; }, [obj, field](Color c) { obj->*field = c; },
+                  alpha, duration);
+}
+template <class C>
+Tween FloatTo(C* obj, float C::*field, float end, float duration) {
+    return FloatTo(TweenTarget(obj), [obj, field] { return obj->*field; }, [obj, field](float v) { obj->*field = v; },
+                   end, duration);
+}
+
 Sequence NewSequence();
 
 }  // namespace tw

@@ -362,6 +362,7 @@ public:
     float fillAmount() const { return fill_; }
     void setFillAmount(float f) { fill_ = f; }
     int sets = 0;
+    Color glow{1, 1, 1, 1};  // a public field, as some drawables keep their colour
 
 private:
     Color color_{1, 0, 0, 1};
@@ -374,8 +375,10 @@ TEST_F(TweenTest, ColourAlphaAndFillThroughAGetterSetterPair) {
     auto* tint = n->AddComponent<Tinted>();
     tw::FadeTo(tint, &Tinted::color, &Tinted::setColor, 0.0f, 0.2f).SetEase(Ease::Linear);
     tw::FloatTo(tint, &Tinted::fillAmount, &Tinted::setFillAmount, 1.0f, 0.2f).SetEase(Ease::Linear);
+    tw::FadeTo(tint, &Tinted::glow, 0.0f, 0.2f).SetEase(Ease::Linear);
     Frames(1);
     EXPECT_EQ(tint->color(), (Color{1, 0, 0, 0.5f}));  // only alpha moves
+    EXPECT_EQ(tint->glow, (Color{1, 1, 1, 0.5f}));
     EXPECT_NEAR(tint->fillAmount(), 0.5f, 1e-5f);
     Frames(1);
     tw::ColorTo(tint, &Tinted::color, &Tinted::setColor, Color{0, 0, 1, 1}, 0.2f).SetEase(Ease::Linear);
