@@ -167,7 +167,7 @@ public:
     std::vector<Collider*> colliders;
     std::unordered_map<uint64_t, std::vector<Collider*>> cells;
     std::vector<Collider*> big;
-    double cell = 1.0;
+    double cell = 1.0, invCell = 1.0;
     uint64_t seenEpoch = ~0ull;
     uint32_t stamp = 0;
     uint64_t nextSerial = 1;
@@ -188,7 +188,7 @@ public:
             w.colliders.clear();
             w.cells.clear();
             w.big.clear();
-            w.cell = 1.0;
+            w.cell = w.invCell = 1.0;
             w.seenEpoch = ~0ull;
             w.lastTests = 0;
             w.bx0 = w.by0 = kInf;
@@ -196,7 +196,7 @@ public:
         });
     }
 
-    int CellOf(double v) const { return static_cast<int>(std::floor(v / cell)); }
+    int CellOf(double v) const { return static_cast<int>(std::floor(v * invCell)); }
 
     void Register(Collider* c) {
         if (c->slot_ >= 0) return;
@@ -454,9 +454,9 @@ void CircleCollider::setRadius(float r) {
 void CircleCollider::BuildLocal(const Affine& m, WorldShape& out) const {
     out.circle = true;
     out.center = ApplyD(m, offset());
-    double sx = std::hypot(static_cast<double>(m.a), static_cast<double>(m.b));
-    double sy = std::hypot(static_cast<double>(m.c), static_cast<double>(m.d));
-    out.radius = radius_ * std::max(sx, sy);
+    double sx = static_cast<double>(m.a) * m.a + static_cast<double>(m.b) * m.b;
+    double sy = static_cast<double>(m.c) * m.c + static_cast<double>(m.d) * m.d;
+    out.radius = radius_ * std::sqrt(std::max(sx, sy));
 }
 
 void BoxCollider::setSize(Vec2 s) {
@@ -522,6 +522,7 @@ void Physics::SetCellSize(float size) {
         return;
     }
     w.cell = size;
+    w.invCell = 1.0 / size;
     w.Rebin();
 }
 
