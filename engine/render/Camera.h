@@ -1,0 +1,90 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// The portrait design area every screen is laid out in, in design points.
+inline constexpr float kDesignWidth = 720.0f;
+inline constexpr float kDesignHeight = 1280.0f;
+// A camera of this half-height shows sprites at their pixel size (100 pixels per unit).
+inline constexpr float kDefaultOrthoHalfHeight = 6.4f;
+
+// Coordinate spaces:
+//   world  - a camera's units (board: 1 unit = 100 sprite pixels by default)
+//   design - points of the 720x1280 design area, origin bottom-left, y up
+//   screen - window output pixels, origin top-left, y down (as the window system reports them)
+
+// An orthographic view: world units around `center`, `halfHeight` units from the centre to the
+// top of the design area. Pure value: works without any window.
+struct Projection {
+    Vec2 center{0, 0};
+    float halfHeight = kDefaultOrthoHalfHeight;
+
+    float pointsPerUnit() const { return kDesignHeight * 0.5f / halfHeight; }
+    Vec2 WorldToDesign(Vec2 w) const {
+        float k = pointsPerUnit();
+        return {kDesignWidth * 0.5f + (w.x - center.x) * k, kDesignHeight * 0.5f + (w.y - center.y) * k};
+    }
+    Vec2 DesignToWorld(Vec2 d) const {
+        float k = pointsPerUnit();
+        return {center.x + (d.x - kDesignWidth * 0.5f) / k, center.y + (d.y - kDesignHeight * 0.5f) / k};
+    }
+    // World units are design points (UI).
+    static Projection Design() { return {{kDesignWidth * 0.5f, kDesignHeight * 0.5f}, kDesignHeight * 0.5f}; }
+};
+
+// Where the design area sits in the window: scaled to fit and centred, with bars (letterbox or
+// pillarbox) filling the rest.
+struct Letterbox {
+    int outputWidth = int(kDesignWidth), outputHeight = int(kDesignHeight);
+    float scale = 1;           // screen pixels per design point
+    float offsetX = 0, offsetY = 0;  // top-left of the design area in screen pixels
+
+    static Letterbox Fit(int outputWidth, int outputHeight);
+    Vec2 DesignToScreen(Vec2 d) const { return {offsetX + d.x * scale, offsetY + (kDesignHeight - d.y) * scale}; }
+    Vec2 ScreenToDesign(Vec2 s) const { return {(s.x - offsetX) / scale, kDesignHeight - (s.y - offsetY) / scale}; }
+    // The design area in screen pixels (x, y = its top-left corner).
+    Rect viewport() const { return {offsetX, offsetY, kDesignWidth * scale, kDesignHeight * scale}; }
+};
+
+// The current output: its size in pixels and letterbox. Without a window it is the design size.
+class Screen {
+public:
+    static int width() { return box().outputWidth; }
+    static int height() { return box().outputHeight; }
+    static const Letterbox& letterbox() { return box(); }
+    static Vec2 ScreenToDesign(Vec2 s) { return box().ScreenToDesign(s); }
+    static Vec2 DesignToScreen(Vec2 d) { return box().DesignToScreen(d); }
+    // Set by the window on every size change; tests may set it to stand for a window.
+    static void SetOutputSize(int w, int h);
+
+private:
+    static Letterbox& box();
+};
+
+// An orthographic camera on a node: the node's world position is the view centre. The camera
+// whose node is tagged "MainCamera" (else the first enabled one) is the main camera that world
+// drawables use; without any camera they use a default view centred on the origin.
+class Camera : public Component {
+public:
+    float orthographicSize = kDefaultOrthoHalfHeight;  // half-height in world units
+    static constexpr Color kDefaultBackground{0.08f, 0.10f, 0.18f, 1};
+    Color backgroundColor = kDefaultBackground;
+
+    Projection projection() const;
+    Vec2 WorldToDesign(Vec2 w) const { return projection().WorldToDesign(w); }
+    Vec2 DesignToWorld(Vec2 d) const { return projection().DesignToWorld(d); }
+    Vec2 WorldToScreen(Vec2 w) const { return Screen::DesignToScreen(WorldToDesign(w)); }
+    Vec2 ScreenToWorld(Vec2 s) const { return DesignToWorld(Screen::ScreenToDesign(s)); }
+
+    static Camera* Main();
+    // Main()'s projection, or the default view.
+    static Projection MainProjection();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+#pragma once
+// The drawing model shared by every visible thing (sprites, lines, text, particles, UI).
+//
+// Each frame the renderer walks the active scene and then the surviving nodes depth-first,
+// skipping inactive nodes, and asks every enabled Drawable to Draw(ctx). A drawable builds a
+// Mesh (textured triangles) in its node's local space and calls Submit(): the mesh modifiers on
+// the same node edit it (outline, shadow), the node's world transform and the drawable's
+// projection take it to screen pixels, and it joins the frame's DrawList with a SortKey.
+// After collection the list is sorted by
+//     sorting layer (fixed order, see SortingLayer.h) -> sorting order -> hierarchy order
+// (depth-first position of the node; equal keys keep submission order), consecutive commands
+// with the same texture, blend mode and clip are merged, and each batch is one
+// SDL_RenderGeometry call.
+//
+// Writing a drawable:
+//     class Blob : public eng::Drawable {
+//         void Draw(eng::DrawContext& ctx) override {
+//             eng::Mesh& m = ctx.scratch();            // cleared mesh to fill
+//             m.AddRect({-0.5f, -0.5f, 1, 1}, eng::Color32{255, 0, 0, 255});
+//             Submit(ctx, m, nullptr);                 // untextured
+//         }
+//     };
+// Override the key per submission (a canvas that sorts its children) with the SubmitWith()
+// overload; clip to a rectangle in design points with `clipRect` (UI rect masks). The camera
+// is the main camera unless `camera` is set or `designSpace` is on (world = design points).
+// Collection never needs a renderer: tests can run CollectFrame() headless and read the list.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+class Texture;
+class DrawList;
+
+enum class BlendMode { Alpha, Additive, Multiply };
+// How a renderer interacts with sprite masks (SpriteMask.h).
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+struct SortKey {
+    int layer = 0;          // sorting layer id
+    int order = 0;          // sorting order within the layer
+    uint32_t hierarchy = 0; // depth-first position of the node
+};
+
+// Edits a drawable's local mesh before it is transformed (outline and shadow effects). Put it
+// on the same node as the drawable; modifiers run in component order.
+class MeshModifier : public Component {
+public:
+    virtual void ModifyMesh(Mesh& mesh) = 0;
+};
+
+// What a drawable gets while the frame is collected.
+struct DrawContext {
+    explicit DrawContext(DrawList& l) : list(l) {}
+    DrawList& list;
+    uint32_t hierarchy = 0;     // of the node being drawn
+    Projection mainProjection;  // the main camera's view this frame
+    Mesh& scratch() { scratch_.Clear(); return scratch_; }
+    Mesh scratch_;
+};
+
+// Base of every component that draws.
+class Drawable : public Component {
+public:
+    int sortingLayerID = 0;
+    int sortingOrder = 0;
+    Ref<Camera> camera;        // null: the main camera
+    bool designSpace = false;  // world units are design points (UI)
+    std::optional<Rect> clipRect;  // in design points
+    MaskInteraction maskInteraction = MaskInteraction::None;
+
+    void SetSortingLayer(std::string_view name);
+    SortKey sortKey(const DrawContext& ctx) const { return {sortingLayerID, sortingOrder, ctx.hierarchy}; }
+    Projection projection(const DrawContext& ctx) const;
+
+    // Builds and submits this frame's triangles.
+    virtual void Draw(DrawContext& ctx) = 0;
+
+protected:
+    // Runs the mesh modifiers on `localMesh`, then submits it with the node's world transform.
+    void Submit(DrawContext& ctx, Mesh& localMesh, Texture* texture, BlendMode blend = BlendMode::Alpha);
+    // Same with an explicit key and a mesh already in world space (local transform skipped
+    // when worldSpace is true).
+    void SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Texture* texture, BlendMode blend,
+                    bool worldSpace);
+};
+
+// One frame's triangles, already in screen pixels.
+class DrawList {
+public:
+    struct Command {
+        SortKey key;
+        Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+        bool clipped = false;
+        Rect clip;  // screen pixels (x, y top-left)
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        uint32_t seq = 0;
+        const Drawable* source = nullptr;
+    };
+
+    // Adds triangles given in `proj`'s world space after applying `toWorld`.
+    void Add(const SortKey& key, Texture* texture, BlendMode blend, const Projection& proj, const Affine& toWorld,
+             const Mesh& mesh, const Rect* clipDesign, const Drawable* source = nullptr);
+    void Clear();
+    // Sorts the commands into drawing order (stable).
+    void Sort();
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    // Draws the sorted commands through an SDL renderer; returns the number of batches.
+    int Execute(void* sdlRenderer, uint64_t rendererGeneration);
+
+private:
+    std::vector<Command> commands_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vertex> batchV_;
+    std::vector<int> batchI_;
+};
+
+// Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.
+void CollectFrame(DrawList& list);
+
+}  // namespace eng

@@ -1,0 +1,330 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
+#include "engine/render/Image.h"
+
+namespace eng {
+
+namespace {
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless without a usable video driver
+    uint64_t generation = 0;
+    uint64_t nextGeneration = 1;
+    int pollSystem = 0, renderSystem = 0;
+    bool fullscreen = false;
+    Color bar{0.02f, 0.02f, 0.04f, 1};
+    DrawList list;
+    int batches = 0;
+    bool captureRequested = false, captured = false;
+    std::vector<uint8_t> capture;
+    int captureW = 0, captureH = 0;
+    bool hookRegistered = false;
+};
+
+State& S() {
+    static State s;
+    if (!s.hookRegistered) {
+        s.hookRegistered = true;
+        RegisterResetHook([] { Graphics::Close(); });
+    }
+    return s;
+}
+
+void UpdateOutputSize() {
+    State& s = S();
+    int w = 0, h = 0;
+    if (s.renderer && SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) Screen::SetOutputSize(w, h);
+}
+
+// Window coordinates (points) to output pixels, for high-density displays.
+Vec2 WindowToScreen(int x, int y) {
+    State& s = S();
+    if (!s.window) return {float(x), float(y)};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    float kx = ww > 0 ? Screen::width() / float(ww) : 1.0f, ky = wh > 0 ? Screen::height() / float(wh) : 1.0f;
+    return {x * kx, y * ky};
+}
+
+Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::None;
+    }
+}
+
+MouseButton MapButton(uint8_t b) {
+    return b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : b == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
+}
+
+void DefaultWindowSize(int& w, int& h) {
+    w = 450;
+    h = 800;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the title bar; keep the portrait aspect.
+        float k = std::min({1.0f, (usable.h - 40) / float(h), usable.w / float(w)});
+        if (k > 0.1f) {
+            w = int(w * k);
+            h = int(h * k);
+        }
+    }
+}
+
+void FillRect(SDL_Renderer* r, Color c, float x, float y, float w, float h) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255);
+    SDL_FRect fr{x, y, w, h};
+    SDL_RenderFillRectF(r, &fr);
+}
+
+// Draws the scenes into the back buffer.
+void DrawScene() {
+    State& s = S();
+    SDL_Renderer* r = s.renderer;
+    UpdateOutputSize();
+    const Letterbox& lb = Screen::letterbox();
+    Rect vp = lb.viewport();
+    FillRect(r, s.bar, 0, 0, float(lb.outputWidth), float(lb.outputHeight));
+    Camera* main = Camera::Main();
+    FillRect(r, main ? main->backgroundColor : Camera::kDefaultBackground, vp.x, vp.y, vp.w, vp.h);
+    CollectFrame(s.list);
+    s.batches = s.list.Execute(r, s.generation);
+    // Whatever overhangs the design area is covered by the bars.
+    FillRect(r, s.bar, 0, 0, vp.x, float(lb.outputHeight));
+    FillRect(r, s.bar, vp.xMax(), 0, lb.outputWidth - vp.xMax(), float(lb.outputHeight));
+    FillRect(r, s.bar, vp.x, 0, vp.w, vp.y);
+    FillRect(r, s.bar, vp.x, vp.yMax(), vp.w, lb.outputHeight - vp.yMax());
+}
+
+bool ReadBack(std::vector<uint8_t>& rgba, int& w, int& h) {
+    State& s = S();
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("Graphics.Capture failed, ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Graphics::Open(const GraphicsOptions& o) {
+    State& s = S();
+    if (s.renderer) return true;
+    if (o.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    bool video = SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    int w = o.width, h = o.height;
+    if (w <= 0 || h <= 0) {
+        if (o.headless) { w = int(kDesignWidth); h = int(kDesignHeight); }
+        else if (video) DefaultWindowSize(w, h);
+        else { w = 450; h = 800; }
+    }
+    if (video) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : 0);
+        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (s.window) {
+            if (!o.headless)
+                s.renderer = SDL_CreateRenderer(s.window, -1,
+                                                SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!s.renderer) {
+                SDL_DestroyWindow(s.window);
+                s.window = nullptr;
+            }
+        }
+    }
+    if (!s.renderer && o.headless) {
+        // No usable video driver: draw into a plain surface.
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s.surface) s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+    }
+    if (!s.renderer) {
+        Log::Error(std::string("Graphics.Open failed, ") + SDL_GetError());
+        if (s.surface) { SDL_FreeSurface(s.surface); s.surface = nullptr; }
+        return false;
+    }
+    s.generation = s.nextGeneration++;
+    UpdateOutputSize();
+    Input::Install();
+    App& app = App::Get();
+    s.pollSystem = app.AddSystem(Phase::Input, [] { Graphics::PollEvents(); }, -100, "window-events");
+    s.renderSystem = app.AddSystem(Phase::Render, [] { Graphics::RenderFrame(); }, 0, "render");
+    return true;
+}
+
+void Graphics::Close() {
+    State& s = S();
+    if (!s.renderer) return;
+    App& app = App::Get();
+    if (s.pollSystem) app.RemoveSystem(s.pollSystem);
+    if (s.renderSystem) app.RemoveSystem(s.renderSystem);
+    s.pollSystem = s.renderSystem = 0;
+    s.list.Clear();
+    SDL_DestroyRenderer(s.renderer);  // frees every texture made on it
+    s.renderer = nullptr;
+    s.generation = 0;
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.surface) SDL_FreeSurface(s.surface);
+    s.surface = nullptr;
+    s.fullscreen = false;
+    s.captureRequested = s.captured = false;
+    s.capture.clear();
+    Screen::SetOutputSize(int(kDesignWidth), int(kDesignHeight));
+}
+
+bool Graphics::isOpen() { return S().renderer != nullptr; }
+void* Graphics::sdlRenderer() { return S().renderer; }
+uint64_t Graphics::generation() { return S().renderer ? S().generation : 0; }
+const DrawList& Graphics::lastFrame() { return S().list; }
+int Graphics::lastBatchCount() { return S().batches; }
+void Graphics::SetBarColor(Color c) { S().bar = c; }
+
+void Graphics::RenderFrame() {
+    State& s = S();
+    if (!s.renderer) return;
+    DrawScene();
+    if (s.captureRequested) {
+        s.captureRequested = false;
+        s.captured = ReadBack(s.capture, s.captureW, s.captureH);
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+void Graphics::RequestCapture() { S().captureRequested = true; }
+
+bool Graphics::TakeCapture(std::vector<uint8_t>& rgba, int& w, int& h) {
+    State& s = S();
+    if (!s.captured) return false;
+    rgba = std::move(s.capture);
+    w = s.captureW;
+    h = s.captureH;
+    s.captured = false;
+    s.capture.clear();
+    return true;
+}
+
+bool Graphics::CaptureNow(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!S().renderer) return false;
+    DrawScene();
+    return ReadBack(rgba, w, h);
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!TakeCapture(px, w, h) && !CaptureNow(px, w, h)) {
+        Log::Error("Graphics.SaveScreenshot failed, no renderer for " + path);
+        return false;
+    }
+    return Image::SavePng(path, px.data(), w, h);
+}
+
+void Graphics::SetFullscreen(bool on) {
+    State& s = S();
+    if (!s.window || s.fullscreen == on) return;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) s.fullscreen = on;
+    UpdateOutputSize();
+}
+
+bool Graphics::fullscreen() { return S().fullscreen; }
+
+void Graphics::SetWindowSize(int w, int h) {
+    State& s = S();
+    if (s.window) SDL_SetWindowSize(s.window, w, h);
+    UpdateOutputSize();
+}
+
+void Graphics::PollEvents() {
+    State& s = S();
+    if (!s.renderer) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: App::Get().RequestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: App::Get().RequestQuit(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateOutputSize(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: App::Get().NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: App::Get().NotifyPause(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!s.fullscreen);
+                if (e.key.repeat) break;
+                InputEvent ie;
+                ie.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                ie.key = MapKey(e.key.keysym.sym);
+                if (ie.key != Key::None) Input::Push(ie);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                InputEvent ie;
+                ie.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+                ie.button = MapButton(e.button.button);
+                ie.position = Screen::ScreenToDesign(WindowToScreen(e.button.x, e.button.y));
+                Input::Push(ie);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                InputEvent ie;
+                ie.type = InputEvent::Type::PointerMove;
+                ie.position = Screen::ScreenToDesign(WindowToScreen(e.motion.x, e.motion.y));
+                Input::Push(ie);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent ie;
+                ie.type = InputEvent::Type::Wheel;
+                ie.wheel = e.wheel.preciseY;
+                ie.position = Input::mousePosition();
+                Input::Push(ie);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent ie;
+                ie.type = InputEvent::Type::Text;
+                ie.text = e.text.text;
+                Input::Push(ie);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace eng

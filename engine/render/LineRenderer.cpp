@@ -1,0 +1,51 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void LineRenderer::BuildMesh(Mesh& mesh) const {
+    std::vector<Vec2> pts;
+    pts.reserve(positions.size() + 2);
+    for (const Vec3& p : positions)
+        if (pts.empty() || Vec2::Distance(pts.back(), p.xy()) > 1e-6f) pts.push_back(p.xy());
+    bool closed = loop && pts.size() > 2;
+    if (closed) pts.push_back(pts.front());
+    size_t n = pts.size();
+    if (n < 2) return;
+    std::vector<float> dist(n, 0);
+    for (size_t i = 1; i < n; ++i) dist[i] = dist[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
+    float total = std::max(dist.back(), 1e-6f);
+    auto dirOf = [&](size_t a, size_t b) { return (pts[b] - pts[a]).Normalized(); };
+    int base = static_cast<int>(mesh.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        float t = dist[i] / total;
+        float w = Lerp(startWidth, endWidth, t) * 0.5f;
+        Vec2 dIn = i > 0 ? dirOf(i - 1, i) : (closed ? dirOf(n - 2, n - 1) : dirOf(0, 1));
+        Vec2 dOut = i + 1 < n ? dirOf(i, i + 1) : (closed ? dirOf(0, 1) : dIn);
+        if (i == 0 && !closed) dIn = dOut;
+        Vec2 segNormal{-dOut.y, dOut.x};
+        Vec2 tangent = (dIn + dOut).Normalized();
+        if (tangent.SqrLength() < 1e-12f) tangent = dOut;
+        Vec2 miter{-tangent.y, tangent.x};
+        float denom = Vec2::Dot(miter, segNormal);
+        float len = w / std::max(std::fabs(denom), 0.5f);  // a sharp turn must not spike
+        if (denom < 0) miter = -miter;
+        Color32 c = Color32::From(Color::Lerp(startColor, endColor, t));
+        float u = t;
+        mesh.vertices.push_back({pts[i] + miter * len, c, {u, 0}});
+        mesh.vertices.push_back({pts[i] - miter * len, c, {u, 1}});
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        int a = base + static_cast<int>(i) * 2;
+        mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+}
+
+void LineRenderer::Draw(DrawContext& ctx) {
+    Mesh& m = ctx.scratch();
+    BuildMesh(m);
+    SubmitWith(ctx, sortKey(ctx), m, texture.get(), BlendMode::Alpha, useWorldSpace);
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+
+namespace eng {
+
+std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->name_ = std::move(name);
+    t->w_ = std::max(1, width);
+    t->h_ = std::max(1, height);
+    rgba.resize(static_cast<size_t>(t->w_) * t->h_ * 4, 0);
+    t->px_ = std::move(rgba);
+    t->rasterized_ = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Lazy(std::string name, int width, int height, Rasterizer raster) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->name_ = std::move(name);
+    t->w_ = std::max(1, width);
+    t->h_ = std::max(1, height);
+    t->raster_ = std::move(raster);
+    return t;
+}
+
+Texture::~Texture() {
+    // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
+    if (gpu_ && gpuGen_ == Graphics::generation()) SDL_DestroyTexture(static_cast<SDL_Texture*>(gpu_));
+}
+
+const std::vector<uint8_t>& Texture::Pixels() {
+    if (!rasterized_) {
+        rasterized_ = true;
+        px_.assign(static_cast<size_t>(w_) * h_ * 4, 0);
+        if (raster_) {
+            try {
+                raster_(px_, w_, h_);
+            } catch (const std::exception& e) {
+                Log::Error("Texture.Pixels failed, " + name_ + ": " + e.what());
+            }
+            raster_ = nullptr;
+        }
+    }
+    return px_;
+}
+
+uint32_t Texture::PixelAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+    const uint8_t* p = &Pixels()[(static_cast<size_t>(y) * w_ + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void Texture::SetPixels(std::vector<uint8_t> rgba) {
+    rgba.resize(static_cast<size_t>(w_) * h_ * 4, 0);
+    px_ = std::move(rgba);
+    rasterized_ = true;
+    raster_ = nullptr;
+    gpuDirty_ = true;
+}
+
+void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
+    Pixels();
+    for (int row = 0; row < h; ++row) {
+        int ty = y + row;
+        if (ty < 0 || ty >= h_) continue;
+        for (int col = 0; col < w; ++col) {
+            int tx = x + col;
+            if (tx < 0 || tx >= w_) continue;
+            std::memcpy(&px_[(static_cast<size_t>(ty) * w_ + tx) * 4], rgba + row * pitchBytes + col * 4, 4);
+        }
+    }
+    gpuDirty_ = true;
+}
+
+void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
+    if (!sdlRenderer) return nullptr;
+    auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
+    if (gpu_ && gpuGen_ != generation) gpu_ = nullptr;  // freed with its old renderer
+    if (!gpu_) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
+        if (!t) {
+            Log::Error("Texture.Upload failed, " + name_ + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        gpu_ = t;
+        gpuGen_ = generation;
+        gpuDirty_ = true;
+        gpuFilter_ = !linearFilter;  // force the scale mode below
+    }
+    auto* t = static_cast<SDL_Texture*>(gpu_);
+    if (gpuDirty_) {
+        SDL_UpdateTexture(t, nullptr, Pixels().data(), w_ * 4);
+        gpuDirty_ = false;
+    }
+    if (gpuFilter_ != linearFilter) {
+        SDL_SetTextureScaleMode(t, linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        gpuFilter_ = linearFilter;
+    }
+    return gpu_;
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A picture known by its size first and its pixels later: game logic can ask for sizes with no
+// renderer, the pixels are produced by the rasteriser on first use, and the GPU copy is made
+// lazily by the renderer when one exists (and made again after the renderer was recreated).
+// Pixels are straight-alpha RGBA, 4 bytes per pixel, rows from the top.
+class Texture {
+public:
+    using Rasterizer = std::function<void(std::vector<uint8_t>& rgba, int width, int height)>;
+
+    static std::shared_ptr<Texture> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // The rasteriser runs once, on the first call that needs pixels.
+    static std::shared_ptr<Texture> Lazy(std::string name, int width, int height, Rasterizer raster);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool rasterized() const { return rasterized_; }
+    const std::vector<uint8_t>& Pixels();
+    // RGBA of one pixel packed as 0xRRGGBBAA (0 outside the picture).
+    uint32_t PixelAt(int x, int y);
+    // Replaces the pixels (same size); the GPU copy is refreshed on next use.
+    void SetPixels(std::vector<uint8_t> rgba);
+    // Writes a rectangle of pixels (for atlases that grow glyph by glyph).
+    void WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
+
+    // Bilinear filtering when scaled (default); nearest for pixel-exact pictures.
+    bool linearFilter = true;
+
+    // --- renderer side: the GPU copy (an SDL_Texture*), created on demand.
+    void* gpuHandle(void* sdlRenderer, uint64_t rendererGeneration);
+
+private:
+    Texture() = default;
+    std::string name_;
+    int w_ = 0, h_ = 0;
+    std::vector<uint8_t> px_;
+    Rasterizer raster_;
+    bool rasterized_ = false;
+    void* gpu_ = nullptr;
+    uint64_t gpuGen_ = 0;
+    bool gpuDirty_ = true;
+    bool gpuFilter_ = true;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace eng
