@@ -1,0 +1,335 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/Settings.h"
+
+namespace eng {
+
+namespace {
+constexpr int kPageSize = 1024;
+
+bool TtfReady() {
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        Log::Error(std::string("Font: text engine failed to start: ") + TTF_GetError());
+        return false;
+    }();
+    return ok;
+}
+
+struct Registry {
+    std::map<std::string, FontPtr> byLanguage;
+    std::map<std::string, int> cjkFace;  // "path|family" -> face index
+    bool warnedMissing = false;
+};
+
+Registry& R() {
+    static Registry* r = [] {
+        auto* reg = new Registry();
+        RegisterResetHook([reg] { reg->byLanguage.clear(); reg->warnedMissing = false; });
+        return reg;
+    }();
+    return *r;
+}
+
+std::string FirstExisting(const std::string& settingKey, std::initializer_list<const char*> candidates) {
+    if (Settings::Has(settingKey)) return Settings::GetString(settingKey);
+    std::error_code ec;
+    for (const char* c : candidates)
+        if (std::filesystem::exists(c, ec)) return c;
+    return {};
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Which script family a language uses: "" for Latin/Cyrillic, else the CJK family name.
+std::string CjkFamilyOf(std::string_view language) {
+    std::string l = Lower(language);
+    if (l == "zh-hans" || l == "zh" || l == "zh-cn" || l == "simplifiedchinese" || l == "chinesesimplified")
+        return "Noto Sans CJK SC";
+    if (l == "zh-hant" || l == "zh-tw" || l == "zh-hk" || l == "traditionalchinese" || l == "chinesetraditional")
+        return "Noto Sans CJK TC";
+    if (l == "ja" || l == "japanese") return "Noto Sans CJK JP";
+    if (l == "ko" || l == "korean") return "Noto Sans CJK KR";
+    return {};
+}
+
+// The face of a collection whose family is `family` (Noto's .ttc holds JP, KR, SC, TC, HK ...).
+int FindFace(const std::string& path, const std::string& family) {
+    std::string key = path + "|" + family;
+    auto it = R().cjkFace.find(key);
+    if (it != R().cjkFace.end()) return it->second;
+    int found = -1;
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 12, 0);
+    long faces = probe ? TTF_FontFaces(probe) : 0;
+    if (probe) TTF_CloseFont(probe);
+    for (long i = 0; i < faces && found < 0; ++i) {
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, i);
+        if (!f) continue;
+        const char* fam = TTF_FontFaceFamilyName(f);
+        if (fam && family == fam) found = static_cast<int>(i);
+        TTF_CloseFont(f);
+    }
+    if (found < 0) {
+        // Noto's usual order: JP, KR, SC, TC.
+        static const std::map<std::string, int> usual{
+            {"Noto Sans CJK JP", 0}, {"Noto Sans CJK KR", 1}, {"Noto Sans CJK SC", 2}, {"Noto Sans CJK TC", 3}};
+        auto u = usual.find(family);
+        found = u != usual.end() && u->second < faces ? u->second : 0;
+    }
+    R().cjkFace[key] = found;
+    return found;
+}
+
+std::string LatinPath(bool bold) {
+    return bold ? FirstExisting("font_latin_bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+                : FirstExisting("font_latin", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+}
+std::string CjkPath(bool bold) {
+    return bold ? FirstExisting("font_cjk_bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"})
+                : FirstExisting("font_cjk", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
+}
+}  // namespace
+
+struct Font::Sized {
+    int px = 0;
+    TTF_Font* ttf = nullptr;
+    int ascent = 0, height = 0;
+    std::unordered_map<char32_t, GlyphInfo> glyphs;
+    ~Sized() { if (ttf) TTF_CloseFont(ttf); }
+};
+
+namespace {
+// Atlas pages of one family, shelf-packed.
+struct Atlas {
+    std::vector<TexturePtr> pages;
+    int x = 0, y = 0, shelf = 0;
+    bool Insert(int w, int h, Texture*& page, int& ox, int& oy, const std::string& name) {
+        if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
+        if (pages.empty() || x + w + 1 > kPageSize) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        if (pages.empty() || y + h + 1 > kPageSize) {
+            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), kPageSize, kPageSize, {}));
+            x = y = 1;
+            shelf = 0;
+        }
+        page = pages.back().get();
+        ox = x;
+        oy = y;
+        x += w + 1;
+        shelf = std::max(shelf, h);
+        return true;
+    }
+};
+std::unordered_map<const Font*, Atlas>& Atlases() {
+    static std::unordered_map<const Font*, Atlas> a;
+    return a;
+}
+}  // namespace
+
+Font::~Font() { Atlases().erase(this); }
+
+std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex) {
+    if (path.empty() || !TtfReady()) return nullptr;
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, faceIndex);
+    if (!probe) {
+        Log::Error("Font.Open failed, " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    auto f = std::shared_ptr<Font>(new Font());
+    const char* fam = TTF_FontFaceFamilyName(probe);
+    f->name_ = fam ? fam : std::filesystem::path(path).stem().string();
+    TTF_CloseFont(probe);
+    f->path_ = path;
+    f->face_ = faceIndex;
+    f->valid_ = true;
+    return f;
+}
+
+std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
+    std::string cjk = CjkFamilyOf(language);
+    std::string key = (cjk.empty() ? std::string("latin") : cjk) + (bold ? "|bold" : "");
+    auto& reg = R();
+    auto it = reg.byLanguage.find(key);
+    if (it != reg.byLanguage.end()) return it->second;
+    FontPtr latin = TtfReady() ? Open(LatinPath(bold), 0) : nullptr;
+    std::string cjkPath = TtfReady() ? CjkPath(bold) : std::string();
+    FontPtr han = cjkPath.empty() ? nullptr : Open(cjkPath, FindFace(cjkPath, cjk.empty() ? "Noto Sans CJK SC" : cjk));
+    FontPtr primary = cjk.empty() ? latin : han;
+    FontPtr fallback = cjk.empty() ? han : latin;
+    if (!primary) primary = fallback;
+    else if (fallback) primary->AddFallback(fallback);
+    if (!primary) {
+        if (!reg.warnedMissing)
+            Log::Error("Font: no font file found for \"" + std::string(language) +
+                       "\" (install fonts-dejavu-core and fonts-noto-cjk, or set font_latin / font_cjk)");
+        reg.warnedMissing = true;
+        primary = std::shared_ptr<Font>(new Font());
+        primary->name_ = "missing";
+    }
+    reg.byLanguage[key] = primary;
+    return primary;
+}
+
+Font::Sized* Font::At(int px) {
+    px = std::clamp(px, 1, 512);
+    for (auto& s : sizes_)
+        if (s->px == px) return s.get();
+    auto s = std::make_unique<Sized>();
+    s->px = px;
+    if (valid_) {
+        s->ttf = TTF_OpenFontIndex(path_.c_str(), px, face_);
+        if (s->ttf) {
+            TTF_SetFontHinting(s->ttf, TTF_HINTING_LIGHT);
+            s->ascent = TTF_FontAscent(s->ttf);
+            s->height = TTF_FontLineSkip(s->ttf);
+        }
+    }
+    if (!s->ttf) {
+        s->ascent = int(px * 0.8f);
+        s->height = int(px * 1.2f);
+    }
+    sizes_.push_back(std::move(s));
+    return sizes_.back().get();
+}
+
+int Font::LineHeight(int px) { return At(px)->height; }
+int Font::Ascent(int px) { return At(px)->ascent; }
+
+int Font::Kerning(char32_t prev, char32_t c, int px) {
+    Sized* s = At(px);
+    if (!s->ttf || !prev) return 0;
+    const GlyphInfo& a = Glyph(prev, px, false);
+    const GlyphInfo& b = Glyph(c, px, false);
+    if (a.faceIndex != 0 || b.faceIndex != 0) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(s->ttf, prev, c);
+}
+
+const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
+    Sized* s = At(px);
+    auto it = s->glyphs.find(c);
+    if (it == s->glyphs.end()) {
+        GlyphInfo g;
+        TTF_Font* face = s->ttf;
+        if (face && !TTF_GlyphIsProvided32(face, c)) {
+            for (size_t i = 0; i < fallbacks_.size(); ++i) {
+                Sized* fs = fallbacks_[i]->At(px);
+                if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) {
+                    g.faceIndex = static_cast<int>(i) + 1;
+                    face = fs->ttf;
+                    break;
+                }
+            }
+        }
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (face && TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+        else g.advance = c == U' ' ? px / 3 : 0;
+        it = s->glyphs.emplace(c, g).first;
+    }
+    GlyphInfo& g = it->second;
+    if (needBitmap && !g.rasterized) {
+        g.rasterized = true;
+        TTF_Font* face = g.faceIndex == 0 ? s->ttf : fallbacks_[g.faceIndex - 1]->At(px)->ttf;
+        int faceAscent = g.faceIndex == 0 ? s->ascent : fallbacks_[g.faceIndex - 1]->At(px)->ascent;
+        if (!face || c == U' ' || c == U'\n' || c == U'\t') return g;
+        SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255});
+        if (!raw) return g;
+        SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!surf) return g;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &adv);
+        // Crop to the inked pixels.
+        const uint8_t* p = static_cast<const uint8_t*>(surf->pixels);
+        int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < surf->h; ++y)
+            for (int x = 0; x < surf->w; ++x)
+                if (p[y * surf->pitch + x * 4 + 3]) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 >= x0 && y1 >= y0) {
+            int w = x1 - x0 + 1, h = y1 - y0 + 1;
+            Texture* page = nullptr;
+            int ax = 0, ay = 0;
+            if (Atlases()[this].Insert(w, h, page, ax, ay, name_)) {
+                std::vector<uint8_t> px4(static_cast<size_t>(w) * h * 4);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint8_t* o = &px4[(static_cast<size_t>(y) * w + x) * 4];
+                        o[0] = o[1] = o[2] = 255;
+                        o[3] = p[(y0 + y) * surf->pitch + (x0 + x) * 4 + 3];
+                    }
+                page->WriteRect(ax, ay, w, h, px4.data(), w * 4);
+                g.page = page;
+                g.x = ax;
+                g.y = ay;
+                g.w = w;
+                g.h = h;
+                // The glyph surface starts at the pen (or at minx when it reaches left of it)
+                // and at its face's line top.
+                g.offsetX = std::min(0, minx) + x0;
+                g.offsetY = s->ascent - faceAscent + y0;
+            }
+        }
+        SDL_FreeSurface(surf);
+    }
+    return g;
+}
+
+void Font::Prepare(std::string_view utf8, int px) {
+    for (char32_t c : DecodeUtf8(utf8)) Glyph(c, px, true);
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// One glyph ready to place: its bitmap in an atlas page (white, alpha = coverage) and where it
+// sits relative to the pen on the baseline, in pixels (y down from the baseline's top side).
+struct GlyphInfo {
+    int advance = 0;
+    int faceIndex = 0;     // which face of the family drew it (0 = primary, then fallbacks)
+    bool rasterized = false;
+    Texture* page = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // atlas rectangle; w or h 0 for blanks
+    int offsetX = 0;       // bitmap left from the pen
+    int offsetY = 0;       // bitmap top from the line top
+};
+
+// A font family: a face of a font file plus fallback faces for characters it lacks, available
+// at any pixel size. Glyphs go into shared atlas pages on first use; metrics work with no
+// renderer. Fonts come from Debian's packages (DejaVu Sans for Latin and Cyrillic, Noto Sans
+// CJK for Chinese, Japanese and Korean), overridable with the settings "font_latin",
+// "font_latin_bold", "font_cjk" and "font_cjk_bold" (file paths).
+class Font {
+public:
+    // Language codes: en fr de it es ru (Latin/Cyrillic), zh-Hans, zh-Hant, ja, ko; the English
+    // names (English, Russian, SimplifiedChinese, TraditionalChinese, Japanese, Korean, ...)
+    // work too. Unknown languages get the Latin font. Never null; may be !valid() when no font
+    // file was found (text then measures as empty, with one logged error).
+    static std::shared_ptr<Font> ForLanguage(std::string_view language, bool bold = false);
+    // A face of a file (for .ttc collections the face index); null when it cannot be opened.
+    static std::shared_ptr<Font> Open(const std::string& path, int faceIndex = 0);
+
+    ~Font();
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    int faceIndex() const { return face_; }
+    bool valid() const { return valid_; }
+    void AddFallback(std::shared_ptr<Font> f) { if (f && f.get() != this) fallbacks_.push_back(std::move(f)); }
+
+    // Metrics of the primary face at a pixel size.
+    int LineHeight(int px);
+    int Ascent(int px);
+    // The glyph (from the first face that has it); rasterised into the atlas when asked.
+    const GlyphInfo& Glyph(char32_t c, int px, bool needBitmap);
+    int Kerning(char32_t prev, char32_t c, int px);
+    // Rasterises the glyphs of a text ahead of time (warm-up).
+    void Prepare(std::string_view utf8, int px);
+
+    struct Sized;
+
+private:
+    Font() = default;
+    Sized* At(int px);
+    std::string name_, path_;
+    int face_ = 0;
+    bool valid_ = false;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
+    std::vector<std::unique_ptr<Sized>> sizes_;
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+// UTF-8 to code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view s);
+
+}  // namespace eng
