@@ -115,9 +115,61 @@ void DrawList::Sort() {
     });
 }
 
+namespace {
+// The software renderer rasterises triangles slowly but blits rectangles fast: axis-aligned,
+// evenly coloured quads (sprites, glyphs) go through the blitter there.
+bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
+               uint32_t vertexCount) {
+    if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
+    for (uint32_t q = 0; q < indexCount / 6; ++q) {
+        int b = idx[q * 6];
+        const int* k = idx + q * 6;
+        if (k[1] != b + 1 || k[2] != b + 2 || k[3] != b || k[4] != b + 2 || k[5] != b + 3) return false;
+        const Vertex *bl = v + b, *br = bl + 1, *tr = bl + 2, *tl = bl + 3;
+        auto eq = [](float a, float c) { return std::fabs(a - c) < 1e-3f; };
+        if (!eq(bl->pos.y, br->pos.y) || !eq(tl->pos.y, tr->pos.y) || !eq(bl->pos.x, tl->pos.x) ||
+            !eq(br->pos.x, tr->pos.x))
+            return false;
+        if (!(bl->color == br->color && bl->color == tr->color && bl->color == tl->color)) return false;
+    }
+    int tw = 1, th = 1;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    for (uint32_t q = 0; q < indexCount / 6; ++q) {
+        const Vertex *bl = v + idx[q * 6], *br = bl + 1, *tl = bl + 3;
+        // Whole-pixel edges, rounded the same way for neighbours, so 9-slice pieces meet without seams.
+        float x0 = std::round(std::min(bl->pos.x, br->pos.x)), x1 = std::round(std::max(bl->pos.x, br->pos.x));
+        float y0 = std::round(std::min(bl->pos.y, tl->pos.y)), y1 = std::round(std::max(bl->pos.y, tl->pos.y));
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        Color32 c = bl->color;
+        if (!tex) {
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r, &dst);
+            continue;
+        }
+        float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;
+        int flip = SDL_FLIP_NONE;
+        if ((u1 < u0) != (br->pos.x < bl->pos.x)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((v1 < v0) != (tl->pos.y > bl->pos.y)) flip |= SDL_FLIP_VERTICAL;
+        SDL_Rect src{int(std::lround(std::min(u0, u1) * tw)), int(std::lround(std::min(v0, v1) * th)),
+                     int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(v1 - v0) * th))};
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    return true;
+}
+}  // namespace
+
 int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (!r) return 0;
+    SDL_RendererInfo info{};
+    bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     int batches = 0;
     size_t i = 0;
     while (i < commands_.size()) {
@@ -159,6 +211,11 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
             SDL_RenderSetClipRect(r, &cr);
         } else {
             SDL_RenderSetClipRect(r, nullptr);
+        }
+        if (software && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                                  static_cast<uint32_t>(batchV_.size()))) {
+            ++batches;
+            continue;
         }
         SDL_RenderGeometry(r, tex, reinterpret_cast<const SDL_Vertex*>(batchV_.data()),
                            static_cast<int>(batchV_.size()), batchI_.data(), static_cast<int>(batchI_.size()));

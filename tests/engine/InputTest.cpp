@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "tests/support/FrameCapture.h"
+#include "tests/support/TestEnv.h"
+
+using namespace eng;
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { testenv::ResetEngine(); }
+};
+
+TEST_F(InputTest, InjectedTouchReachesTheDeviceInDesignPointsFrameByFrame) {
+    Input::InjectPress({100, 200});
+    EXPECT_FALSE(Input::touchDown());  // applied by the next Input phase
+    testenv::Step();
+    EXPECT_TRUE(Input::touchDown());
+    EXPECT_TRUE(Input::touchHeld());
+    EXPECT_EQ(Input::touchPosition(), (Vec2{100, 200}));
+    Input::InjectMove({150, 260});
+    testenv::Step();
+    EXPECT_FALSE(Input::touchDown());
+    EXPECT_TRUE(Input::touchHeld());
+    EXPECT_EQ(Input::touchPosition(), (Vec2{150, 260}));
+    Input::InjectRelease({150, 270});
+    testenv::Step();
+    EXPECT_TRUE(Input::touchUp());
+    EXPECT_FALSE(Input::touchHeld());
+    testenv::Step();
+    EXPECT_FALSE(Input::touchUp());
+}
+
+TEST_F(InputTest, ButtonsAndKeysAreSeparate) {
+    std::vector<InputEvent::Type> seen;
+    Input::AddListener([&](const InputEvent& e) { seen.push_back(e.type); });
+    Input::InjectPress({10, 10}, MouseButton::Middle);
+    Input::InjectKey(Key::Escape);
+    testenv::Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Middle));
+    EXPECT_FALSE(Input::touchDown());
+    EXPECT_TRUE(Input::backPressed());
+    EXPECT_FALSE(Input::GetKey(Key::Escape));  // pressed and released within the frame
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+    EXPECT_EQ(seen.size(), 3u);
+    // A tap within one frame still reports down and up.
+    Input::InjectPress({5, 5});
+    Input::InjectRelease({5, 5});
+    testenv::Step();
+    EXPECT_TRUE(Input::touchDown());
+    EXPECT_TRUE(Input::touchUp());
+    EXPECT_FALSE(Input::touchHeld());
+}
+
+TEST_F(InputTest, WindowMouseEventsArriveInDesignPointsThroughTheLetterbox) {
+    ASSERT_TRUE(testenv::OpenOffscreen(640, 640));  // design area 360 px wide from x = 140
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 140 + 90;  // a quarter across
+    e.button.y = 640;       // bottom edge
+    SDL_PushEvent(&e);
+    testenv::Step();
+    ASSERT_TRUE(Input::touchDown());
+    EXPECT_NEAR(Input::touchPosition().x, 180, 0.5f);
+    EXPECT_NEAR(Input::touchPosition().y, 0, 0.5f);
+}

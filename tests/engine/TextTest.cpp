@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Node.h"
+#include "engine/render/Draw.h"
+#include "engine/render/Text.h"
+#include "tests/support/TestEnv.h"
+
+using namespace eng;
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testenv::ResetEngine();
+        if (!Font::ForLanguage("en")->valid()) GTEST_SKIP() << "no font installed";
+    }
+    static Rect Ink(const TextLayout& l) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (auto& g : l.glyphs) {
+            x0 = std::min(x0, g.rect.x);
+            y0 = std::min(y0, g.rect.y);
+            x1 = std::max(x1, g.rect.xMax());
+            y1 = std::max(y1, g.rect.yMax());
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+TEST_F(TextTest, EachLanguageGetsItsFontFace) {
+    struct Case { const char* lang; const char* family; } cases[] = {
+        {"en", "DejaVu Sans"}, {"ru", "DejaVu Sans"}, {"zh-Hans", "Noto Sans CJK SC"},
+        {"TraditionalChinese", "Noto Sans CJK TC"}, {"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}};
+    for (const Case& c : cases) {
+        FontPtr f = Font::ForLanguage(c.lang);
+        if (std::string(c.family).rfind("Noto", 0) == 0 && f->name().rfind("Noto", 0) != 0)
+            GTEST_SKIP() << "fonts-noto-cjk not installed";
+        EXPECT_EQ(f->name(), c.family) << c.lang;
+    }
+    // Latin text keeps its face; a CJK character in it comes from the fallback face.
+    FontPtr en = Font::ForLanguage("en");
+    EXPECT_EQ(en->Glyph(U'Ж', 32, false).faceIndex, 0);
+    const GlyphInfo& han = en->Glyph(U'泡', 32, true);
+    EXPECT_EQ(han.faceIndex, 1);
+    EXPECT_GT(han.w, 10);
+}
+
+TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
+    struct Case { const char* text; const char* lang; Vec2 box; bool wrap; } cases[] = {
+        {"Pop all the bubbles before you run out of moves!", "en", {300, 120}, true},
+        {"Лопай все пузыри, пока не кончились ходы!", "ru", {260, 160}, true},
+        {"バブルを全部割ろう！もう一度挑戦しますか？", "ja", {200, 90}, true},
+        {"Score 123456", "en", {180, 60}, false},
+    };
+    for (const Case& c : cases) {
+        TextStyle s;
+        s.font = Font::ForLanguage(c.lang);
+        s.wrap = c.wrap;
+        s.bestFit = true;
+        s.minSize = 8;
+        s.maxSize = 80;
+        int best = BestFitSize(c.text, s, c.box);
+        ASSERT_GT(best, s.minSize) << c.text;
+        ASSERT_LT(best, s.maxSize) << c.text;
+        auto fits = [&](int px) {
+            Vec2 m = MeasureText(c.text, *s.font, px, c.wrap ? c.box.x : 0);
+            return m.x <= c.box.x && m.y <= c.box.y;
+        };
+        EXPECT_TRUE(fits(best)) << c.text;
+        EXPECT_FALSE(fits(best + 1)) << c.text;
+        TextLayout l = LayoutText(c.text, s, {0, 0, c.box.x, c.box.y});
+        EXPECT_EQ(l.size, best);
+        EXPECT_TRUE(l.fits);
+    }
+    // Nothing fits: the smallest size, reported as not fitting.
+    TextStyle s;
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 20;
+    TextLayout l = LayoutText("A long line that cannot fit", s, {0, 0, 20, 5});
+    EXPECT_EQ(l.size, 10);
+    EXPECT_FALSE(l.fits);
+}
+
+TEST_F(TextTest, WrapsAtWordsAndBetweenCjkCharactersWithinTheWidth) {
+    TextStyle s;
+    s.size = 30;
+    s.alignment = TextAnchor::UpperLeft;
+    struct Case { const char* text; const char* lang; float width; int lines; } cases[] = {
+        {"one two three", "en", 90, 3},
+        {"first line\nsecond", "en", 1000, 2},
+        {"泡泡泡泡泡泡泡泡", "zh-Hans", 130, 2},
+    };
+    for (const Case& c : cases) {
+        s.font = Font::ForLanguage(c.lang);
+        TextLayout l = LayoutText(c.text, s, {0, 0, c.width, 400});
+        EXPECT_EQ(l.lineCount, c.lines) << c.text;
+        EXPECT_LE(Ink(l).xMax(), c.width + 0.5f) << c.text;
+    }
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockAtTheAnchor) {
+    TextStyle s;
+    s.size = 24;
+    s.wrap = false;
+    Rect box{-100, -50, 200, 100};
+    for (int a = 0; a < 9; ++a) {
+        s.alignment = static_cast<TextAnchor>(a);
+        TextLayout l = LayoutText("Hello", s, box);
+        Rect ink = Ink(l);
+        int h = a % 3, v = a / 3;
+        float tol = 4;
+        if (h == 0) { EXPECT_NEAR(ink.x, box.x, tol) << a; }
+        if (h == 1) { EXPECT_NEAR(ink.center().x, box.center().x, tol) << a; }
+        if (h == 2) { EXPECT_NEAR(ink.xMax(), box.xMax(), tol) << a; }
+        // Lines are placed by their line box (ascent and descent), not by ink.
+        if (v == 0) { EXPECT_GT(ink.yMax(), box.yMax() - 12) << a; }
+        if (v == 1) { EXPECT_NEAR(ink.center().y, box.center().y, 8) << a; }
+        if (v == 2) { EXPECT_LT(ink.y, box.y + 12) << a; }
+        EXPECT_LE(ink.yMax(), box.yMax() + 0.5f) << a;
+        EXPECT_GE(ink.y, box.y - 0.5f) << a;
+    }
+}
+
+namespace {
+// Shifts every vertex: stands for an outline or shadow effect.
+class Shift : public MeshModifier {
+public:
+    int calls = 0;
+    void ModifyMesh(Mesh& m) override {
+        ++calls;
+        for (Vertex& v : m.vertices) v.pos.x += 100;
+    }
+};
+}  // namespace
+
+TEST_F(TextTest, TextIsGlyphQuadsThatMeshModifiersCanEdit) {
+    Node* n = Node::Create("label");
+    auto* t = n->AddComponent<TextRenderer>();
+    t->designSpace = true;
+    t->unitsPerPixel = 1;
+    t->size = {300, 60};
+    t->text = "Hi 泡";
+    DrawList plain;
+    CollectFrame(plain);
+    size_t quads = 0;
+    for (auto& c : plain.commands()) quads += c.indexCount / 6;
+    EXPECT_EQ(quads, 3u);  // the blank has no quad
+    auto* shift = n->AddComponent<Shift>();
+    DrawList shifted;
+    CollectFrame(shifted);
+    EXPECT_GE(shift->calls, 1);
+    ASSERT_EQ(shifted.vertices().size(), plain.vertices().size());
+    // 100 design points are 100 screen pixels at the default output size.
+    EXPECT_NEAR(shifted.vertices()[0].pos.x - plain.vertices()[0].pos.x, 100.0f, 0.01f);
+}
