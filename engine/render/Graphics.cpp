@@ -138,7 +138,11 @@ bool ReadBack(std::vector<uint8_t>& rgba, int& w, int& h) {
 bool Graphics::Open(const GraphicsOptions& o) {
     State& s = S();
     if (s.renderer) return true;
-    if (o.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (o.headless) {
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The window's own pixels, not a GL texture behind them: no GL driver is loaded.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     bool video = SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     int w = o.width, h = o.height;
