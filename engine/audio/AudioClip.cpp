@@ -10,14 +10,10 @@
 namespace eng {
 
 namespace {
-std::map<std::string, AudioClipPtr>& Cache() {
-    static auto* c = [] {
-        auto* m = new std::map<std::string, AudioClipPtr>();
-        RegisterResetHook([m] { m->clear(); });
-        return m;
-    }();
-    return *c;
-}
+struct ClipCache {
+    std::map<std::string, AudioClipPtr> byKey;
+};
+std::map<std::string, AudioClipPtr>& Cache() { return ResettableState<ClipCache>().byKey; }
 }  // namespace
 
 AudioClipPtr AudioClip::Get(std::string_view name, AudioKind kind) {

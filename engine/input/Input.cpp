@@ -22,13 +22,13 @@ struct State {
     bool installed = false;
 };
 
-State& S() {
-    static State* s = [] {
-        auto* st = new State();
-        RegisterResetHook([st] { *st = State(); });
-        return st;
-    }();
-    return *s;
+State& S() { return ResettableState<State>(); }
+
+InputEvent KeyEvent(InputEvent::Type t, Key k) {
+    InputEvent e;
+    e.type = t;
+    e.key = k;
+    return e;
 }
 
 InputEvent Pointer(InputEvent::Type t, Vec2 p, MouseButton b = MouseButton::Left) {
@@ -69,17 +69,11 @@ void Input::InjectRelease(Vec2 d, MouseButton b) {
 }
 void Input::InjectKeyDown(Key k) {
     Install();
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = k;
-    Push(e);
+    Push(KeyEvent(InputEvent::Type::KeyDown, k));
 }
 void Input::InjectKeyUp(Key k) {
     Install();
-    InputEvent e;
-    e.type = InputEvent::Type::KeyUp;
-    e.key = k;
-    Push(e);
+    Push(KeyEvent(InputEvent::Type::KeyUp, k));
 }
 void Input::InjectKey(Key k) {
     InjectKeyDown(k);

@@ -38,14 +38,7 @@ struct State {
     std::set<std::string> warned;
 };
 
-State& S() {
-    static State* s = [] {
-        auto* st = new State();
-        RegisterResetHook([st] { *st = State(); });
-        return st;
-    }();
-    return *s;
-}
+State& S() { return ResettableState<State>(); }
 
 void EnsureLoaded() {
     State& s = S();

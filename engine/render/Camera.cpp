@@ -30,14 +30,10 @@ Letterbox& Screen::box() {
 void Screen::SetOutputSize(int w, int h) { box() = Letterbox::Fit(w, h); }
 
 namespace {
-std::vector<Camera*>& Cameras() {
-    static auto* v = [] {
-        auto* c = new std::vector<Camera*>();
-        RegisterResetHook([c] { c->clear(); });
-        return c;
-    }();
-    return *v;
-}
+struct CameraList {
+    std::vector<Camera*> enabled;
+};
+std::vector<Camera*>& Cameras() { return ResettableState<CameraList>().enabled; }
 }  // namespace
 
 Projection Camera::projection() const {

@@ -78,6 +78,14 @@ Key MapKey(SDL_Keycode k) {
     }
 }
 
+void PushPointer(InputEvent::Type type, int windowX, int windowY, MouseButton button = MouseButton::Left) {
+    InputEvent ie;
+    ie.type = type;
+    ie.button = button;
+    ie.position = Screen::ScreenToDesign(WindowToScreen(windowX, windowY));
+    Input::Push(ie);
+}
+
 MouseButton MapButton(uint8_t b) {
     return b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : b == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
 }
@@ -296,21 +304,11 @@ void Graphics::PollEvents() {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                InputEvent ie;
-                ie.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-                ie.button = MapButton(e.button.button);
-                ie.position = Screen::ScreenToDesign(WindowToScreen(e.button.x, e.button.y));
-                Input::Push(ie);
+            case SDL_MOUSEBUTTONUP:
+                PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                            e.button.x, e.button.y, MapButton(e.button.button));
                 break;
-            }
-            case SDL_MOUSEMOTION: {
-                InputEvent ie;
-                ie.type = InputEvent::Type::PointerMove;
-                ie.position = Screen::ScreenToDesign(WindowToScreen(e.motion.x, e.motion.y));
-                Input::Push(ie);
-                break;
-            }
+            case SDL_MOUSEMOTION: PushPointer(InputEvent::Type::PointerMove, e.motion.x, e.motion.y); break;
             case SDL_MOUSEWHEEL: {
                 InputEvent ie;
                 ie.type = InputEvent::Type::Wheel;

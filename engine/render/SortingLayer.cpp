@@ -20,14 +20,10 @@ std::vector<std::string> BuildNames() {
     return n;
 }
 
-std::set<std::string, std::less<>>& Warned() {
-    static auto* w = [] {
-        auto* s = new std::set<std::string, std::less<>>();
-        RegisterResetHook([s] { s->clear(); });
-        return s;
-    }();
-    return *w;
-}
+struct WarnedNames {
+    std::set<std::string, std::less<>> names;
+};
+std::set<std::string, std::less<>>& Warned() { return ResettableState<WarnedNames>().names; }
 }  // namespace
 
 const std::vector<std::string>& SortingLayer::Names() {
