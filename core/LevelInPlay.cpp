@@ -30,3 +30,8 @@ int LevelInPlay::Grade() {
     auto info = Current();
     return info ? info->Grade : -1;
 }
+
+bool LevelInPlay::WatchedAddMovesVideo() {
+    auto info = Current();
+    return info && info->WatchedAddMovesVideo;
+}

@@ -10,6 +10,8 @@ public:
     struct Info {
         int Level = 0;
         int Grade = -1;
+        // The player took the extra moves of the add-moves offer for a rewarded video.
+        bool WatchedAddMovesVideo = false;
     };
     using Source = std::function<std::optional<Info>()>;
 
@@ -18,4 +20,6 @@ public:
     // The report fields: "dungeon_id" is the level or 0, "grade" the grade or -1.
     static int DungeonId();
     static int Grade();
+    // False while no match plays.
+    static bool WatchedAddMovesVideo();
 };

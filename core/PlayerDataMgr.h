@@ -12,6 +12,7 @@
 #include "core/SeasonType.h"
 #include "core/Singleton.h"
 #include "engine/core/DateTime.h"
+#include "platform/VideoAdReason.h"
 
 // One purchase: when, and its price in the list-price currency unit.
 struct PayOrderRecord {
@@ -31,9 +32,9 @@ struct PayOrderRecord {
 // The class is implemented over several files, one per concern:
 //   PlayerDataStore.cpp      typed access, encodings, cached lists, purchase records, award pairs
 //   PlayerDataInventory.cpp  coins, boosters and timed grants
-//   PlayerDataProgress.cpp   level progress and stars (to come)
-//   PlayerDataLaunch.cpp     first run, login and comeback (to come)
-//   PlayerDataRecords.cpp    operations of the timed features (to come)
+//   PlayerDataProgress.cpp   level progress and stars
+//   PlayerDataLaunch.cpp     first run, login and comeback
+//   PlayerDataRecords.cpp    operations of the timed features, attribution lists, purchases
 // The plain one-key getters and setters are defined inline below.
 class PlayerDataMgr : public Singleton<PlayerDataMgr> {
 public:
@@ -202,7 +203,6 @@ public:
     void SetGoldLevelGold(int v) { SetInt(PlayerDataKey::GoldLevelGold, v); }
     // 5 until a grade was stored.
     int GetPlayerGrade() const { return HasKey(PlayerDataKey::PlayerGrade) ? GetInt(PlayerDataKey::PlayerGrade) : 5; }
-    void SetPlayerGrade(int v) { SetInt(PlayerDataKey::PlayerGrade, v); }
     int GetServerPlayerGrade() const {
         return HasKey(PlayerDataKey::ServerPlayerGrade) ? GetInt(PlayerDataKey::ServerPlayerGrade) : 5;
     }
@@ -312,9 +312,100 @@ public:
     // The store key of a kind, None for kinds without storage.
     static PlayerDataKey _getPropKey(PropType kind);
 
-    // ===== Level progress, launch and feature records ===============================
-    // Their operations are declared here as they are added, each group implemented in its own
-    // file (see the list above), on top of the store section's protected helpers.
+    // ===== Level progress and stars (PlayerDataProgress.cpp) ========================
+    // Level arguments are real level numbers (1-based). Recording ignores levels <= 0 and,
+    // with an error line, levels above kMaxLevelNumber, so a wild number from a caller or the
+    // native layer cannot grow a list without limit. Lookups outside a list answer 0.
+    static constexpr int kMaxLevelNumber = 100000;
+    // The highest unlocked level: one past the passed levels.
+    int GetMaxLevel();
+    int GetLevelStars(int level);
+    // Records a pass (a win, the debug unlock of level + 1, the old-version import): reports it
+    // to the native layer, keeps the best stars, counts new levels into TodayLevelPass and
+    // raised stars into StarCollect once past level 5, flushes the store and empties UsedSeed.
+    void SetLevelStars(int level, int stars);
+    void AddLevelEnter(int level);
+    int GetLevelEnterCount(int level);
+    // Reports the failure, asks for the failure interstitial unless the level in play took
+    // the add-moves video, counts it and flushes.
+    void AddLevelFailed(int level);
+    int GetLevelFailedTimes(int level);
+    bool IsGoldLevelDone(int level);
+    void AddGoldLevel(int level);
+    // A gold level ended: its coins (when > 0) wait in GoldLevelGold to be credited.
+    void MarkGoldLevel(int level, int coins);
+    bool HasGameLevel(int level);
+    void AddGameLevel(int level);
+    bool IsSeedUsed(int seed);
+    void AddUsedSeed(int seed);
+    void ClearUsedSeed();
+    // Stores the grade and reports it as the user property "grade" when it differs from the
+    // one last reported.
+    void SetPlayerGrade(int grade);
+
+    // ===== Launch: first run, login and comeback (PlayerDataLaunch.cpp) ============
+    // Once per run, before the first scene switch.
+    void Init();
+    // Whole days from FirstOpenAppTime to now.
+    int GetDaysSinceFirstOpen() const;
+    // Comeback days are capped here.
+    static constexpr int kMaxComebackDays = 9;
+
+    // ===== Feature records (PlayerDataRecords.cpp) ==================================
+    // Sign-in
+    bool HasSignedToday() const;
+    void MarkSigned();
+    // (SignIndex + 1) mod 7; missed days do not reset it.
+    void NextSignIndex();
+
+    // Counts a completed rewarded video of the spin wheel or a free-reward slot.
+    void OnVideoWatched(VideoAdReason reason);
+    // The daily reset's steps (ActivityMgr).
+    void MarkActivityReset();
+    void ResetSpinAdTimes();
+    void ResetVideoAward2Times();
+    void ResetVideoAward3Times();
+    void ResetVideoAward4Times();
+    // Slot 1 is ready again at once.
+    void ClearVideoAward1Time();
+    void MarkPopGift();
+
+    // Piggy bank: the saved coins never pass PiggyBankMax.
+    void AddBankCoin(int n);
+    void SetBankCoin(int n);
+    // Pays n saved coins out as coins: refused for n <= 4999 and above the saved amount.
+    bool TakeBankCoin(int n);
+    static constexpr int kMinBankTake = 5000;
+
+    // Tutorials
+    bool HasGuide(int step);
+    // Records a step once, reporting "guide_complete" the first time.
+    void CompleteGuide(int step);
+
+    // Season pass
+    void AddSeasonTotalCycle(SeasonType s) { SetSeasonTotalCycle(s, GetSeasonTotalCycle(s) + 1); }
+    void AddSeasonPremiumBuyCount(SeasonType s) {
+        SetSeasonInt(PlayerDataKey::SeasonPremiumBuyCount, s, GetSeasonPremiumBuyCount(s) + 1);
+    }
+    // Award pairs by task index; a read past the end extends the list with (0, 0) pairs and
+    // stores it. Negative indices answer false and change nothing.
+    bool IsSeasonAwardTaken(SeasonType season, int index, bool free);
+    void SetSeasonAwardTaken(SeasonType season, int index, bool free);
+    void ClearSeasonAward(SeasonType season);
+    bool HasSeasonId(std::string_view id);
+    void AddSeasonId(std::string_view id);
+
+    // Attribution bookkeeping (AdjustMgr): names sent once ever, and names sent today.
+    bool HasAdjustEventSingle(std::string_view name);
+    void AddAdjustEventSingle(std::string_view name);
+    bool HasAdjustEventDaily(std::string_view name);
+    void AddAdjustEvent(std::string_view name);
+    void ClearAdjustEventDaily();
+
+    // Purchases: counts, totals and the dated record, then flushes.
+    void AddPay(float price);
+    // Sum of the purchases at most 7.0 days old.
+    float GetPayInLast7Days();
 
 protected:
     // ===== Store: cached lists ====================================================
@@ -332,6 +423,23 @@ protected:
     // The award pairs (free taken, premium taken) per task index of a season kind.
     std::vector<std::pair<int, int>>& _readSeasonAwardState(SeasonType season);
     void _writeSeasonAwardState(SeasonType season);
+
+    // ===== Progress and launch steps ==============================================
+    // What a run of passes adds to the daily and star counters.
+    struct PassTally {
+        int newLevels = 0;
+        int stars = 0;
+    };
+    // One pass, steps 1 to 6: reported and kept in the cached list; false when ignored.
+    bool _recordPass(int level, int stars, PassTally& tally);
+    // Stores the passes: counters, the list, a flush, UsedSeed emptied, the new highest level
+    // reported.
+    void _finishPasses(const PassTally& tally);
+    // First-run defaults, then the progress and coins of an older installed version.
+    void _firstInit();
+    void _importOldData();
+    // Finds the days away since the previous start and stores this start.
+    void _checkLogin();
 
 private:
     std::map<PlayerDataKey, std::vector<int>> _intLists;

@@ -1,0 +1,149 @@
+// The level-progress section of PlayerDataMgr: stars, entries, failures, gold and drill levels,
+// used seeds and the skill grade.
+#include <algorithm>
+
+#include "core/LevelInPlay.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ZLog.h"
+#include "platform/AndroidBridge.h"
+#include "platform/SDKInterface.h"
+
+namespace {
+// Whether a recording operation takes the level; a number past the bound is logged.
+bool IsRecordableLevel(int level, const char* operation) {
+    if (level <= 0) return false;
+    if (level > PlayerDataMgr::kMaxLevelNumber) {
+        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level,
+                          PlayerDataMgr::kMaxLevelNumber);
+        return false;
+    }
+    return true;
+}
+
+// Entry level - 1 of a per-level list, 0 outside it.
+int EntryOf(const std::vector<int>& list, int level) {
+    if (level <= 0 || static_cast<size_t>(level) > list.size()) return 0;
+    return list[level - 1];
+}
+
+// Extends a per-level list with 0 entries until it holds level entries; the entry of level.
+int& EntryGrown(std::vector<int>& list, int level) {
+    if (list.size() < static_cast<size_t>(level)) list.resize(level, 0);
+    return list[level - 1];
+}
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+}  // namespace
+
+int PlayerDataMgr::GetMaxLevel() { return static_cast<int>(_readIntDataArray(PlayerDataKey::LevelStars).size()) + 1; }
+
+int PlayerDataMgr::GetLevelStars(int level) { return EntryOf(_readIntDataArray(PlayerDataKey::LevelStars), level); }
+
+void PlayerDataMgr::SetLevelStars(int level, int stars) {
+    PassTally tally;
+    if (_recordPass(level, stars, tally)) _finishPasses(tally);
+}
+
+bool PlayerDataMgr::_recordPass(int level, int stars, PassTally& tally) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::LevelStars);
+    if (!IsRecordableLevel(level, "SetLevelStars")) return false;
+    AndroidBridge::SetUmengWin(level, 1);
+    // Passing level 50 as the highest level ends any early grade drop.
+    if (level == 50 && GetMaxLevel() == 50) {
+        SetPlayerGrade(5);
+        SetChangePlayerGradeFromLevel(false);
+    }
+    tally.newLevels += std::max(0, level - static_cast<int>(list.size()));
+    int& entry = EntryGrown(list, level);
+    int old = entry;
+    if (old < stars) {
+        entry = stars;
+        // The first five levels feed no star box.
+        if (GetMaxLevel() > 5) tally.stars += stars - old;
+    }
+    return true;
+}
+
+void PlayerDataMgr::_finishPasses(const PassTally& tally) {
+    if (tally.newLevels) SetTodayLevelPass(GetTodayLevelPass() + tally.newLevels);
+    if (tally.stars) SetStarCollect(GetStarCollect() + tally.stars);
+    _writeIntDataArray(PlayerDataKey::LevelStars);
+    Save();
+    ClearUsedSeed();
+    int max = GetMaxLevel();
+    AndroidBridge::SetLevel(max);
+    SDKInterface::SetTa(TAProperties{{"current_dungeon", max}});
+}
+
+void PlayerDataMgr::AddLevelEnter(int level) {
+    if (!IsRecordableLevel(level, "AddLevelEnter")) return;
+    EntryGrown(_readIntDataArray(PlayerDataKey::LevelEnter), level) += 1;
+    _writeIntDataArray(PlayerDataKey::LevelEnter);
+    Save();
+}
+
+int PlayerDataMgr::GetLevelEnterCount(int level) { return EntryOf(_readIntDataArray(PlayerDataKey::LevelEnter), level); }
+
+void PlayerDataMgr::AddLevelFailed(int level) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::LevelFailedTimes);
+    if (!IsRecordableLevel(level, "AddLevelFailed")) return;
+    AndroidBridge::SetUmengWin(level, 0);
+    // A player who just watched a video for extra moves is spared the failure ad.
+    if (!LevelInPlay::WatchedAddMovesVideo()) AndroidBridge::ShowFailInterstitial();
+    EntryGrown(list, level) += 1;
+    _writeIntDataArray(PlayerDataKey::LevelFailedTimes);
+    Save();
+}
+
+int PlayerDataMgr::GetLevelFailedTimes(int level) {
+    return EntryOf(_readIntDataArray(PlayerDataKey::LevelFailedTimes), level);
+}
+
+bool PlayerDataMgr::IsGoldLevelDone(int level) { return Contains(_readIntDataArray(PlayerDataKey::GoldLevel), level); }
+
+void PlayerDataMgr::AddGoldLevel(int level) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::GoldLevel);
+    if (Contains(list, level)) return;
+    list.push_back(level);
+    _writeIntDataArray(PlayerDataKey::GoldLevel);
+    Save();
+}
+
+void PlayerDataMgr::MarkGoldLevel(int level, int coins) {
+    if (level <= 0) return;
+    if (coins > 0) SetGoldLevelGold(coins);
+    AddGoldLevel(level);
+}
+
+bool PlayerDataMgr::HasGameLevel(int level) { return Contains(_readIntDataArray(PlayerDataKey::GameLevel), level); }
+
+void PlayerDataMgr::AddGameLevel(int level) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::GameLevel);
+    if (level <= 0 || Contains(list, level)) return;
+    list.push_back(level);
+    _writeIntDataArray(PlayerDataKey::GameLevel);
+}
+
+bool PlayerDataMgr::IsSeedUsed(int seed) { return Contains(_readIntDataArray(PlayerDataKey::UsedSeed), seed); }
+
+void PlayerDataMgr::AddUsedSeed(int seed) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::UsedSeed);
+    if (Contains(list, seed)) return;
+    list.push_back(seed);
+    _writeIntDataArray(PlayerDataKey::UsedSeed);
+}
+
+void PlayerDataMgr::ClearUsedSeed() {
+    _readIntDataArray(PlayerDataKey::UsedSeed).clear();
+    _writeIntDataArray(PlayerDataKey::UsedSeed);
+}
+
+void PlayerDataMgr::SetPlayerGrade(int grade) {
+    SetInt(PlayerDataKey::PlayerGrade, grade);
+    int now = GetPlayerGrade();
+    if (now == GetServerPlayerGrade()) return;
+    SDKInterface::SetTa(TAProperties{{"grade", now}});
+    SetServerPlayerGrade(now);
+}

@@ -1,0 +1,180 @@
+// The feature-records section of PlayerDataMgr: sign-in, video slots, the daily reset's steps,
+// piggy bank, tutorials, season pairs and ids, attribution lists and purchases.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "core/ExtensionUtil.h"
+#include "core/PlayerDataMgr.h"
+#include "platform/SDKInterface.h"
+
+namespace {
+eng::DateTime Now() { return eng::DeviceClock::Now(); }
+
+int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+template <class T, class V>
+bool Contains(const std::vector<T>& list, const V& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+}  // namespace
+
+// ---- sign-in
+
+bool PlayerDataMgr::HasSignedToday() const { return ExtensionUtil::IsSameDay(GetTime(PlayerDataKey::LastSignTime), Now()); }
+
+void PlayerDataMgr::MarkSigned() { SetTime(PlayerDataKey::LastSignTime, Now()); }
+
+void PlayerDataMgr::NextSignIndex() { SetInt(PlayerDataKey::SignIndex, (GetSignIndex() + 1) % 7); }
+
+// ---- videos and the daily reset
+
+void PlayerDataMgr::OnVideoWatched(VideoAdReason reason) {
+    eng::DateTime now = Now();
+    switch (reason) {
+        case VideoAdReason::Spin:
+            IncInt(PlayerDataKey::SpinAdTimes);
+            SetTime(PlayerDataKey::SpinAdTime, now);
+            break;
+        case VideoAdReason::VideoAward1: SetTime(PlayerDataKey::VideoAward1Time, now); break;
+        case VideoAdReason::VideoAward2:
+            // The time of the day's first slot-2 video starts the cool-down of slot 3.
+            if (!ExtensionUtil::IsSameDay(GetVideoAward2Time(), now)) SetTime(PlayerDataKey::VideoAward2Time, now);
+            IncInt(PlayerDataKey::VideoAward2Times);
+            break;
+        case VideoAdReason::VideoAward3:
+            SetTime(PlayerDataKey::VideoAward3Time, now);
+            IncInt(PlayerDataKey::VideoAward3Times);
+            break;
+        case VideoAdReason::VideoAward4: IncInt(PlayerDataKey::VideoAward4Times); break;
+        default: break;
+    }
+}
+
+void PlayerDataMgr::MarkActivityReset() { SetTime(PlayerDataKey::LastActivityResetTime, Now()); }
+void PlayerDataMgr::ResetSpinAdTimes() { SetInt(PlayerDataKey::SpinAdTimes, 0); }
+void PlayerDataMgr::ResetVideoAward2Times() { SetInt(PlayerDataKey::VideoAward2Times, 0); }
+void PlayerDataMgr::ResetVideoAward3Times() { SetInt(PlayerDataKey::VideoAward3Times, 0); }
+void PlayerDataMgr::ResetVideoAward4Times() { SetInt(PlayerDataKey::VideoAward4Times, 0); }
+void PlayerDataMgr::ClearVideoAward1Time() { SetTime(PlayerDataKey::VideoAward1Time, eng::DateTime::MinValue()); }
+void PlayerDataMgr::MarkPopGift() { SetTime(PlayerDataKey::PopGiftTime, Now()); }
+
+// ---- piggy bank
+
+void PlayerDataMgr::AddBankCoin(int n) {
+    SetInt(PlayerDataKey::BankCoin, ClampToInt(std::min<int64_t>(int64_t{GetBankCoin()} + n, GetPiggyBankMax())));
+}
+
+void PlayerDataMgr::SetBankCoin(int n) { SetInt(PlayerDataKey::BankCoin, std::min(n, GetPiggyBankMax())); }
+
+bool PlayerDataMgr::TakeBankCoin(int n) {
+    int saved = GetBankCoin();
+    if (n < kMinBankTake || n > saved) return false;
+    SetInt(PlayerDataKey::BankCoin, saved - n);
+    // Coins that cannot be credited stay in the bank.
+    if (!AddProp(PropType::Coin, n, ResourceChangeReason::PiggyBankGet)) {
+        SetInt(PlayerDataKey::BankCoin, saved);
+        return false;
+    }
+    return true;
+}
+
+// ---- tutorials
+
+bool PlayerDataMgr::HasGuide(int step) { return Contains(_readIntDataArray(PlayerDataKey::GuideData), step); }
+
+void PlayerDataMgr::CompleteGuide(int step) {
+    std::vector<int>& steps = _readIntDataArray(PlayerDataKey::GuideData);
+    if (!Contains(steps, step)) {
+        steps.push_back(step);
+        SDKInterface::TrackTA("guide_complete", TAProperties{{"guide_step", step}});
+    }
+    _writeIntDataArray(PlayerDataKey::GuideData);
+}
+
+// ---- season pass
+
+bool PlayerDataMgr::IsSeasonAwardTaken(SeasonType season, int index, bool free) {
+    if (index < 0) return false;
+    auto& pairs = _readSeasonAwardState(season);
+    if (pairs.size() <= static_cast<size_t>(index)) {
+        pairs.resize(static_cast<size_t>(index) + 1, {0, 0});
+        _writeSeasonAwardState(season);
+    }
+    const auto& pair = pairs[index];
+    return (free ? pair.first : pair.second) != 0;
+}
+
+void PlayerDataMgr::SetSeasonAwardTaken(SeasonType season, int index, bool free) {
+    if (index < 0) return;
+    auto& pairs = _readSeasonAwardState(season);
+    if (pairs.size() <= static_cast<size_t>(index)) pairs.resize(static_cast<size_t>(index) + 1, {0, 0});
+    (free ? pairs[index].first : pairs[index].second) = 1;
+    _writeSeasonAwardState(season);
+}
+
+void PlayerDataMgr::ClearSeasonAward(SeasonType season) {
+    _readSeasonAwardState(season).clear();
+    _writeSeasonAwardState(season);
+}
+
+bool PlayerDataMgr::HasSeasonId(std::string_view id) {
+    return !id.empty() && Contains(_readStringDataArray(PlayerDataKey::SeasonIDRecord), id);
+}
+
+void PlayerDataMgr::AddSeasonId(std::string_view id) {
+    if (id.empty()) return;
+    auto& ids = _readStringDataArray(PlayerDataKey::SeasonIDRecord);
+    if (Contains(ids, id)) return;
+    ids.emplace_back(id);
+    _writeStringDataArray(PlayerDataKey::SeasonIDRecord);
+}
+
+// ---- attribution bookkeeping
+
+bool PlayerDataMgr::HasAdjustEventSingle(std::string_view name) {
+    return Contains(_readStringDataArray(PlayerDataKey::AdjustEventSingle), name);
+}
+
+void PlayerDataMgr::AddAdjustEventSingle(std::string_view name) {
+    auto& names = _readStringDataArray(PlayerDataKey::AdjustEventSingle);
+    if (Contains(names, name)) return;
+    names.emplace_back(name);
+    _writeStringDataArray(PlayerDataKey::AdjustEventSingle);
+}
+
+bool PlayerDataMgr::HasAdjustEventDaily(std::string_view name) {
+    return Contains(_readStringDataArray(PlayerDataKey::AdjustEventDaily), name);
+}
+
+void PlayerDataMgr::AddAdjustEvent(std::string_view name) {
+    auto& names = _readStringDataArray(PlayerDataKey::AdjustEventDaily);
+    if (Contains(names, name)) return;
+    names.emplace_back(name);
+    _writeStringDataArray(PlayerDataKey::AdjustEventDaily);
+}
+
+// Loads the list when this run has not, so yesterday's names never outlive the reset.
+void PlayerDataMgr::ClearAdjustEventDaily() {
+    _readStringDataArray(PlayerDataKey::AdjustEventDaily).clear();
+    _writeStringDataArray(PlayerDataKey::AdjustEventDaily);
+}
+
+// ---- purchases
+
+void PlayerDataMgr::AddPay(float price) {
+    SetPayCount(GetPayCount() + 1);
+    SetTotalPay(GetTotalPay() + price);
+    if (price > GetMaxPay()) SetMaxPay(price);
+    _readPayOrderData().push_back({Now(), price});
+    _writePayOrderData();
+}
+
+float PlayerDataMgr::GetPayInLast7Days() {
+    constexpr int64_t kWeekMs = int64_t{7} * 86400000;
+    int64_t now = Now().Ticks();
+    float sum = 0;
+    for (const auto& order : _readPayOrderData())
+        if (now - order.Time.Ticks() <= kWeekMs) sum += order.Price;
+    return sum;
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/PlayerDataMgr.h"
+#include "core/ZLog.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
+#include "platform/AdjustTable.h"
+#include "platform/DeviceStandIn.h"
+#include "tests/support/AnalyticsFile.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using eng::DateTime;
+
+class PlayerDataLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testenv::ResetEngine();
+        NoOldData();
+        eng::DeviceClock::SetFake(kNow);
+        device = &DeviceStandIn::Install();
+    }
+    void TearDown() override { NoOldData(); }
+    static void NoOldData() {
+        eng::Settings::Set("DeviceOldUnlockLevel", "");
+        eng::Settings::Set("DeviceOldGoldCount", "");
+    }
+    PlayerDataMgr& pd() { return PlayerDataMgr::Instance(); }
+    // The attribution tokens sent so far, as event names.
+    std::vector<std::string> SentEvents() {
+        std::vector<std::string> names;
+        for (const auto& c : device->CallsOf("SetAdjustEvent")) {
+            const std::string& token = std::get<std::string>(c.Args[0]);
+            for (const auto& row : AdjustTable::Rows())
+                if (row.Token == token) names.push_back(row.Name);
+        }
+        return names;
+    }
+    // The next run of the game over the same store: fresh caches and in-memory values.
+    void NextRun(const DateTime& now) {
+        auto file = eng::PrefStore::Get().path();
+        testenv::ResetEngine();
+        eng::PrefStore::OpenAt(file);
+        eng::DeviceClock::SetFake(now);
+        device = &DeviceStandIn::Install();
+    }
+    // An installed game whose last start was at prev, with comeback bubbles not yet spent.
+    void Installed(const DateTime& prev, int bubbles = 0) {
+        pd().SetInt(PlayerDataKey::HasInit, 1);
+        pd().SetLastLoginTime(prev);
+        pd().SetComebackBubble(bubbles);
+    }
+
+    static inline const DateTime kNow = DateTime::Make(2026, 5, 7, 11, 30, 0);  // a Thursday
+    testenv::AnalyticsFile analytics;
+    DeviceStandIn* device = nullptr;
+};
+
+TEST_F(PlayerDataLaunchTest, AFreshInstallWithoutOldDataStartsWithBoostersAndNoCoins) {
+    pd().Init();
+    EXPECT_TRUE(pd().HasKey(PlayerDataKey::HasInit));
+    EXPECT_EQ(pd().GetPropCount(PropType::Coin), 0) << "1000 granted, 1000 taken back: no old gold";
+    for (PropType b : {PropType::MatchPropBomb, PropType::MatchPropSame, PropType::MatchPropHorizon,
+                       PropType::MatchPropRocket})
+        EXPECT_EQ(pd().GetPropCount(b), 3) << ToString(b);
+    EXPECT_EQ(pd().GetPropCount(PropType::PropPreBall3), 0);
+    EXPECT_EQ(pd().GetPiggyBankMax(), 8000);
+    EXPECT_EQ(pd().GetAppOpenTimes(), 1);
+    EXPECT_FALSE(pd().HasKey(PlayerDataKey::NotFirstApp));
+    EXPECT_EQ(pd().PendingComebackDays, 0);
+    EXPECT_EQ(pd().ShownLevel, 1);
+    EXPECT_EQ(pd().GetFirstOpenAppTime(), DateTime::Make(2026, 5, 7));
+    EXPECT_EQ(pd().GetFirstOpenAppRealTime(), kNow);
+    EXPECT_EQ(pd().GetLastLoginTime(), kNow);
+    EXPECT_EQ(pd().PrevLoginTime, DateTime::MinValue());
+
+    auto changes = analytics.Events("resource_change");
+    ASSERT_EQ(changes.size(), 6u);
+    EXPECT_EQ(changes[0]["properties"]["change_num"], 1000);
+    EXPECT_EQ(changes[5]["properties"]["change_type"], "Cost");
+    EXPECT_EQ(changes[5]["properties"]["change_num"], 1000);
+    EXPECT_EQ(changes[5]["properties"]["change_reason"], "InitGet");
+
+    // The user properties of a first start, in order.
+    std::vector<std::string> set;
+    for (auto& l : analytics.Lines())
+        if (l["type"] != "track") set.push_back(l["type"].get<std::string>() + ":" + l["properties"].begin().key());
+    const std::vector<std::string> expected = {
+        "user_set:language",          "user_set:current_gold",     "user_set:item_in_1",
+        "user_set:item_in_2",         "user_set:item_in_3",        "user_set:item_in_4",
+        "user_set_once:first_login_time", "user_set_once:memory",  "user_set_once:available_memory",
+        "user_set:current_gold",      "user_set:last_login_time",  "user_set_once:ab_test",
+        "user_set:current_start_times"};
+    EXPECT_EQ(set, expected);
+    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"1_star_game_act", "1_stargame_less100_act"}));
+
+    // The next start is no first run.
+    NextRun(kNow.AddHours(2));
+    pd().Init();
+    EXPECT_EQ(pd().GetAppOpenTimes(), 2);
+    EXPECT_EQ(pd().GetPropCount(PropType::MatchPropBomb), 3);
+    EXPECT_EQ(pd().PrevLoginTime, kNow);
+    EXPECT_TRUE(SentEvents().empty()) << "first start once ever, login coins once a day";
+}
+
+TEST_F(PlayerDataLaunchTest, OldVersionProgressAndGoldAreImported) {
+    eng::Settings::Set("DeviceOldUnlockLevel", "12");
+    eng::Settings::Set("DeviceOldGoldCount", "150");
+    pd().Init();
+    for (int level = 1; level <= 11; ++level) EXPECT_EQ(pd().GetLevelStars(level), 3) << level;
+    EXPECT_EQ(pd().GetMaxLevel(), 12);
+    EXPECT_EQ(pd().ShownLevel, 12);
+    EXPECT_EQ(pd().GetInt(PlayerDataKey::NotFirstApp), 1);
+    EXPECT_EQ(pd().GetPropCount(PropType::Coin), 1500);
+    EXPECT_EQ(pd().GetTodayLevelPass(), 11);
+    EXPECT_EQ(pd().GetStarCollect(), 21) << "3 for each of levels 5 to 11";
+    EXPECT_EQ(pd().ShownStarCollect, 21);
+    EXPECT_EQ(device->CallsOf("SetUmengWin").size(), 11u);
+    auto setLevel = device->CallsOf("SetLevel");
+    ASSERT_FALSE(setLevel.empty());
+    EXPECT_EQ(std::get<int>(setLevel.back().Args[0]), 12);
+    // 1500 coins fall in the 1000 to 1999 bracket.
+    EXPECT_EQ(SentEvents().back(), "1_stargame_coins_1000to1999_act");
+}
+
+TEST_F(PlayerDataLaunchTest, OldDataThatUnlocksNothingOrMakesNoSenseImportsNothing) {
+    struct Case {
+        const char* unlock;
+        const char* gold;
+        int maxLevel, coins;
+        bool notFirstApp;
+    };
+    const Case cases[] = {
+        {"1", "0", 1, 0, false},
+        {"abc", "12x", 1, 0, false},
+        {"-5", "-3", 1, 1000, false},  // a spend below zero is refused: the first-run coins stay
+        {"3", "2147483647", 3, 1000, true},  // coins past the int range are refused too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unlock);
+        testenv::ResetEngine();
+        device = &DeviceStandIn::Install();
+        eng::Settings::Set("DeviceOldUnlockLevel", c.unlock);
+        eng::Settings::Set("DeviceOldGoldCount", c.gold);
+        pd().Init();
+        EXPECT_EQ(pd().GetMaxLevel(), c.maxLevel);
+        EXPECT_EQ(pd().GetPropCount(PropType::Coin), c.coins);
+        EXPECT_EQ(pd().HasKey(PlayerDataKey::NotFirstApp), c.notFirstApp);
+    }
+}
+
+TEST_F(PlayerDataLaunchTest, AWildOldUnlockLevelIsCutToTheBound) {
+    testenv::LogCapture logs;
+    ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+    eng::Settings::Set("DeviceOldUnlockLevel", "2000000000");
+    pd().Init();
+    EXPECT_EQ(pd().GetMaxLevel(), PlayerDataMgr::kMaxLevelNumber);
+    EXPECT_EQ(pd().GetTodayLevelPass(), PlayerDataMgr::kMaxLevelNumber - 1);
+    EXPECT_TRUE(logs.Contains("PlayerDataMgr._importOldData failed, old unlock level 2000000000 is above 100000"));
+}
+
+TEST_F(PlayerDataLaunchTest, DaysAwayCountTheCalendarDaysWithoutAStart) {
+    struct Case {
+        DateTime prev, now;
+        int bubbles, pending;
+    };
+    const DateTime monday10 = DateTime::Make(2026, 5, 4, 10, 0, 0);
+    const Case cases[] = {
+        {monday10, DateTime::Make(2026, 5, 7, 11, 30, 0), 0, 2},  // w 3, later in the day: 2
+        {monday10, DateTime::Make(2026, 5, 7, 9, 0, 0), 0, 2},    // w 2, earlier: 2
+        {monday10, DateTime::Make(2026, 5, 5, 23, 0, 0), 0, 0},   // the next calendar day
+        {monday10, DateTime::Make(2026, 5, 6, 8, 0, 0), 0, 1},    // one day skipped
+        {monday10, DateTime::Make(2026, 5, 4, 10, 0, 0), 0, 0},   // the same second
+        {monday10, monday10.AddDays(30), 0, 9},                   // capped at 9
+        {monday10, monday10.AddDays(30), 9, 0},                   // 9 bubbles unspent: nothing
+        {monday10, monday10.AddDays(30), 8, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.ToText() + " bubbles " + std::to_string(c.bubbles));
+        testenv::ResetEngine();
+        eng::DeviceClock::SetFake(c.now);
+        Installed(c.prev, c.bubbles);
+        pd().Init();
+        EXPECT_EQ(pd().PendingComebackDays, c.pending);
+        EXPECT_EQ(pd().GetComebackBubble(), c.pending ? 0 : c.bubbles);
+        EXPECT_EQ(pd().GetLastLoginTime(), c.now);
+        EXPECT_EQ(pd().PrevLoginTime, c.prev);
+    }
+}
+
+TEST_F(PlayerDataLaunchTest, TheCoinsAtLoginPickOneDailyEvent) {
+    struct Case {
+        int coins;
+        const char* event;
+    };
+    const Case cases[] = {
+        {0, "1_stargame_less100_act"},           {99, "1_stargame_less100_act"},
+        {100, "1_stargame_coins_1000to1999_act"}, {150, "1_stargame_coins_1000to1999_act"},
+        {1999, "1_stargame_coins_1000to1999_act"}, {2000, "1_stargame_coins_2000to2999_act"},
+        {8999, "1_stargame_coins_8000to8999_act"}, {9999, "1_stargame_coins_9000to10000_act"},
+        {10000, "1_stargame_coins_more10000_act"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        testenv::ResetEngine();
+        eng::DeviceClock::SetFake(kNow);
+        device = &DeviceStandIn::Install();
+        Installed(kNow.AddDays(-1));
+        pd().SetInt(PlayerDataKey::PropCoin, c.coins);
+        pd().Init();
+        EXPECT_EQ(SentEvents(), std::vector<std::string>{c.event});
+        EXPECT_TRUE(pd().HasAdjustEventDaily(c.event));
+    }
+}
+
+TEST_F(PlayerDataLaunchTest, DaysSinceFirstOpenAreWholeDaysFromItsMidnight) {
+    pd().Init();
+    EXPECT_EQ(pd().GetDaysSinceFirstOpen(), 0);
+    eng::DeviceClock::SetFake(DateTime::Make(2026, 5, 8, 0, 0, 0));
+    EXPECT_EQ(pd().GetDaysSinceFirstOpen(), 1);
+    eng::DeviceClock::SetFake(DateTime::Make(2026, 5, 13, 23, 59, 59));
+    EXPECT_EQ(pd().GetDaysSinceFirstOpen(), 6);
+}
+
+}  // namespace
