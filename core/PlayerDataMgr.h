@@ -416,6 +416,12 @@ protected:
     // The cached text list of key, split at "," on first use; duplicates keep their first place.
     std::vector<std::string>& _readStringDataArray(PlayerDataKey key);
     void _writeStringDataArray(PlayerDataKey key);
+    // Membership in a cached list, and an append that stores the list unless the value is
+    // there already (true when it was added).
+    bool _hasInt(PlayerDataKey key, int value);
+    bool _addUniqueInt(PlayerDataKey key, int value);
+    bool _hasString(PlayerDataKey key, std::string_view value);
+    bool _addUniqueString(PlayerDataKey key, std::string_view value);
     // The purchase records, loaded once from PayOrderTime and PayOrderPrice.
     std::vector<PayOrderRecord>& _readPayOrderData();
     // Writes both record lists and flushes the store.

@@ -31,10 +31,6 @@ int& EntryGrown(std::vector<int>& list, int level) {
     if (list.size() < static_cast<size_t>(level)) list.resize(level, 0);
     return list[level - 1];
 }
-
-bool Contains(const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 }  // namespace
 
 int PlayerDataMgr::GetMaxLevel() { return static_cast<int>(_readIntDataArray(PlayerDataKey::LevelStars).size()) + 1; }
@@ -101,14 +97,10 @@ int PlayerDataMgr::GetLevelFailedTimes(int level) {
     return EntryOf(_readIntDataArray(PlayerDataKey::LevelFailedTimes), level);
 }
 
-bool PlayerDataMgr::IsGoldLevelDone(int level) { return Contains(_readIntDataArray(PlayerDataKey::GoldLevel), level); }
+bool PlayerDataMgr::IsGoldLevelDone(int level) { return _hasInt(PlayerDataKey::GoldLevel, level); }
 
 void PlayerDataMgr::AddGoldLevel(int level) {
-    std::vector<int>& list = _readIntDataArray(PlayerDataKey::GoldLevel);
-    if (Contains(list, level)) return;
-    list.push_back(level);
-    _writeIntDataArray(PlayerDataKey::GoldLevel);
-    Save();
+    if (_addUniqueInt(PlayerDataKey::GoldLevel, level)) Save();
 }
 
 void PlayerDataMgr::MarkGoldLevel(int level, int coins) {
@@ -117,23 +109,15 @@ void PlayerDataMgr::MarkGoldLevel(int level, int coins) {
     AddGoldLevel(level);
 }
 
-bool PlayerDataMgr::HasGameLevel(int level) { return Contains(_readIntDataArray(PlayerDataKey::GameLevel), level); }
+bool PlayerDataMgr::HasGameLevel(int level) { return _hasInt(PlayerDataKey::GameLevel, level); }
 
 void PlayerDataMgr::AddGameLevel(int level) {
-    std::vector<int>& list = _readIntDataArray(PlayerDataKey::GameLevel);
-    if (level <= 0 || Contains(list, level)) return;
-    list.push_back(level);
-    _writeIntDataArray(PlayerDataKey::GameLevel);
+    if (level > 0) _addUniqueInt(PlayerDataKey::GameLevel, level);
 }
 
-bool PlayerDataMgr::IsSeedUsed(int seed) { return Contains(_readIntDataArray(PlayerDataKey::UsedSeed), seed); }
+bool PlayerDataMgr::IsSeedUsed(int seed) { return _hasInt(PlayerDataKey::UsedSeed, seed); }
 
-void PlayerDataMgr::AddUsedSeed(int seed) {
-    std::vector<int>& list = _readIntDataArray(PlayerDataKey::UsedSeed);
-    if (Contains(list, seed)) return;
-    list.push_back(seed);
-    _writeIntDataArray(PlayerDataKey::UsedSeed);
-}
+void PlayerDataMgr::AddUsedSeed(int seed) { _addUniqueInt(PlayerDataKey::UsedSeed, seed); }
 
 void PlayerDataMgr::ClearUsedSeed() {
     _readIntDataArray(PlayerDataKey::UsedSeed).clear();

@@ -12,11 +12,6 @@ namespace {
 eng::DateTime Now() { return eng::DeviceClock::Now(); }
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-template <class T, class V>
-bool Contains(const std::vector<T>& list, const V& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 }  // namespace
 
 // ---- sign-in
@@ -81,15 +76,11 @@ bool PlayerDataMgr::TakeBankCoin(int n) {
 
 // ---- tutorials
 
-bool PlayerDataMgr::HasGuide(int step) { return Contains(_readIntDataArray(PlayerDataKey::GuideData), step); }
+bool PlayerDataMgr::HasGuide(int step) { return _hasInt(PlayerDataKey::GuideData, step); }
 
 void PlayerDataMgr::CompleteGuide(int step) {
-    std::vector<int>& steps = _readIntDataArray(PlayerDataKey::GuideData);
-    if (!Contains(steps, step)) {
-        steps.push_back(step);
+    if (_addUniqueInt(PlayerDataKey::GuideData, step))
         SDKInterface::TrackTA("guide_complete", TAProperties{{"guide_step", step}});
-    }
-    _writeIntDataArray(PlayerDataKey::GuideData);
 }
 
 // ---- season pass
@@ -118,41 +109,21 @@ void PlayerDataMgr::ClearSeasonAward(SeasonType season) {
     _writeSeasonAwardState(season);
 }
 
-bool PlayerDataMgr::HasSeasonId(std::string_view id) {
-    return !id.empty() && Contains(_readStringDataArray(PlayerDataKey::SeasonIDRecord), id);
-}
+bool PlayerDataMgr::HasSeasonId(std::string_view id) { return !id.empty() && _hasString(PlayerDataKey::SeasonIDRecord, id); }
 
 void PlayerDataMgr::AddSeasonId(std::string_view id) {
-    if (id.empty()) return;
-    auto& ids = _readStringDataArray(PlayerDataKey::SeasonIDRecord);
-    if (Contains(ids, id)) return;
-    ids.emplace_back(id);
-    _writeStringDataArray(PlayerDataKey::SeasonIDRecord);
+    if (!id.empty()) _addUniqueString(PlayerDataKey::SeasonIDRecord, id);
 }
 
 // ---- attribution bookkeeping
 
-bool PlayerDataMgr::HasAdjustEventSingle(std::string_view name) {
-    return Contains(_readStringDataArray(PlayerDataKey::AdjustEventSingle), name);
-}
+bool PlayerDataMgr::HasAdjustEventSingle(std::string_view name) { return _hasString(PlayerDataKey::AdjustEventSingle, name); }
 
-void PlayerDataMgr::AddAdjustEventSingle(std::string_view name) {
-    auto& names = _readStringDataArray(PlayerDataKey::AdjustEventSingle);
-    if (Contains(names, name)) return;
-    names.emplace_back(name);
-    _writeStringDataArray(PlayerDataKey::AdjustEventSingle);
-}
+void PlayerDataMgr::AddAdjustEventSingle(std::string_view name) { _addUniqueString(PlayerDataKey::AdjustEventSingle, name); }
 
-bool PlayerDataMgr::HasAdjustEventDaily(std::string_view name) {
-    return Contains(_readStringDataArray(PlayerDataKey::AdjustEventDaily), name);
-}
+bool PlayerDataMgr::HasAdjustEventDaily(std::string_view name) { return _hasString(PlayerDataKey::AdjustEventDaily, name); }
 
-void PlayerDataMgr::AddAdjustEvent(std::string_view name) {
-    auto& names = _readStringDataArray(PlayerDataKey::AdjustEventDaily);
-    if (Contains(names, name)) return;
-    names.emplace_back(name);
-    _writeStringDataArray(PlayerDataKey::AdjustEventDaily);
-}
+void PlayerDataMgr::AddAdjustEvent(std::string_view name) { _addUniqueString(PlayerDataKey::AdjustEventDaily, name); }
 
 // Loads the list when this run has not, so yesterday's names never outlive the reset.
 void PlayerDataMgr::ClearAdjustEventDaily() {

@@ -175,6 +175,30 @@ void PlayerDataMgr::_writeStringDataArray(PlayerDataKey key) {
     SetString(key, Join(it->second, ',', [](const std::string& s) { return s; }));
 }
 
+bool PlayerDataMgr::_hasInt(PlayerDataKey key, int value) {
+    const auto& list = _readIntDataArray(key);
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool PlayerDataMgr::_addUniqueInt(PlayerDataKey key, int value) {
+    if (_hasInt(key, value)) return false;
+    _readIntDataArray(key).push_back(value);
+    _writeIntDataArray(key);
+    return true;
+}
+
+bool PlayerDataMgr::_hasString(PlayerDataKey key, std::string_view value) {
+    const auto& list = _readStringDataArray(key);
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool PlayerDataMgr::_addUniqueString(PlayerDataKey key, std::string_view value) {
+    if (_hasString(key, value)) return false;
+    _readStringDataArray(key).emplace_back(value);
+    _writeStringDataArray(key);
+    return true;
+}
+
 // ---- purchase records
 
 const std::vector<PayOrderRecord>& PlayerDataMgr::GetPayOrders() { return _readPayOrderData(); }

@@ -2,23 +2,11 @@
 
 #include "core/ExtensionUtil.h"
 #include "core/PlayerDataMgr.h"
-#include "core/ProcessCtrl.h"
-#include "core/ZLog.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
 
-void ActivityMgr::StartUpdate() {
-    if (_updating) return;
-    if (!ProcessCtrl::Instance) {
-        ZLog::Error("ActivityMgr.StartUpdate failed, no boot object");
-        return;
-    }
-    _updating = true;
-    ProcessCtrl::Instance->AddUpdate(this, 2);
-}
-
-void ActivityMgr::OnUpdate() {
+void ActivityMgr::OnTick() {
     double t = eng::Time::time();
     if (t - _lastDailyCheckTime >= kDailyCheckInterval) {
         _lastDailyCheckTime = t;

@@ -1,6 +1,5 @@
 #pragma once
-#include "core/IUpdatable.h"
-#include "core/Singleton.h"
+#include "core/UpdatableSingleton.h"
 
 // The timed-feature scheduler: the one place that keeps the clock-driven state of the meta
 // game. Created on first use; ticked at priority 2 from StartUpdate on (the scene switch's
@@ -8,7 +7,7 @@
 //
 // Built so far: the calendar-day reset of every daily counter and the login bookkeeping. The
 // play-time minutes, video slots, gift window and the collect and season cycles join this class.
-class ActivityMgr : public Singleton<ActivityMgr>, public IUpdatable {
+class ActivityMgr : public UpdatableSingleton<ActivityMgr> {
 public:
     // Game-time seconds between two daily-reset checks.
     static constexpr double kDailyCheckInterval = 0.1;
@@ -16,10 +15,8 @@ public:
     ActivityMgr() = default;
     ~ActivityMgr() override = default;
 
-    // Registers the scheduler with the boot object's tick lists at priority 2 (once).
-    void StartUpdate();
-    bool IsUpdating() const { return _updating; }
-    void OnUpdate() override;
+    // StartUpdate registers the scheduler with the boot object's tick lists at priority 2.
+    void OnTick() override;
 
     // Counts a new calendar day with a login; called each time the home view is shown. It
     // compares now with PlayerDataMgr::PrevLoginTime and then moves that on to the stored
@@ -32,5 +29,4 @@ private:
 
     // Engine game time of the last daily-reset check.
     double _lastDailyCheckTime = 0;
-    bool _updating = false;
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/PlayerDataMgr.h"
-#include "core/ProcessCtrl.h"
 #include "engine/core/PrefStore.h"
 #include "features/ActivityMgr.h"
 #include "tests/support/AnalyticsFile.h"
