@@ -9,16 +9,10 @@
 #include "engine/core/ResetHooks.h"
 
 namespace {
-std::optional<std::vector<AdjustTable::Row>>& Slot() {
-    static std::optional<std::vector<AdjustTable::Row>> rows;
-    return rows;
-}
-
-// Tests may point the resources elsewhere; the table is read again on next use.
-const bool kResetRegistered = [] {
-    eng::RegisterResetHook([] { Slot().reset(); });
-    return true;
-}();
+// Read again on next use after a reset: tests point the resources elsewhere.
+struct TableState {
+    std::optional<std::vector<AdjustTable::Row>> rows;
+};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -58,8 +52,9 @@ std::vector<AdjustTable::Row> Load() {
 }
 
 const std::vector<AdjustTable::Row>& Table() {
-    if (!Slot()) Slot() = Load();
-    return *Slot();
+    auto& state = eng::ResettableState<TableState>();
+    if (!state.rows) state.rows = Load();
+    return *state.rows;
 }
 }  // namespace
 
