@@ -1,0 +1,213 @@
+#include "core/LanguageMgr.h"
+
+#include "core/ExtensionUtil.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ZLog.h"
+#include "engine/core/Files.h"
+#include "engine/render/Text.h"
+
+namespace {
+const std::string kEmpty;
+
+// The font list: one family per language, the bold faces of the game's fonts.
+const char* FontLanguageCode(Language language) {
+    switch (language) {
+        case Language::SimplifiedChinese: return "zh-Hans";
+        case Language::TraditionalChinese: return "zh-Hant";
+        case Language::Japanese: return "ja";
+        case Language::Korean: return "ko";
+        default: return "en";
+    }
+}
+
+// Splits at `sep`, calling out(part) for every part (empty ones included).
+template <class F>
+void Split(std::string_view text, char sep, F&& out) {
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(sep, start);
+        if (end == std::string_view::npos) {
+            out(text.substr(start));
+            return;
+        }
+        out(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+}  // namespace
+
+void LanguageMgr::ParseTable(std::string_view text, std::vector<std::string>& keys, RowMap& rows) {
+    bool headerSkipped = false;
+    Split(text, '\n', [&](std::string_view line) {
+        // Files saved on Windows end their lines with "\r\n".
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) return;
+        if (!headerSkipped) {
+            headerSkipped = true;
+            return;
+        }
+        std::vector<std::string> columns;
+        Split(line, '\t', [&](std::string_view column) { columns.emplace_back(column); });
+        std::string key = std::move(columns.front());
+        if (rows.find(key) != rows.end()) return;  // the first line of a key wins
+        columns.erase(columns.begin());
+        keys.push_back(key);
+        rows.emplace(std::move(key), std::move(columns));
+    });
+}
+
+void LanguageMgr::_checkLoad() {
+    if (_loaded) return;
+    _loaded = true;  // a failed load leaves an empty table
+    auto text = eng::Resources::LoadText(kResourceName);
+    if (!text) {
+        ZLog::ErrorFormat("LanguageMgr._checkLoad failed, no resource {0}", kResourceName);
+        return;
+    }
+    ParseTable(*text, _keys, _rows);
+}
+
+Language LanguageMgr::GetLanguage() const {
+    int stored = PlayerDataMgr::Instance().GetCurrentLanguage();
+    return stored >= 0 && stored < kLanguageCount ? static_cast<Language>(stored) : Language::English;
+}
+
+const std::string& LanguageMgr::GetText(std::string_view key) { return GetText(key, GetLanguage()); }
+
+const std::string& LanguageMgr::GetText(std::string_view key, Language language) {
+    _checkLoad();
+    auto it = _rows.find(key);
+    if (it == _rows.end()) return kEmpty;
+    size_t column = static_cast<size_t>(language);
+    return column < it->second.size() ? it->second[column] : kEmpty;
+}
+
+void LanguageMgr::SetText(eng::TextRenderer* text, std::string_view key) {
+    if (text) ApplyText(text, GetText(key));
+}
+
+void LanguageMgr::SetTextFormatList(eng::TextRenderer* text, std::string_view key, const std::vector<FmtArg>& args) {
+    if (text) ApplyText(text, FmtList(GetText(key), args));
+}
+
+void LanguageMgr::ApplyText(eng::TextRenderer* text, std::string_view value) {
+    if (!text) return;
+    eng::FontPtr font = GetFont();
+    if (text->style.font != font) text->style.font = font;
+    if (text->text != value) text->text = value;
+    AdjustText(text);
+}
+
+void LanguageMgr::AdjustText(eng::TextRenderer* text) {
+    if (text && GetLanguage() != Language::English) ExtensionUtil::EnableBestFit(text);
+}
+
+eng::FontPtr LanguageMgr::GetFont() { return FontOf(GetLanguage()); }
+
+eng::FontPtr LanguageMgr::FontOf(Language language) { return eng::Font::ForLanguage(FontLanguageCode(language), true); }
+
+const char* LanguageMgr::PropNameKey(PropType kind) {
+    switch (kind) {
+        case PropType::Coin: return "Coin";
+        case PropType::PropPreBall3: return "PropPreBall3";
+        case PropType::PropPreRocket: return "PropPreRocket";
+        case PropType::PropPreMove3: return "PropPreMove3";
+        case PropType::MatchPropBomb: return "MatchPropBomb";
+        case PropType::MatchPropSame: return "MatchPropSame";
+        case PropType::MatchPropHorizon: return "MatchPropHorizon";
+        case PropType::MatchPropRocket: return "MatchPropRocket";
+        default: return nullptr;
+    }
+}
+
+const char* LanguageMgr::PropDescKey(PropType kind) {
+    switch (kind) {
+        case PropType::Coin: return "Coin";
+        case PropType::PropPreBall3: return "PropPreBall3Desc";
+        case PropType::PropPreRocket: return "PropPreRocketDesc";
+        case PropType::PropPreMove3: return "PropPreMove3Desc";
+        case PropType::MatchPropBomb: return "PropMatchBombDesc";
+        case PropType::MatchPropSame: return "PropMatchSameDesc";
+        case PropType::MatchPropHorizon: return "PropMatchHorizonDesc";
+        case PropType::MatchPropRocket: return "PropMatchRocketDesc";
+        default: return nullptr;
+    }
+}
+
+const char* LanguageMgr::GoalTextKey(CollectType goal, bool isShort) {
+    switch (goal) {
+        case CollectType::Bubble: return isShort ? "ClearAllBubblesMin" : "ClearAllBubbles";
+        case CollectType::Alien: return isShort ? "CollectAlienMin" : "CollectAlien";
+        case CollectType::Bird: return isShort ? "CollectAllParrotsMin" : "CollectAllParrots";
+        case CollectType::Gem: return isShort ? "CollectAllGemsMin" : "CollectAllGems";
+        case CollectType::Diamond: return isShort ? "CollectAllDiamondsMin" : "CollectAllDiamonds";
+        case CollectType::Antenna: return "CollectAntenna";
+        case CollectType::Gold: return "CollectGold";
+        case CollectType::CollectLighting: return isShort ? "CollectAllLightingMin" : "CollectAllLighting";
+        default: return nullptr;
+    }
+}
+
+std::string LanguageMgr::GetPropName(PropType kind) {
+    const char* key = PropNameKey(kind);
+    return key ? GetText(key) : std::string();
+}
+
+void LanguageMgr::SetPropName(eng::TextRenderer* text, PropType kind) {
+    if (text) ApplyText(text, GetPropName(kind));
+}
+
+std::string LanguageMgr::GetPropDesc(PropType kind) {
+    const char* key = PropDescKey(kind);
+    return key ? GetText(key) : std::string();
+}
+
+void LanguageMgr::SetPropDesc(eng::TextRenderer* text, PropType kind) {
+    if (text) ApplyText(text, GetPropDesc(kind));
+}
+
+std::string LanguageMgr::GetGoalText(CollectType goal, bool isShort) {
+    const char* key = GoalTextKey(goal, isShort);
+    return key ? GetText(key) : std::string();
+}
+
+void LanguageMgr::SetGoalText(eng::TextRenderer* text, CollectType goal, bool isShort) {
+    if (text) ApplyText(text, GetGoalText(goal, isShort));
+}
+
+void LanguageMgr::SetGoalTextFormatList(eng::TextRenderer* text, CollectType goal, bool isShort,
+                                        const std::vector<FmtArg>& args) {
+    if (text) ApplyText(text, FmtList(GetGoalText(goal, isShort), args));
+}
+
+const std::string& LanguageMgr::GetAsciiChars() {
+    if (_asciiChars.empty())
+        for (int c = 1; c <= 127; ++c) _asciiChars.push_back(static_cast<char>(c));
+    return _asciiChars;
+}
+
+std::string LanguageMgr::GetLanguageChars() {
+    std::string chars = GetAsciiChars();
+    Language language = GetLanguage();
+    for (const std::string& key : Keys()) chars += GetText(key, language);
+    return chars;
+}
+
+void LanguageMgr::WarmUpFont() {
+    bool english = GetLanguage() == Language::English;
+    std::string chars = english ? GetAsciiChars() : GetLanguageChars();
+    eng::FontPtr font = GetFont();
+    font->Prepare(chars, kWarmUpSize);
+    if (english && _warmupTextSink) _warmupTextSink(font, chars);
+}
+
+const std::vector<std::string>& LanguageMgr::Keys() {
+    _checkLoad();
+    return _keys;
+}
+
+const std::vector<std::string>* LanguageMgr::GetRow(std::string_view key) {
+    _checkLoad();
+    auto it = _rows.find(key);
+    return it == _rows.end() ? nullptr : &it->second;
+}
