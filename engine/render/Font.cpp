@@ -298,6 +298,18 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
     return g;
 }
 
+bool Font::HasGlyph(char32_t c) {
+    // Coverage does not depend on the size: ask at one size for every face.
+    constexpr int kProbeSize = 32;
+    Sized* s = At(kProbeSize);
+    if (s->ttf && TTF_GlyphIsProvided32(s->ttf, c)) return true;
+    for (auto& f : fallbacks_) {
+        Sized* fs = f->At(kProbeSize);
+        if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) return true;
+    }
+    return false;
+}
+
 void Font::Prepare(std::string_view utf8, int px) {
     for (char32_t c : DecodeUtf8(utf8)) Glyph(c, px, true);
 }

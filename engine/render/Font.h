@@ -48,6 +48,8 @@ public:
     // The glyph (from the first face that has it); rasterised into the atlas when asked.
     const GlyphInfo& Glyph(char32_t c, int px, bool needBitmap);
     int Kerning(char32_t prev, char32_t c, int px);
+    // Whether the family (this face or one of its fallbacks) has a glyph for the character.
+    bool HasGlyph(char32_t c);
     // Rasterises the glyphs of a text ahead of time (warm-up).
     void Prepare(std::string_view utf8, int px);
 

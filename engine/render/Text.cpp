@@ -5,8 +5,10 @@
 namespace eng {
 
 namespace {
+// Characters a line may break before or after: Chinese and Japanese script. Korean writes spaces
+// between words and breaks only there, like Latin text.
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
@@ -20,7 +22,8 @@ struct Broken {
     float width = 0, height = 0;
 };
 
-// Splits into lines at '\n' and, when wrapping, at word starts (any CJK character starts one).
+// Splits into lines at '\n' and, when wrapping, at word starts (any Chinese or Japanese character
+// starts one).
 Broken BreakLines(const std::u32string& t, Font& font, int px, float wrapWidth, float lineSpacing) {
     size_t n = t.size();
     std::vector<float> adv(n, 0);

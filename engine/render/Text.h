@@ -20,7 +20,7 @@ struct TextStyle {
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1.0f;  // multiplies the font's line height
-    bool wrap = true;          // break lines at the box width (words; CJK between characters)
+    bool wrap = true;          // break lines at the box width (words; Chinese and Japanese between characters)
     bool bestFit = false;      // largest size in minSize..maxSize that fits the box
     int minSize = 10, maxSize = 40;
 };

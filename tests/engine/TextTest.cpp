@@ -82,7 +82,7 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_FALSE(l.fits);
 }
 
-TEST_F(TextTest, WrapsAtWordsAndBetweenCjkCharactersWithinTheWidth) {
+TEST_F(TextTest, WrapsAtWordsAndBetweenChineseCharactersWithinTheWidth) {
     TextStyle s;
     s.size = 30;
     s.alignment = TextAnchor::UpperLeft;
@@ -97,6 +97,16 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkCharactersWithinTheWidth) {
         EXPECT_EQ(l.lineCount, c.lines) << c.text;
         EXPECT_LE(Ink(l).xMax(), c.width + 0.5f) << c.text;
     }
+    // Korean breaks at spaces only: a box that ends inside a word moves the whole word down.
+    s.font = Font::ForLanguage("ko");
+    float width = MeasureText("같은 색 버", *s.font, s.size).x + 1;
+    TextLayout ko = LayoutText("같은 색 버블을", s, {0, 0, width, 400});
+    ASSERT_EQ(ko.lineCount, 2);
+    for (const TextGlyph& g : ko.glyphs)
+        if (g.line == 1) {
+            EXPECT_EQ(g.ch, U'버');
+            break;
+        }
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockAtTheAnchor) {
