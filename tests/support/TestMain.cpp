@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     // Headless everywhere: no display, no sound device.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // ctest passes only the first entry of its environment list; a test binary run by hand
+    // gets nothing. The fixture folder is known at build time.
+    setenv("BG_TEST_FIXTURES", BG_TEST_FIXTURES_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new testenv::GlobalEnv());
     return RUN_ALL_TESTS();
