@@ -89,10 +89,10 @@ void PlayerDataMgr::_firstInit() {
 
 void PlayerDataMgr::_importOldData() {
     int unlock = AndroidBridge::GetOldDataUnlockLevel();
-    if (unlock > kMaxLevelNumber) {
-        ZLog::ErrorFormat("PlayerDataMgr._importOldData failed, old unlock level {0} is above {1}", unlock,
-                          kMaxLevelNumber);
-        unlock = kMaxLevelNumber;
+    int bound = MaxRecordableLevel();
+    if (unlock > bound) {
+        ZLog::ErrorFormat("PlayerDataMgr._importOldData failed, old unlock level {0} is above {1}", unlock, bound);
+        unlock = bound;
     }
     // Levels 1 .. unlock - 1 count as passed with 3 stars, stored once at the end: a write per
     // level would make the import quadratic in the level count.

@@ -2,6 +2,7 @@
 // used seeds and the skill grade.
 #include <algorithm>
 
+#include "core/ConfigMgr.h"
 #include "core/LevelInPlay.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
@@ -12,9 +13,9 @@ namespace {
 // Whether a recording operation takes the level; a number past the bound is logged.
 bool IsRecordableLevel(int level, const char* operation) {
     if (level <= 0) return false;
-    if (level > PlayerDataMgr::kMaxLevelNumber) {
-        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level,
-                          PlayerDataMgr::kMaxLevelNumber);
+    int bound = PlayerDataMgr::MaxRecordableLevel();
+    if (level > bound) {
+        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level, bound);
         return false;
     }
     return true;
@@ -32,6 +33,10 @@ int& EntryGrown(std::vector<int>& list, int level) {
     return list[level - 1];
 }
 }  // namespace
+
+int PlayerDataMgr::MaxRecordableLevel() {
+    return std::min(kMaxLevelNumber, ConfigMgr::Instance().GetLevelNumberLimit());
+}
 
 int PlayerDataMgr::GetMaxLevel() { return static_cast<int>(_readIntDataArray(PlayerDataKey::LevelStars).size()) + 1; }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "platform/DeviceStandIn.h"
 #include "tests/support/AnalyticsFile.h"
+#include "tests/support/LevelIndexFile.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -112,6 +113,7 @@ TEST_F(LevelProgressTest, TheDebugUnlockOfLevelTenGivesNineEmptyEntries) {
 }
 
 TEST_F(LevelProgressTest, PassingLevelFiftyAsTheHighestRestoresTheNeutralGrade) {
+    testenv::LevelIndexFile index(60);
     PassLevels(49, 3);
     pd().SetPlayerGrade(2);
     pd().SetChangePlayerGradeFromLevel(true);
@@ -152,7 +154,9 @@ TEST_F(LevelProgressTest, EntriesAndFailuresCountPerLevel) {
 TEST_F(LevelProgressTest, LevelsOutsideOneToTheBoundAreNotRecorded) {
     testenv::LogCapture logs;
     ZLog::SetLevelEnabled(ZLogLevel::Error, true);
-    for (int level : {0, -4, PlayerDataMgr::kMaxLevelNumber + 1, 2000000000}) {
+    testenv::LevelIndexFile index(40);
+    ASSERT_EQ(PlayerDataMgr::MaxRecordableLevel(), 41) << "the level after the last one";
+    for (int level : {0, -4, 42, PlayerDataMgr::kMaxLevelNumber + 1, 2000000000}) {
         pd().SetLevelStars(level, 3);
         pd().AddLevelEnter(level);
         pd().AddLevelFailed(level);
@@ -162,12 +166,12 @@ TEST_F(LevelProgressTest, LevelsOutsideOneToTheBoundAreNotRecorded) {
     EXPECT_FALSE(pd().HasKey(PlayerDataKey::LevelEnter));
     EXPECT_FALSE(pd().HasKey(PlayerDataKey::LevelFailedTimes));
     EXPECT_TRUE(device->CallsOf("SetUmengWin").empty());
-    EXPECT_TRUE(logs.Contains("PlayerDataMgr.SetLevelStars failed, level 2000000000 is above 100000"));
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 6) << "only the numbers past the bound are logged";
+    EXPECT_TRUE(logs.Contains("PlayerDataMgr.SetLevelStars failed, level 2000000000 is above 41"));
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 9) << "only the numbers past the bound are logged";
 
     // The bound itself is a level like any other.
-    pd().AddLevelEnter(PlayerDataMgr::kMaxLevelNumber);
-    EXPECT_EQ(pd().GetLevelEnterCount(PlayerDataMgr::kMaxLevelNumber), 1);
+    pd().AddLevelEnter(41);
+    EXPECT_EQ(pd().GetLevelEnterCount(41), 1);
 }
 
 TEST_F(LevelProgressTest, GoldAndDrillLevelsAreKeptOnce) {

@@ -10,6 +10,7 @@
 #include "platform/AdjustTable.h"
 #include "platform/DeviceStandIn.h"
 #include "tests/support/AnalyticsFile.h"
+#include "tests/support/LevelIndexFile.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -156,11 +157,13 @@ TEST_F(PlayerDataLaunchTest, OldDataThatUnlocksNothingOrMakesNoSenseImportsNothi
 TEST_F(PlayerDataLaunchTest, AWildOldUnlockLevelIsCutToTheBound) {
     testenv::LogCapture logs;
     ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+    testenv::LevelIndexFile index(20);
     eng::Settings::Set("DeviceOldUnlockLevel", "2000000000");
     pd().Init();
-    EXPECT_EQ(pd().GetMaxLevel(), PlayerDataMgr::kMaxLevelNumber);
-    EXPECT_EQ(pd().GetTodayLevelPass(), PlayerDataMgr::kMaxLevelNumber - 1);
-    EXPECT_TRUE(logs.Contains("PlayerDataMgr._importOldData failed, old unlock level 2000000000 is above 100000"));
+    // Every level of the index passed, no more: the level after the last one is the highest.
+    EXPECT_EQ(pd().GetMaxLevel(), 21);
+    EXPECT_EQ(pd().GetTodayLevelPass(), 20);
+    EXPECT_TRUE(logs.Contains("PlayerDataMgr._importOldData failed, old unlock level 2000000000 is above 21"));
 }
 
 TEST_F(PlayerDataLaunchTest, DaysAwayCountTheCalendarDaysWithoutAStart) {
