@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/render/Draw.h"
 
 namespace eng {
 
-// Base of the components the Animate phase advances every frame (skeletons, particle
-// systems, trails) while they are enabled on an active node.
-class Animated : public Component {
+// Base of the drawables the Animate phase advances every frame (skeletons, particle systems,
+// trails) while they are enabled on an active node.
+class Animated : public Drawable {
 public:
     ~Animated() override;
     // One frame: dt is the game clock's scaled delta, or the unscaled one with useUnscaledTime.

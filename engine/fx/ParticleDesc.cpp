@@ -119,6 +119,7 @@ public:
         if (!j.is_object()) return Fail(where, "expected an emitter object");
         Field(j, where, "name", e.name);
         Field(j, where, "sprite", e.sprite);
+        Field(j, where, "additive", e.additive);
         Field(j, where, "offset", e.offset);
         Field(j, where, "duration", e.duration);
         Field(j, where, "looping", e.looping);
@@ -209,6 +210,7 @@ bool LoadTrailDesc(const Json& j, TrailDesc& out) {
         r.Field(j, "trail", "color", d.color);
         r.Field(j, "trail", "minVertexDistance", d.minVertexDistance);
         r.Field(j, "trail", "sprite", d.sprite);
+        r.Field(j, "trail", "additive", d.additive);
         if (r.ok() && (d.time <= 0 || d.minVertexDistance < 0)) r.Fail("trail", "time must be positive and minVertexDistance not negative");
     });
 }

@@ -44,7 +44,8 @@ struct ParticleBurst {
 // vectors are [x, y]; angles are degrees (direction 90 is up; spread is the full cone width).
 struct EmitterDesc {
     std::string name;
-    std::string sprite;  // the particle's picture (a SpriteName)
+    std::string sprite;  // the particle's picture (a SpriteName); empty: a soft round dot
+    bool additive = false;  // glows: colours add up where particles overlap
     Vec2 offset;         // from the node, in its local space
     float duration = 1;  // one play of the emitter
     bool looping = false;
@@ -78,9 +79,10 @@ struct ParticleEffectDesc {
 struct TrailDesc {
     float time = 0.3f;  // seconds a point lives
     float startWidth = 0.1f, endWidth = 0;
-    ColorGradient color;
+    ColorGradient color;  // from the head (0) to the tail (1)
     float minVertexDistance = 0.05f;
-    std::string sprite;
+    std::string sprite;  // stretched along the trail; empty: a plain band
+    bool additive = false;
 };
 
 // Reads descriptions from JSON (missing keys keep their defaults). False with a logged error

@@ -9,11 +9,17 @@
 #include "engine/core/Ref.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
+#include "engine/render/Art.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
 namespace {
 constexpr float kSimulateStep = 1.0f / 30.0f;
+// The picture of particles whose emitter names none.
+constexpr const char* kDefaultParticleSprite = "fx_dot";
+
+SpritePtr ParticleSprite(const std::string& name) { return Art::GetSprite(name.empty() ? kDefaultParticleSprite : name); }
 
 // How many times `at` + n x period (n >= 0) falls in [a, b); period 0: once, when at is in it.
 int Crossings(double at, double period, double a, double b) {
@@ -31,11 +37,12 @@ void ParticleSystem::SetDesc(std::shared_ptr<const ParticleEffectDesc> desc) {
     desc_ = std::move(desc);
     emitters_.clear();
     if (desc_) {
-        sortingLayer = desc_->sortingLayer;
+        SetSortingLayer(desc_->sortingLayer);
         sortingOrder = desc_->sortingOrder;
         for (const EmitterDesc& d : desc_->emitters) {
             Emitter e;
             e.desc = &d;
+            e.sprite = ParticleSprite(d.sprite);
             e.particles.reserve(static_cast<size_t>(std::min(d.maxParticles, 64)));
             emitters_.push_back(std::move(e));
         }
@@ -200,6 +207,29 @@ void ParticleSystem::Advance(float dt) {
     Step(dt);
 }
 
+void ParticleSystem::Draw(DrawContext& ctx) {
+    for (const Emitter& e : emitters_) {
+        if (e.alive == 0 || !e.sprite) continue;
+        const Sprite& sprite = *e.sprite;
+        float u0, v0, u1, v1;
+        sprite.uv(u0, v0, u1, v1);
+        const float aspect = sprite.rect().w > 0 ? sprite.rect().h / sprite.rect().w : 1.0f;
+        Mesh& m = ctx.scratch();
+        for (const Particle& p : e.particles) {
+            if (!p.alive || p.size <= 0 || p.color.a <= 0) continue;
+            // `size` is the particle's width in world units.
+            float cs = std::cos(p.rotation * kDeg2Rad), sn = std::sin(p.rotation * kDeg2Rad);
+            Vec2 ax = Vec2{cs, sn} * (p.size * 0.5f), ay = Vec2{-sn, cs} * (p.size * aspect * 0.5f);
+            m.AddQuad(p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay,
+                      Color32::From(p.color), u0, v0, u1, v1);
+        }
+        if (m.empty()) continue;
+        BlendMode blend = e.desc->additive ? BlendMode::Additive : BlendMode::Alpha;
+        if (e.desc->worldSpace) SubmitWith(ctx, sortKey(ctx), m, sprite.texture().get(), blend, true);
+        else Submit(ctx, m, sprite.texture().get(), blend);
+    }
+}
+
 void ParticleSystem::OnEnable() {
     Animated::OnEnable();
     if (playOnEnable) Play();
@@ -227,6 +257,41 @@ void TrailRenderer::Advance(float dt) {
         points_.push_back({at, clock_});
 }
 
+
+void TrailRenderer::Draw(DrawContext& ctx) {
+    if (!node() || points_.empty()) return;
+    if (spriteName_ != desc.sprite) {
+        spriteName_ = desc.sprite;
+        sprite_ = desc.sprite.empty() ? nullptr : Art::GetSprite(desc.sprite);
+    }
+    // The points, oldest first, and the node itself as the head.
+    std::vector<std::pair<Vec2, float>> path;  // position, age 0..1
+    path.reserve(points_.size() + 1);
+    for (const Point& p : points_) path.emplace_back(p.position, Age01(p));
+    Vec2 head = node()->position().xy();
+    if (Vec2::Distance(path.back().first, head) > 1e-4f) path.emplace_back(head, 0.0f);
+    if (path.size() < 2) return;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (sprite_) sprite_->uv(u0, v0, u1, v1);
+    Mesh& m = ctx.scratch();
+    for (size_t i = 0; i < path.size(); ++i) {
+        Vec2 prev = path[i > 0 ? i - 1 : i].first, next = path[i + 1 < path.size() ? i + 1 : i].first;
+        Vec2 dir = (next - prev).Normalized();
+        Vec2 side{-dir.y, dir.x};
+        float age = path[i].second;
+        float half = Lerp(desc.startWidth, desc.endWidth, age) * 0.5f;
+        Color32 c = Color32::From(desc.color.Evaluate(age));
+        float u = u0 + (u1 - u0) * static_cast<float>(i) / static_cast<float>(path.size() - 1);
+        m.vertices.push_back({path[i].first + side * half, c, {u, v0}});
+        m.vertices.push_back({path[i].first - side * half, c, {u, v1}});
+        if (i > 0) {
+            int b = static_cast<int>(2 * i);
+            m.indices.insert(m.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+        }
+    }
+    SubmitWith(ctx, sortKey(ctx), m, sprite_ ? sprite_->texture().get() : nullptr,
+               desc.additive ? BlendMode::Additive : BlendMode::Alpha, true);
+}
 
 // --- ParticleEffects
 

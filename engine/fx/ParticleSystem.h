@@ -7,6 +7,7 @@
 
 #include "engine/fx/Animated.h"
 #include "engine/fx/ParticleDesc.h"
+#include "engine/render/Sprite.h"
 
 namespace eng {
 
@@ -15,7 +16,8 @@ namespace eng {
 // a fixed pool per emitter: a dead particle's slot is reused by the next one, so a running
 // effect allocates nothing. Advanced in the Animate phase on the game clock (an effect started
 // during a frame advances from the next frame on). Plays when enabled (playOnEnable), stops
-// and clears when disabled.
+// and clears when disabled. Draws each particle as its emitter's sprite, sized, turned and
+// tinted, on the description's sorting layer and order (which may be changed after).
 class ParticleSystem : public Animated {
 public:
     struct Particle {
@@ -29,9 +31,6 @@ public:
     };
 
     bool playOnEnable = true;
-    // Where it draws; taken from the description, may be changed after.
-    std::string sortingLayer = "Particle";
-    int sortingOrder = 0;
 
     void SetDesc(std::shared_ptr<const ParticleEffectDesc> desc);
     const ParticleEffectDesc* desc() const { return desc_.get(); }
@@ -58,6 +57,7 @@ public:
     Vec2 WorldPosition(size_t emitter, const Particle& p) const;
 
     void Advance(float dt) override;
+    void Draw(DrawContext& ctx) override;
 
 protected:
     void OnEnable() override;
@@ -66,6 +66,7 @@ protected:
 private:
     struct Emitter {
         const EmitterDesc* desc = nullptr;
+        SpritePtr sprite;
         std::vector<Particle> particles;
         std::vector<int> free;
         int alive = 0;
@@ -101,9 +102,13 @@ public:
     float Age01(const Point& p) const;
 
     void Advance(float dt) override;
+    // A band through the points, widest at the head, in world space.
+    void Draw(DrawContext& ctx) override;
 
 private:
     std::deque<Point> points_;
+    SpritePtr sprite_;
+    std::string spriteName_;
     float clock_ = 0;
 };
 

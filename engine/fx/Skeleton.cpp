@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Art.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace eng {
 
@@ -71,6 +73,7 @@ bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out) {
 
 void SkeletonAnimation::SetDesc(std::shared_ptr<const SkeletonDesc> desc) {
     desc_ = std::move(desc);
+    sprite_ = desc_ && !desc_->sprite.empty() ? Art::GetSprite(desc_->sprite) : nullptr;
     ClearTracks();
     SetToSetupPose();
 }
@@ -226,6 +229,20 @@ void SkeletonAnimation::UpdatePose() {
         case SkeletonMotion::Spin: p.rotation = -360.0f * a.amount * phase; break;
     }
     pose_ = p;
+}
+
+void SkeletonAnimation::Draw(DrawContext& ctx) {
+    if (!sprite_ || color.a <= 0) return;
+    Mesh& m = ctx.scratch();
+    Rect b = sprite_->bounds();
+    AppendSprite(m, *sprite_, b, Color32::From(color));
+    const float cs = std::cos(pose_.rotation * kDeg2Rad), sn = std::sin(pose_.rotation * kDeg2Rad);
+    for (Vertex& v : m.vertices) {
+        // Squash about the sprite's base so that it stays on the ground.
+        Vec2 p{v.pos.x * pose_.scale.x, b.y + (v.pos.y - b.y) * pose_.scale.y};
+        v.pos = Vec2{p.x * cs - p.y * sn, p.x * sn + p.y * cs} + pose_.offset;
+    }
+    Submit(ctx, m, sprite_->texture().get());
 }
 
 }  // namespace eng

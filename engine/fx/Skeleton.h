@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/fx/Animated.h"
+#include "engine/render/Sprite.h"
 
 namespace eng {
 
@@ -36,7 +37,8 @@ struct SkeletonDesc {
 bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out);
 
 // A skeleton animation stand-in: the state machine of track 0 (set, queue with delay, loop,
-// clear, set-up pose) with its timing and callbacks, and a pose for drawing.
+// clear, set-up pose) with its timing and callbacks, drawn as its sprite with a small motion
+// per animation.
 // Advanced in the Animate phase on the game clock; an animation set during a frame starts
 // there and advances from the next frame on.
 class SkeletonAnimation : public Animated {
@@ -61,6 +63,7 @@ public:
     std::string startAnimation;
     bool startLoop = true;
     float timeScale = 1;
+    Color color = Color::White();  // tints the drawn sprite
 
     void SetDesc(std::shared_ptr<const SkeletonDesc> desc);
     const SkeletonDesc* desc() const { return desc_.get(); }
@@ -97,6 +100,9 @@ public:
     Pose pose() const { return pose_; }
 
     void Advance(float dt) override;
+    // Draws the skeleton's sprite moved by the pose: bobbing up, squashing on its base, spinning
+    // about its pivot.
+    void Draw(DrawContext& ctx) override;
 
 private:
     EntryPtr MakeEntry(const char* op, int track, const std::string& name, bool loop);
@@ -105,6 +111,7 @@ private:
     void UpdatePose();
 
     std::shared_ptr<const SkeletonDesc> desc_;
+    SpritePtr sprite_;
     EntryPtr current_;
     std::vector<EntryPtr> queue_;
     Pose pose_;

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "tests/support/TestEnv.h"
 
 using namespace eng;
@@ -64,7 +65,7 @@ TEST_F(ParticleTest, MotionSizeAndColourFollowTheDescription) {
         "gravity": [0, -10], "startSize": 0.5, "sizeOverLife": [[0, 1], [1, 0]],
         "startColor": "#FF000080", "colorOverLife": [[0, "#FFFFFF"], [1, [1, 1, 1, 0]]]}]})");
     ParticleSystem* ps = System(d, {3, 1});
-    EXPECT_EQ(ps->sortingLayer, "Eliminate");
+    EXPECT_EQ(ps->sortingLayerID, SortingLayer::NameToID("Eliminate"));
     EXPECT_EQ(ps->sortingOrder, 4);
     Frames(1);  // emitted at the node
     const auto& p = ps->particles(0)[0];
