@@ -22,12 +22,7 @@ class FxRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testenv::ResetEngine();
-        Art::Clear();
-        Art::AddRecipes(R"({
-            "t_red": {"size": 100, "layers": [{"shape": "rect", "fill": "#ff0000"}]},
-            "t_green": {"size": 100, "layers": [{"shape": "rect", "fill": "#00ff00"}]},
-            "t_white": {"size": 100, "layers": [{"shape": "rect", "fill": "#ffffff"}]}
-        })", "test");
+        testenv::UseTestSquares();
         ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
     }
     static void Frames(int n) { testenv::Step(n, 0.1f); }

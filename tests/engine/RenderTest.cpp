@@ -25,13 +25,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testenv::ResetEngine();
-        Art::Clear();
-        Art::AddRecipes(R"({
-            "t_red": {"size": 100, "layers": [{"shape": "rect", "fill": "#ff0000"}]},
-            "t_green": {"size": 100, "layers": [{"shape": "rect", "fill": "#00ff00"}]},
-            "t_white": {"size": 100, "layers": [{"shape": "rect", "fill": "#ffffff"}]},
-            "t_small": {"size": 40, "layers": [{"shape": "rect", "fill": "#ffffff"}]}
-        })", "test");
+        testenv::UseTestSquares();
         ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
     }
     SpriteRenderer* Square(const char* colour, Vec2 pos, const char* layer = "Default", int order = 0,

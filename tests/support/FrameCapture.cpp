@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/Art.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 
@@ -27,6 +28,16 @@ Frame CaptureFrame() {
     Frame f;
     eng::Graphics::CaptureNow(f.rgba, f.width, f.height);
     return f;
+}
+
+void UseTestSquares() {
+    eng::Art::Clear();
+    eng::Art::AddRecipes(R"({
+        "t_red": {"size": 100, "layers": [{"shape": "rect", "fill": "#ff0000"}]},
+        "t_green": {"size": 100, "layers": [{"shape": "rect", "fill": "#00ff00"}]},
+        "t_white": {"size": 100, "layers": [{"shape": "rect", "fill": "#ffffff"}]},
+        "t_small": {"size": 40, "layers": [{"shape": "rect", "fill": "#ffffff"}]}
+    })", "test");
 }
 
 bool Near(uint32_t a, uint32_t b, int tol) {

@@ -19,6 +19,10 @@ bool OpenOffscreen(int width = 360, int height = 640);
 // Draws the current scenes now and reads the pixels back.
 Frame CaptureFrame();
 
+// Replaces the art with plain test squares: "t_red", "t_green", "t_white" (one world unit) and
+// "t_small" (white, 0.4 units).
+void UseTestSquares();
+
 // True when two colours differ by at most `tolerance` per channel (alpha ignored).
 bool Near(uint32_t rgba, uint32_t expected, int tolerance = 6);
 
