@@ -6,6 +6,7 @@
 #include "core/ExtensionUtil.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenBuilders.h"
+#include "ui/UIMgr.h"
 
 // ---- Geometry ----
 
@@ -64,7 +65,10 @@ eng::Tween GameUtil::BezierMoveTween(const BezierMoveData& data) {
                           [node, start, control, end, rotateAlong, anchored](float t) {
                               eng::Vec2 p = BezierPoint(t, start, control, end);
                               if (rotateAlong) {
-                                  eng::Vec2 v = (p - node->position().xy()).Normalized();
+                                  // Measured in the space the move writes, so an anchored move
+                                  // turns along its own path.
+                                  eng::Vec2 from = anchored ? ExtensionUtil::GetAnchoredPos(node) : node->position().xy();
+                                  eng::Vec2 v = (p - from).Normalized();
                                   float angle = AngleFromUp(v);
                                   node->setLocalRotationZ(v.x < 0 ? angle : -angle);
                               }
@@ -189,3 +193,11 @@ eng::Sequence GameUtil::PopScaleSequence(eng::Node* rect) {
 }
 
 eng::Sequence GameUtil::EmptySequence(eng::Node*) { return eng::tw::NewSequence(); }
+
+eng::Routine GameUtil::WaitUIClosed(UIId id) {
+    for (;;) {
+        UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
+        if (!ctrl || !ctrl->IsOpen) co_return;
+        co_await eng::NextFrame();
+    }
+}

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "platform/StorePackage.h"
 #include "platform/VideoAdReason.h"
+#include "ui/UIId.h"
 
 namespace eng {
 class Node;
@@ -135,6 +136,9 @@ public:
     static eng::Sequence PopScaleSequence(eng::Node* rect);
     // The common close animation: nothing to play.
     static eng::Sequence EmptySequence(eng::Node* = nullptr);
+    // Ends at once when the view manager has no controller for the id; otherwise waits a frame
+    // at a time while that controller is open.
+    static eng::Routine WaitUIClosed(UIId id);
 
     // ---- Lists ----
 

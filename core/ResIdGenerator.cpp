@@ -1,6 +1,6 @@
 #include "core/ResIdGenerator.h"
 
-#include "engine/core/Log.h"
+#include "core/ZLog.h"
 
 std::string ConvertResName(std::string_view entryName) {
     std::string id(entryName);
@@ -16,7 +16,7 @@ std::vector<std::string> CollectResIdNames(std::span<const std::string> entryNam
     ids.reserve(entryNames.size());
     for (const auto& name : entryNames) {
         if (name.empty()) {
-            eng::Log::Error("ResRef._collectResNum failed, name is empty");
+            ZLog::Error("ResRef._collectResNum failed, name is empty");
             continue;
         }
         ids.push_back(ConvertResName(name));

@@ -1,12 +1,59 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "board/CollectType.h"
 #include "board/LevelData.h"
+#include "core/PropType.h"
+#include "core/ResIds.h"
+#include "core/Singleton.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
-// The game's resource registry.
-class ResRef {
+// One registry entry: the asset's name as the project names it ("ktv_Game1").
+struct ResInfo {
+    std::string Name;
+};
+// A view, item or effect template: found in the packaged resources at LoadPath
+// ("templates/KTV_UI_MAIN", data/templates/KTV_UI_MAIN.json).
+struct PrefabInfo : ResInfo {
+    std::string LoadPath;
+};
+// A sound: its clip, synthesised on first use (music ids as music) or loaded from the desktop
+// test resources.
+struct AudioInfo : ResInfo {
+    eng::AudioKind Kind = eng::AudioKind::Sound;
+    eng::AudioClipPtr Res;
+};
+// A sprite or texture: drawn from its art recipe on first use (the engine's marked placeholder,
+// with one warning, while it has none) or loaded from the desktop test resources.
+struct SpriteInfo : ResInfo {
+    eng::SpritePtr Res;
+};
+struct TextureInfo : ResInfo {
+    eng::TexturePtr Res;
+};
+
+// What GetPrefab answers: the template of an id, by its place in the packaged resources. The
+// UI toolkit's template loader resolves it (loading again on every call) and instantiates it;
+// it is empty (false) for an id outside the list.
+struct PrefabRef {
+    PrefabName Id = PrefabName::None;
+    std::string LoadPath;
+    explicit operator bool() const { return Id != PrefabName::None; }
+};
+
+// The game's resource registry: every template, sound, sprite and texture that code asks for by
+// its generated id (core/ResIds.h), a few icon tables, the language fonts, the level-text
+// loaders and, on the desktop, the test resources and the settings file "./GlobalConfig.ini".
+//   ResRef::GetSprite(SpriteName::KTV_ITEM_BUBBLE_RED);   ResRef::GetConfigInt("HideLogo");
+// The lists are built from the id tables when the registry is first used and live for the run.
+class ResRef : public Singleton<ResRef> {
 public:
     // ---- Level, level-index and seed texts (core/ResRefText.cpp) ----
     // Packaged under data/Levels/ ("Levels/ktv_12", "Levels/ktv_baseinfo", "Levels/ktv_seed").
@@ -34,10 +81,66 @@ public:
     // Removes the weights of 0 or less from every table, keeping the order of the others.
     static void _dropZeroWeights(LevelData& level);
 
-    // ---- The registry itself (template, sound, sprite and texture lists, lookups by id, icon
-    // tables, desktop test resources and configuration) comes later. ----
+    // ---- Entries (index = id value) ----
+    std::vector<PrefabInfo> AllPrefabs;
+    std::vector<AudioInfo> AllAudios;
+    std::vector<SpriteInfo> AllSprites;
+    std::vector<TextureInfo> AllTextures;
+    // The desktop settings file's pairs; empty on phones.
+    std::map<std::string, std::string, std::less<>> _config;
+    // True while LoadTestRes runs; the start-up routine waits for it.
+    bool IsLoadingTestRes = false;
+
+    static constexpr const char* kTemplateFolder = "templates";
+
+    // ---- Lookups by id: none for None and every value outside the list ----
+    static PrefabRef GetPrefab(PrefabName id);
+    static eng::AudioClipPtr GetAudio(AudioName id);
+    static eng::SpritePtr GetSprite(SpriteName id);
+    static eng::TexturePtr GetTexture(TextureName id);
+    // The texture of the first entry named exactly so (case-sensitive): "ktv_Guide3", "ktv_Game1".
+    static eng::TexturePtr GetTextureByName(std::string_view name);
+
+    // ---- Icon tables: none for a kind without an icon ----
+    static eng::SpritePtr GetGoalSprite(CollectType kind);
+    static eng::SpritePtr GetCollectGoalSprite(CollectType kind);
+    // Colours 1..7 (red, yellow, blue, green, purple, pink, cyan).
+    static eng::SpritePtr GetBubbleColorSprite(int color);
+    // 0..3 in pre-level booster order: third ball, rocket, three moves, five moves.
+    static eng::SpritePtr GetPrePropSprite(int index);
+    // Timed grants show the icon of their booster; the double-star grant shows double-bubble.
+    static eng::SpritePtr GetPropSprite(PropType kind);
+    static SpriteName GoalSpriteId(CollectType kind);
+    static SpriteName PropSpriteId(PropType kind);
+
+    // ---- Language fonts, indexed by the Language value ----
+    static const std::vector<eng::FontPtr>& LanguageFonts();
+
+    // ---- Desktop settings file ----
+    static constexpr const char* kConfigFile = "GlobalConfig.ini";
+    // The key's value as a float or an integer; 0 when the key is absent or does not parse
+    // (every key on a phone).
+    static float GetConfigFloat(std::string_view key);
+    static int GetConfigInt(std::string_view key);
+    // The pairs of a settings text: lines split at "\n" with a trailing "\r" dropped (either line
+    // ending reads the same), empty lines and lines starting with "#" skipped; the first "="
+    // splits key and value unless it is the line's first or last character; both trimmed. A key
+    // given twice keeps its first value (with a warning).
+    static std::map<std::string, std::string, std::less<>> ParseConfigText(std::string_view text);
+
+    // ---- Desktop test resources ----
+    static constexpr const char* kTestPicFolder = "ExternalPic";
+    static constexpr const char* kTestAudioFolder = "ExternalAudio";
+    static constexpr const char* kTestSpriteFolder = "ExternalSprite";
+    // Run by the start-up routine on the desktop: creates the three folders when missing, loads
+    // their pictures (.png, .jpg), sounds (.wav) and sprites (.png) one file a frame over the
+    // entries of the same short name, then reads the settings file. IsLoadingTestRes is set
+    // meanwhile. Does nothing on phones.
+    static eng::Routine LoadTestRes();
 
 private:
+    friend class Singleton<ResRef>;
+    ResRef();
     static std::optional<LevelData> _parseLevelData(std::string_view text, int level, const char* source);
     static std::string _readDesktopFile(const std::string& fileName);
 };

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 
+#include <SDL.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/ResetHooks.h"
 
 namespace eng {
@@ -26,6 +30,44 @@ AudioClipPtr AudioClip::Get(std::string_view name, AudioKind kind) {
     c->kind_ = kind;
     c->length_ = synth::LengthOf(name, kind);
     cache[key] = c;
+    return c;
+}
+
+AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, std::string_view name, AudioKind kind) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
+        Log::Error("AudioClip.FromWavFile failed, " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kSampleRate);
+    if (built < 0) {
+        Log::Error("AudioClip.FromWavFile failed, " + file.string() + ": " + SDL_GetError());
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::copy(buffer, buffer + bytes, work.begin());
+    SDL_FreeWAV(buffer);
+    size_t outBytes = bytes;
+    if (built > 0) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("AudioClip.FromWavFile failed, " + file.string() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        outBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    auto c = AudioClipPtr(new AudioClip());
+    c->name_ = std::string(name);
+    c->kind_ = kind;
+    c->samples_.resize(outBytes / sizeof(int16_t));
+    std::memcpy(c->samples_.data(), work.data(), c->samples_.size() * sizeof(int16_t));
+    c->made_ = true;
+    c->length_ = static_cast<float>(c->samples_.size() / 2) / static_cast<float>(kSampleRate);
     return c;
 }
 

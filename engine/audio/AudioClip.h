@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ public:
     static constexpr int kSampleRate = 44100;
 
     static std::shared_ptr<AudioClip> Get(std::string_view name, AudioKind kind = AudioKind::Sound);
+    // A clip of a WAV file (any format SDL reads, converted to 16-bit stereo at kSampleRate),
+    // not cached; null with a logged error when the file cannot be read.
+    static std::shared_ptr<AudioClip> FromWavFile(const std::filesystem::path& file, std::string_view name,
+                                                  AudioKind kind = AudioKind::Sound);
 
     const std::string& name() const { return name_; }
     AudioKind kind() const { return kind_; }

@@ -179,4 +179,16 @@ std::vector<std::string> WorkFolder::List(std::string_view rel) {
     return out;
 }
 
+std::vector<std::string> WorkFolder::ListTree(std::string_view rel) {
+    std::vector<std::string> out;
+    auto p = rel.empty() ? std::optional<fs::path>(WorkRoot()) : Resolve(rel);
+    if (!p) return out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(*p, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) out.push_back(it->path().lexically_relative(*p).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace eng

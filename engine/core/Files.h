@@ -41,6 +41,9 @@ public:
     static bool Remove(std::string_view rel);
     // File names in a folder, sorted.
     static std::vector<std::string> List(std::string_view rel);
+    // Files in a folder and all its sub-folders, as "/"-separated paths relative to the folder
+    // ("sub/a.png"), sorted. Linked folders are not followed.
+    static std::vector<std::string> ListTree(std::string_view rel);
     static std::optional<std::filesystem::path> Resolve(std::string_view rel);
 };
 

@@ -9,6 +9,7 @@
 #include "BuildSettings.h"
 #include "core/ResIdGenerator.h"
 #include "core/ResIds.h"
+#include "core/ZLog.h"
 #include "tests/support/EnumTableCheck.h"
 #include "tests/support/TestEnv.h"
 
@@ -152,12 +153,14 @@ TEST_F(ResIdGeneratorTest, GeneratedIdsAreTheListsInOrder) {
 }
 
 TEST_F(ResIdGeneratorTest, EmptyNamesAreLoggedAndLeftOut) {
+    ZLog::SetLevelEnabled(ZLogLevel::Error, true);
     testenv::LogCapture log;
     std::vector<std::string> entries = {"ktv_Game1", "", "level box gift", "KTV_UI_MAIN", ""};
     auto ids = CollectResIdNames(entries);
     EXPECT_EQ(ids, (std::vector<std::string>{"KTV_GAME1", "LEVEL_BOX_GIFT", "KTV_UI_MAIN"}));
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].level, eng::LogLevel::Error);
-    EXPECT_EQ(log.lines()[0].text, "ResRef._collectResNum failed, name is empty");
+    EXPECT_TRUE(log.lines()[0].text.ends_with("| ktv_ | Error | ResRef._collectResNum failed, name is empty"))
+        << log.lines()[0].text;
     EXPECT_TRUE(CollectResIdNames({}).empty());
 }

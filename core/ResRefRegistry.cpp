@@ -1,0 +1,298 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "core/Fmt.h"
+#include "core/Language.h"
+#include "core/LanguageMgr.h"
+#include "core/ResRef.h"
+#include "core/ScreenAdapter.h"
+#include "core/ZLog.h"
+#include "engine/core/Files.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Art.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+// The two music ids: their clips are the looping tunes, not effects.
+bool IsMusic(AudioName id) { return id == AudioName::KTV_SOUND_MAIN || id == AudioName::KTV_SOUND_GAME; }
+
+template <class Info, class Id>
+Info* EntryOf(std::vector<Info>& list, Id id) {
+    int i = static_cast<int>(id);
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The file name after the last "/" up to its first ".".
+std::string ShortName(std::string_view path) {
+    size_t slash = path.rfind('/');
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return std::string(file.substr(0, file.find('.')));
+}
+
+bool HasExtension(std::string_view path, std::string_view ext) {
+    if (path.size() < ext.size()) return false;
+    std::string_view tail = path.substr(path.size() - ext.size());
+    return std::equal(tail.begin(), tail.end(), ext.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+// The first entry with that name; null when none has it.
+template <class Info>
+Info* FirstNamed(std::vector<Info>& list, std::string_view name) {
+    for (Info& info : list)
+        if (info.Name == name) return &info;
+    return nullptr;
+}
+
+}  // namespace
+
+ResRef::ResRef() {
+    for (const ResIdName& n : ResIdNames(ResType::Prefab))
+        AllPrefabs.push_back({{n.entry}, Fmt("{0}/{1}", kTemplateFolder, n.entry)});
+    auto audios = ResIdNames(ResType::Audio);
+    for (size_t i = 0; i < audios.size(); ++i) {
+        bool music = IsMusic(static_cast<AudioName>(i));
+        AllAudios.push_back({{audios[i].entry}, music ? eng::AudioKind::Music : eng::AudioKind::Sound, nullptr});
+    }
+    for (const ResIdName& n : ResIdNames(ResType::Sprite)) AllSprites.push_back({{n.entry}, nullptr});
+    for (const ResIdName& n : ResIdNames(ResType::Texture)) AllTextures.push_back({{n.entry}, nullptr});
+}
+
+// ---- Lookups ----
+
+PrefabRef ResRef::GetPrefab(PrefabName id) {
+    const PrefabInfo* info = EntryOf(Instance().AllPrefabs, id);
+    return info ? PrefabRef{id, info->LoadPath} : PrefabRef{};
+}
+
+eng::AudioClipPtr ResRef::GetAudio(AudioName id) {
+    AudioInfo* info = EntryOf(Instance().AllAudios, id);
+    if (!info) return nullptr;
+    if (!info->Res) info->Res = eng::AudioClip::Get(info->Name, info->Kind);
+    return info->Res;
+}
+
+eng::SpritePtr ResRef::GetSprite(SpriteName id) {
+    SpriteInfo* info = EntryOf(Instance().AllSprites, id);
+    if (!info) return nullptr;
+    if (!info->Res) info->Res = eng::Art::GetSprite(info->Name);
+    return info->Res;
+}
+
+eng::TexturePtr ResRef::GetTexture(TextureName id) {
+    TextureInfo* info = EntryOf(Instance().AllTextures, id);
+    if (!info) return nullptr;
+    if (!info->Res) info->Res = eng::Art::GetTexture(info->Name);
+    return info->Res;
+}
+
+eng::TexturePtr ResRef::GetTextureByName(std::string_view name) {
+    auto& list = Instance().AllTextures;
+    TextureInfo* info = FirstNamed(list, name);
+    return info ? GetTexture(static_cast<TextureName>(info - list.data())) : nullptr;
+}
+
+// ---- Icon tables ----
+
+SpriteName ResRef::GoalSpriteId(CollectType kind) {
+    switch (kind) {
+        case CollectType::Bubble: return SpriteName::KTV_UI_TARGET_BUBBLE;
+        case CollectType::Role: return SpriteName::KTV_UI_TARGET_RABBIT;
+        case CollectType::Alien: return SpriteName::KTV_UI_TARGET_MOUSE;
+        case CollectType::Bird: return SpriteName::KTV_UI_TARGET_BIRD;
+        case CollectType::Gem: return SpriteName::KTV_UI_TARGET_GEM;
+        case CollectType::Diamond: return SpriteName::KTV_UI_TARGET_DIAMOND;
+        case CollectType::Dragon: return SpriteName::KTV_UI_TARGET_DRAGON;
+        case CollectType::Antenna: return SpriteName::KTV_UI_TARGET_ANTENNA;
+        case CollectType::Gold: return SpriteName::KTV_UI_TARGET_GOLD;
+        case CollectType::CollectLighting: return SpriteName::KTV_UI_TARGET_COLLECT_LIGHTING;
+        case CollectType::SeasonMedal: return SpriteName::KTV_UI_TARGET_MEDAL;
+        default: return SpriteName::None;
+    }
+}
+
+SpriteName ResRef::PropSpriteId(PropType kind) {
+    switch (kind) {
+        case PropType::Coin: return SpriteName::KTV_ITEM_PROP_COIN;
+        case PropType::PropPreBall3:
+        case PropType::LimitPropPreBall3: return SpriteName::KTV_ITEM_PROP_BALL3;
+        case PropType::PropPreRocket:
+        case PropType::LimitPropPreRocket: return SpriteName::KTV_ITEM_PROP_PRE_ROCKET;
+        case PropType::PropPreMove3:
+        case PropType::LimitPropPreMove3: return SpriteName::KTV_ITEM_PROP_MOVE3;
+        case PropType::MatchPropBomb:
+        case PropType::LimitMatchPropBomb: return SpriteName::KTV_ITEM_PROP_BOMB;
+        case PropType::MatchPropSame:
+        case PropType::LimitMatchPropSame: return SpriteName::KTV_ITEM_PROP_SAME;
+        case PropType::MatchPropHorizon:
+        case PropType::LimitMatchPropHorizon: return SpriteName::KTV_ITEM_PROP_HORIZON;
+        case PropType::MatchPropRocket:
+        case PropType::LimitMatchPropRocket: return SpriteName::KTV_ITEM_PROP_ROCKET;
+        case PropType::ReviveTicket:
+        case PropType::LimitRevive: return SpriteName::KTV_ITEM_PROP_REVIVE_TICKET;
+        // The double-star grant shows the double-bubble icon too.
+        case PropType::LimitDoubleBubble:
+        case PropType::LimitDoubleStar: return SpriteName::KTV_ITEM_PROP_DOUBLE_BUBBLE;
+        case PropType::LimitDoubleMedal: return SpriteName::KTV_ITEM_PROP_DOUBLE_MEDAL;
+        case PropType::ExtendBox: return SpriteName::KTV_ITEM_PROP_BOX_EXTEND;
+        case PropType::ExtendBox2: return SpriteName::KTV_ITEM_PROP_BOX_EXTEND_2;
+        default: return SpriteName::None;
+    }
+}
+
+eng::SpritePtr ResRef::GetGoalSprite(CollectType kind) { return GetSprite(GoalSpriteId(kind)); }
+
+eng::SpritePtr ResRef::GetCollectGoalSprite(CollectType kind) {
+    return GetSprite(kind == CollectType::Bubble ? SpriteName::KTV_UI_ACTIVITY_COLLECT_TARGET_BUBBLE : SpriteName::None);
+}
+
+eng::SpritePtr ResRef::GetBubbleColorSprite(int color) {
+    static constexpr SpriteName kByColor[] = {SpriteName::KTV_ITEM_BUBBLE_RED,    SpriteName::KTV_ITEM_BUBBLE_YELLOW,
+                                              SpriteName::KTV_ITEM_BUBBLE_BLUE,   SpriteName::KTV_ITEM_BUBBLE_GREEN,
+                                              SpriteName::KTV_ITEM_BUBBLE_PURPLE, SpriteName::KTV_ITEM_BUBBLE_PINK,
+                                              SpriteName::KTV_ITEM_BUBBLE_CYAN};
+    return color >= 1 && color <= 7 ? GetSprite(kByColor[color - 1]) : nullptr;
+}
+
+eng::SpritePtr ResRef::GetPrePropSprite(int index) {
+    static constexpr SpriteName kByIndex[] = {SpriteName::KTV_ITEM_PROP_BALL3, SpriteName::KTV_ITEM_PROP_PRE_ROCKET,
+                                              SpriteName::KTV_ITEM_PROP_MOVE3, SpriteName::KTV_ITEM_PROP_MOVE5};
+    return index >= 0 && index <= 3 ? GetSprite(kByIndex[index]) : nullptr;
+}
+
+eng::SpritePtr ResRef::GetPropSprite(PropType kind) { return GetSprite(PropSpriteId(kind)); }
+
+// ---- Language fonts ----
+
+const std::vector<eng::FontPtr>& ResRef::LanguageFonts() {
+    static std::vector<eng::FontPtr>* fonts = [] {
+        auto* list = new std::vector<eng::FontPtr>();
+        eng::RegisterResetHook([list] { list->clear(); });
+        return list;
+    }();
+    if (fonts->empty())
+        for (const auto& language : LanguageNames()) fonts->push_back(LanguageMgr::FontOf(language.value));
+    return *fonts;
+}
+
+// ---- Desktop settings file ----
+
+std::map<std::string, std::string, std::less<>> ResRef::ParseConfigText(std::string_view text) {
+    std::map<std::string, std::string, std::less<>> pairs;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0 || eq == line.size() - 1) continue;
+        std::string key(Trim(line.substr(0, eq)));
+        std::string value(Trim(line.substr(eq + 1)));
+        if (!pairs.emplace(key, value).second)
+            ZLog::WarnFormat("ResRef.LoadTestRes, key {0} stands twice in {1}, the first value is kept", key, kConfigFile);
+    }
+    return pairs;
+}
+
+float ResRef::GetConfigFloat(std::string_view key) {
+    const auto& config = Instance()._config;
+    auto it = config.find(key);
+    if (it == config.end()) return 0;
+    return static_cast<float>(eng::ParseDouble(it->second).value_or(0.0));
+}
+
+int ResRef::GetConfigInt(std::string_view key) {
+    const auto& config = Instance()._config;
+    auto it = config.find(key);
+    if (it == config.end()) return 0;
+    auto v = eng::ParseInt(it->second);
+    return v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int>(*v) : 0;
+}
+
+// ---- Desktop test resources ----
+
+namespace {
+
+// The files of one test folder that end in one of the extensions, as work-folder paths.
+std::vector<std::string> TestFiles(const char* folder, std::initializer_list<std::string_view> extensions,
+                                   size_t& totalCount) {
+    std::vector<std::string> all = eng::WorkFolder::ListTree(folder);
+    totalCount = all.size();
+    std::vector<std::string> picked;
+    for (const std::string& rel : all)
+        for (std::string_view ext : extensions)
+            if (HasExtension(rel, ext)) {
+                picked.push_back(Fmt("{0}/{1}", folder, rel));
+                break;
+            }
+    return picked;
+}
+
+// The file behind a listed path; none, with a warning, for a name the working folder refuses.
+std::optional<std::filesystem::path> TestFilePath(const std::string& rel) {
+    auto path = eng::WorkFolder::Resolve(rel);
+    if (!path) ZLog::WarnFormat("ResRef.LoadTestRes skipped {0}, unsafe file name", rel);
+    return path;
+}
+
+}  // namespace
+
+eng::Routine ResRef::LoadTestRes() {
+    if (ScreenAdapter::IsMobile()) co_return;
+    Instance().IsLoadingTestRes = true;
+    for (const char* folder : {kTestPicFolder, kTestAudioFolder, kTestSpriteFolder})
+        if (!eng::WorkFolder::Exists(folder)) eng::WorkFolder::CreateFolder(folder);
+
+    size_t count = 0;
+    std::vector<std::string> pictures = TestFiles(kTestPicFolder, {".png", ".jpg"}, count);
+    ZLog::LogFormat("Load Texture {0}", count);
+    for (const std::string& rel : pictures) {
+        if (auto path = TestFilePath(rel)) {
+            eng::TexturePtr texture = eng::Image::Load(*path);
+            if (TextureInfo* entry = FirstNamed(Instance().AllTextures, ShortName(rel)); entry && texture)
+                entry->Res = texture;
+        }
+        co_await eng::NextFrame();
+    }
+
+    std::vector<std::string> sounds = TestFiles(kTestAudioFolder, {".wav"}, count);
+    ZLog::LogFormat("Load Audio {0}", sounds.size());
+    for (const std::string& rel : sounds) {
+        if (auto path = TestFilePath(rel)) {
+            std::string name = ShortName(rel);
+            AudioInfo* entry = FirstNamed(Instance().AllAudios, name);
+            eng::AudioClipPtr clip =
+                eng::AudioClip::FromWavFile(*path, name, entry ? entry->Kind : eng::AudioKind::Sound);
+            if (entry && clip) entry->Res = clip;
+        }
+        co_await eng::NextFrame();
+    }
+
+    std::vector<std::string> sprites = TestFiles(kTestSpriteFolder, {".png"}, count);
+    ZLog::LogFormat("Load Sprite {0}", sprites.size());
+    for (const std::string& rel : sprites) {
+        if (auto path = TestFilePath(rel)) {
+            std::string name = ShortName(rel);
+            eng::TexturePtr texture = eng::Image::Load(*path);
+            if (SpriteInfo* entry = FirstNamed(Instance().AllSprites, name); entry && texture)
+                entry->Res = eng::Sprite::Create(name, texture);
+        }
+        co_await eng::NextFrame();
+    }
+
+    if (auto text = eng::WorkFolder::ReadText(kConfigFile); text && !text->empty())
+        Instance()._config = ParseConfigText(*text);
+    Instance().IsLoadingTestRes = false;
+}
