@@ -225,26 +225,49 @@ int ResRef::GetConfigInt(std::string_view key) {
 
 namespace {
 
-// The files of one test folder that end in one of the extensions, as work-folder paths.
-std::vector<std::string> TestFiles(const char* folder, std::initializer_list<std::string_view> extensions,
-                                   size_t& totalCount) {
-    std::vector<std::string> all = eng::WorkFolder::ListTree(folder);
-    totalCount = all.size();
-    std::vector<std::string> picked;
-    for (const std::string& rel : all)
-        for (std::string_view ext : extensions)
-            if (HasExtension(rel, ext)) {
-                picked.push_back(Fmt("{0}/{1}", folder, rel));
-                break;
-            }
-    return picked;
+// One kind of test resource: its folder, the file endings it takes, the log line of its file
+// count and how a file replaces the entry of its short name (a name no entry has is dropped).
+struct TestResKind {
+    const char* folder;
+    std::initializer_list<std::string_view> extensions;
+    const char* logFormat;
+    bool countEveryFile;  // the picture count names every file of the folder
+    void (*load)(const std::filesystem::path& file, const std::string& shortName);
+};
+
+void LoadTestPicture(const std::filesystem::path& file, const std::string& name) {
+    eng::TexturePtr texture = eng::Image::Load(file);
+    if (TextureInfo* entry = FirstNamed(ResRef::Instance().AllTextures, name); entry && texture) entry->Res = texture;
 }
 
-// The file behind a listed path; none, with a warning, for a name the working folder refuses.
-std::optional<std::filesystem::path> TestFilePath(const std::string& rel) {
-    auto path = eng::WorkFolder::Resolve(rel);
-    if (!path) ZLog::WarnFormat("ResRef.LoadTestRes skipped {0}, unsafe file name", rel);
-    return path;
+void LoadTestSound(const std::filesystem::path& file, const std::string& name) {
+    AudioInfo* entry = FirstNamed(ResRef::Instance().AllAudios, name);
+    eng::AudioClipPtr clip = eng::AudioClip::FromWavFile(file, name, entry ? entry->Kind : eng::AudioKind::Sound);
+    if (entry && clip) entry->Res = clip;
+}
+
+void LoadTestSprite(const std::filesystem::path& file, const std::string& name) {
+    eng::TexturePtr texture = eng::Image::Load(file);
+    if (SpriteInfo* entry = FirstNamed(ResRef::Instance().AllSprites, name); entry && texture)
+        entry->Res = eng::Sprite::Create(name, texture);  // the whole picture, pivot at its centre
+}
+
+const TestResKind kTestResKinds[] = {
+    {ResRef::kTestPicFolder, {".png", ".jpg"}, "Load Texture {0}", true, &LoadTestPicture},
+    {ResRef::kTestAudioFolder, {".wav"}, "Load Audio {0}", false, &LoadTestSound},
+    {ResRef::kTestSpriteFolder, {".png"}, "Load Sprite {0}", false, &LoadTestSprite},
+};
+
+// The work-folder paths of the kind's files, in listing order; logs the count.
+std::vector<std::string> TestFiles(const TestResKind& kind) {
+    std::vector<std::string> all = eng::WorkFolder::ListTree(kind.folder);
+    std::vector<std::string> picked;
+    for (const std::string& rel : all)
+        if (std::any_of(kind.extensions.begin(), kind.extensions.end(),
+                        [&](std::string_view ext) { return HasExtension(rel, ext); }))
+            picked.push_back(Fmt("{0}/{1}", kind.folder, rel));
+    ZLog::LogFormat(kind.logFormat, kind.countEveryFile ? all.size() : picked.size());
+    return picked;
 }
 
 }  // namespace
@@ -252,44 +275,18 @@ std::optional<std::filesystem::path> TestFilePath(const std::string& rel) {
 eng::Routine ResRef::LoadTestRes() {
     if (ScreenAdapter::IsMobile()) co_return;
     Instance().IsLoadingTestRes = true;
-    for (const char* folder : {kTestPicFolder, kTestAudioFolder, kTestSpriteFolder})
-        if (!eng::WorkFolder::Exists(folder)) eng::WorkFolder::CreateFolder(folder);
+    for (const TestResKind& kind : kTestResKinds)
+        if (!eng::WorkFolder::Exists(kind.folder)) eng::WorkFolder::CreateFolder(kind.folder);
 
-    size_t count = 0;
-    std::vector<std::string> pictures = TestFiles(kTestPicFolder, {".png", ".jpg"}, count);
-    ZLog::LogFormat("Load Texture {0}", count);
-    for (const std::string& rel : pictures) {
-        if (auto path = TestFilePath(rel)) {
-            eng::TexturePtr texture = eng::Image::Load(*path);
-            if (TextureInfo* entry = FirstNamed(Instance().AllTextures, ShortName(rel)); entry && texture)
-                entry->Res = texture;
+    // One file a frame, each read before the next starts.
+    for (const TestResKind& kind : kTestResKinds) {
+        for (const std::string& rel : TestFiles(kind)) {
+            if (auto path = eng::WorkFolder::Resolve(rel))
+                kind.load(*path, ShortName(rel));
+            else
+                ZLog::WarnFormat("ResRef.LoadTestRes skipped {0}, unsafe file name", rel);
+            co_await eng::NextFrame();
         }
-        co_await eng::NextFrame();
-    }
-
-    std::vector<std::string> sounds = TestFiles(kTestAudioFolder, {".wav"}, count);
-    ZLog::LogFormat("Load Audio {0}", sounds.size());
-    for (const std::string& rel : sounds) {
-        if (auto path = TestFilePath(rel)) {
-            std::string name = ShortName(rel);
-            AudioInfo* entry = FirstNamed(Instance().AllAudios, name);
-            eng::AudioClipPtr clip =
-                eng::AudioClip::FromWavFile(*path, name, entry ? entry->Kind : eng::AudioKind::Sound);
-            if (entry && clip) entry->Res = clip;
-        }
-        co_await eng::NextFrame();
-    }
-
-    std::vector<std::string> sprites = TestFiles(kTestSpriteFolder, {".png"}, count);
-    ZLog::LogFormat("Load Sprite {0}", sprites.size());
-    for (const std::string& rel : sprites) {
-        if (auto path = TestFilePath(rel)) {
-            std::string name = ShortName(rel);
-            eng::TexturePtr texture = eng::Image::Load(*path);
-            if (SpriteInfo* entry = FirstNamed(Instance().AllSprites, name); entry && texture)
-                entry->Res = eng::Sprite::Create(name, texture);
-        }
-        co_await eng::NextFrame();
     }
 
     if (auto text = eng::WorkFolder::ReadText(kConfigFile); text && !text->empty())

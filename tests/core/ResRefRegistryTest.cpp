@@ -198,6 +198,7 @@ TEST_F(ResRefRegistryTest, LoadTestResReplacesNamedEntriesAndReadsTheSettingsFil
     WritePng("ExternalPic/ktv_Game1.big.JPG.png", 3, 3);  // short name ktv_Game1
     WritePng("ExternalPic/nobody.png", 1, 1);             // no such entry: loaded and dropped
     WriteText("ExternalPic/readme.txt", "not a picture");
+    WritePng("ExternalPic/ktv_Game2#.png", 1, 1);  // a name the working folder refuses: skipped
     WriteWav("ExternalAudio/KTV_SOUND_WIN.wav", 11025);
     WritePng("ExternalSprite/KTV_ITEM_BUBBLE_RED.png", 10, 20);
     WriteText("GlobalConfig.ini", "HideLogo = 1\r\nShowLogoDelay=0.75\r\nCameraFollowSpeed=fast\r\n");
@@ -205,8 +206,9 @@ TEST_F(ResRefRegistryTest, LoadTestResReplacesNamedEntriesAndReadsTheSettingsFil
     eng::TexturePtr recipeGuide = ResRef::GetTexture(TextureName::KTV_GUIDE3);
     testenv::LogCapture log;
     int frames = RunLoadTestRes();
-    EXPECT_EQ(frames, 5);  // one file a frame
-    EXPECT_TRUE(log.Contains("Load Texture 4"));
+    EXPECT_EQ(frames, 6);  // one file a frame
+    EXPECT_TRUE(log.Contains("Load Texture 5"));
+    EXPECT_TRUE(log.Contains("ResRef.LoadTestRes skipped ExternalPic/ktv_Game2#.png, unsafe file name"));
     EXPECT_TRUE(log.Contains("Load Audio 1"));
     EXPECT_TRUE(log.Contains("Load Sprite 1"));
 
