@@ -1,6 +1,9 @@
 #include "app/GameLaunch.h"
 
+#include "board/BubbleGrid.h"
+#include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
+#include "match/MatchLogic.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/DeviceStandIn.h"
 
@@ -16,6 +19,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Art.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SortingLayer.h"
@@ -126,6 +130,33 @@ void BuildDemoScene() {
 }
 // ---------------------------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------------------------
+// PROVISIONAL --level N wiring: builds the game scene's roots and the match of level N in the
+// current scene, with a fixed camera that fits the board's width below room for the HUD. The
+// scene switch takes this over (and the match logic the camera layout).
+void OpenLevelDirectly(int level) {
+    using namespace eng;
+    SceneRoots::CreateOrigin();
+    MatchLogic& match = MatchLogic::Instance();
+    if (!match.CreateMatchOfLevel(level, level, {})) {
+        Log::Error("bubblegame: level " + std::to_string(level) + " could not be opened");
+        return;
+    }
+    BubbleGrid* grid = match.Grid();
+    Node* cameraNode = SceneRoots::Instance().GetCameraTransform();
+    Camera* camera = SceneRoots::Instance().GetCamera();
+    if (!grid || !cameraNode || !camera) return;
+    const float aspect = kDesignWidth / kDesignHeight;
+    const float halfWidth = grid->GetWidth() / 2 + 0.12f;
+    camera->orthographicSize = halfWidth / aspect;
+    const float hudRoom = 1.9f;  // above the board's top edge (y 0)
+    cameraNode->setLocalPosition({0, hudRoom - camera->orthographicSize, 0});
+    Node* bg = DemoSprite("Background", cameraNode, {0, 0}, "ktv_game_bg", "Default", -100);
+    auto* bgSprite = bg->GetComponent<SpriteRenderer>();
+    if (bgSprite && bgSprite->sprite) bg->setLocalScale(camera->orthographicSize * 2 / bgSprite->sprite->size().y);
+}
+// ---------------------------------------------------------------------------------------------
+
 }  // namespace
 
 int RunGame(int argc, char** argv) {
@@ -158,13 +189,18 @@ int RunGame(int argc, char** argv) {
     auto makeBoot = [] {
         if (!ProcessCtrl::Instance) Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
     };
-    SceneManager::RegisterBuilder("Start", [makeBoot](Scene&) {
+    // --level N opens that level's board; without it the start scene shows the demo.
+    const int level = Settings::GetInt("level", 0);
+    auto buildStart = [makeBoot, level] {
         makeBoot();
-        BuildDemoScene();
-    });
+        if (level > 0)
+            OpenLevelDirectly(level);
+        else
+            BuildDemoScene();
+    };
+    SceneManager::RegisterBuilder("Start", [buildStart](Scene&) { buildStart(); });
     SceneManager::ResetAll("Start");
-    makeBoot();
-    BuildDemoScene();
+    buildStart();
     Log::Info("bubblegame started");
     int frames = Settings::GetInt("frames", 0);
     std::string shot = Settings::GetString("screenshot");

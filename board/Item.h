@@ -1,0 +1,235 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/BubbleColor.h"
+#include "board/CollectType.h"
+#include "board/ItemShape.h"
+#include "board/ItemType.h"
+#include "core/IUpdatable.h"
+#include "core/PoolBase.h"
+#include "core/ResIds.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+class Node;
+class Drawable;
+class SpriteRenderer;
+class SpriteMask;
+class ParticleSystem;
+}  // namespace eng
+
+class BubbleCell;
+class BubbleGrid;
+class Item;
+
+// Turn hooks the match calls on every main and sub item of the board that implements them.
+// After a shot has resolved (the turn passes from running to its additions).
+class ITurnStepItem {
+public:
+    virtual void OnTurnStep() = 0;
+
+protected:
+    ~ITurnStepItem() = default;
+};
+// When the turn-end routine starts.
+class ITurnEndItem {
+public:
+    virtual void OnTurnEnd() = 0;
+
+protected:
+    ~ITurnEndItem() = default;
+};
+// Whenever the shooter's current bubble changes (refill, swap, booster), with that bubble.
+class IShooterBubbleItem {
+public:
+    virtual void OnShooterBubbleChanged(Item* current) = 0;
+
+protected:
+    ~IShooterBubbleItem() = default;
+};
+
+// The base of every board item. Each ItemType is one subclass that answers its fixed
+// properties through the getters below and overrides the hooks it reacts to. Items are pooled
+// per kind (ItemPool) and keep their view object between uses.
+//
+// A main item (layer 0) sits in the cells of its footprint; a sub item (layers 1..4: rope, web,
+// chain ...) sits on a main item, in the slot of its layer, and has no cell of its own.
+//
+// Routines and tweens that outlive the call that started them hold an ItemToken (and a board
+// token, see BoardLock.h) instead of trusting a bare Item*: the pool may hand the same object
+// out again in the very frame it was freed.
+class Item : public PoolBase, public IUpdatable {
+public:
+    static constexpr int kSubItemSlots = 5;  // index = layer; slot 0 stays empty
+    // Sorting orders: items sort row by row from the top at the low end of the 16-bit range;
+    // an item without a cell sorts on top.
+    static constexpr int kSortingOrderBase = -32758;
+    static constexpr int kSortingOrderNoCell = 32757;
+
+    Item();
+    ~Item() override;
+
+    // ---- The virtual protocol, in slot order ----
+
+    // Pool reset: sub items recycled, view hidden under the item root, cell and tick dropped.
+    void OnClear() override;
+    // Per-frame tick from Show until the pool reset.
+    void OnUpdate() override {}
+    // Builds the view once (LoadView of the kind's template, "show" and the kind's own parts).
+    virtual void CreateView() {}
+    // Activates and places the view, registers the tick.
+    virtual void Show();
+    // The item, fired by the shooter, has landed in its cell.
+    virtual void OnAttached(eng::Vec2 shotDirection);
+    // Cell events, offered through the cell's layers; true absorbs the event.
+    virtual bool OnNeighbourAttached(Item* shot) { return false; }
+    virtual void OnParentEliminated() {}
+    virtual bool OnNearMatch(BubbleColor color) { return false; }
+    virtual bool OnNeighbourEliminated() { return false; }
+    virtual bool OnHit(BubbleColor color) { return false; }
+    virtual bool OnBlast() { return false; }
+    // Leaves play: counting, scoring and notifying, then recycled when asked.
+    virtual void Eliminate(bool isDrop, bool recycle);
+    // Asked when the item's group starts to fall (sub items first); true: it does not fall.
+    virtual bool OnBeforeDrop() { return false; }
+    virtual int GetLayer() const { return 0; }
+    virtual int GetSortingOffset() const { return 0; }
+    virtual ItemShape GetShape() const { return ItemShape::Cell; }
+    virtual ItemType GetItemType() const { return ItemType::None; }
+    virtual BubbleColor GetColor() const { return BubbleColor::None; }
+    virtual BubbleColor GetHalfColor1() const { return BubbleColor::None; }
+    virtual BubbleColor GetHalfColor2() const { return BubbleColor::None; }
+    virtual CollectType GetCollectType() const { return CollectType::None; }
+    virtual int GetEliminateScore() const;
+    virtual int GetDropScore() const;
+    virtual bool HoldsGroup() const { return false; }
+    virtual bool BlocksShot() const { return true; }
+    virtual bool PassesEvents() const { return true; }
+    virtual bool CanBeReplaced() const { return false; }
+    virtual bool TurnsWithBoard() const { return false; }
+    virtual bool IsConnectable() const { return true; }
+    virtual void RefreshView() {}
+    virtual PrefabName GetClearEffect() const { return PrefabName::None; }
+
+    // ---- Cells and sub items ----
+
+    BubbleCell* GetCell() const { return _cell; }
+    // Moves the item's footprint from its old anchor to the new one (null: off the board).
+    void SetCell(BubbleCell* cell);
+    // Sets `item` (null to clear) as the main item of every existing cell of this item's
+    // footprint around `anchor`, and refreshes their colliders.
+    void RegisterInCells(BubbleCell* anchor, Item* item);
+    // Puts `sub` into the slot of its layer; false for a null sub, an occupied slot, a sub of
+    // layer 0 or when this item is itself a sub item.
+    bool AddSubItem(Item* sub);
+    bool RemoveSubItem(Item* sub);
+    Item* GetSubItem(int slot) const { return slot >= 0 && slot < kSubItemSlots ? _subItems[slot] : nullptr; }
+    Item* GetParent() const { return _parent; }
+    bool HasSubItems() const;
+    // A sub item (from layer 4 down) that does not pass events.
+    bool HasBlockingSubItem() const;
+    // The same n shots from now: a piranha toggles once per shot.
+    bool HasBlockingSubItemAhead(int n) const;
+    // The cell this item acts from: its own, or its parent's for a sub item.
+    BubbleCell* GetActingCell() const;
+    // The board of the acting cell; null off the board.
+    BubbleGrid* GetGrid() const;
+
+    // The cells of a footprint anchored at `anchor`, missing neighbours as null: the count of
+    // entries written, or -1 for a shape value outside the table.
+    static int Footprint(ItemShape shape, BubbleCell* anchor, std::array<BubbleCell*, 7>& out);
+
+    // ---- View ----
+
+    eng::Node* GetView() const { return _view.get(); }
+    eng::Node* GetShowPart() const { return _show.get(); }
+    // Instantiates the template of `id` under the scene's item root; null when nothing results.
+    eng::Node* LoadView(PrefabName id);
+    // The view at its anchor cell's position (z by layer), or at its parent's "show" origin.
+    void UpdatePosition();
+    void UpdateSortingLayer(bool withSubItems);
+    void UpdateSortingOrder(bool withSubItems);
+    void SetSortingLayer(int layerId);
+    void SetSortingOrder(int order);
+    void SetShooterLayer();
+    void SetDropLayer();
+    // The "show" part inactive when hidden.
+    void SetViewHidden(bool hidden);
+    // The renderers under the view (inactive ones included, sub items' views excluded), looked
+    // up on first use and kept while the view lives.
+    const std::vector<eng::SpriteRenderer*>& GetSpriteRenderers();
+    const std::vector<eng::ParticleSystem*>& GetParticleRenderers();
+    const std::vector<eng::Drawable*>& GetRenderers();
+    const std::vector<eng::SpriteMask*>& GetSpriteMasks();
+    // Kills the bounce and fall sequences, completing them.
+    void KillTweens();
+
+    // ---- Reporting ----
+
+    // Goal progress of this item's kind (nothing for CollectType None).
+    void ReportCollect(BubbleCell* cell, int n, int extra);
+    // Adds to the match score (nothing for 0 or less).
+    void AddScore(int score);
+
+    // ---- Lifetime ----
+
+    // Bumped by every pool reset: tells this use of the object from a later one.
+    uint32_t Generation() const { return _generation; }
+
+    // ---- Type predicates ----
+
+    // The plain bubbles, the random-colour bubbles that carry a colour and all half bubbles.
+    static bool IsColorBubbleType(ItemType type);
+    static bool IsColorBubble(const Item* item);
+    static bool IsReboundType(ItemType type);
+    static bool IsRebound(const Item* item);
+    static bool IsChainType(ItemType type);
+    static bool IsTouchActivatedType(ItemType type);
+    static bool IsCloneType(ItemType type) { return type == ItemType::BubbleClone; }
+
+protected:
+    // Fields the kinds read and set directly.
+    BubbleCell* _cell = nullptr;
+    std::array<Item*, kSubItemSlots> _subItems{};
+    Item* _parent = nullptr;
+    eng::Ref<eng::Node> _view;
+    eng::Ref<eng::Node> _show;
+    int _waveIndex = 0;
+    int _dropScore = 0;
+    eng::Sequence _bounceSeq;
+    bool _isDroping = false;
+    std::vector<BubbleColor> _colorHistory;
+    std::vector<eng::Vec2> _dropPath;
+    eng::Sequence _dropSeq;
+
+private:
+    void _fillRendererCaches();
+
+    std::vector<eng::SpriteRenderer*> _spriteRenderers;
+    std::vector<eng::ParticleSystem*> _particleRenderers;
+    std::vector<eng::Drawable*> _renderers;
+    std::vector<eng::SpriteMask*> _spriteMasks;
+    eng::Ref<eng::Node> _cachedFrom;  // the view node the caches were filled from
+    uint32_t _generation = 0;
+    bool _ticking = false;
+};
+
+// One use of a pooled item, for routines and callbacks that run after the call that made them.
+// `Get` answers the item while the object has not been reset since, null after; it never
+// touches an object the pools have freed (ItemPool::ClearAll ends every token).
+class ItemToken {
+public:
+    ItemToken() = default;
+    explicit ItemToken(Item* item);
+    Item* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    Item* _item = nullptr;
+    uint32_t _generation = 0;
+    uint64_t _poolEpoch = 0;
+};

@@ -1,0 +1,35 @@
+#include "items/BubbleItem.h"
+
+#include "engine/render/Art.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteRenderer.h"
+
+SpriteName BubbleItem::ColorSprite(BubbleColor color) {
+    switch (color) {
+        case BubbleColor::Red: return SpriteName::KTV_ITEM_BUBBLE_RED;
+        case BubbleColor::Yellow: return SpriteName::KTV_ITEM_BUBBLE_YELLOW;
+        case BubbleColor::Blue: return SpriteName::KTV_ITEM_BUBBLE_BLUE;
+        case BubbleColor::Green: return SpriteName::KTV_ITEM_BUBBLE_GREEN;
+        case BubbleColor::Purple: return SpriteName::KTV_ITEM_BUBBLE_PURPLE;
+        case BubbleColor::Pink: return SpriteName::KTV_ITEM_BUBBLE_PINK;
+        case BubbleColor::Cyan: return SpriteName::KTV_ITEM_BUBBLE_CYAN;
+        default: return SpriteName::KTV_ITEM_BUBBLE_RANDOM;
+    }
+}
+
+void BubbleItem::CreateView() {
+    eng::Node* view = LoadView(PrefabName::KTV_ITEM_BUBBLE);
+    _view.Reset(view);
+    _show.Reset(view ? view->Find("show") : nullptr);
+    eng::Node* sp = _show ? _show->Find("sp") : nullptr;
+    _sprite.Reset(sp ? sp->GetComponent<eng::SpriteRenderer>() : nullptr);
+}
+
+void BubbleItem::Show() {
+    Item::Show();
+    RefreshView();
+}
+
+void BubbleItem::RefreshView() {
+    if (eng::SpriteRenderer* sr = _sprite.get()) sr->sprite = eng::Art::GetSprite(ToString(ColorSprite(GetColor())));
+}

@@ -1,0 +1,17 @@
+#include "board/ItemPool.h"
+#include "items/BubbleItem.h"
+
+// Every item class the factory can make: one line per kind. A kind missing here is refused by
+// ItemPool::Get ("unsupport type").
+std::span<const ItemClass> ItemClassTable() {
+    static const ItemClass kTable[] = {
+        {ItemType::BubbleRed, MakeItem<BubbleRedItem>},
+        {ItemType::BubbleYellow, MakeItem<BubbleYellowItem>},
+        {ItemType::BubbleBlue, MakeItem<BubbleBlueItem>},
+        {ItemType::BubbleGreen, MakeItem<BubbleGreenItem>},
+        {ItemType::BubblePurple, MakeItem<BubblePurpleItem>},
+        {ItemType::BubblePink, MakeItem<BubblePinkItem>},
+        {ItemType::BubbleCyan, MakeItem<BubbleCyanItem>},
+    };
+    return kTable;
+}
