@@ -20,8 +20,10 @@ private:
 };
 
 // One count of a board's lock, held from construction until Release or destruction. Kept in a
-// routine's frame, it unlocks on every path: the routine's end, a stop (the frame is destroyed)
-// or an exception. A board cleared meanwhile (its counters are already 0) is not touched.
+// routine's frame, it unlocks on every path: a stop or an exception destroys the frame. A
+// routine's frame outlives its last step until the scheduler purges it, so the last step
+// releases the lock itself. A board cleared meanwhile (its counters are already 0) is not
+// touched, nor is the board of the next match.
 //
 //   eng::Routine Effect(BubbleGrid* grid) {
 //       BoardLock lock(grid);
@@ -29,6 +31,8 @@ private:
 //       BubbleGrid* board = lock.Grid();
 //       if (!board) co_return;          // match cleared meanwhile
 //       ...
+//       lock.Release();
+//       MatchLogic::Instance().DropFloatingGroups(true);
 //   }
 class BoardLock {
 public:

@@ -36,24 +36,28 @@ void Offer(Item* main, bool ignorePass, F&& handler) {
     handler(main);
 }
 
-// Clears a cell's busy flag when the hit routine ends on any path (also when it is stopped),
-// unless the board was cleared or the cell reused meanwhile.
-struct BusyGuard {
+// The busy mark of one delayed hit. Cleared when the hit is delivered, or by the destructor
+// when the routine is stopped before; never on a cleared board or a cell reused meanwhile.
+struct BusyMark {
     BubbleCell* cell;
     BoardToken board;
     uint32_t generation;
+    bool set = false;
     bool Current() const { return board.Get() && !cell->IsInPool && cell->Generation() == generation; }
-    ~BusyGuard() {
-        if (Current()) cell->IsBusy = false;
+    void Clear() {
+        if (set && Current()) cell->IsBusy = false;
+        set = false;
     }
+    ~BusyMark() { Clear(); }
 };
 
 eng::Routine HitAfterRoutine(BubbleCell* cell, BoardToken board, uint32_t generation, float delay, BubbleColor color) {
-    BusyGuard guard{cell, board, generation};
-    cell->IsBusy = true;
+    BusyMark busy{cell, board, generation};
+    cell->IsBusy = busy.set = true;
     if (delay > 0) co_await eng::WaitSeconds(delay);
-    if (!guard.Current()) co_return;
+    if (!busy.Current()) co_return;
     Offer(cell->GetItem(), false, [color](Item* it) { return it->OnHit(color); });
+    busy.Clear();
 }
 
 }  // namespace
