@@ -125,28 +125,28 @@ TEST_F(CellEventsTest, HitOfAClearedOrStoppedMatchTouchesNothing) {
 }
 
 TEST_F(CellEventsTest, CountersNeverGoBelowZero) {
+    BubbleGrid* g = grid;
     struct Counter {
         const char* name;
-        void (BubbleGrid::*raise)();
-        void (BubbleGrid::*lower)();
-        int (BubbleGrid::*get)() const;
+        std::function<void()> raise, lower;
+        std::function<int()> get;
     } counters[] = {
-        {"lock", &BubbleGrid::Lock, &BubbleGrid::Unlock, &BubbleGrid::GetLockCount},
-        {"fall", &BubbleGrid::BeginFall, &BubbleGrid::EndFall, &BubbleGrid::GetFallCount},
-        {"fly", &BubbleGrid::BeginCollectFly, &BubbleGrid::EndCollectFly, &BubbleGrid::GetCollectFlyCount},
+        {"lock", [g] { g->Lock(); }, [g] { g->Unlock(); }, [g] { return g->GetLockCount(); }},
+        {"fall", [g] { g->BeginFall(); }, [g] { g->EndFall(); }, [g] { return g->GetFallCount(); }},
+        {"fly", [g] { g->BeginCollectFly(); }, [g] { g->EndCollectFly(); }, [g] { return g->GetCollectFlyCount(); }},
     };
     for (const Counter& c : counters) {
-        (grid->*c.lower)();
-        EXPECT_EQ((grid->*c.get)(), 0) << c.name;
-        (grid->*c.raise)();
-        (grid->*c.raise)();
-        EXPECT_EQ((grid->*c.get)(), 2) << c.name;
-        (grid->*c.lower)();
-        (grid->*c.lower)();
-        (grid->*c.lower)();
-        EXPECT_EQ((grid->*c.get)(), 0) << c.name;
-        (grid->*c.raise)();
-        EXPECT_EQ((grid->*c.get)(), 1) << c.name;
+        c.lower();
+        EXPECT_EQ(c.get(), 0) << c.name;
+        c.raise();
+        c.raise();
+        EXPECT_EQ(c.get(), 2) << c.name;
+        c.lower();
+        c.lower();
+        c.lower();
+        EXPECT_EQ(c.get(), 0) << c.name;
+        c.raise();
+        EXPECT_EQ(c.get(), 1) << c.name;
     }
 }
 
