@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardTemplates.h"
+#include "core/ExtensionUtil.h"
 #include "core/ResIds.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
@@ -48,7 +49,7 @@ void BubbleCellView::SetPolygonCollider(bool on) {
     _isPolygon = on;
     SetColliderEnabled(!on);
     if (on) {
-        if (!_polygon) _polygon.Reset(node()->GetOrAddComponent<eng::PolygonCollider>());
+        if (!_polygon) _polygon.Reset(ExtensionUtil::GetOrAddComponent<eng::PolygonCollider>(node()));
         if (_polygon) _polygon->setEnabled(true);
     } else if (_polygon) {
         _polygon->setEnabled(false);

@@ -14,7 +14,6 @@
 #include "engine/core/Node.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Draw.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "match/MatchLogic.h"
@@ -280,8 +279,8 @@ void Item::UpdateSortingOrder(bool withSubItems) {
 }
 
 void Item::SetSortingLayer(int layerId) {
+    // Every drawable, particle systems included.
     for (eng::Drawable* r : GetRenderers()) r->sortingLayerID = layerId;
-    for (eng::ParticleSystem* p : GetParticleRenderers()) p->sortingLayer = std::string(eng::SortingLayer::IDToName(layerId));
     for (eng::SpriteMask* m : GetSpriteMasks()) {
         m->isCustomRangeActive = true;
         m->frontSortingLayerID = layerId;
@@ -291,7 +290,6 @@ void Item::SetSortingLayer(int layerId) {
 
 void Item::SetSortingOrder(int order) {
     for (eng::Drawable* r : GetRenderers()) r->sortingOrder = order;
-    for (eng::ParticleSystem* p : GetParticleRenderers()) p->sortingOrder = order;
     for (eng::SpriteMask* m : GetSpriteMasks()) {
         m->isCustomRangeActive = true;
         m->frontSortingOrder = order;

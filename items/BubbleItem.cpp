@@ -1,6 +1,6 @@
 #include "items/BubbleItem.h"
 
-#include "engine/render/Art.h"
+#include "core/ResRef.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -31,5 +31,5 @@ void BubbleItem::Show() {
 }
 
 void BubbleItem::RefreshView() {
-    if (eng::SpriteRenderer* sr = _sprite.get()) sr->sprite = eng::Art::GetSprite(ToString(ColorSprite(GetColor())));
+    if (eng::SpriteRenderer* sr = _sprite.get()) sr->sprite = ResRef::GetSprite(ColorSprite(GetColor()));
 }
