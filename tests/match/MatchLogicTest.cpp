@@ -11,17 +11,14 @@
 #include "engine/core/Settings.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
-#include "tests/support/TestEnv.h"
+#include "tests/board/BoardTestKit.h"
 
 namespace {
 
-class MatchLogicTest : public ::testing::Test {
+class MatchLogicTest : public boardtest::BoardTest {
 protected:
     void SetUp() override {
-        testenv::ResetEngine();
-        testenv::BootProcessCtrl();
-        SceneRoots::CreateOrigin();
-        ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+        BoardTest::SetUp();
         for (EventType e : {EventType::OnMatchCheckBanner, EventType::OnGameDifficultyChange, EventType::OnRefreshMatchProp,
                             EventType::OnInitCollect, EventType::OnCreateMatch, EventType::OnGameReset,
                             EventType::OnScoreChange, EventType::OnChangeCollectCount})
