@@ -136,6 +136,7 @@ const EnumName<PlayerDataKey> kNames[] = {
     ROW(PlayerGrade),
     ROW(ServerPlayerGrade),
     ROW(ChangePlayerGradeFromLevel),
+    ROW(PendingPurchaseReward),
 };
 }  // namespace
 

@@ -139,6 +139,8 @@ enum class PlayerDataKey : int {
     PlayerGrade = 129,
     ServerPlayerGrade = 130,
     ChangePlayerGradeFromLevel = 131,
+    // Rewards of purchases that no open seller granted, waiting for the home screen.
+    PendingPurchaseReward = 132,
 };
 
 const char* ToString(PlayerDataKey value);

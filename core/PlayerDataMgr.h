@@ -9,6 +9,7 @@
 #include "core/PlayerDataKey.h"
 #include "core/PropType.h"
 #include "core/ResourceChangeReason.h"
+#include "core/RewardItem.h"
 #include "core/SeasonType.h"
 #include "core/Singleton.h"
 #include "engine/core/DateTime.h"
@@ -409,6 +410,12 @@ public:
     void AddPay(float price);
     // Sum of the purchases at most 7.0 days old.
     float GetPayInLast7Days();
+    // Rewards of purchases granted while no seller was open, one entry per kind (counts of a
+    // kind added up), stored as "kind_count" pairs joined by ","; damaged entries are logged
+    // and skipped.
+    std::vector<RewardItem> GetPendingPurchaseRewards() const;
+    void AddPendingPurchaseRewards(const std::vector<RewardItem>& rewards);
+    void ClearPendingPurchaseRewards();
 
 protected:
     // ===== Store: cached lists ====================================================

@@ -6,6 +6,8 @@
 
 #include "core/ExtensionUtil.h"
 #include "core/PlayerDataMgr.h"
+#include "core/ZLog.h"
+#include "engine/core/Settings.h"
 #include "platform/SDKInterface.h"
 
 namespace {
@@ -149,3 +151,44 @@ float PlayerDataMgr::GetPayInLast7Days() {
         if (now - order.Time.Ticks() <= kWeekMs) sum += order.Price;
     return sum;
 }
+
+// ---- rewards of purchases that no seller granted
+
+std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
+    std::vector<RewardItem> out;
+    std::string text = GetString(PlayerDataKey::PendingPurchaseReward);
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find(',', from);
+        if (end == std::string::npos) end = text.size();
+        std::string_view entry(text.data() + from, end - from);
+        from = end + 1;
+        size_t gap = entry.find('_');
+        auto kind = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
+        auto count = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(gap + 1));
+        if (!kind || !count || *kind < INT_MIN || *kind > INT_MAX || *count <= 0 || *count > INT_MAX) {
+            ZLog::ErrorFormat("PlayerDataMgr.GetPendingPurchaseRewards failed, damaged entry {0}", entry);
+            continue;
+        }
+        out.push_back({static_cast<PropType>(*kind), static_cast<int>(*count)});
+    }
+    return out;
+}
+
+void PlayerDataMgr::AddPendingPurchaseRewards(const std::vector<RewardItem>& rewards) {
+    std::vector<RewardItem> all = GetPendingPurchaseRewards();
+    for (const RewardItem& r : rewards) {
+        if (r.Count <= 0) continue;
+        auto same = std::find_if(all.begin(), all.end(), [&](const RewardItem& a) { return a.Kind == r.Kind; });
+        if (same == all.end()) all.push_back(r);
+        else same->Count = ClampToInt(int64_t{same->Count} + r.Count);
+    }
+    std::string text;
+    for (const RewardItem& r : all) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(static_cast<int>(r.Kind)) + "_" + std::to_string(r.Count);
+    }
+    SetString(PlayerDataKey::PendingPurchaseReward, text);
+}
+
+void PlayerDataMgr::ClearPendingPurchaseRewards() { SetString(PlayerDataKey::PendingPurchaseReward, ""); }

@@ -50,3 +50,12 @@ void ActivityMgr::OnLogin() {
     }
     // The collect-activity and season checks follow here.
 }
+
+void ActivityMgr::OnInsertAdShown() {
+    auto& pd = PlayerDataMgr::Instance();
+    pd.SetShowInsertAdTimes(pd.GetShowInsertAdTimes() + 1);
+}
+
+void ActivityMgr::OnPurchase(StorePackage package) {
+    if (package == StorePackage::Package1) PlayerDataMgr::Instance().SetNotFirstGift(true);
+}

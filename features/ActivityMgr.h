@@ -1,5 +1,6 @@
 #pragma once
 #include "core/UpdatableSingleton.h"
+#include "platform/StorePackage.h"
 
 // The timed-feature scheduler: the one place that keeps the clock-driven state of the meta
 // game. Created on first use; ticked at priority 2 from StartUpdate on (the scene switch's
@@ -22,6 +23,11 @@ public:
     // compares now with PlayerDataMgr::PrevLoginTime and then moves that on to the stored
     // LastLoginTime, so the first call of a run compares with the previous run's start.
     void OnLogin();
+    // An interstitial was shown (native "OnPlayInsertAd"): one more in ShowInsertAdTimes, which
+    // the home screen's remove-ads offer reads.
+    void OnInsertAdShown();
+    // A package was bought: the beginner bundle (Package1) is not offered again.
+    void OnPurchase(StorePackage package);
 
 private:
     // When LastActivityResetTime is not today: sets every daily counter back.

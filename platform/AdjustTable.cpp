@@ -7,18 +7,13 @@
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResetHooks.h"
+#include "platform/NameValueText.h"
 
 namespace {
 // Read again on next use after a reset: tests point the resources elsewhere.
 struct TableState {
     std::optional<std::vector<AdjustTable::Row>> rows;
 };
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 std::vector<AdjustTable::Row> Load() {
     std::vector<AdjustTable::Row> rows;
@@ -27,27 +22,17 @@ std::vector<AdjustTable::Row> Load() {
         ZLog::ErrorFormat("AdjustTable.Load failed, no resource {0}", AdjustTable::kResourceName);
         return rows;
     }
-    std::string_view rest = *text;
-    int lineNo = 0;
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        std::string_view line = Trim(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        ++lineNo;
-        if (line.empty() || line.front() == '#') continue;
-        size_t gap = line.find_first_of(" \t");
-        std::string_view name = line.substr(0, gap);
-        std::string_view token = gap == std::string_view::npos ? std::string_view() : Trim(line.substr(gap));
+    ForEachNameValueLine(*text, [&](int lineNo, std::string_view name, std::string_view token, std::string_view line) {
         if (!AdjustTable::IsValidToken(token)) {
             ZLog::ErrorFormat("AdjustTable.Load failed, line {0} has no valid token: {1}", lineNo, line);
-            continue;
+            return;
         }
         if (std::any_of(rows.begin(), rows.end(), [&](const AdjustTable::Row& r) { return r.Name == name; })) {
             ZLog::ErrorFormat("AdjustTable.Load failed, line {0} repeats the name {1}", lineNo, name);
-            continue;
+            return;
         }
         rows.push_back({std::string(name), std::string(token)});
-    }
+    });
     return rows;
 }
 

@@ -76,8 +76,8 @@ const std::map<std::string, DeviceStandIn::Method, std::less<>>& DeviceStandIn::
         {"GetAvaliableMemorySize", {K::Int, {}, [](DeviceStandIn&, const NativeCallRecord&) -> NativeAnswer {
              return MemInfoMB("MemAvailable");
          }}},
-        {"BuyCoins", {K::Void, {K::Text, K::Text}, [](DeviceStandIn&, const NativeCallRecord& c) -> NativeAnswer {
-             eng::Log::Info("DeviceStandIn: no store, the purchase of " + TextArg(c, 0) + " never completes");
+        {"BuyCoins", {K::Void, {K::Text, K::Text}, [](DeviceStandIn& d, const NativeCallRecord& c) -> NativeAnswer {
+             d._store->BuyCoins(TextArg(c, 0), TextArg(c, 1));
              return std::monostate{};
          }}},
         {"GetIapJson", {K::Text, {}, [](DeviceStandIn&, const NativeCallRecord&) -> NativeAnswer {
@@ -139,7 +139,8 @@ DeviceStandIn* DeviceStandIn::Instance() { return dynamic_cast<DeviceStandIn*>(e
 
 DeviceStandIn::DeviceStandIn()
     : _className(eng::Settings::GetString(AndroidBridge::kClassNameSetting, AndroidBridge::kDefaultClassName)),
-      _abTestGroup(eng::Settings::GetInt(kAbTestSetting, 0)) {
+      _abTestGroup(eng::Settings::GetInt(kAbTestSetting, 0)),
+      _store(std::make_unique<StoreStandIn>(*this)) {
     // Before the delivery of the Messages phase, so a message due this frame arrives this frame.
     _systemId = eng::App::Get().AddSystem(eng::Phase::Messages, [this] { _tick(); }, -10, "device-stand-in");
 }

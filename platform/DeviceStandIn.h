@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/core/NativeCalls.h"
+#include "platform/StoreStandIn.h"
 
 // What a native call answers: nothing (a void call, or a text left missing), an int or a text.
 using NativeAnswer = std::variant<std::monostate, int, std::string>;
@@ -30,13 +32,14 @@ struct NativeCallRecord {
 // mail, privacy, level reports and attribution events are written to the engine log; OnExit
 // quits the game. It serves only the class named by "BridgeClassName" when it was installed,
 // checks each method's argument types, and logs a call it cannot serve (neutral answer).
-// There is no store yet: "BuyCoins" is logged and never completes unless a handler takes it.
+// "BuyCoins" goes to its store (Store(), StoreStandIn.h), which shows a purchase sheet.
 //
 // Enabled by the setting "DeviceStandIn" (off unless set; the desktop game sets it on). Tests
 // script it:
 //   auto& device = DeviceStandIn::Install();
 //   device.Answer("GetOldData_UnlockLevel", std::string("abc"));            // answer now
 //   device.PostOnCall("BuyCoins", "OnPayOver", "tk_...coins1500.199", 2);  // answer later
+//   device.Store().ScriptNext(StoreStandIn::Answer::Cancel);                 // the store's answer
 //   device.CallsOf("SetUmengWin");                                         // recorded calls
 class DeviceStandIn final : public eng::NativeLayer {
 public:
@@ -74,6 +77,9 @@ public:
     void PostOnCall(std::string call, std::string method, std::string text, int delayFrames = 0);
     size_t PendingPosts() const { return _pending.size(); }
 
+    // The device's store: its purchase sheet and scripting.
+    StoreStandIn& Store() { return *_store; }
+
     const std::vector<NativeCallRecord>& Calls() const { return _calls; }
     std::vector<NativeCallRecord> CallsOf(std::string_view method) const;
     void ClearCalls() { _calls.clear(); }
@@ -105,4 +111,5 @@ private:
     std::multimap<std::string, CallReaction, std::less<>> _reactions;
     std::vector<PendingPost> _pending;
     std::vector<NativeCallRecord> _calls;
+    std::unique_ptr<StoreStandIn> _store;
 };

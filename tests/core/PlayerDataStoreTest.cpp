@@ -42,10 +42,11 @@ protected:
 };
 
 TEST_F(PlayerDataStoreTest, EveryKeyHasItsOwnName) {
-    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 131));
+    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 132));
     EXPECT_STREQ(ToString(PlayerDataKey::AcceptPrivacyPolocy), "AcceptPrivacyPolocy");
     EXPECT_EQ(static_cast<int>(PlayerDataKey::ChangePlayerGradeFromLevel), 131);
-    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(132)), "");
+    EXPECT_EQ(static_cast<int>(PlayerDataKey::PendingPurchaseReward), 132);
+    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(133)), "");
 }
 
 TEST_F(PlayerDataStoreTest, AFreshStoreReadsTheDefaults) {
