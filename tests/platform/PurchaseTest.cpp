@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/ConfigMgr.h"
+#include "core/GameUtil.h"
+#include "core/LevelInPlay.h"
+#include "engine/core/NativeMessages.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Time.h"
+#include "platform/SDKInterface.h"
+#include "platform/StorePackageTable.h"
+#include "tests/platform/PlatformRig.h"
+#include "tests/support/AnalyticsFile.h"
+
+namespace {
+
+using platformtest::EventRecorder;
+using SP = StorePackage;
+
+// A selling view while it is open: it claims its own package and grants its coins.
+struct Seller {
+    SP package;
+    int coins;
+    int granted = 0;
+    Seller(SP p, int c) : package(p), coins(c) {
+        ZEventSystem::Regist(EventType::OnPaySuccess, this, ZeventHandler(this, [this](const EventArgs& a) {
+                                 if (EventArg<SP>(a, 0) != package || !SDKInterface::ClaimPurchase(package)) return;
+                                 if (coins > 0) PlayerDataMgr::Instance().AddProp(PropType::Coin, coins, ResourceChangeReason::ShopGet);
+                                 ++granted;
+                             }));
+    }
+    ~Seller() { ZEventSystem::Unregist(EventType::OnPaySuccess, this); }
+};
+
+class PurchaseTest : public ::testing::Test, protected platformtest::PlatformRig {
+protected:
+    void SetUp() override {
+        Boot();
+        analytics.emplace();
+        paid.emplace(EventType::OnPaySuccess);
+    }
+    PlayerDataMgr& pd() { return PlayerDataMgr::Instance(); }
+    // The native layer reports a finished purchase of the product id.
+    void PayOver(const std::string& productId) {
+        eng::NativeMessages::Post(AndroidBridge::ReceiverObjectName(), "OnPayOver", productId);
+        testenv::Step(1);
+    }
+    void PayOver(SP package) { PayOver(GameUtil::GetProductId(package)); }
+    int Coins() { return pd().GetPropCount(PropType::Coin); }
+
+    std::optional<testenv::AnalyticsFile> analytics;
+    std::optional<EventRecorder> paid;
+};
+
+TEST_F(PurchaseTest, PayStartsTheStorePurchaseWithTheProductIdAndThePayload) {
+    UnlockTo(7);
+    pd().AddProp(PropType::Coin, 1234, ResourceChangeReason::InitGet);
+    pd().SetAppOpenTimes(5);
+    pd().SetActiveDays(3);
+    pd().SetFirstOpenAppTime(platformtest::kStart.AddDays(-2.5));
+    pd().SetTodayGameTime(17);
+    pd().SetTodayLevelPass(2);
+    pd().SetPayCount(1);
+    device->Store().ScriptNext(StoreStandIn::Answer::Cancel);
+    SDKInterface::Pay(SP::BuyCoin3, "G8");
+    EXPECT_EQ(SDKInterface::GetPayEnter(), "G8");
+    auto calls = device->CallsOf("BuyCoins");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(calls[0].Args[0]), "tk_vmlq012012021.coins10000.999");
+    // Outside a match: the highest unlocked level and no failures.
+    EXPECT_EQ(std::get<std::string>(calls[0].Args[1]), "0,7,1234,99,5,3,2,17,2,1,0,G8");
+
+    pd().AddLevelFailed(4);
+    pd().AddLevelFailed(4);
+    LevelInPlay::SetSource([] { return std::optional<LevelInPlay::Info>(LevelInPlay::Info{4, 2, false}); });
+    EXPECT_EQ(SDKInterface::_buildPayload("L"), "0,4,1234,99,5,3,2,17,2,1,2,L");
+    pd().SetFirstOpenAppTime(platformtest::kStart.AddDays(1));  // not before now
+    EXPECT_EQ(SDKInterface::_buildPayload("L").substr(0, 22), "0,4,1234,99,5,3,0,17,2");
+}
+
+TEST_F(PurchaseTest, ACompletedPurchaseIsReportedRecordedAndAnnouncedToItsSeller) {
+    Seller shop(SP::BuyCoin1, 1500);
+    SDKInterface::SetPayEnter("L");
+    AttributionSent();
+    PayOver(SP::BuyCoin1);
+    EXPECT_EQ(shop.granted, 1);
+    EXPECT_EQ(Coins(), 1500);
+    EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::BuyCoin1});
+    EXPECT_EQ(pd().GetPayCount(), 1);
+    EXPECT_FLOAT_EQ(pd().GetTotalPay(), 1.99f);
+    EXPECT_TRUE(SDKInterface::GetPendingPurchaseRewards().empty());  // the seller granted it
+
+    auto orders = analytics->Events("order_finish");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto& p = orders[0]["properties"];
+    std::vector<std::string> keys;
+    for (auto it = p.begin(); it != p.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"enter", "order_id", "pay_amount", "pay_reason", "activity_id",
+                                              "is_first_pay", "dungeon_id", "grade", "failed_count", "pay_count"}));
+    EXPECT_EQ(p["enter"], "L");
+    EXPECT_EQ(p["order_id"], "tk_vmlq012012021.coins1500.199");
+    EXPECT_NEAR(p["pay_amount"].get<double>(), 1.99, 1e-6);
+    EXPECT_EQ(p["pay_reason"], "BuyCoin1");
+    EXPECT_EQ(p["is_first_pay"], true);
+    EXPECT_EQ(p["pay_count"], 0);
+    EXPECT_EQ(AttributionSent(), (std::vector<std::string>{"2_coins_iap_pay_1.99", "2_coins_less1000_pay_act",
+                                                           "2_item_0_pay_act", "1_all_iap_pay", "2_all_iap_pay"}));
+
+    PayOver(SP::BuyCoin1);
+    orders = analytics->Events("order_finish");
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[1]["properties"]["is_first_pay"], false);
+    EXPECT_EQ(orders[1]["properties"]["pay_count"], 1);
+    int firstPayTimes = 0;
+    for (const auto& line : analytics->Lines())
+        if (line["type"] == "user_set_once" && line["properties"].contains("first_pay_time")) ++firstPayTimes;
+    EXPECT_EQ(firstPayTimes, 1);
+    // 1500 coins before the second one: its bracket, and "1_all_iap_pay" was sent once ever.
+    EXPECT_EQ(AttributionSent(), (std::vector<std::string>{"2_coins_iap_pay_1.99", "2_coins_1000to1999_pay_act",
+                                                           "2_item_0_pay_act", "2_all_iap_pay"}));
+}
+
+TEST_F(PurchaseTest, AboveOneInTotalThePlayerTurnsAdFreeAndTheBoardTakesTheBannersRoom) {
+    int relayouts = 0;
+    SDKInterface::SetRelayoutBoard([&] { ++relayouts; });
+    EventRecorder removed(EventType::OnRemoveAd);
+    testenv::Step(40);
+    UnlockTo(6);
+    AndroidBridge::ShowBanner();
+    ASSERT_TRUE(ads->IsBannerVisible());
+
+    Seller revive(SP::Revive, 0), pack(SP::Package2, 0);
+    PayOver(SP::Revive);  // 0.99: still with ads
+    EXPECT_TRUE(AndroidBridge::IsBannerShown);
+    EXPECT_TRUE(removed.got.empty());
+    PayOver(SP::Package2);  // 3.98 in total
+    EXPECT_FLOAT_EQ(pd().GetTotalPay(), 3.98f);
+    EXPECT_FALSE(AndroidBridge::IsBannerShown);
+    EXPECT_FALSE(ads->IsBannerVisible());
+    EXPECT_EQ(removed.got.size(), 1u);
+    EXPECT_EQ(relayouts, 1);
+    PayOver(SP::Package2);  // already ad-free
+    EXPECT_EQ(removed.got.size(), 1u);
+}
+
+TEST_F(PurchaseTest, TheBracketEventsFollowTheCoinsAndBoostersBeforeThePurchase) {
+    pd().AddProp(PropType::Coin, 3500, ResourceChangeReason::InitGet);
+    for (PropType kind : {PropType::MatchPropBomb, PropType::MatchPropSame, PropType::MatchPropHorizon})
+        pd().AddProp(kind, 4, ResourceChangeReason::InitGet);
+    Seller shop(SP::BuyCoin6, 0);
+    AttributionSent();
+    PayOver(SP::BuyCoin6);
+    auto sent = AttributionSent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "2_coins_3009to3999_pay_act"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "2_item_11to20_pay_act"), sent.end());
+}
+
+TEST_F(PurchaseTest, AnUnknownProductIsLoggedAndCompletesAsNone) {
+    testenv::LogCapture log;
+    PayOver("TK_VMLQ012012021.COINS1500.199");
+    EXPECT_TRUE(log.Contains("AdSDKListener.OnPayOver failed, unknown product id TK_VMLQ012012021.COINS1500.199"));
+    EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::None});
+    EXPECT_EQ(pd().GetPayCount(), 1);
+    EXPECT_EQ(pd().GetTotalPay(), 0.0f);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(SDKInterface::GetPendingPurchaseRewards().empty());
+    auto orders = analytics->Events("order_finish");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]["properties"]["pay_reason"], "None");
+    EXPECT_EQ(orders[0]["properties"]["order_id"], "");
+}
+
+TEST_F(PurchaseTest, APurchaseWhoseSellerClosedIsGrantedOnceAndWaitsForTheHomeScreen) {
+    {
+        Seller shop(SP::BuyCoin1, 1500);
+        device->Store().ScriptNext(StoreStandIn::Answer::Buy, 5);
+        SDKInterface::Pay(SP::BuyCoin1, "L");
+    }  // the shop closed before the store answered
+    testenv::Step(6);
+    EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::BuyCoin1});
+    EXPECT_EQ(Coins(), 1500);
+    EXPECT_EQ(SDKInterface::GetPendingPurchaseRewards(), (std::vector<RewardItem>{{PropType::Coin, 1500}}));
+    // Kept in the store at once, so a crash cannot lose it.
+    EXPECT_EQ(eng::PrefStore::Get().GetString("PendingPurchaseReward"), "0_1500");
+
+    // Two open sellers of one package: the first claim wins, the second is refused.
+    Seller a(SP::BuyCoin1, 1500), b(SP::BuyCoin1, 1500);
+    PayOver(SP::BuyCoin1);
+    EXPECT_EQ(a.granted + b.granted, 1);
+    EXPECT_EQ(Coins(), 3000);
+    EXPECT_EQ(SDKInterface::GetPendingPurchaseRewards().size(), 1u);
+
+    SDKInterface::ClearPendingPurchaseRewards();
+    EXPECT_TRUE(SDKInterface::GetPendingPurchaseRewards().empty());
+    testenv::LogCapture log;
+    EXPECT_FALSE(SDKInterface::ClaimPurchase(SP::BuyCoin1));  // outside a completion
+    EXPECT_TRUE(log.Contains("SDKInterface.ClaimPurchase failed, BuyCoin1 is no purchase being completed"));
+}
+
+TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
+    const auto& config = ConfigMgr::Instance();
+    const ShopPackageConfig& beginner = config.GetPackages().front();
+    ASSERT_EQ(beginner.Package, SP::Package1);
+    const ShopPackageConfig& gift = config.GetGifts()[2];
+
+    struct Case {
+        SP package;
+        std::vector<RewardItem> shown;
+    };
+    std::vector<RewardItem> beginnerItems{{PropType::Coin, beginner.Coins}};
+    beginnerItems.insert(beginnerItems.end(), beginner.Rewards.begin(), beginner.Rewards.end());
+    std::vector<RewardItem> giftItems{{PropType::Coin, gift.Coins}};
+    giftItems.insert(giftItems.end(), gift.Rewards.begin(), gift.Rewards.end());
+    const std::vector<RewardItem> boosters{{PropType::MatchPropBomb, 1},
+                                           {PropType::MatchPropSame, 1},
+                                           {PropType::MatchPropHorizon, 1},
+                                           {PropType::MatchPropRocket, 1}};
+    auto withCoins = [&](int coins) {
+        std::vector<RewardItem> v{{PropType::Coin, coins}};
+        v.insert(v.end(), boosters.begin(), boosters.end());
+        return v;
+    };
+    const Case cases[] = {
+        {SP::BuyCoin3, {{PropType::Coin, 10000}}},
+        {SP::Package1, beginnerItems},
+        {SP::Gift3, giftItems},
+        {SP::DontGiveUp, withCoins(2000)},
+        {SP::DifficultGift, withCoins(3500)},
+        {SP::Revive, {{PropType::ReviveTicket, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.package));
+        Boot();
+        PayOver(c.package);
+        auto shown = SDKInterface::GetPendingPurchaseRewards();
+        EXPECT_FALSE(shown.empty());
+        for (const RewardItem& item : c.shown) {
+            auto it = std::find_if(shown.begin(), shown.end(), [&](const RewardItem& r) { return r.Kind == item.Kind; });
+            ASSERT_NE(it, shown.end()) << ToString(item.Kind);
+            // Limited grants count minutes; everything else is a count in the inventory.
+            if (!PlayerDataMgr::IsLimitKind(item.Kind)) EXPECT_EQ(PlayerDataMgr::Instance().GetPropCount(item.Kind), it->Count);
+        }
+    }
+
+    // Effects that are no items.
+    Boot();
+    EventRecorder removed(EventType::OnRemoveAd);
+    PayOver(SP::RemoveAds);
+    EXPECT_TRUE(pd().HasRemoveAds());
+    EXPECT_EQ(removed.got.size(), 1u);
+    PayOver(SP::Package1);
+    EXPECT_TRUE(pd().NotFirstGift());
+    PayOver(SP::PremiusPass);
+    EXPECT_TRUE(pd().IsSeasonPremium(SeasonType::Normal));
+
+    Boot();
+    pd().SetPiggyBankMax(8000);
+    pd().SetBankCoin(6000);
+    PayOver(SP::PiggyBank);
+    EXPECT_EQ(Coins(), 6000);
+    EXPECT_EQ(pd().GetBankCoin(), 0);
+    EXPECT_EQ(pd().GetPiggyBankMax(), 10000);
+    EXPECT_EQ(SDKInterface::GetPendingPurchaseRewards(), (std::vector<RewardItem>{{PropType::Coin, 6000}}));
+}
+
+TEST_F(PurchaseTest, DamagedPendingRewardsAreLoggedAndSkipped) {
+    testenv::LogCapture log;
+    pd().SetString(PlayerDataKey::PendingPurchaseReward, "0_1500,x_2,4_0,5_3,,7");
+    EXPECT_EQ(SDKInterface::GetPendingPurchaseRewards(),
+              (std::vector<RewardItem>{{PropType::Coin, 1500}, {PropType::MatchPropSame, 3}}));
+    EXPECT_TRUE(log.Contains("PlayerDataMgr.GetPendingPurchaseRewards failed, damaged entry x_2"));
+    pd().AddPendingPurchaseRewards({{PropType::Coin, 500}, {PropType::MatchPropBomb, 1}});
+    EXPECT_EQ(pd().GetString(PlayerDataKey::PendingPurchaseReward), "0_2000,5_3,4_1");
+}
+
+TEST_F(PurchaseTest, TheStoreSheetAnswersBuyInALaterFrameAndCancelNever) {
+    Seller shop(SP::BuyCoin2, 5000);
+    SDKInterface::Pay(SP::BuyCoin2, "L");
+    StoreStandIn& store = device->Store();
+    ASSERT_TRUE(store.IsSheetOpen());
+    EXPECT_EQ(store.SheetProduct()->title, "5,000 Coins");
+    EXPECT_EQ(store.SheetProduct()->price, "4.99");
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    SDKInterface::Pay(SP::BuyCoin3, "L");  // refused while the sheet is open
+    store.Buy();
+    EXPECT_FALSE(store.IsSheetOpen());
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(shop.granted, 0);
+    testenv::Step(2);
+    EXPECT_EQ(shop.granted, 1);
+    EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::BuyCoin2});
+
+    SDKInterface::Pay(SP::BuyCoin2, "L");
+    store.Cancel();
+    store.ScriptNext(StoreStandIn::Answer::Fail);
+    SDKInterface::Pay(SP::BuyCoin2, "L");
+    SDKInterface::Pay(SP::None, "L");  // no product: the store sells nothing
+    testenv::Step(30);
+    EXPECT_EQ(shop.granted, 1);
+    EXPECT_EQ(paid->got.size(), 1u);
+    EXPECT_EQ(pd().GetPayCount(), 1);
+}
+
+}  // namespace
