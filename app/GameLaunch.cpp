@@ -4,8 +4,12 @@
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "match/MatchLogic.h"
+#include "platform/AdSDKListener.h"
+#include "platform/AdStandIn.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/DeviceStandIn.h"
+#include "platform/SDKInterface.h"
+#include "platform/SelfAdSDK.h"
 
 #include <cmath>
 #include <string>
@@ -172,11 +176,13 @@ int RunGame(int argc, char** argv) {
     App& app = App::Get();
     app.setHeadless(Settings::GetBool("headless", false));
     InstallCoreSystems();
-    // The desktop game plays against the device stand-in and keeps an analytics file, unless
-    // the settings say otherwise.
+    // The desktop game plays against the device and ad stand-ins and keeps an analytics file,
+    // unless the settings say otherwise.
     if (!Settings::Has(DeviceStandIn::kEnableSetting)) Settings::Set(DeviceStandIn::kEnableSetting, "1");
+    if (!Settings::Has(AdStandIn::kEnableSetting)) Settings::Set(AdStandIn::kEnableSetting, "1");
     if (!Settings::Has(AnalyticsLog::kPathSetting)) Settings::Set(AnalyticsLog::kPathSetting, "analytics.jsonl");
     DeviceStandIn::InstallIfEnabled();
+    AdStandIn::InstallIfEnabled();
     Input::Install();
     GraphicsOptions go;
     go.headless = app.headless();
@@ -186,8 +192,11 @@ int RunGame(int argc, char** argv) {
     // Headless runs stay silent (null audio) unless a device is asked for.
     if (!app.headless() || Settings::Has("audio")) Audio::Init();
     // The boot object lives for the whole run; a later "Start" load finds it and adds none.
+    // So do the native messages' receiver and the ad wrapper, which starts the ad SDK.
     auto makeBoot = [] {
         if (!ProcessCtrl::Instance) Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
+        AdSDKListener::CreateSceneObject();
+        SelfAdSDK::CreateSceneObject();
     };
     // --level N opens that level's board; without it the start scene shows the demo.
     const int level = Settings::GetInt("level", 0);
@@ -200,6 +209,7 @@ int RunGame(int argc, char** argv) {
     };
     SceneManager::RegisterBuilder("Start", [buildStart](Scene&) { buildStart(); });
     SceneManager::ResetAll("Start");
+    SDKInterface::GetLocalRandomSeedPolocyData();
     buildStart();
     Log::Info("bubblegame started");
     int frames = Settings::GetInt("frames", 0);
