@@ -14,6 +14,22 @@ struct SeedState {
 };
 
 SeedState& State() { return eng::ResettableState<SeedState>(); }
+
+// The first entry that matches, or a fresh one appended.
+template <class T, class Match>
+T& FindOrAppend(std::vector<T>& list, Match match, T fresh) {
+    for (T& e : list)
+        if (match(e)) return e;
+    return list.emplace_back(std::move(fresh));
+}
+
+// The first entry that matches, or null.
+template <class T, class Match>
+const T* FindFirst(const std::vector<T>& list, Match match) {
+    for (const T& e : list)
+        if (match(e)) return &e;
+    return nullptr;
+}
 }  // namespace
 
 void SDKInterface::GetLocalRandomSeedPolocyData() {
@@ -47,29 +63,17 @@ void SDKInterface::_mergeSeedCountries(const RandomSeedData* remote, RandomSeedD
     if (!remote || !local) return;
     // A missing array reads as empty, so taking the remote's array over is this same walk.
     for (const RandomSeedCountryData& r : remote->country) {
-        RandomSeedCountryData* target = nullptr;
-        for (auto& l : local->country)
-            if (l.country == r.country) {
-                target = &l;
-                break;
-            }
-        if (!target) target = &local->country.emplace_back(RandomSeedCountryData{r.country, {}});
-        _mergeSeedLevels(&r, target);
+        auto& target = FindOrAppend(local->country, [&](const auto& l) { return l.country == r.country; },
+                                    RandomSeedCountryData{r.country, {}});
+        _mergeSeedLevels(&r, &target);
     }
 }
 
 void SDKInterface::_mergeSeedLevels(const RandomSeedCountryData* remote, RandomSeedCountryData* local) {
     if (!remote || !local) return;
-    for (const RandomSeedLevelData& r : remote->data) {
-        RandomSeedLevelData* target = nullptr;
-        for (auto& l : local->data)
-            if (l.level == r.level) {
-                target = &l;
-                break;
-            }
-        if (!target) target = &local->data.emplace_back(RandomSeedLevelData{r.level, {}});
-        target->data = r.data;
-    }
+    for (const RandomSeedLevelData& r : remote->data)
+        FindOrAppend(local->data, [&](const auto& l) { return l.level == r.level; }, RandomSeedLevelData{r.level, {}})
+            .data = r.data;
 }
 
 int SDKInterface::GetLevelSeed(int level) {
@@ -81,26 +85,11 @@ int SDKInterface::GetLevelSeed(int level) {
     if (!policy) return 0;
 
     std::string country = AndroidBridge::GetCountry();
-    const RandomSeedCountryData* entry = nullptr;
-    for (const auto& c : policy->country)
-        if (c.country == country) {
-            entry = &c;
-            break;
-        }
+    const RandomSeedCountryData* entry = FindFirst(policy->country, [&](const auto& c) { return c.country == country; });
     if (!entry)
-        for (const auto& c : policy->country)
-            if (c.country == RandomSeedCountryData::kOther) {
-                entry = &c;
-                break;
-            }
+        entry = FindFirst(policy->country, [](const auto& c) { return c.country == RandomSeedCountryData::kOther; });
     if (!entry) return 0;
-
-    const RandomSeedLevelData* levelEntry = nullptr;
-    for (const auto& l : entry->data)
-        if (l.level == level) {
-            levelEntry = &l;
-            break;
-        }
+    const RandomSeedLevelData* levelEntry = FindFirst(entry->data, [&](const auto& l) { return l.level == level; });
     if (!levelEntry) return 0;
 
     // The list of the largest times not above the failures; the first one on a tie.

@@ -13,6 +13,7 @@
 #include "platform/AdjustMgr.h"
 #include "platform/AdjustTable.h"
 #include "platform/DeviceStandIn.h"
+#include "tests/support/AttributionEvents.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -29,18 +30,7 @@ protected:
     AdjustMgr& adjust() { return AdjustMgr::Instance(); }
     PlayerDataMgr& pd() { return PlayerDataMgr::Instance(); }
     // The tokens sent since the last call, as event names ("?" for a token without a row).
-    std::vector<std::string> Sent() {
-        std::vector<std::string> names;
-        for (const auto& c : device->CallsOf("SetAdjustEvent")) {
-            const std::string& token = std::get<std::string>(c.Args[0]);
-            std::string name = "?";
-            for (const auto& row : AdjustTable::Rows())
-                if (row.Token == token) name = row.Name;
-            names.push_back(name);
-        }
-        device->ClearCalls();
-        return names;
-    }
+    std::vector<std::string> Sent() { return testenv::AttributionSent(*device); }
     using Names = std::vector<std::string>;
 
     static inline const DateTime kNow = DateTime::Make(2026, 5, 6, 10, 0, 0);

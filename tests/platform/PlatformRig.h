@@ -10,10 +10,10 @@
 #include "engine/core/DateTime.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
-#include "platform/AdjustTable.h"
 #include "platform/AndroidBridge.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/SelfAdSDK.h"
+#include "tests/support/AttributionEvents.h"
 #include "tests/support/TestEnv.h"
 
 namespace platformtest {
@@ -48,18 +48,7 @@ struct PlatformRig {
     }
 
     // The attribution events sent since the last call, by name ("?" for an unknown token).
-    std::vector<std::string> AttributionSent() {
-        std::vector<std::string> names;
-        for (const auto& c : device->CallsOf("SetAdjustEvent")) {
-            const std::string& token = std::get<std::string>(c.Args[0]);
-            std::string name = "?";
-            for (const auto& row : AdjustTable::Rows())
-                if (row.Token == token) name = row.Name;
-            names.push_back(name);
-        }
-        device->ClearCalls();
-        return names;
-    }
+    std::vector<std::string> AttributionSent() { return testenv::AttributionSent(*device); }
 };
 
 // Records the arguments of every dispatch of one event type while alive.
