@@ -7,6 +7,7 @@
 #include "board/SceneRoots.h"
 #include "core/EventType.h"
 #include "core/GameUtil.h"
+#include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
 #include "core/RandomUtil.h"
 #include "core/ResRef.h"
@@ -15,11 +16,12 @@
 #include "editor/EditorMgr.h"
 #include "engine/core/Settings.h"
 #include "platform/AndroidBridge.h"
+#include "platform/SDKInterface.h"
 
 // The match tasks fill in what is marked SEAM below: the turn machine (states, turn step and
-// turn end, waits on the board's counters), the floating-group drop, the shooter, the camera,
-// the goal count from the board, the seed policy, the level grade, the shot record and the
-// effect pools.
+// turn end, waits on the board's counters), the floating-group drop, the shooter, the camera
+// and the board's relayout (SDKInterface::SetRelayoutBoard), the goal count from the board, the
+// level grade, the shot record and the effect pools.
 
 MatchLogic::~MatchLogic() = default;
 
@@ -184,7 +186,11 @@ void MatchLogic::_initRandomGroup() {
 }
 
 int MatchLogic::_levelSeed() const {
-    // SEAM (seed policy): the seed of SDKInterface::GetLevelSeed, logged and recorded. Until then
-    // a developer's --seed=S fixes it; 0 draws one.
-    return eng::Settings::GetInt("seed", 0);
+    // A developer's --seed=S (and the simulation tool's) fixes the seed; otherwise the seed
+    // policy's for this attempt, 0 drawing one.
+    if (eng::Settings::Has("seed")) return eng::Settings::GetInt("seed", 0);
+    int seed = SDKInterface::GetLevelSeed(_level);
+    ZLog::LogFormat("RandomSeed {0}", seed);
+    if (seed > 0) PlayerDataMgr::Instance().AddUsedSeed(seed);
+    return seed;
 }

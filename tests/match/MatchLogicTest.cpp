@@ -4,13 +4,17 @@
 #include "board/BubbleGrid.h"
 #include "board/ItemPool.h"
 #include "board/SceneRoots.h"
+#include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
+#include "core/RandomUtil.h"
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
+#include "engine/core/Files.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
+#include "platform/SDKInterface.h"
 #include "tests/board/BoardTestKit.h"
 
 namespace {
@@ -163,7 +167,7 @@ TEST_F(MatchLogicTest, ModeAndRandomGroupsComeFromTheLevel) {
     std::vector<ItemType> first = match.RandomGroup();
     match.CreateMatch(level, {});
     EXPECT_EQ(match.RandomGroup(), first);
-    eng::Settings::Set("seed", "0");
+    eng::Settings::Clear();
 
     level.Move = 10;
     level.CollectType = CollectType::Alien;
@@ -174,6 +178,30 @@ TEST_F(MatchLogicTest, ModeAndRandomGroupsComeFromTheLevel) {
     events.clear();
     match.AddScore(5);
     EXPECT_EQ(events.back(), EventType::OnScoreChange);
+}
+
+TEST_F(MatchLogicTest, EachAttemptAtTheHighestLevelTakesTheNextPolicySeed) {
+    eng::WorkFolder::SetRoot(testenv::TempDir("seed"));
+    eng::WorkFolder::CreateFolder("Levels");
+    ASSERT_TRUE(eng::WorkFolder::WriteTextAtomic(
+        "Levels/ktv_seed.json", R"({"country":[{"country":"other","data":[{"level":1,"data":[{"times":0,"seeds":[5,6]}]}]}]})"));
+    SDKInterface::GetLocalRandomSeedPolocyData();
+    ASSERT_EQ(PlayerDataMgr::Instance().GetMaxLevel(), 1);
+
+    MatchLogic& match = MatchLogic::Instance();
+    ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
+    EXPECT_EQ(RandomUtil::GetSeed(), 5);
+    EXPECT_TRUE(PlayerDataMgr::Instance().IsSeedUsed(5));
+    ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
+    EXPECT_EQ(RandomUtil::GetSeed(), 6);
+    // With every seed used, a fresh one is drawn and nothing is recorded.
+    ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
+    EXPECT_FALSE(PlayerDataMgr::Instance().IsSeedUsed(RandomUtil::GetSeed()));
+    // A developer's --seed wins over the policy.
+    eng::Settings::Set("seed", "42");
+    ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
+    EXPECT_EQ(RandomUtil::GetSeed(), 42);
+    eng::Settings::Clear();
 }
 
 }  // namespace
