@@ -1,0 +1,148 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/render/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng::ui {
+
+namespace {
+Mesh& MeshFor(std::vector<UiMesh>& out, Texture* tex) {
+    for (UiMesh& m : out)
+        if (m.texture == tex) return m.mesh;
+    out.push_back({tex, Mesh{}});
+    return out.back().mesh;
+}
+
+Font& FontOrDefault(const FontPtr& f) {
+    static thread_local FontPtr fallback;
+    if (f) return *f;
+    if (!fallback) fallback = Font::ForLanguage("en");
+    return *fallback;
+}
+
+// The UTF-8 prefix of the first `count` code points.
+std::string_view Utf8Prefix(std::string_view s, int count) {
+    size_t i = 0;
+    for (int k = 0; k < count && i < s.size(); ++k) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return s.substr(0, i);
+}
+}  // namespace
+
+void Text::setText(std::string_view t) {
+    if (t == text_) return;
+    text_ = t;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setFont(FontPtr f) {
+    if (f == style_.font) return;
+    style_.font = std::move(f);
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setFontLanguage(std::string_view language, bool bold) { setFont(Font::ForLanguage(language, bold)); }
+
+void Text::setFontSize(int px) {
+    px = std::max(1, px);
+    if (px == style_.size) return;
+    style_.size = px;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setBestFit(bool on) {
+    if (on == style_.bestFit) return;
+    style_.bestFit = on;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setBestFitRange(int minSize, int maxSize) {
+    minSize = std::max(1, minSize);
+    maxSize = std::max(minSize, maxSize);
+    if (minSize == style_.minSize && maxSize == style_.maxSize) return;
+    style_.minSize = minSize;
+    style_.maxSize = maxSize;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setAlignment(TextAnchor a) {
+    if (a == style_.alignment) return;
+    style_.alignment = a;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setWrap(bool on) {
+    if (on == style_.wrap) return;
+    style_.wrap = on;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setLineSpacing(float s) {
+    if (s == style_.lineSpacing) return;
+    style_.lineSpacing = s;
+    layoutValid_ = false;
+    SetVerticesDirty();
+}
+
+void Text::setCaret(int index, bool visible) {
+    if (index == caret_ && visible == caretVisible_) return;
+    caret_ = index;
+    caretVisible_ = visible;
+    SetVerticesDirty();
+}
+
+const TextLayout& Text::layout() {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    if (!layoutValid_ || r != layoutRect_) {
+        layoutRect_ = r;
+        layout_ = LayoutText(text_, style_, r, 1.0f);
+        layoutValid_ = true;
+    }
+    return layout_;
+}
+
+float Text::preferredWidth() {
+    const TextLayout& l = layout();
+    return MeasureText(text_, FontOrDefault(style_.font), std::max(1, l.size)).x;
+}
+
+void Text::OnPopulateMesh(std::vector<UiMesh>& out, Rect rect) {
+    const TextLayout& l = layout();
+    Color32 c = FinalColor32();
+    for (const TextGlyph& g : l.glyphs) MeshFor(out, g.texture).AddRect(g.rect, c, g.u0, g.v0, g.u1, g.v1);
+    if (caret_ < 0 || !caretVisible_) return;
+    // The caret of a one-line field: after the prefix, on the first line.
+    Font& font = FontOrDefault(style_.font);
+    int px = l.size > 0 ? l.size : style_.size;
+    float lh = float(font.LineHeight(px));
+    float lineW = MeasureText(text_, font, px).x;
+    float prefixW = MeasureText(Utf8Prefix(text_, caret_), font, px).x;
+    int a = static_cast<int>(style_.alignment);
+    int h = a % 3, v = a / 3;
+    float x0 = h == 0 ? rect.x : h == 1 ? rect.center().x - lineW / 2 : rect.xMax() - lineW;
+    float blockH = std::max(lh, l.extent.y);
+    float top = v == 0 ? rect.yMax() : v == 1 ? rect.center().y + blockH / 2 : rect.y + blockH;
+    float w = std::max(2.0f, px / 14.0f);
+    MeshFor(out, nullptr).AddRect({x0 + prefixW, top - lh * 0.95f, w, lh * 0.9f}, c);
+}
+
+Rect Text::cullBounds(Rect rect) {
+    const TextLayout& l = layout();
+    float w = std::max(rect.w, l.extent.x), hgt = std::max(rect.h, l.extent.y);
+    Vec2 c = rect.center();
+    return {c.x - w / 2, c.y - hgt / 2, w, hgt};
+}
+
+}  // namespace eng::ui

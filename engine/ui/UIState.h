@@ -1,0 +1,40 @@
+#pragma once
+// Internal: the toolkit's process-wide state, reset with the engine (ResettableState).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace eng::ui {
+
+class UIBehaviour;
+class RectTransform;
+class LayoutGroup;
+class Canvas;
+class Graphic;
+
+struct UIState {
+    bool installed = false;
+    uint64_t epoch = 1;
+    // Ticked behaviours; removed slots are null until compacted.
+    std::vector<UIBehaviour*> ticking;
+    bool ticksRunning = false;
+    // Layout work.
+    std::vector<Ref<RectTransform>> dirtyRects;
+    std::vector<Ref<LayoutGroup>> dirtyGroups;
+    std::vector<Canvas*> rootCanvases;
+    bool flushing = false;
+    // Every active, enabled graphic that is a raycast target.
+    std::vector<Graphic*> raycastables;
+};
+
+UIState& State();
+
+// The layout work lists (engine/ui/UISystem.cpp).
+struct LayoutQueue {
+    static void Add(RectTransform* r);
+    static void Add(LayoutGroup* g);
+    static void Flush();
+};
+
+}  // namespace eng::ui
