@@ -29,6 +29,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/ui/SampleScreen.h"
 
 namespace {
 
@@ -199,13 +200,17 @@ int RunGame(int argc, char** argv) {
         SelfAdSDK::CreateSceneObject();
     };
     // --level N opens that level's board; without it the start scene shows the demo.
+    // --sample-ui: the UI toolkit's sample dialog on top (headless runs hold its OK button down
+    // so a screenshot shows the pressed look).
     const int level = Settings::GetInt("level", 0);
-    auto buildStart = [makeBoot, level] {
+    const bool sampleUi = Settings::GetBool("sample-ui", false);
+    auto buildStart = [makeBoot, level, sampleUi, headless = app.headless()] {
         makeBoot();
         if (level > 0)
             OpenLevelDirectly(level);
         else
             BuildDemoScene();
+        if (sampleUi) eng::ui::ShowSampleScreen(nullptr, headless);
     };
     SceneManager::RegisterBuilder("Start", [buildStart](Scene&) { buildStart(); });
     SceneManager::ResetAll("Start");

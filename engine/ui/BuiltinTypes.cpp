@@ -176,6 +176,7 @@ void Selectable::DescribeFields(FieldSet<Selectable>& f) {
         .Field("pressedSprite", &Selectable::pressedSprite)
         .Field("disabledSprite", &Selectable::disabledSprite)
         .Field("pressedScale", &Selectable::pressedScale)
+        .Field("pressedOffset", &Selectable::pressedOffset)
         .Field("target", &Selectable::targetGraphic);
 }
 

@@ -97,6 +97,13 @@ void Selectable::ApplyState(bool force) {
             node()->setLocalScale(normalScale_);
             scaled_ = false;
         }
+        Vec2 want = s == State::Pressed ? pressedOffset : Vec2{};
+        if (want != appliedOffset_) {
+            Vec2 d = want - appliedOffset_;
+            appliedOffset_ = want;
+            for (auto& ch : node()->children())
+                if (RectTransform* rt = RectTransform::Of(ch.get())) rt->setAnchoredPosition(rt->anchoredPosition() + d);
+        }
     }
     OnStateChanged(s);
 }

@@ -12,6 +12,8 @@ class Image;
 //   ColorTint  - the target's tint becomes pressedColor / disabledColor;
 //   SpriteSwap - an Image target shows pressedSprite / disabledSprite;
 //   Scale      - the control's node scales to pressedScale while pressed.
+// pressedOffset moves the control's children while pressed (a label riding down with the face
+// of a raised button sprite).
 // A control is interactable when its own flag is set and no canvas group above says otherwise
 // (the look follows a group's change at the next press or RefreshLook).
 class Selectable : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler {
@@ -26,6 +28,7 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     SpritePtr pressedSprite, disabledSprite;
     float pressedScale = 0.94f;
+    Vec2 pressedOffset{};
     Ref<Graphic> targetGraphic;
 
     bool interactable() const { return interactable_; }
@@ -55,6 +58,7 @@ private:
     bool haveNormalSprite_ = false;
     Vec3 normalScale_{1, 1, 1};
     bool scaled_ = false;
+    Vec2 appliedOffset_{};
 };
 
 // A control that fires onClick when tapped while interactable.
