@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/Draw.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace eng {
@@ -15,7 +16,6 @@ class Canvas;
 class CanvasGroup;
 class GraphicRaycaster;
 class RectMask;
-class RectTransform;
 
 // Triangles of one texture, in the graphic's local space.
 struct UiMesh {
