@@ -65,7 +65,12 @@ void Graphic::setRaycastTarget(bool on) {
     else Unregister();
 }
 
-RectTransform* Graphic::rectTransform() { return node() ? RectTransform::Of(node()) : nullptr; }
+RectTransform* Graphic::rectTransform() {
+    if (RectTransform* rt = rt_.get()) return rt;
+    RectTransform* rt = node() ? RectTransform::Of(node()) : nullptr;
+    rt_ = rt;
+    return rt;
+}
 
 void Graphic::OnAttach() { node()->GetOrAddComponent<RectTransform>(); }
 

@@ -105,6 +105,7 @@ private:
     uint64_t builtRectVersion_ = 0;
     std::vector<UiMesh> meshes_;
     Mesh scratch_;
+    Ref<RectTransform> rt_;
     Ancestry ancestry_;
     friend class EventSystem;
 };

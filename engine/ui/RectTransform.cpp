@@ -146,6 +146,11 @@ void RectTransform::SyncFromNode() {
 
 void RectTransform::EnsureUpdated() {
     if (!node()) return;
+    // Nothing anywhere waits for layout: only a direct move of the node can have happened.
+    if (!dirty_ && State().dirtyRects.empty()) {
+        SyncFromNode();
+        return;
+    }
     if (Node* parent = node()->parent())
         if (RectTransform* pr = RectTransform::Of(parent); pr && pr->dirty_) pr->EnsureUpdated();
     SyncFromNode();

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Art.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Masks.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "tests/support/FrameCapture.h"
+#include "tests/ui_toolkit/UiFixture.h"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+float MeshArea(const Mesh& m) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec2 p = m.vertices[m.indices[i]].pos, q = m.vertices[m.indices[i + 1]].pos, r = m.vertices[m.indices[i + 2]].pos;
+        a += std::fabs(Vec2::Cross(q - p, r - p)) * 0.5f;
+    }
+    return a;
+}
+
+Rect MeshBounds(const Mesh& m) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vertex& v : m.vertices) {
+        x0 = std::min(x0, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        x1 = std::max(x1, v.pos.x);
+        y1 = std::max(y1, v.pos.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Counts mesh rebuilds of its graphic.
+class RebuildCounter : public BaseMeshEffect {
+public:
+    void ModifyMesh(Mesh&) override { ++count; }
+    int count = 0;
+};
+
+class GraphicsTest : public uitest::UiTest {
+protected:
+    Image* MakeImage(Vec2 size) {
+        Node* n = Box("img", {}, size);
+        return n->GetComponent<Image>();
+    }
+    const Mesh& OnlyMesh(Graphic* g) {
+        for (const UiMesh& m : g->meshes())
+            if (!m.mesh.empty()) return m.mesh;
+        static Mesh empty;
+        return empty;
+    }
+};
+
+TEST_F(GraphicsTest, FilledImagesCoverTheFilledPart) {
+    Image* img = MakeImage({200, 100});
+    img->setSprite(Art::GetSprite("ui_white"));
+    img->setType(Image::Type::Filled);
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        Rect bounds;  // expected mesh bounds (local, pivot at the centre)
+        float area;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.25f, {-100, -50, 50, 100}, 5000},
+        {Image::FillMethod::Horizontal, 1, 0.25f, {50, -50, 50, 100}, 5000},
+        {Image::FillMethod::Vertical, 1, 0.5f, {-100, 0, 200, 50}, 10000},
+        // Radial from the top, clockwise: a quarter is the top-right quadrant.
+        {Image::FillMethod::Radial360, 2, 0.25f, {0, 0, 100, 50}, 5000},
+        {Image::FillMethod::Radial360, 2, 1.0f, {-100, -50, 200, 100}, 20000},
+        {Image::FillMethod::Radial360, 0, 0.5f, {-100, -50, 100, 100}, 10000},  // from the bottom: the left half
+        {Image::FillMethod::Horizontal, 0, 0.0f, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 1000 + c.origin * 100 + int(c.amount * 100));
+        img->setFillMethod(c.method);
+        img->setFillOrigin(c.origin);
+        img->setFillAmount(c.amount);
+        const Mesh& m = OnlyMesh(img);
+        EXPECT_NEAR(MeshArea(m), c.area, 1);
+        if (c.area == 0) continue;
+        Rect b = MeshBounds(m);
+        EXPECT_NEAR(b.x, c.bounds.x, 0.01);
+        EXPECT_NEAR(b.y, c.bounds.y, 0.01);
+        EXPECT_NEAR(b.w, c.bounds.w, 0.01);
+        EXPECT_NEAR(b.h, c.bounds.h, 0.01);
+    }
+}
+
+TEST_F(GraphicsTest, SlicedImagesKeepTheirCornersAndNativeSizeFollowsTheSprite) {
+    Image* img = MakeImage({500, 300});
+    SpritePtr panel = Art::GetSprite("ui_panel");  // 128 px, border 48
+    img->setSprite(panel);
+    img->setType(Image::Type::Sliced);
+    const Mesh& m = OnlyMesh(img);
+    ASSERT_EQ(m.vertices.size(), 9u * 4);
+    // The first quad is the bottom-left corner at its pixel size.
+    EXPECT_NEAR(m.vertices[0].pos.x, -250, 1e-3);
+    EXPECT_NEAR(m.vertices[1].pos.x, -250 + 48, 1e-3);
+    img->setType(Image::Type::Simple);
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->size(), (Vec2{128, 128}));
+}
+
+TEST_F(GraphicsTest, MeshesAreRebuiltOnlyWhenSomethingChanged) {
+    Image* img = MakeImage({100, 100});
+    auto* counter = img->node()->AddComponent<RebuildCounter>();
+    DrawList list;
+    CollectFrame(list);
+    CollectFrame(list);
+    CollectFrame(list);
+    EXPECT_EQ(counter->count, 1);
+    img->setColor({1, 0, 0, 1});
+    CollectFrame(list);
+    EXPECT_EQ(counter->count, 2);
+    img->rectTransform()->setSizeDelta({120, 100});
+    UISystem::FlushLayout();
+    CollectFrame(list);
+    EXPECT_EQ(counter->count, 3);
+    img->rectTransform()->setAnchoredPosition({50, 0});  // moving needs no rebuild
+    CollectFrame(list);
+    EXPECT_EQ(counter->count, 3);
+}
+
+TEST_F(GraphicsTest, OutlineAndShadowCopyTheGlyphsBehindThem) {
+    Node* n = MakeRect("label", {}, {300, 80});
+    auto* t = n->AddComponent<Text>();
+    t->setText("Hi");
+    t->setFontSize(40);
+    t->setColor({1, 1, 1, 0.5f});
+    size_t glyphVerts = OnlyMesh(t).vertices.size();
+    ASSERT_EQ(glyphVerts, 8u);
+    auto* o = n->AddComponent<Outline>();
+    o->setEffectColor({0, 0, 0, 1});
+    o->setEffectDistance({2, -2});
+    const Mesh& m = OnlyMesh(t);
+    ASSERT_EQ(m.vertices.size(), glyphVerts * 5);
+    // Copies first, tinted, with the text's alpha; the glyphs themselves last and unchanged.
+    EXPECT_EQ(m.vertices[0].color, (Color32{0, 0, 0, 128}));
+    EXPECT_EQ(m.vertices.back().color, (Color32{255, 255, 255, 128}));
+    Vec2 d = m.vertices[0].pos - m.vertices[glyphVerts * 4].pos;
+    EXPECT_EQ(d, (Vec2{2, -2}));
+    o->setUseGraphicAlpha(false);
+    EXPECT_EQ(OnlyMesh(t).vertices[0].color.a, 255);
+    o->setEnabled(false);
+    EXPECT_EQ(OnlyMesh(t).vertices.size(), glyphVerts);
+    // Shadow's copy operation on a plain stream.
+    std::vector<Vertex> s(3, Vertex{{1, 1}, {10, 20, 30, 200}, {}});
+    Shadow::ApplyShadow(s, {0, 0, 0, 255}, 0, 3, 1, -1, true);
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].pos, (Vec2{2, 0}));
+    EXPECT_EQ(s[0].color.a, 200);
+    EXPECT_EQ(s[3].color, (Color32{10, 20, 30, 200}));
+}
+
+TEST_F(GraphicsTest, GroupsFadeMasksClipAndCanvasesSort) {
+    Node* view = MakeRect("view", {}, {720, 1280}, root);
+    auto* group = view->AddComponent<CanvasGroup>();
+    group->setAlpha(0.5f);
+    Node* listNode = MakeRect("list", {0, 0}, {200, 200}, view);
+    listNode->AddComponent<RectMask>();
+    Image* inside = Box("inside", {0, 0}, {100, 100}, listNode)->GetComponent<Image>();
+    Box("outside", {0, 400}, {100, 100}, listNode);  // entirely clipped away
+    Node* popup = MakeRect("popup", {}, {10, 10}, root);
+    auto* c = popup->AddComponent<Canvas>();
+    c->setOverrideSorting(true);
+    c->SetSortingLayer("UI4");
+    Image* top = Box("top", {}, {50, 50}, popup)->GetComponent<Image>();
+    popup->SetAsFirstSibling();
+    UISystem::FlushLayout();
+    DrawList list;
+    CollectFrame(list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    const auto& first = list.commands()[0];
+    EXPECT_EQ(first.source, inside);
+    EXPECT_EQ(list.vertices()[first.firstVertex].color.a, 128);
+    ASSERT_TRUE(first.clipped);
+    EXPECT_EQ(first.clip, (Rect{260, 540, 200, 200}));  // screen pixels of the mask's rect
+    EXPECT_EQ(list.commands()[1].source, top);  // drawn last: the higher sorting layer
+}
+
+TEST_F(GraphicsTest, InverseMaskDarkensAllButItsHoleOnScreen) {
+    ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
+    Graphics::SetBarColor(Color::Black());
+    Image* bg = MakeImage({720, 1280});
+    bg->setColor(Color::White());
+    Node* overlay = MakeRect("mask", {}, {}, root);
+    RectTransform::Of(overlay)->setAnchors({0, 0}, {1, 1});
+    overlay->AddComponent<InverseMask>()->setColor({0, 0, 0, 0.75f});
+    MakeRect("hole", {-100, 200}, {160, 160}, overlay)->AddComponent<MaskHole>();
+    MakeRect("quad", {150, -300}, {200, 100}, overlay)->AddComponent<MaskHole>()->setShape(MaskHole::Shape::Quad);
+    testenv::Frame f = testenv::CaptureFrame();
+    // Half-size window: design (360 - 100, 640 + 200) is pixel (130, 220).
+    EXPECT_TRUE(testenv::Near(f.At(130, 220), 0xffffffff)) << std::hex << f.At(130, 220);
+    EXPECT_TRUE(testenv::Near(f.At(130 + 35, 220), 0xffffffff));
+    EXPECT_TRUE(testenv::Near(f.At(130 + 38, 220 - 38), 0x404040ff, 10)) << std::hex << f.At(168, 182);  // box corner
+    EXPECT_TRUE(testenv::Near(f.At(255, 470), 0xffffffff)) << std::hex << f.At(255, 470);
+    EXPECT_TRUE(testenv::Near(f.At(20, 20), 0x404040ff, 10)) << std::hex << f.At(20, 20);
+    Graphics::Close();
+}
+
+}  // namespace
