@@ -69,9 +69,16 @@ std::vector<std::string> Bindings::Check(const BindingTable& b) {
         if (out.empty()) out.push_back(b.name + ": template " + b.templateName + " does not load");
         return out;
     }
+    std::vector<std::string> paths = CheckPaths(b, *r.tpl);
+    out.insert(out.end(), paths.begin(), paths.end());
+    return out;
+}
+
+std::vector<std::string> Bindings::CheckPaths(const BindingTable& b, const Template& tpl) {
+    std::vector<std::string> out;
     std::string file = "templates/" + b.templateName + ".json";
     for (const BindingPath& p : b.paths) {
-        const TemplateNode* n = r.tpl->Find(p.path);
+        const TemplateNode* n = tpl.Find(p.path);
         if (!n) {
             out.push_back(b.name + ": " + file + ": no node \"" + p.path + "\"");
             continue;

@@ -27,6 +27,8 @@
 
 namespace eng::ui {
 
+class Template;
+
 struct BindingPath {
     BindingPath(std::string p, const ComponentKind& k) : path(std::move(p)), kind(&k) {}
     std::string path;
@@ -49,6 +51,8 @@ public:
     static const BindingTable* Find(std::string_view name);
     // Problems of one binding against its template: load errors, missing paths, wrong kinds.
     static std::vector<std::string> Check(const BindingTable& table);
+    // The paths and kinds only, against a loaded template.
+    static std::vector<std::string> CheckPaths(const BindingTable& table, const Template& tpl);
 };
 
 #define BG_UI_BINDING(Name, TemplateName, ...)                                        \

@@ -217,3 +217,89 @@ TEST_F(TemplateTest, BindingCheckListsMissingPathsAndWrongKinds) {
 }
 
 }  // namespace
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TemplateDraft.h"
+
+namespace {
+
+TEST_F(TemplateTest, DraftsOfBindingsLoadAndPassTheirOwnCheck) {
+    std::vector<BindingTable> tables;
+    for (const BindingTable* b : Bindings::All()) tables.push_back(*b);
+    tables.push_back({"Everything", "DRAFT", {{"top_rect/coin_btn/coin_txt", Kind<Text>()},
+                                               {"top_rect/coin_btn", Kind<Button>()},
+                                               {"level_sr/viewroot/level_rect", Kind<RectTransform>()},
+                                               {"level_sr", Kind<ScrollRect>()},
+                                               {"volume_sl", Kind<Slider>()},
+                                               {"name_input", Kind<InputField>()},
+                                               {"map_rect", Kind<MapView>()},
+                                               {"hand_rect", Kind<Node>()}}});
+    for (const BindingTable& b : tables) {
+        SCOPED_TRACE(b.name);
+        std::vector<std::string> notes;
+        std::string text = DraftTemplate(b, &notes);
+        EXPECT_TRUE(notes.empty()) << Joined(notes);
+        Templates::LoadResult r = Templates::LoadText(b.templateName, text);
+        ASSERT_TRUE(r.ok()) << Joined(r.errors) << text;
+        EXPECT_TRUE(Bindings::CheckPaths(b, *r.tpl).empty()) << Joined(Bindings::CheckPaths(b, *r.tpl));
+        EXPECT_NE(r.tpl->Instantiate(nullptr), nullptr);
+    }
+}
+
+}  // namespace
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Skeleton.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+// Item and effect templates: plain world nodes with sprites, particles, skeletons, colliders.
+TEST_F(TemplateTest, ItemTemplatesBuildWorldNodes) {
+    const char* json = R"({
+      "name": "KTV_ITEM_TEST", "layer": 8,
+      "circle": true,
+      "comps": [{"type": "CircleCollider", "radius": 0.39}],
+      "children": [
+        {"name": "show", "pos": [0, 0.1, -1], "scale": 1.2, "rot": 30,
+         "sprite": {"sprite": "spr:ktv_item_bubble_red", "sortingLayer": "BaseItem", "sortingOrder": 2},
+         "children": [{"name": "bird", "skeleton": {"desc": {"name": "bird", "sprite": "ktv_item_bubble_blue",
+                        "animations": [{"name": "idle", "duration": 1.2, "motion": "Bob"}]},
+                        "startAnimation": "idle"}}]},
+        {"name": "fx", "particles": {"effect": {"name": "pop", "emitters": [{"name": "e", "sprite": "ui_star", "rate": 5}]},
+                                      "sortingLayer": "Particle", "sortingOrder": 3, "playOnEnable": false}}
+      ]})";
+    Templates::LoadResult bad = Templates::LoadText("KTV_ITEM_TEST", json);
+    // "circle" is not a key: colliders come through "comps".
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(Joined(bad.errors).find("unknown key \"circle\""), std::string::npos);
+    std::string fixed = json;
+    fixed.erase(fixed.find("\"circle\": true,"), std::string("\"circle\": true,").size());
+    Templates::LoadResult r = Templates::LoadText("KTV_ITEM_TEST", fixed);
+    ASSERT_TRUE(r.ok()) << Joined(r.errors);
+    Node* n = r.tpl->Instantiate(nullptr);
+    EXPECT_EQ(n->layer(), 8);
+    EXPECT_EQ(RectTransform::Of(n), nullptr);
+    EXPECT_FLOAT_EQ(n->GetComponent<CircleCollider>()->radius(), 0.39f);
+    Node* show = n->Find("show");
+    EXPECT_EQ(show->localPosition(), (Vec3{0, 0.1f, -1}));
+    EXPECT_FLOAT_EQ(show->localRotationZ(), 30);
+    EXPECT_FLOAT_EQ(show->localScale().x, 1.2f);
+    auto* sr = show->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(sr->sprite, Art::GetSprite("ktv_item_bubble_red"));
+    EXPECT_EQ(sr->sortingOrder, 2);
+    auto* sk = show->Find("bird")->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(sk->desc(), nullptr);
+    EXPECT_EQ(sk->startAnimation, "idle");
+    auto* ps = n->Find("fx")->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps->desc(), nullptr);
+    EXPECT_EQ(ps->sortingLayer, "Particle");
+    EXPECT_FALSE(ps->isPlaying());
+    // Every instance shares the parsed description.
+    Node* m = r.tpl->Instantiate(nullptr);
+    EXPECT_EQ(m->Find("fx")->GetComponent<ParticleSystem>()->desc(), ps->desc());
+}
+
+}  // namespace
