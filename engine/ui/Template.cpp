@@ -267,7 +267,7 @@ struct TemplateBuilder {
             auto ch = cur->find("children");
             if (ch != cur->end() && ch->is_array())
                 for (Json& c : *ch)
-                    if (c.is_object() && c.value("name", std::string()) == part) {
+                    if (c.is_object() && NodeName(c, "") == part) {
                         next = &c;
                         break;
                     }
@@ -676,14 +676,20 @@ void CheckFields(TemplateBuilder& b, Template& t, const TemplateNode& n, const s
 Templates::LoadResult Finish(TemplateBuilder& b, const std::string& name) {
     Templates::LoadResult r;
     ComponentRegistry::EnsureBuiltins();
-    std::optional<Json> j = b.LoadExpanded(name, "");
-    if (j) {
-        auto t = std::make_shared<Template>();
-        std::string file = DisplayFile(name);
-        TemplateBuilder::Init(*t, name, file);
-        b.Build(*j, TemplateBuilder::Root(*t), nullptr, false, file, TemplateBuilder::NodeName(*j, name));
-        CheckFields(b, *t, t->root(), file);
-        if (b.errors.empty()) r.tpl = t;
+    std::string file = DisplayFile(name);
+    try {
+        std::optional<Json> j = b.LoadExpanded(name, "");
+        if (j) {
+            auto t = std::make_shared<Template>();
+            TemplateBuilder::Init(*t, name, file);
+            b.Build(*j, TemplateBuilder::Root(*t), nullptr, false, file, TemplateBuilder::NodeName(*j, name));
+            CheckFields(b, *t, t->root(), file);
+            if (b.errors.empty()) r.tpl = t;
+        }
+    } catch (const std::exception& e) {
+        // A shape the checks above missed: still a clean failure.
+        b.Err(file, "", std::string("cannot load: ") + e.what());
+        r.tpl = nullptr;
     }
     r.errors = std::move(b.errors);
     return r;

@@ -303,3 +303,43 @@ TEST_F(TemplateTest, ItemTemplatesBuildWorldNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Malformed files of every shape fail with a message; none crashes the loader.
+TEST_F(TemplateTest, MalformedTemplatesFailWithoutCrashing) {
+    const char* cases[] = {
+        R"([])",
+        R"({"name": 5})",
+        R"({"children": {"name": "a"}})",
+        R"({"children": [5, "x", null]})",
+        R"({"children": [{"name": ["a"]}]})",
+        R"({"children": [{"name": "a/b"}]})",
+        R"({"anchors": [0, 1, 2], "pivot": "x", "pos": {}, "size": [1], "scale": "big", "rot": [1], "active": 1})",
+        R"({"offsets": [0, 0, 0, 0], "size": [1, 1]})",
+        R"({"layer": 40, "tag": 3})",
+        R"({"comps": [5, {"type": 3}, {"no": "type"}]})",
+        R"({"comps": {"type": "Image"}})",
+        R"({"image": 5, "text": "hello"})",
+        R"({"image": {"color": "#12345", "type": "round", "fillAmount": "full"}})",
+        R"({"children": [{"use": 5, "name": "a"}, {"use": "FX_BUTTON", "name": "b"}, {"use": "pf:../x", "name": "c"}]})",
+        R"({"children": [{"use": "pf:FX_BUTTON", "name": "b", "set": 5}]})",
+        R"({"children": [{"use": "pf:FX_BUTTON", "name": "b", "set": {"label_txt": 5}}]})",
+        R"({"children": [{"use": "pf:FX_BUTTON", "name": "b", "set": {"label_txt": {"use": "pf:FX_BUTTON"}}}]})",
+        R"({"children": [{"use": "pf:FX_BUTTON", "name": "b", "children": 7}]})",
+        R"({"children": [{"use": "pf:FX_BUTTON", "name": 9}]})",
+        R"({"size": [10, 10], "scroll": {"content": "node:../../..", "viewport": 3, "movement": 9.5}})",
+        R"({"comps": [{"type": "MapView", "MapInfos": [5, {"Pos": 1}, {"Nope": []}], "marks": "node:x"}]})",
+        R"({"particles": {"effect": {"emitters": 5}}, "skeleton": {"desc": []}})",
+        R"({"canvas": {"sortingLayer": 3, "renderMode": "paper"}, "text": {"font": "en:italic", "bestFit": [1]}})",
+    };
+    for (const char* json : cases) {
+        SCOPED_TRACE(json);
+        Templates::LoadResult r = Templates::LoadText("T", json);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.errors.empty());
+        for (const std::string& e : r.errors) EXPECT_EQ(e.rfind("templates/", 0), 0u) << e;
+    }
+}
+
+}  // namespace
