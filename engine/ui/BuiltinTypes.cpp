@@ -45,6 +45,17 @@ void SortingFields(FieldSet<T>& f) {
     f.Field("sortingOrder", &T::sortingOrder);
 }
 
+// "nativeSize": true sizes the rect to the picture once its fields are set.
+template <class T>
+void NativeSizeField(FieldSet<T>& f) {
+    f.Custom("nativeSize", [](T* g, const Json& j, FieldContext& ctx) {
+        bool on = false;
+        if (!ReadBool(j, on, ctx)) return false;
+        if (g && on) ctx.AfterRefs([g] { g->SetNativeSize(); });
+        return true;
+    });
+}
+
 const std::vector<std::pair<std::string, TextAnchor>>& AnchorNames() {
     static const std::vector<std::pair<std::string, TextAnchor>> v = {
         {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
@@ -74,25 +85,15 @@ void Image::DescribeFields(FieldSet<Image>& f) {
         .Setter("fillAmount", &Image::setFillAmount)
         .Setter("fillClockwise", &Image::setFillClockwise)
         .Setter("preserveAspect", &Image::setPreserveAspect)
-        .Setter("ppuMultiplier", &Image::setPixelsPerUnitMultiplier)
-        .Custom("nativeSize", [](Image* img, const Json& j, FieldContext& ctx) {
-            bool on = false;
-            if (!ReadBool(j, on, ctx)) return false;
-            if (img && on) ctx.AfterRefs([img] { img->SetNativeSize(); });
-            return true;
-        });
+        .Setter("ppuMultiplier", &Image::setPixelsPerUnitMultiplier);
+    NativeSizeField(f);
 }
 
 void RawImage::DescribeFields(FieldSet<RawImage>& f) {
     f.Base<Graphic>()
         .Setter("texture", &RawImage::setTexture)
-        .Setter("uv", &RawImage::setUvRect)
-        .Custom("nativeSize", [](RawImage* img, const Json& j, FieldContext& ctx) {
-            bool on = false;
-            if (!ReadBool(j, on, ctx)) return false;
-            if (img && on) ctx.AfterRefs([img] { img->SetNativeSize(); });
-            return true;
-        });
+        .Setter("uv", &RawImage::setUvRect);
+    NativeSizeField(f);
 }
 
 void Text::DescribeFields(FieldSet<Text>& f) {
@@ -134,15 +135,8 @@ void Shadow::DescribeFields(FieldSet<Shadow>& f) {
 void Outline::DescribeFields(FieldSet<Outline>& f) { f.Base<Shadow>(); }
 
 void Canvas::DescribeFields(FieldSet<Canvas>& f) {
+    SortingFields(f);
     f.Setter("overrideSorting", &Canvas::setOverrideSorting)
-        .Custom("sortingLayer",
-                [](Canvas* c, const Json& j, FieldContext& ctx) {
-                    int id = 0;
-                    if (!ReadSortingLayer(j, id, ctx)) return false;
-                    if (c) c->sortingLayerID = id;
-                    return true;
-                })
-        .Field("sortingOrder", &Canvas::sortingOrder)
         .EnumSetter("renderMode", &Canvas::setRenderMode,
                     {{"screen", RenderMode::ScreenSpace}, {"world", RenderMode::WorldSpace}})
         .Field("camera", &Canvas::worldCamera);

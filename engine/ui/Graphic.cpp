@@ -25,15 +25,8 @@ bool Overlaps(const Rect& a, const Rect& b) {
 Rect DesignBounds(const Rect& local, const Affine& m, const Projection& proj) {
     Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.xMax(), local.y}), m.Apply({local.xMax(), local.yMax()}),
                  m.Apply({local.x, local.yMax()})};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vec2 w : c) {
-        Vec2 d = proj.WorldToDesign(w);
-        x0 = std::min(x0, d.x);
-        y0 = std::min(y0, d.y);
-        x1 = std::max(x1, d.x);
-        y1 = std::max(y1, d.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    for (Vec2& p : c) p = proj.WorldToDesign(p);
+    return BoundsOf(c, 4);
 }
 
 // Graphics this far outside the design area are not drawn.
@@ -245,6 +238,13 @@ void Graphic::Draw(DrawContext& ctx) {
         }
         ctx.list.Add(key, m.texture, BlendMode::Alpha, proj, world, *mesh, clip ? &*clip : nullptr, this);
     }
+}
+
+Mesh& Graphic::MeshFor(std::vector<UiMesh>& out, Texture* tex) {
+    for (UiMesh& m : out)
+        if (m.texture == tex) return m.mesh;
+    out.push_back({tex, Mesh{}});
+    return out.back().mesh;
 }
 
 // --- mesh effects

@@ -86,6 +86,16 @@ protected:
     // Rebuild every frame (shapes that follow other nodes).
     bool rebuildEveryFrame_ = false;
     Color32 FinalColor32() const;
+    // The mesh of one texture in `out`, added when missing.
+    static Mesh& MeshFor(std::vector<UiMesh>& out, Texture* texture);
+    // Sets a field and rebuilds when the value changed.
+    template <class T>
+    bool Change(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        SetVerticesDirty();
+        return true;
+    }
 
     void OnAttach() override;
     void OnEnable() override;

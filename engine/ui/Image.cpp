@@ -9,13 +9,6 @@
 namespace eng::ui {
 
 namespace {
-Mesh& MeshFor(std::vector<UiMesh>& out, Texture* tex) {
-    for (UiMesh& m : out)
-        if (m.texture == tex) return m.mesh;
-    out.push_back({tex, Mesh{}});
-    return out.back().mesh;
-}
-
 // The largest rect of the sprite's aspect inside `area`, centred.
 Rect FitAspect(Rect area, float spriteW, float spriteH) {
     if (spriteW <= 0 || spriteH <= 0 || area.w <= 0 || area.h <= 0) return area;
@@ -29,55 +22,21 @@ Rect FitAspect(Rect area, float spriteW, float spriteH) {
 }
 }  // namespace
 
-void Image::setSprite(SpritePtr s) {
-    if (s == sprite_) return;
-    sprite_ = std::move(s);
-    SetVerticesDirty();
-}
+void Image::setSprite(SpritePtr s) { Change(sprite_, s); }
 
-void Image::setType(Type t) {
-    if (t == type_) return;
-    type_ = t;
-    SetVerticesDirty();
-}
+void Image::setType(Type t) { Change(type_, t); }
 
-void Image::setFillMethod(FillMethod m) {
-    if (m == fillMethod_) return;
-    fillMethod_ = m;
-    SetVerticesDirty();
-}
+void Image::setFillMethod(FillMethod m) { Change(fillMethod_, m); }
 
-void Image::setFillOrigin(int o) {
-    if (o == fillOrigin_) return;
-    fillOrigin_ = o;
-    SetVerticesDirty();
-}
+void Image::setFillOrigin(int o) { Change(fillOrigin_, o); }
 
-void Image::setFillAmount(float f) {
-    f = Clamp01(f);
-    if (f == fillAmount_) return;
-    fillAmount_ = f;
-    SetVerticesDirty();
-}
+void Image::setFillAmount(float f) { Change(fillAmount_, Clamp01(f)); }
 
-void Image::setFillClockwise(bool on) {
-    if (on == fillClockwise_) return;
-    fillClockwise_ = on;
-    SetVerticesDirty();
-}
+void Image::setFillClockwise(bool on) { Change(fillClockwise_, on); }
 
-void Image::setPreserveAspect(bool on) {
-    if (on == preserveAspect_) return;
-    preserveAspect_ = on;
-    SetVerticesDirty();
-}
+void Image::setPreserveAspect(bool on) { Change(preserveAspect_, on); }
 
-void Image::setPixelsPerUnitMultiplier(float m) {
-    m = std::max(0.01f, m);
-    if (m == ppuMultiplier_) return;
-    ppuMultiplier_ = m;
-    SetVerticesDirty();
-}
+void Image::setPixelsPerUnitMultiplier(float m) { Change(ppuMultiplier_, std::max(0.01f, m)); }
 
 float Image::unitsPerPixel() const {
     float ppu = sprite_ ? sprite_->pixelsPerUnit() : kDefaultPixelsPerUnit;
@@ -175,17 +134,8 @@ void Image::AppendFilled(Mesh& m, Rect area, Color32 c) {
 
 // --- RawImage
 
-void RawImage::setTexture(TexturePtr t) {
-    if (t == texture_) return;
-    texture_ = std::move(t);
-    SetVerticesDirty();
-}
-
-void RawImage::setUvRect(Rect r) {
-    if (r == uvRect_) return;
-    uvRect_ = r;
-    SetVerticesDirty();
-}
+void RawImage::setTexture(TexturePtr t) { Change(texture_, t); }
+void RawImage::setUvRect(Rect r) { Change(uvRect_, r); }
 
 void RawImage::SetNativeSize() {
     RectTransform* rt = rectTransform();

@@ -43,15 +43,8 @@ const std::vector<InverseMask::HoleShape>& InverseMask::CollectHoles() {
         if (!rt) continue;
         Vec2 c[4];
         rt->GetWorldCorners(c);
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vec2 w : c) {
-            Vec2 l = toLocal.Apply(w);
-            x0 = std::min(x0, l.x);
-            y0 = std::min(y0, l.y);
-            x1 = std::max(x1, l.x);
-            y1 = std::max(y1, l.y);
-        }
-        holes_.push_back({{x0, y0, x1 - x0, y1 - y0}, h->shape() == MaskHole::Shape::Circle});
+        for (Vec2& p : c) p = toLocal.Apply(p);
+        holes_.push_back({BoundsOf(c, 4), h->shape() == MaskHole::Shape::Circle});
     }
     return holes_;
 }
@@ -65,8 +58,7 @@ bool InverseMask::IsRaycastLocationValid(Vec2 local) {
 }
 
 void InverseMask::OnPopulateMesh(std::vector<UiMesh>& out, Rect rect) {
-    if (out.empty()) out.push_back({nullptr, Mesh{}});
-    Mesh& m = out.front().mesh;
+    Mesh& m = MeshFor(out, nullptr);
     Color32 c = FinalColor32();
     const std::vector<HoleShape>& holes = CollectHoles();
     // The rect cut into a grid along every hole edge; cells inside a hole's box stay open.

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/LayoutGroup.h"
@@ -191,17 +193,22 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) {
     out[3] = m.Apply({r.xMax(), r.y});
 }
 
+Rect BoundsOf(const Vec2* p, int n) {
+    if (n <= 0) return {};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect RectTransform::worldBounds() {
     Vec2 c[4];
     GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return BoundsOf(c, 4);
 }
 
 // --- conversions

@@ -86,6 +86,9 @@ private:
     Ref<Node> lastParent_;
 };
 
+// Axis-aligned bounds of points.
+Rect BoundsOf(const Vec2* points, int count);
+
 // --- coordinate conversions. Screen points are window pixels (origin top-left, y down, as the
 // input device and Camera report them). A null camera means design space: the world units of
 // screen-space canvases are design points.

@@ -230,28 +230,19 @@ void ScrollRect::setNormalizedPosition(Vec2 p) {
     setVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::setHorizontalNormalizedPosition(float v) {
-    RectTransform* c = content.get();
-    if (!c) return;
-    UpdateBounds();
-    float range = content_.size().x - view_.size().x;
-    float want = view_.min.x - v * range;
-    Vec2 pos = c->anchoredPosition();
-    pos.x += want - content_.min.x;
-    if (pos != c->anchoredPosition()) c->setAnchoredPosition(pos);
-    velocity_.x = 0;
-}
+void ScrollRect::setHorizontalNormalizedPosition(float v) { SetNormalizedAxis(0, v); }
+void ScrollRect::setVerticalNormalizedPosition(float v) { SetNormalizedAxis(1, v); }
 
-void ScrollRect::setVerticalNormalizedPosition(float v) {
+void ScrollRect::SetNormalizedAxis(int a, float v) {
     RectTransform* c = content.get();
     if (!c) return;
     UpdateBounds();
-    float range = content_.size().y - view_.size().y;
-    float want = view_.min.y - v * range;
+    float range = Get(content_.size(), a) - Get(view_.size(), a);
+    float want = Get(view_.min, a) - v * range;
     Vec2 pos = c->anchoredPosition();
-    pos.y += want - content_.min.y;
+    Set(pos, a, Get(pos, a) + want - Get(content_.min, a));
     if (pos != c->anchoredPosition()) c->setAnchoredPosition(pos);
-    velocity_.y = 0;
+    Set(velocity_, a, 0);
 }
 
 }  // namespace eng::ui

@@ -73,6 +73,7 @@ private:
     void UpdateBounds();
     Vec2 CalculateOffset(Vec2 delta) const;
     bool LocalCursor(const PointerEventData& d, Vec2& out);
+    void SetNormalizedAxis(int axis, float v);
     void UpdatePrevData();
 
     Bounds view_, content_;

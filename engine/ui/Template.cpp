@@ -653,6 +653,19 @@ private:
     std::shared_ptr<const Template> t_;
 };
 
+// Reads every field of a component into obj (null: only checks them).
+void ReadFields(const TemplateComponent& c, void* obj, FieldContext& ctx) {
+    for (const auto& [fd, value] : c.fields) {
+        ctx.Push(fd->name);
+        try {
+            fd->read(obj, value, ctx);
+        } catch (const std::exception& e) {
+            ctx.Error(std::string("cannot read: ") + e.what());
+        }
+        ctx.Pop();
+    }
+}
+
 void CheckFields(TemplateBuilder& b, Template& t, const TemplateNode& n, const std::string& file) {
     CheckContext ctx(b, t, file);
     ctx.node = &n;
@@ -660,15 +673,7 @@ void CheckFields(TemplateBuilder& b, Template& t, const TemplateNode& n, const s
     for (size_t i = 0; i < n.components.size(); ++i) {
         const TemplateComponent& c = n.components[i];
         ctx.label = i < labels.size() ? labels[i] : c.type->name;
-        for (const auto& [fd, value] : c.fields) {
-            ctx.Push(fd->name);
-            try {
-                fd->read(nullptr, value, ctx);
-            } catch (const std::exception& e) {
-                ctx.Error(std::string("cannot read: ") + e.what());
-            }
-            ctx.Pop();
-        }
+        ReadFields(c, nullptr, ctx);
     }
     for (const TemplateNode& c : n.children) CheckFields(b, t, c, file);
 }
@@ -797,17 +802,7 @@ Node* Make(const TemplateNode& t, Node* parent, ApplyContext& ctx, bool isRoot) 
         } catch (const std::exception& e) {
             ctx.Error("cannot add " + tc.type->name + ": " + e.what());
         }
-        if (!c) continue;
-        void* obj = tc.type->cast(c);
-        for (const auto& [fd, value] : tc.fields) {
-            ctx.Push(fd->name);
-            try {
-                fd->read(obj, value, ctx);
-            } catch (const std::exception& e) {
-                ctx.Error(std::string("cannot set: ") + e.what());
-            }
-            ctx.Pop();
-        }
+        if (c) ReadFields(tc, tc.type->cast(c), ctx);
     }
     for (const TemplateNode& c : t.children) Make(c, n, ctx, false);
     return n;

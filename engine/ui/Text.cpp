@@ -8,13 +8,6 @@
 namespace eng::ui {
 
 namespace {
-Mesh& MeshFor(std::vector<UiMesh>& out, Texture* tex) {
-    for (UiMesh& m : out)
-        if (m.texture == tex) return m.mesh;
-    out.push_back({tex, Mesh{}});
-    return out.back().mesh;
-}
-
 Font& FontOrDefault(const FontPtr& f) {
     static thread_local FontPtr fallback;
     if (f) return *f;
@@ -40,66 +33,27 @@ void Text::setText(std::string_view t) {
     SetVerticesDirty();
 }
 
-void Text::setFont(FontPtr f) {
-    if (f == style_.font) return;
-    style_.font = std::move(f);
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
+void Text::setFont(FontPtr f) { Relayout(style_.font, f); }
 
 void Text::setFontLanguage(std::string_view language, bool bold) { setFont(Font::ForLanguage(language, bold)); }
 
-void Text::setFontSize(int px) {
-    px = std::max(1, px);
-    if (px == style_.size) return;
-    style_.size = px;
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
-
-void Text::setBestFit(bool on) {
-    if (on == style_.bestFit) return;
-    style_.bestFit = on;
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
+void Text::setFontSize(int px) { Relayout(style_.size, std::max(1, px)); }
+void Text::setBestFit(bool on) { Relayout(style_.bestFit, on); }
 
 void Text::setBestFitRange(int minSize, int maxSize) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
-    if (minSize == style_.minSize && maxSize == style_.maxSize) return;
-    style_.minSize = minSize;
-    style_.maxSize = maxSize;
-    layoutValid_ = false;
-    SetVerticesDirty();
+    Relayout(style_.minSize, minSize);
+    Relayout(style_.maxSize, maxSize);
 }
 
-void Text::setAlignment(TextAnchor a) {
-    if (a == style_.alignment) return;
-    style_.alignment = a;
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
-
-void Text::setWrap(bool on) {
-    if (on == style_.wrap) return;
-    style_.wrap = on;
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
-
-void Text::setLineSpacing(float s) {
-    if (s == style_.lineSpacing) return;
-    style_.lineSpacing = s;
-    layoutValid_ = false;
-    SetVerticesDirty();
-}
+void Text::setAlignment(TextAnchor a) { Relayout(style_.alignment, a); }
+void Text::setWrap(bool on) { Relayout(style_.wrap, on); }
+void Text::setLineSpacing(float s) { Relayout(style_.lineSpacing, s); }
 
 void Text::setCaret(int index, bool visible) {
-    if (index == caret_ && visible == caretVisible_) return;
-    caret_ = index;
-    caretVisible_ = visible;
-    SetVerticesDirty();
+    Change(caret_, index);
+    Change(caretVisible_, visible);
 }
 
 const TextLayout& Text::layout() {

@@ -47,6 +47,11 @@ protected:
     Rect cullBounds(Rect rect) override;
 
 private:
+    // A setting the layout depends on.
+    template <class T>
+    void Relayout(T& field, const T& value) {
+        if (Change(field, value)) layoutValid_ = false;
+    }
     std::string text_;
     TextStyle style_;
     bool layoutValid_ = false;
