@@ -272,24 +272,21 @@ void DescribeSkeleton(FieldSet<SkeletonAnimation>& f) {
         .Field("startLoop", &SkeletonAnimation::startLoop)
         .Field("timeScale", &SkeletonAnimation::timeScale)
         .Field("useUnscaledTime", &SkeletonAnimation::useUnscaledTime);
+    SortingFields(f);
 }
 
+// The effect's own sorting applies unless sortingLayer / sortingOrder are given ("effect" is
+// applied first: fields go in alphabetical order).
 void DescribeParticles(FieldSet<ParticleSystem>& f) {
     f.Setter("effect", &ParticleSystem::SetDesc)
         .Field("playOnEnable", &ParticleSystem::playOnEnable)
-        .Custom("sortingLayer",
-                [](ParticleSystem* p, const Json& j, FieldContext& ctx) {
-                    int id = 0;
-                    if (!ReadSortingLayer(j, id, ctx)) return false;
-                    if (p) p->sortingLayer = j.get<std::string>();
-                    return true;
-                })
-        .Field("sortingOrder", &ParticleSystem::sortingOrder)
         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+    SortingFields(f);
 }
 
 void DescribeTrail(FieldSet<TrailRenderer>& f) {
     f.Field("desc", &TrailRenderer::desc).Field("emitting", &TrailRenderer::emitting);
+    SortingFields(f);
 }
 
 void DescribeCamera(FieldSet<Camera>& f) {

@@ -252,6 +252,7 @@ TEST_F(TemplateTest, DraftsOfBindingsLoadAndPassTheirOwnCheck) {
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Skeleton.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -295,7 +296,8 @@ TEST_F(TemplateTest, ItemTemplatesBuildWorldNodes) {
     EXPECT_EQ(sk->startAnimation, "idle");
     auto* ps = n->Find("fx")->GetComponent<ParticleSystem>();
     ASSERT_NE(ps->desc(), nullptr);
-    EXPECT_EQ(ps->sortingLayer, "Particle");
+    EXPECT_EQ(ps->sortingLayerID, SortingLayer::NameToID("Particle"));
+    EXPECT_EQ(ps->sortingOrder, 3);
     EXPECT_FALSE(ps->isPlaying());
     // Every instance shares the parsed description.
     Node* m = r.tpl->Instantiate(nullptr);
