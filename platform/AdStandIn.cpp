@@ -8,6 +8,7 @@
 #include "engine/core/NativeMessages.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "platform/AdStandInViews.h"
 #include "platform/AndroidBridge.h"
@@ -48,8 +49,11 @@ AdStandIn::AdStandIn()
 
 AdStandIn::~AdStandIn() {
     eng::App::Get().RemoveSystem(_systemId);
-    // A stand-in dropped while an ad shows gives the game its clock back.
-    if (_showing) eng::Time::setTimeScale(_pausedTimeScale);
+    // A stand-in dropped while an ad shows gives the game its clock and input back.
+    if (_showing) {
+        eng::Time::setTimeScale(_pausedTimeScale);
+        eng::Input::PopBlock();
+    }
 }
 
 // ---- listeners and notices
@@ -208,9 +212,10 @@ void AdStandIn::_show(AdUnitKind kind, std::string_view adUnitId, std::string_vi
                        kind == AdUnitKind::Rewarded ? _videoSeconds : _interstitialSeconds};
     _currentScript = how;
     _scriptedEndFrame = eng::Time::frameCount() + std::max(1, frames);
-    // The game stands still behind the ad, as it does behind a phone's ad activity.
+    // The game stands still behind the ad and hears no input, as behind a phone's ad activity.
     _pausedTimeScale = eng::Time::timeScale();
     eng::Time::setTimeScale(0);
+    eng::Input::PushBlock();
     if (kind == AdUnitKind::Rewarded) _notice(kind, AdNoticeKind::Displayed, adUnitId, "OnPlayVideo", _network);
     else _notice(kind, AdNoticeKind::Displayed, adUnitId, "OnPlayInsertAd", "");
     _notice(kind, AdNoticeKind::RevenuePaid, adUnitId);
@@ -236,6 +241,7 @@ void AdStandIn::_end(bool earned) {
     _showing.reset();
     _overlay.reset();
     eng::Time::setTimeScale(_pausedTimeScale);
+    eng::Input::PopBlock();
     if (shown.unit == AdUnitKind::Rewarded) {
         if (earned) _notice(shown.unit, AdNoticeKind::ReceivedReward, shown.adUnitId);
         else _notice(shown.unit, AdNoticeKind::Hidden, shown.adUnitId, "OnVideoAdCancel", "");

@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "platform/CommodityInfoMgr.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PurchaseSheetView.h"
@@ -21,7 +22,10 @@ std::string Text(const eng::Json& j, const char* key) {
 StoreStandIn::StoreStandIn(DeviceStandIn& device) : _device(device) {}
 
 StoreStandIn::~StoreStandIn() {
-    if (_sheet) eng::Time::setTimeScale(_pausedTimeScale);
+    if (_sheet) {
+        eng::Time::setTimeScale(_pausedTimeScale);
+        eng::Input::PopBlock();
+    }
 }
 
 const std::vector<StoreStandIn::Product>& StoreStandIn::_catalogue() const {
@@ -68,9 +72,10 @@ void StoreStandIn::BuyCoins(const std::string& productId, const std::string& pay
         case Answer::Sheet: break;
     }
     _sheet = *product;
-    // The store's sheet covers the game, which stands still behind it.
+    // The store's sheet covers the game, which stands still and hears no input behind it.
     _pausedTimeScale = eng::Time::timeScale();
     eng::Time::setTimeScale(0);
+    eng::Input::PushBlock();
     _view = std::make_unique<PurchaseSheetView>(*this);
 }
 
@@ -83,6 +88,7 @@ void StoreStandIn::_closeSheet() {
     _sheet.reset();
     _view.reset();
     eng::Time::setTimeScale(_pausedTimeScale);
+    eng::Input::PopBlock();
 }
 
 void StoreStandIn::Buy() {

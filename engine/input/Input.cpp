@@ -20,6 +20,7 @@ struct State {
     std::vector<std::pair<int, std::function<void(const InputEvent&)>>> listeners;
     int nextListener = 1;
     bool installed = false;
+    int blocks = 0;
 };
 
 State& S() { return ResettableState<State>(); }
@@ -43,15 +44,24 @@ size_t Btn(MouseButton b) { return static_cast<size_t>(b) < 3 ? static_cast<size
 size_t K(Key k) { return static_cast<size_t>(k) < static_cast<size_t>(Key::Count) ? static_cast<size_t>(k) : 0; }
 }  // namespace
 
-bool Input::GetMouseButtonDown(MouseButton b) { return S().down[Btn(b)]; }
-bool Input::GetMouseButton(MouseButton b) { return S().held[Btn(b)]; }
-bool Input::GetMouseButtonUp(MouseButton b) { return S().up[Btn(b)]; }
+bool Input::GetMouseButtonDown(MouseButton b) { return !blocked() && S().down[Btn(b)]; }
+bool Input::GetMouseButton(MouseButton b) { return !blocked() && S().held[Btn(b)]; }
+bool Input::GetMouseButtonUp(MouseButton b) { return !blocked() && S().up[Btn(b)]; }
 Vec2 Input::mousePosition() { return S().pos; }
-bool Input::GetKeyDown(Key k) { return S().keyDown[K(k)]; }
-bool Input::GetKey(Key k) { return S().keyHeld[K(k)]; }
-bool Input::GetKeyUp(Key k) { return S().keyUp[K(k)]; }
-const std::string& Input::typedText() { return S().text; }
-float Input::wheelDelta() { return S().wheel; }
+bool Input::GetKeyDown(Key k) { return !blocked() && S().keyDown[K(k)]; }
+bool Input::GetKey(Key k) { return !blocked() && S().keyHeld[K(k)]; }
+bool Input::GetKeyUp(Key k) { return !blocked() && S().keyUp[K(k)]; }
+const std::string& Input::typedText() {
+    static const std::string none;
+    return blocked() ? none : S().text;
+}
+float Input::wheelDelta() { return blocked() ? 0.0f : S().wheel; }
+
+void Input::PushBlock() { ++S().blocks; }
+void Input::PopBlock() {
+    if (S().blocks > 0) --S().blocks;
+}
+bool Input::blocked() { return S().blocks > 0; }
 
 void Input::Push(InputEvent e) { S().queue.push_back(std::move(e)); }
 

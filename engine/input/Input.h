@@ -48,6 +48,13 @@ public:
     static const std::string& typedText();
     static float wheelDelta();
 
+    // --- modal blocks: while one is held (a stand-in's ad or store sheet covers the screen) the
+    // per-frame state above answers nothing (no buttons, keys, text or wheel; the position still
+    // follows). Listeners, and so the UI's pointer dispatch, still see every event. Blocks nest.
+    static void PushBlock();
+    static void PopBlock();
+    static bool blocked();
+
     // --- injection (tests, tools): the same queue as real events, applied at the next Input phase
     static void InjectPress(Vec2 design, MouseButton b = MouseButton::Left);
     static void InjectMove(Vec2 design);

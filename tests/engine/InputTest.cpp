@@ -56,6 +56,27 @@ TEST_F(InputTest, ButtonsAndKeysAreSeparate) {
     EXPECT_FALSE(Input::touchHeld());
 }
 
+TEST_F(InputTest, AModalBlockHidesTheStateButListenersStillSeeEveryEvent) {
+    int seen = 0;
+    Input::AddListener([&](const InputEvent&) { ++seen; });
+    Input::PushBlock();
+    Input::PushBlock();
+    Input::InjectPress({30, 40});
+    Input::InjectKey(Key::Escape);
+    Input::InjectText("a");
+    testenv::Step();
+    EXPECT_EQ(seen, 4);
+    EXPECT_FALSE(Input::touchDown() || Input::touchHeld() || Input::backPressed() || Input::GetKeyUp(Key::Escape));
+    EXPECT_EQ(Input::typedText(), "");
+    EXPECT_EQ(Input::touchPosition(), (Vec2{30, 40}));
+    Input::PopBlock();
+    EXPECT_FALSE(Input::touchHeld());  // blocks nest
+    Input::PopBlock();
+    EXPECT_TRUE(Input::touchHeld());  // the finger is still down
+    Input::PopBlock();                // one too many does nothing
+    EXPECT_FALSE(Input::blocked());
+}
+
 TEST_F(InputTest, WindowMouseEventsArriveInDesignPointsThroughTheLetterbox) {
     ASSERT_TRUE(testenv::OpenOffscreen(640, 640));  // design area 360 px wide from x = 140
     SDL_Event e{};

@@ -8,6 +8,7 @@
 #include "engine/core/NativeMessages.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "platform/SDKInterface.h"
 #include "platform/StorePackageTable.h"
 #include "tests/platform/PlatformRig.h"
@@ -282,10 +283,12 @@ TEST_F(PurchaseTest, TheStoreSheetAnswersBuyInALaterFrameAndCancelNever) {
     EXPECT_EQ(store.SheetProduct()->title, "5,000 Coins");
     EXPECT_EQ(store.SheetProduct()->price, "4.99");
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(eng::Input::blocked());
     SDKInterface::Pay(SP::BuyCoin3, "L");  // refused while the sheet is open
     store.Buy();
     EXPECT_FALSE(store.IsSheetOpen());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(eng::Input::blocked());
     EXPECT_EQ(shop.granted, 0);
     testenv::Step(2);
     EXPECT_EQ(shop.granted, 1);

@@ -5,6 +5,7 @@
 #include "core/LevelInPlay.h"
 #include "engine/core/NativeMessages.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "platform/SDKInterface.h"
 #include "tests/platform/PlatformRig.h"
 #include "tests/support/AnalyticsFile.h"
@@ -36,7 +37,8 @@ TEST_F(RewardedVideoTest, AWatchedVideoReportsItsStartAndEndAndDispatchesItsReas
     EXPECT_EQ(SDKInterface::GetCurVideoReason(), VideoAdReason::Spin);
     EXPECT_TRUE(ads->IsShowing());
     EXPECT_EQ(ads->Current()->placement, "spin");
-    EXPECT_EQ(eng::Time::timeScale(), 0.0f);  // the game waits behind the ad
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);  // the game waits behind the ad ...
+    EXPECT_TRUE(eng::Input::blocked());         // ... and hears no input
 
     // The countdown runs on real time while the game clock stands still.
     testenv::Step(60 * 3);
@@ -47,6 +49,7 @@ TEST_F(RewardedVideoTest, AWatchedVideoReportsItsStartAndEndAndDispatchesItsReas
     EXPECT_TRUE(ads->RewardEarned());
     ads->Close();
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(eng::Input::blocked());
     EXPECT_TRUE(over->got.empty());  // never inside the call
     testenv::Step(1);
     EXPECT_EQ(over->Firsts<VideoAdReason>(), std::vector<VideoAdReason>{VideoAdReason::Spin});
