@@ -113,10 +113,12 @@ TEST_F(SelfAdSDKTest, AnInterstitialThatIsNotReadyLoadsAtOnceAndTheNextRequestSh
     EXPECT_EQ(ads->ShowCount(AdUnitKind::Interstitial), 1);
     EXPECT_EQ(wrapper->InterstitialRequests(), 0);
 
-    // The displayed notice restarts the two minutes; closing loads the next one.
+    // The displayed notice restarts the two minutes and the native layer counts the ad;
+    // closing loads the next one.
     eng::DeviceClock::SetFake(kStart.AddSeconds(600));
     testenv::Step(2);
     EXPECT_GE(wrapper->LastInterstitialTime(), kStart.AddSeconds(600));
+    EXPECT_EQ(PlayerDataMgr::Instance().GetShowInsertAdTimes(), 1);
     loads = ads->LoadRequests(AdUnitKind::Interstitial).size();
     ads->Close();
     testenv::Step(2);
