@@ -228,12 +228,25 @@ int AdStandIn::SecondsLeft() const {
     return left > 0 ? static_cast<int>(std::ceil(left - 1e-9)) : 0;
 }
 
+float AdStandIn::Progress() const {
+    if (!_showing || _showing->seconds <= 0) return _showing ? 1.0f : 0.0f;
+    return static_cast<float>(std::clamp((Now() - _showing->shownAt) / _showing->seconds, 0.0, 1.0));
+}
+
 bool AdStandIn::RewardEarned() const {
     return _showing && _showing->unit == AdUnitKind::Rewarded && SecondsLeft() == 0;
 }
 
 void AdStandIn::Close() {
     if (_showing) _end(RewardEarned());
+}
+
+void AdStandIn::ClickAd() {
+    if (_showing) _notice(_showing->unit, AdNoticeKind::Clicked, _showing->adUnitId);
+}
+
+void AdStandIn::ClickBanner() {
+    if (IsBannerVisible()) _notice(AdUnitKind::Banner, AdNoticeKind::Clicked, _bannerId);
 }
 
 void AdStandIn::_end(bool earned) {

@@ -89,10 +89,15 @@ public:
     bool IsShowing() const { return _showing.has_value(); }
     // Whole seconds left on the countdown (rounded up); 0 when it is over or nothing shows.
     int SecondsLeft() const;
+    // How much of the countdown has run, 0..1.
+    float Progress() const;
     // The rewarded video's countdown is over: closing now earns the reward.
     bool RewardEarned() const;
     // The overlay's close button.
     void Close();
+    // A tap on the ad itself, on the overlay or the banner: the unit's Clicked notice.
+    void ClickAd();
+    void ClickBanner();
     // The banner bar: created, shown and loaded.
     bool IsBannerVisible() const;
     eng::Color BannerColor() const { return _bannerColor; }

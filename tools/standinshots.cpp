@@ -1,0 +1,140 @@
+// Renders the desktop stand-ins' own screens over a game screen, to look at them:
+//   build/standinshots OUTPUT_FOLDER   -> ad_overlay.png (a rewarded video two seconds in),
+//                                         purchase_sheet.png (the store's sheet for 5,000 coins),
+//                                         ad_banner.png (the banner over the board)
+// Runs headless through the real stand-ins and platform services; the player data lives in a
+// temporary store, never the player's own.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/PlayerDataMgr.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Art.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/ui/UISystem.h"
+#include "platform/AdSDKListener.h"
+#include "platform/AdStandIn.h"
+#include "platform/AndroidBridge.h"
+#include "platform/DeviceStandIn.h"
+#include "platform/SDKInterface.h"
+#include "platform/SelfAdSDK.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+
+void Sprite(eng::Node* parent, const char* art, eng::Vec2 designPos, float scale, const char* layer, int order) {
+    eng::Node* n = eng::Node::Create(art, parent);
+    n->setLocalPosition({designPos.x, designPos.y, 0});
+    n->setLocalScale(scale);
+    auto* r = n->AddComponent<eng::SpriteRenderer>();
+    r->sprite = eng::Art::GetSprite(art);
+    r->designSpace = true;
+    r->SetSortingLayer(layer);
+    r->sortingOrder = order;
+}
+
+// The board the player left for the ad or the store: a background and rows of bubbles.
+void BuildGameScreen() {
+    eng::Node* root = eng::Node::Create("GameScreen");
+    root->SetSurviveScene(true);
+    auto* bg = eng::Node::Create("Background", root);
+    bg->setLocalScale(4.0f);
+    auto* bgr = bg->AddComponent<eng::SpriteRenderer>();
+    bgr->sprite = eng::Art::GetSprite("ktv_game_bg");
+    bgr->SetSortingLayer("Default");
+    bgr->sortingOrder = -100;
+    const char* colours[] = {"red", "yellow", "blue", "green", "purple", "pink", "cyan"};
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 9 - row % 2; ++col) {
+            std::string art = std::string("ktv_item_bubble_") + colours[(col * 3 + row * 2 + col / 3) % 7];
+            Sprite(root, art.c_str(), {48.0f + col * 78.0f + (row % 2) * 39.0f, 1210.0f - row * 68.0f}, 100.0f,
+                   "Game", 0);
+        }
+    Sprite(root, "ktv_item_bubble_pink", {360, 300}, 110.0f, "Game", 1);
+}
+
+bool Save(const fs::path& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h)) {
+        std::fprintf(stderr, "standinshots: could not write %s\n", file.string().c_str());
+        return false;
+    }
+    std::printf("%s\n", file.string().c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args = eng::Settings::ParseArgs(argc, argv);
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: standinshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const fs::path out = args[0];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (!fs::is_directory(out)) {
+        std::fprintf(stderr, "standinshots: cannot create %s\n", out.string().c_str());
+        return 1;
+    }
+    const fs::path store = fs::temp_directory_path() / ("standinshots-" + std::to_string(getpid()));
+    fs::create_directories(store, ec);
+    eng::PrefStore::OpenAt(store / "prefs.db");
+
+    eng::App& app = eng::App::Get();
+    app.setHeadless(true);
+    eng::InstallCoreSystems();
+    eng::GraphicsOptions options;
+    options.headless = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    if (!eng::Graphics::Open(options)) {
+        std::fprintf(stderr, "standinshots: no renderer\n");
+        return 1;
+    }
+    eng::ui::UISystem::Install();
+    DeviceStandIn::Install();
+    AdStandIn::Install();
+    AdSDKListener::CreateSceneObject();
+    SelfAdSDK::CreateSceneObject();
+    BuildGameScreen();
+    app.StepFrames(40);  // the SDK starts and its ads load
+
+    int rc = 0;
+    SDKInterface::PlayVideo(VideoAdReason::Spin);
+    app.StepFrames(120);
+    if (!Save(out / "ad_overlay.png")) rc = 1;
+    AdStandIn::Instance()->Close();
+    app.StepFrames(2);
+
+    SDKInterface::Pay(StorePackage::BuyCoin2, "L");
+    app.StepFrames(2);
+    if (!Save(out / "purchase_sheet.png")) rc = 1;
+    DeviceStandIn::Instance()->Store().Cancel();
+    app.StepFrames(2);
+
+    for (int level = 1; level < 8; ++level) PlayerDataMgr::Instance().SetLevelStars(level, 3);
+    AndroidBridge::ShowBanner();
+    app.StepFrames(2);
+    if (!Save(out / "ad_banner.png")) rc = 1;
+
+    eng::Graphics::Close();
+    eng::PrefStore::CloseProcessStore();
+    fs::remove_all(store, ec);
+    return rc;
+}
