@@ -2,10 +2,6 @@
 // translations and best fit together:
 //   build/langsample OUTPUT_FOLDER      -> OUTPUT_FOLDER/0_English.png .. 9_Korean.png
 // Runs headless; the player data lives in a temporary store, never the player's own.
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,19 +9,13 @@
 #include "core/PlayerDataMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
-#include "engine/core/PrefStore.h"
-#include "engine/core/Settings.h"
 #include "engine/render/Art.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
-
-namespace fs = std::filesystem;
+#include "tools/PictureTool.h"
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
 const eng::Color kInk{0.42f, 0.22f, 0.08f, 1};
 const eng::Color kAccent{0.85f, 0.36f, 0.05f, 1};
 
@@ -136,55 +126,18 @@ eng::Node* BuildSample(Language language) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args = eng::Settings::ParseArgs(argc, argv);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: langsample OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const fs::path out = args[0];
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    if (!fs::is_directory(out)) {
-        std::fprintf(stderr, "langsample: cannot create %s\n", out.string().c_str());
-        return 1;
-    }
-
-    const fs::path store = fs::temp_directory_path() / ("langsample-" + std::to_string(getpid()));
-    fs::create_directories(store, ec);
-    eng::PrefStore::OpenAt(store / "prefs.db");
-
+    PictureTool tool("langsample");
+    if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    app.setHeadless(true);
-    eng::InstallCoreSystems();
-    eng::GraphicsOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    if (!eng::Graphics::Open(options)) {
-        std::fprintf(stderr, "langsample: no renderer\n");
-        return 1;
-    }
 
-    int rc = 0;
     for (const auto& row : LanguageNames()) {
         PlayerDataMgr::Instance().SetCurrentLanguage(static_cast<int>(row.value));
         LanguageMgr::Instance().WarmUpFont();
         eng::Node* sample = BuildSample(row.value);
         app.StepFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        fs::path file = out / (std::to_string(static_cast<int>(row.value)) + "_" + row.name + ".png");
-        if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h)) {
-            std::fprintf(stderr, "langsample: could not write %s\n", file.string().c_str());
-            rc = 1;
-        } else {
-            std::printf("%s\n", file.string().c_str());
-        }
+        tool.Save(std::to_string(static_cast<int>(row.value)) + "_" + row.name + ".png");
         eng::Node::Destroy(sample);
         app.StepFrames(1);
     }
-    eng::Graphics::Close();
-    eng::PrefStore::CloseProcessStore();
-    fs::remove_all(store, ec);
-    return rc;
+    return tool.ExitCode();
 }

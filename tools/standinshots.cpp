@@ -4,21 +4,13 @@
 //                                         ad_banner.png (the banner over the board)
 // Runs headless through the real stand-ins and platform services; the player data lives in a
 // temporary store, never the player's own.
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/PlayerDataMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
-#include "engine/core/PrefStore.h"
-#include "engine/core/Settings.h"
 #include "engine/render/Art.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/UISystem.h"
@@ -28,12 +20,9 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/SDKInterface.h"
 #include "platform/SelfAdSDK.h"
-
-namespace fs = std::filesystem;
+#include "tools/PictureTool.h"
 
 namespace {
-
-constexpr int kWidth = 720, kHeight = 1280;
 
 void Sprite(eng::Node* parent, const char* art, eng::Vec2 designPos, float scale, const char* layer, int order) {
     eng::Node* n = eng::Node::Create(art, parent);
@@ -66,47 +55,12 @@ void BuildGameScreen() {
     Sprite(root, "ktv_item_bubble_pink", {360, 300}, 110.0f, "Game", 1);
 }
 
-bool Save(const fs::path& file) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h)) {
-        std::fprintf(stderr, "standinshots: could not write %s\n", file.string().c_str());
-        return false;
-    }
-    std::printf("%s\n", file.string().c_str());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args = eng::Settings::ParseArgs(argc, argv);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: standinshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const fs::path out = args[0];
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    if (!fs::is_directory(out)) {
-        std::fprintf(stderr, "standinshots: cannot create %s\n", out.string().c_str());
-        return 1;
-    }
-    const fs::path store = fs::temp_directory_path() / ("standinshots-" + std::to_string(getpid()));
-    fs::create_directories(store, ec);
-    eng::PrefStore::OpenAt(store / "prefs.db");
-
+    PictureTool tool("standinshots");
+    if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    app.setHeadless(true);
-    eng::InstallCoreSystems();
-    eng::GraphicsOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    if (!eng::Graphics::Open(options)) {
-        std::fprintf(stderr, "standinshots: no renderer\n");
-        return 1;
-    }
     eng::ui::UISystem::Install();
     DeviceStandIn::Install();
     AdStandIn::Install();
@@ -115,26 +69,22 @@ int main(int argc, char** argv) {
     BuildGameScreen();
     app.StepFrames(40);  // the SDK starts and its ads load
 
-    int rc = 0;
     SDKInterface::PlayVideo(VideoAdReason::Spin);
     app.StepFrames(120);
-    if (!Save(out / "ad_overlay.png")) rc = 1;
+    tool.Save("ad_overlay.png");
     AdStandIn::Instance()->Close();
     app.StepFrames(2);
 
     SDKInterface::Pay(StorePackage::BuyCoin2, "L");
     app.StepFrames(2);
-    if (!Save(out / "purchase_sheet.png")) rc = 1;
+    tool.Save("purchase_sheet.png");
     DeviceStandIn::Instance()->Store().Cancel();
     app.StepFrames(2);
 
     for (int level = 1; level < 8; ++level) PlayerDataMgr::Instance().SetLevelStars(level, 3);
     AndroidBridge::ShowBanner();
     app.StepFrames(2);
-    if (!Save(out / "ad_banner.png")) rc = 1;
+    tool.Save("ad_banner.png");
 
-    eng::Graphics::Close();
-    eng::PrefStore::CloseProcessStore();
-    fs::remove_all(store, ec);
-    return rc;
+    return tool.ExitCode();
 }

@@ -1,0 +1,98 @@
+#pragma once
+// The frame of the developer tools that render pictures headless (langsample, standinshots):
+// one argument, the output folder; the player data in a temporary store, never the player's
+// own; the offscreen renderer at the design size.
+//
+//   PictureTool tool("langsample");
+//   if (!tool.Start(argc, argv)) return tool.ExitCode();
+//   ... build a screen, step frames ...
+//   tool.Save("0_English.png");
+//   return tool.ExitCode();
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+
+class PictureTool {
+public:
+    static constexpr int kWidth = 720, kHeight = 1280;
+
+    explicit PictureTool(const char* name) : _name(name) {}
+    PictureTool(const PictureTool&) = delete;
+    PictureTool& operator=(const PictureTool&) = delete;
+
+    ~PictureTool() {
+        if (!_started) return;
+        eng::Graphics::Close();
+        eng::PrefStore::CloseProcessStore();
+        std::error_code ec;
+        std::filesystem::remove_all(_store, ec);
+    }
+
+    // False, with a message and ExitCode set, when the run cannot start.
+    bool Start(int argc, char** argv) {
+        namespace fs = std::filesystem;
+        std::vector<std::string> args = eng::Settings::ParseArgs(argc, argv);
+        if (args.size() != 1) {
+            std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", _name);
+            _rc = 2;
+            return false;
+        }
+        _out = args[0];
+        std::error_code ec;
+        fs::create_directories(_out, ec);
+        if (!fs::is_directory(_out)) {
+            std::fprintf(stderr, "%s: cannot create %s\n", _name, _out.string().c_str());
+            _rc = 1;
+            return false;
+        }
+        _store = fs::temp_directory_path() / (std::string(_name) + "-" + std::to_string(getpid()));
+        fs::create_directories(_store, ec);
+        eng::PrefStore::OpenAt(_store / "prefs.db");
+        _started = true;
+
+        eng::App& app = eng::App::Get();
+        app.setHeadless(true);
+        eng::InstallCoreSystems();
+        eng::GraphicsOptions options;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        if (!eng::Graphics::Open(options)) {
+            std::fprintf(stderr, "%s: no renderer\n", _name);
+            _rc = 1;
+            return false;
+        }
+        return true;
+    }
+
+    // The frame drawn now, as a PNG in the output folder; prints its path.
+    bool Save(const std::string& fileName) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::filesystem::path file = _out / fileName;
+        if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h)) {
+            std::fprintf(stderr, "%s: could not write %s\n", _name, file.string().c_str());
+            _rc = 1;
+            return false;
+        }
+        std::printf("%s\n", file.string().c_str());
+        return true;
+    }
+
+    int ExitCode() const { return _rc; }
+
+private:
+    const char* _name;
+    std::filesystem::path _out, _store;
+    bool _started = false;
+    int _rc = 0;
+};
