@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Art.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
 
 class PictureTool {
 public:
@@ -89,6 +92,29 @@ public:
     }
 
     int ExitCode() const { return _rc; }
+
+    // A sprite at a design point (sprites are 100 pixels a unit: scale 100 is one pixel a point).
+    static eng::SpriteRenderer* Sprite(eng::Node* parent, const char* art, eng::Vec2 designPos, float scale,
+                                       const char* layer, int order) {
+        eng::Node* n = eng::Node::Create(art, parent);
+        n->setLocalPosition({designPos.x, designPos.y, 0});
+        n->setLocalScale(scale);
+        auto* r = n->AddComponent<eng::SpriteRenderer>();
+        r->sprite = eng::Art::GetSprite(art);
+        r->designSpace = true;
+        r->SetSortingLayer(layer);
+        r->sortingOrder = order;
+        return r;
+    }
+    // The board screen's background behind everything.
+    static void Background(eng::Node* parent) {
+        auto* bg = eng::Node::Create("Background", parent);
+        bg->setLocalScale(4.0f);
+        auto* r = bg->AddComponent<eng::SpriteRenderer>();
+        r->sprite = eng::Art::GetSprite("ktv_game_bg");
+        r->SetSortingLayer("Default");
+        r->sortingOrder = -100;
+    }
 
 private:
     const char* _name;

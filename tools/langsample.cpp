@@ -23,23 +23,10 @@ const eng::Color kAccent{0.85f, 0.36f, 0.05f, 1};
 const char* const kNativeNames[kLanguageCount] = {"English", "Français", "Русский", "简体中文", "Deutsch",
                                                   "Italiano", "Español",  "繁體中文", "日本語",   "한국어"};
 
-eng::SpriteRenderer* Sprite(eng::Node* parent, const char* art, eng::Vec2 designPos, float scale, const char* layer,
-                            int order) {
-    eng::Node* n = eng::Node::Create(art, parent);
-    n->setLocalPosition({designPos.x, designPos.y, 0});
-    n->setLocalScale(scale);
-    auto* r = n->AddComponent<eng::SpriteRenderer>();
-    r->sprite = eng::Art::GetSprite(art);
-    r->designSpace = true;
-    r->SetSortingLayer(layer);
-    r->sortingOrder = order;
-    return r;
-}
-
 // A 9-slice panel over a design rectangle (x, y from the bottom left).
 void Panel(eng::Node* parent, const char* art, eng::Rect rect, const char* layer, int order) {
     // Sprites are 100 pixels a unit: scale 100 makes one sprite pixel one design point.
-    auto* r = Sprite(parent, art, rect.center(), 100.0f, layer, order);
+    auto* r = PictureTool::Sprite(parent, art, rect.center(), 100.0f, layer, order);
     r->drawMode = eng::SpriteDrawMode::Sliced;
     r->size = {rect.w / 100.0f, rect.h / 100.0f};
 }
@@ -67,19 +54,15 @@ eng::Node* BuildSample(Language language) {
     LanguageMgr& lang = LanguageMgr::Instance();
     eng::Node* root = eng::Node::Create("LanguageSample");
 
-    auto* bg = eng::Node::Create("Background", root);
-    bg->setLocalScale(4.0f);
-    auto* bgr = bg->AddComponent<eng::SpriteRenderer>();
-    bgr->sprite = eng::Art::GetSprite("ktv_game_bg");
-    bgr->SetSortingLayer("Default");
-    bgr->sortingOrder = -100;
+    PictureTool::Background(root);
 
     // A strip of the board peeking out above the popup.
     const char* colours[] = {"red", "yellow", "blue", "green", "purple", "pink", "cyan"};
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 9 - row; ++col) {
             std::string art = std::string("ktv_item_bubble_") + colours[(col * 3 + row * 2) % 7];
-            Sprite(root, art.c_str(), {48.0f + col * 78.0f + row * 39.0f, 1240.0f - row * 68.0f}, 100.0f, "UI1", 0);
+            PictureTool::Sprite(root, art.c_str(), {48.0f + col * 78.0f + row * 39.0f, 1240.0f - row * 68.0f}, 100.0f,
+                                "UI1", 0);
         }
 
     // Title over the panel.
@@ -102,7 +85,7 @@ eng::Node* BuildSample(Language language) {
     for (int i = 0; i < 3; ++i) {
         float y = 800.0f - i * 128.0f;
         Panel(root, "ui_panel_inset", {70, y - 58, 580, 116}, "UI1", 2);
-        Sprite(root, boosters[i].icon, {128, y}, 90.0f, "UI1", 3);
+        PictureTool::Sprite(root, boosters[i].icon, {128, y}, 90.0f, "UI1", 3);
         lang.SetPropName(TextBox(root, {408, y + 30}, {460, 42}, 32, kAccent, "UI1", 3, eng::TextAnchor::MiddleLeft),
                          boosters[i].kind);
         lang.SetPropDesc(TextBox(root, {408, y - 20}, {460, 62}, 23, kInk, "UI1", 3, eng::TextAnchor::MiddleLeft),

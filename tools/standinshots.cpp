@@ -24,35 +24,19 @@
 
 namespace {
 
-void Sprite(eng::Node* parent, const char* art, eng::Vec2 designPos, float scale, const char* layer, int order) {
-    eng::Node* n = eng::Node::Create(art, parent);
-    n->setLocalPosition({designPos.x, designPos.y, 0});
-    n->setLocalScale(scale);
-    auto* r = n->AddComponent<eng::SpriteRenderer>();
-    r->sprite = eng::Art::GetSprite(art);
-    r->designSpace = true;
-    r->SetSortingLayer(layer);
-    r->sortingOrder = order;
-}
-
 // The board the player left for the ad or the store: a background and rows of bubbles.
 void BuildGameScreen() {
     eng::Node* root = eng::Node::Create("GameScreen");
     root->SetSurviveScene(true);
-    auto* bg = eng::Node::Create("Background", root);
-    bg->setLocalScale(4.0f);
-    auto* bgr = bg->AddComponent<eng::SpriteRenderer>();
-    bgr->sprite = eng::Art::GetSprite("ktv_game_bg");
-    bgr->SetSortingLayer("Default");
-    bgr->sortingOrder = -100;
+    PictureTool::Background(root);
     const char* colours[] = {"red", "yellow", "blue", "green", "purple", "pink", "cyan"};
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 9 - row % 2; ++col) {
             std::string art = std::string("ktv_item_bubble_") + colours[(col * 3 + row * 2 + col / 3) % 7];
-            Sprite(root, art.c_str(), {48.0f + col * 78.0f + (row % 2) * 39.0f, 1210.0f - row * 68.0f}, 100.0f,
+            PictureTool::Sprite(root, art.c_str(), {48.0f + col * 78.0f + (row % 2) * 39.0f, 1210.0f - row * 68.0f}, 100.0f,
                    "Game", 0);
         }
-    Sprite(root, "ktv_item_bubble_pink", {360, 300}, 110.0f, "Game", 1);
+    PictureTool::Sprite(root, "ktv_item_bubble_pink", {360, 300}, 110.0f, "Game", 1);
 }
 
 }  // namespace
