@@ -3,12 +3,24 @@
 #include <string>
 
 #include "board/BoardTemplates.h"
+#include "board/BoardTextMesh.h"
 #include "core/ExtensionUtil.h"
 #include "core/ResIds.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Binding.h"
+#include "engine/ui/ComponentRegistry.h"
+
+BG_UI_COMPONENT(BubbleCellView, "BubbleCellView");
+BG_UI_BINDING(BubbleCellViewBinding, "KTV_ITEM_CELL",
+              {
+                  {"", eng::ui::Kind<BubbleCellView>()},
+                  {"", eng::ui::Kind<eng::CircleCollider>()},
+                  {"outline", eng::ui::Kind<eng::SpriteRenderer>()},
+              });
+BG_UI_BINDING(HintNumberBinding, "KTV_ITEM_HINT_NUM", {{"", eng::ui::Kind<BoardTextMesh>()}});
 
 eng::Node* BubbleCellView::GetTransform() { return node(); }
 
@@ -60,7 +72,7 @@ void BubbleCellView::ShowHintNumber(bool show, int number) {
     SetOutlineVisible(show);
     if (!_hintText) {
         eng::Node* n = InstantiateBoardTemplate(PrefabName::KTV_ITEM_HINT_NUM, node());
-        if (n) _hintText.Reset(n->GetComponentInChildren<eng::TextRenderer>(true));
+        if (n) _hintText.Reset(n->GetComponentInChildren<BoardTextMesh>(true));
     }
     if (eng::TextRenderer* text = _hintText.get()) {
         text->node()->SetActive(show);

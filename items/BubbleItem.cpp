@@ -3,6 +3,13 @@
 #include "core/ResRef.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Binding.h"
+
+BG_UI_BINDING(BubbleItemBinding, "KTV_ITEM_BUBBLE",
+              {
+                  {"show", eng::ui::Kind<eng::Node>()},
+                  {"show/sp", eng::ui::Kind<eng::SpriteRenderer>()},
+              });
 
 SpriteName BubbleItem::ColorSprite(BubbleColor color) {
     switch (color) {

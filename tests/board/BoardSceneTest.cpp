@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardTemplates.h"
 #include "board/BubbleCellView.h"
 #include "board/ItemPool.h"
 #include "core/SortingLayers.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Binding.h"
 #include "tests/board/BoardTestKit.h"
 #include "tests/support/FrameCapture.h"
 
@@ -138,6 +140,22 @@ TEST_F(CellViewTest, HintNumberIsMadeOnFirstUse) {
     EXPECT_EQ(view->GetHintText()->text, "7");
     EXPECT_TRUE(view->GetOutline()->enabled());
     EXPECT_EQ(view->GetHintText()->node()->parent(), view->node());
+}
+
+TEST_F(CellViewTest, BoardTemplatesMeetTheirBindings) {
+    // The bindings live with the classes that bind them, which only the game's board links in.
+    for (const char* name : {"BubbleCellViewBinding", "HintNumberBinding", "BubbleItemBinding"}) {
+        const eng::ui::BindingTable* table = eng::ui::Bindings::Find(name);
+        ASSERT_NE(table, nullptr) << name;
+        std::string problems;
+        for (const std::string& p : eng::ui::Bindings::Check(*table)) problems += "\n  " + p;
+        EXPECT_TRUE(problems.empty()) << name << ":" << problems;
+    }
+    testenv::LogCapture log;
+    EXPECT_EQ(InstantiateBoardTemplate(PrefabName::KTV_ITEM_ALIEN, nullptr), nullptr);
+    EXPECT_TRUE(log.Contains("InstantiateBoardTemplate failed, template KTV_ITEM_ALIEN did not load"));
+    EXPECT_EQ(InstantiateBoardTemplate(PrefabName::None, nullptr), nullptr);
+    EXPECT_TRUE(log.Contains("InstantiateBoardTemplate failed, no template None"));
 }
 
 class BoardDrawTest : public BoardTest {};
