@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "engine/core/App.h"
@@ -16,6 +18,23 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+
+// Counts heap allocations, so the benchmarks can show that raycasts and idle layout flushes
+// allocate nothing. (GCC cannot see that these replacements pair up.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+size_t g_allocations = 0;
+}
+void* operator new(size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace eng;
@@ -122,6 +141,12 @@ BENCHMARK(BM_Ui500NodesOneColumnChanges)->Unit(benchmark::kMicrosecond);
 static void BM_Ui500NodesRaycast(benchmark::State& state) {
     Screen500 s;
     Vec2 p{100, 900};
-    for (auto _ : state) benchmark::DoNotOptimize(EventSystem::RaycastTop(p));
+    EventSystem::RaycastTop(p);  // warm: ancestry caches
+    size_t before = g_allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EventSystem::RaycastTop(p));
+        UISystem::FlushLayout();
+    }
+    state.counters["allocs/iter"] = double(g_allocations - before) / double(state.iterations());
 }
 BENCHMARK(BM_Ui500NodesRaycast)->Unit(benchmark::kMicrosecond);

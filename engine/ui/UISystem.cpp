@@ -113,9 +113,7 @@ void LayoutQueue::Flush() {
         }
         groups.clear();
     }
-    for (auto& r : s.dirtyRects)
-        if (r) r->queued_ = false;
-    s.dirtyRects.clear();
+    // Whatever a runaway tree left stays queued for the next flush (a dirty rect is always queued).
     s.flushing = false;
 }
 
