@@ -540,6 +540,11 @@ struct TemplateBuilder {
         TemplateComponent tc;
         tc.type = type;
         for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() == "enabled") {
+                if (it.value().is_boolean()) tc.enabled = it.value().get<bool>();
+                else Err(file, path, label + ": \"enabled\" must be true or false");
+                continue;
+            }
             const FieldDesc* fd = type->FindField(it.key());
             if (!fd) {
                 Err(file, path, label + ": unknown field \"" + it.key() + "\" of " + type->name);
@@ -802,7 +807,9 @@ Node* Make(const TemplateNode& t, Node* parent, ApplyContext& ctx, bool isRoot) 
         } catch (const std::exception& e) {
             ctx.Error("cannot add " + tc.type->name + ": " + e.what());
         }
-        if (c) ReadFields(tc, tc.type->cast(c), ctx);
+        if (!c) continue;
+        ReadFields(tc, tc.type->cast(c), ctx);
+        if (!tc.enabled) c->setEnabled(false);  // before the tree goes live: no OnEnable
     }
     for (const TemplateNode& c : t.children) Make(c, n, ctx, false);
     return n;

@@ -59,6 +59,7 @@ private:
 
 struct TemplateComponent {
     const ComponentType* type = nullptr;
+    bool enabled = true;  // "enabled": false adds it switched off
     std::vector<std::pair<const FieldDesc*, Json>> fields;
 };
 

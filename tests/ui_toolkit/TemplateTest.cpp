@@ -269,6 +269,7 @@ TEST_F(TemplateTest, ItemTemplatesBuildWorldNodes) {
          "children": [{"name": "bird", "skeleton": {"desc": {"name": "bird", "sprite": "ktv_item_bubble_blue",
                         "animations": [{"name": "idle", "duration": 1.2, "motion": "Bob"}]},
                         "startAnimation": "idle"}}]},
+        {"name": "outline", "sprite": {"sprite": "spr:ui_ring", "sortingLayer": "Game", "enabled": false}},
         {"name": "fx", "particles": {"effect": {"name": "pop", "emitters": [{"name": "e", "sprite": "ui_star", "rate": 5}]},
                                       "sortingLayer": "Particle", "sortingOrder": 3, "playOnEnable": false}}
       ]})";
@@ -294,6 +295,7 @@ TEST_F(TemplateTest, ItemTemplatesBuildWorldNodes) {
     auto* sk = show->Find("bird")->GetComponent<SkeletonAnimation>();
     ASSERT_NE(sk->desc(), nullptr);
     EXPECT_EQ(sk->startAnimation, "idle");
+    EXPECT_FALSE(n->Find("outline")->GetComponent<SpriteRenderer>()->enabled());
     auto* ps = n->Find("fx")->GetComponent<ParticleSystem>();
     ASSERT_NE(ps->desc(), nullptr);
     EXPECT_EQ(ps->sortingLayerID, SortingLayer::NameToID("Particle"));
