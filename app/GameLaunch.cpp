@@ -10,6 +10,7 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/SDKInterface.h"
 #include "platform/SelfAdSDK.h"
+#include "ui/UIViewRoot.h"
 
 #include <cmath>
 #include <string>
@@ -196,6 +197,7 @@ int RunGame(int argc, char** argv) {
     // So do the native messages' receiver and the ad wrapper, which starts the ad SDK.
     auto makeBoot = [] {
         if (!ProcessCtrl::Instance) Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
+        UIViewRoot::CreateSceneObject();
         AdSDKListener::CreateSceneObject();
         SelfAdSDK::CreateSceneObject();
     };

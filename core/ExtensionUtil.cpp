@@ -4,6 +4,8 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 eng::Vec2 ExtensionUtil::GetPosition2D(const eng::Node* node) { return node ? node->position().xy() : eng::Vec2{}; }
 
@@ -12,12 +14,16 @@ void ExtensionUtil::SetPosition2D(eng::Node* node, float x, float y) {
     node->setPosition({x, y, node->position().z});
 }
 
-// Stand-in until the UI toolkit's rect transform lands: the local position's x and y.
-eng::Vec2 ExtensionUtil::GetAnchoredPos(const eng::Node* rect) { return rect ? rect->localPosition().xy() : eng::Vec2{}; }
+eng::Vec2 ExtensionUtil::GetAnchoredPos(const eng::Node* rect) {
+    if (!rect) return {};
+    if (auto* rt = eng::ui::RectTransform::Of(rect)) return rt->anchoredPosition();
+    return rect->localPosition().xy();
+}
 
 void ExtensionUtil::SetAnchoredPos(eng::Node* rect, eng::Vec2 pos) {
     if (!rect) return;
-    rect->setLocalPosition({pos.x, pos.y, rect->localPosition().z});
+    if (auto* rt = eng::ui::RectTransform::Of(rect)) rt->setAnchoredPosition(pos);
+    else rect->setLocalPosition({pos.x, pos.y, rect->localPosition().z});
 }
 
 void ExtensionUtil::SetAnchoredX(eng::Node* rect, float x) { SetAnchoredPos(rect, {x, GetAnchoredPos(rect).y}); }
@@ -80,6 +86,12 @@ void ExtensionUtil::EnableBestFit(eng::TextStyle& style) {
 
 void ExtensionUtil::EnableBestFit(eng::TextRenderer* text) {
     if (text) EnableBestFit(text->style);
+}
+
+void ExtensionUtil::EnableBestFit(eng::ui::Text* text) {
+    if (!text || text->bestFit()) return;
+    text->setBestFitRange(kBestFitMinSize, text->fontSize());
+    text->setBestFit(true);
 }
 
 eng::DateTime ExtensionUtil::DayStart(const eng::DateTime& date) { return date.Date(); }

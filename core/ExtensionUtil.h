@@ -12,6 +12,9 @@
 namespace eng {
 struct TextStyle;
 class TextRenderer;
+namespace ui {
+class Text;
+}
 }  // namespace eng
 
 // Small helpers over the engine's objects that fix conventions other code relies on: the
@@ -27,10 +30,8 @@ public:
     // Sets the world position to (x, y), keeping z.
     static void SetPosition2D(eng::Node* node, float x, float y);
 
-    // The anchored position of a UI rectangle. The UI toolkit's rect transform owns it once it
-    // exists; until then a node's local x and y stand for it (the anchored position of a
-    // rectangle anchored at its parent's pivot). Every anchored move of the game goes through
-    // these two, so the toolkit changes only them.
+    // The anchored position of a UI rectangle (its rect transform's); a node without a rect
+    // transform answers and takes its local x and y.
     static eng::Vec2 GetAnchoredPos(const eng::Node* rect);
     static void SetAnchoredPos(eng::Node* rect, eng::Vec2 pos);
     // Sets one coordinate of the anchored position and keeps the other.
@@ -73,6 +74,7 @@ public:
     // it is. A null text does nothing.
     static void EnableBestFit(eng::TextStyle& style);
     static void EnableBestFit(eng::TextRenderer* text);
+    static void EnableBestFit(eng::ui::Text* text);
 
     static constexpr int kBestFitMinSize = 2;
 

@@ -5,6 +5,7 @@
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Text.h"
 
 namespace {
 const std::string kEmpty;
@@ -82,24 +83,31 @@ const std::string& LanguageMgr::GetText(std::string_view key, Language language)
     return column < it->second.size() ? it->second[column] : kEmpty;
 }
 
-void LanguageMgr::SetText(eng::TextRenderer* text, std::string_view key) {
+void LanguageMgr::SetText(LangText text, std::string_view key) {
     if (text) ApplyText(text, GetText(key));
 }
 
-void LanguageMgr::SetTextFormatList(eng::TextRenderer* text, std::string_view key, const std::vector<FmtArg>& args) {
+void LanguageMgr::SetTextFormatList(LangText text, std::string_view key, const std::vector<FmtArg>& args) {
     if (text) ApplyText(text, FmtList(GetText(key), args));
 }
 
-void LanguageMgr::ApplyText(eng::TextRenderer* text, std::string_view value) {
+void LanguageMgr::ApplyText(LangText text, std::string_view value) {
     if (!text) return;
     eng::FontPtr font = GetFont();
-    if (text->style.font != font) text->style.font = font;
-    if (text->text != value) text->text = value;
+    if (eng::TextRenderer* r = text.renderer()) {
+        if (r->style.font != font) r->style.font = font;
+        if (r->text != value) r->text = value;
+    } else if (eng::ui::Text* t = text.ui()) {
+        if (t->font() != font) t->setFont(font);
+        if (t->text() != value) t->setText(value);
+    }
     AdjustText(text);
 }
 
-void LanguageMgr::AdjustText(eng::TextRenderer* text) {
-    if (text && GetLanguage() != Language::English) ExtensionUtil::EnableBestFit(text);
+void LanguageMgr::AdjustText(LangText text) {
+    if (!text || GetLanguage() == Language::English) return;
+    if (text.renderer()) ExtensionUtil::EnableBestFit(text.renderer());
+    else ExtensionUtil::EnableBestFit(text.ui());
 }
 
 eng::FontPtr LanguageMgr::GetFont() { return FontOf(GetLanguage()); }
@@ -153,7 +161,7 @@ std::string LanguageMgr::GetPropName(PropType kind) {
     return key ? GetText(key) : std::string();
 }
 
-void LanguageMgr::SetPropName(eng::TextRenderer* text, PropType kind) {
+void LanguageMgr::SetPropName(LangText text, PropType kind) {
     if (text) ApplyText(text, GetPropName(kind));
 }
 
@@ -162,7 +170,7 @@ std::string LanguageMgr::GetPropDesc(PropType kind) {
     return key ? GetText(key) : std::string();
 }
 
-void LanguageMgr::SetPropDesc(eng::TextRenderer* text, PropType kind) {
+void LanguageMgr::SetPropDesc(LangText text, PropType kind) {
     if (text) ApplyText(text, GetPropDesc(kind));
 }
 
@@ -171,11 +179,11 @@ std::string LanguageMgr::GetGoalText(CollectType goal, bool isShort) {
     return key ? GetText(key) : std::string();
 }
 
-void LanguageMgr::SetGoalText(eng::TextRenderer* text, CollectType goal, bool isShort) {
+void LanguageMgr::SetGoalText(LangText text, CollectType goal, bool isShort) {
     if (text) ApplyText(text, GetGoalText(goal, isShort));
 }
 
-void LanguageMgr::SetGoalTextFormatList(eng::TextRenderer* text, CollectType goal, bool isShort,
+void LanguageMgr::SetGoalTextFormatList(LangText text, CollectType goal, bool isShort,
                                         const std::vector<FmtArg>& args) {
     if (text) ApplyText(text, FmtList(GetGoalText(goal, isShort), args));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,26 @@
 
 namespace eng {
 class TextRenderer;
+namespace ui {
+class Text;
 }
+}  // namespace eng
+
+// A text component the localization writes into: the engine's world text or the UI toolkit's
+// Text (every screen's). Either pointer (or null) converts to it.
+class LangText {
+public:
+    LangText(std::nullptr_t) {}
+    LangText(eng::TextRenderer* text) : _renderer(text) {}
+    LangText(eng::ui::Text* text) : _ui(text) {}
+    explicit operator bool() const { return _renderer || _ui; }
+    eng::TextRenderer* renderer() const { return _renderer; }
+    eng::ui::Text* ui() const { return _ui; }
+
+private:
+    eng::TextRenderer* _renderer = nullptr;
+    eng::ui::Text* _ui = nullptr;
+};
 
 // The texts shown on screen, by key, in the player's language (CurrentLanguage of the player
 // data), from the tab-separated table "Language": a header line, then one line per key with a
@@ -44,18 +64,18 @@ public:
     const std::string& GetText(std::string_view key, Language language);
 
     // ---- Texts into components ----
-    void SetText(eng::TextRenderer* text, std::string_view key);
+    void SetText(LangText text, std::string_view key);
     // The key's text formatted with args ("{0}", "{1}" ...).
     template <class... A>
-    void SetTextFormat(eng::TextRenderer* text, std::string_view key, A&&... args) {
+    void SetTextFormat(LangText text, std::string_view key, A&&... args) {
         SetTextFormatList(text, key, {FmtArg(std::forward<A>(args))...});
     }
-    void SetTextFormatList(eng::TextRenderer* text, std::string_view key, const std::vector<FmtArg>& args);
+    void SetTextFormatList(LangText text, std::string_view key, const std::vector<FmtArg>& args);
     // Sets the current language's font and the value, each only when it differs, then AdjustText.
-    void ApplyText(eng::TextRenderer* text, std::string_view value);
+    void ApplyText(LangText text, std::string_view value);
     // Outside English: best fit on, from size 2 to the component's font size. English keeps its
     // fixed size.
-    void AdjustText(eng::TextRenderer* text);
+    void AdjustText(LangText text);
 
     // ---- Fonts ----
     eng::FontPtr GetFont();
@@ -70,16 +90,16 @@ public:
     static const char* GoalTextKey(CollectType goal, bool isShort);
     // The empty text, without a lookup, for kinds without a key.
     std::string GetPropName(PropType kind);
-    void SetPropName(eng::TextRenderer* text, PropType kind);
+    void SetPropName(LangText text, PropType kind);
     std::string GetPropDesc(PropType kind);
-    void SetPropDesc(eng::TextRenderer* text, PropType kind);
+    void SetPropDesc(LangText text, PropType kind);
     std::string GetGoalText(CollectType goal, bool isShort);
-    void SetGoalText(eng::TextRenderer* text, CollectType goal, bool isShort);
+    void SetGoalText(LangText text, CollectType goal, bool isShort);
     template <class... A>
-    void SetGoalTextFormat(eng::TextRenderer* text, CollectType goal, bool isShort, A&&... args) {
+    void SetGoalTextFormat(LangText text, CollectType goal, bool isShort, A&&... args) {
         SetGoalTextFormatList(text, goal, isShort, {FmtArg(std::forward<A>(args))...});
     }
-    void SetGoalTextFormatList(eng::TextRenderer* text, CollectType goal, bool isShort,
+    void SetGoalTextFormatList(LangText text, CollectType goal, bool isShort,
                                const std::vector<FmtArg>& args);
 
     // ---- Glyph warm-up ----

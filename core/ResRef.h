@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
+
+namespace eng {
+class Node;
+namespace ui {
+class Template;
+}
+}  // namespace eng
 
 // One registry entry: the asset's name as the project names it ("ktv_Game1").
 struct ResInfo {
@@ -46,6 +54,13 @@ struct PrefabRef {
     PrefabName Id = PrefabName::None;
     std::string LoadPath;
     explicit operator bool() const { return Id != PrefabName::None; }
+    // The template's name: LoadPath without its folder ("KTV_UI_MAIN").
+    std::string TemplateName() const;
+    // The loaded template (null when the id is empty or the file does not load; the loader
+    // logs why once).
+    std::shared_ptr<const eng::ui::Template> Template() const;
+    // A new instance under parent; null when the template does not load.
+    eng::Node* Instantiate(eng::Node* parent) const;
 };
 
 // The game's resource registry: every template, sound, sprite and texture that code asks for by

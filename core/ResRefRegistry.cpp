@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Art.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Template.h"
 
 namespace {
 
@@ -69,6 +70,21 @@ ResRef::ResRef() {
 }
 
 // ---- Lookups ----
+
+std::string PrefabRef::TemplateName() const {
+    size_t slash = LoadPath.rfind('/');
+    return slash == std::string::npos ? LoadPath : LoadPath.substr(slash + 1);
+}
+
+std::shared_ptr<const eng::ui::Template> PrefabRef::Template() const {
+    if (!*this) return nullptr;
+    return eng::ui::Templates::Get(TemplateName());
+}
+
+eng::Node* PrefabRef::Instantiate(eng::Node* parent) const {
+    std::shared_ptr<const eng::ui::Template> tpl = Template();
+    return tpl ? tpl->Instantiate(parent) : nullptr;
+}
 
 PrefabRef ResRef::GetPrefab(PrefabName id) {
     const PrefabInfo* info = EntryOf(Instance().AllPrefabs, id);

@@ -39,7 +39,7 @@ int ScreenAdapter::GetBannerHeight() {
     const ScreenState& s = S();
     if (s.bannerHeight > 0) return s.bannerHeight;
     // Without a UI root yet, its layer is the design area.
-    float layerHeight = UIViewRoot::Instance ? UIViewRoot::Instance->LayerRectHeight : eng::kDesignHeight;
+    float layerHeight = UIViewRoot::Instance ? UIViewRoot::Instance->GetLayerRectHeight() : eng::kDesignHeight;
     if (layerHeight <= 0) layerHeight = eng::kDesignHeight;
     return static_cast<int>(std::ceil(kDefaultBannerUnits / layerHeight * static_cast<float>(s.height)));
 }

@@ -1,12 +1,56 @@
 #pragma once
+#include "core/ZLog.h"
+#include "engine/core/Ref.h"
+#include "ui/UIArgs.h"
+#include "ui/UIId.h"
+#include "ui/UIViewBase.h"
 
-// STAND-IN until the view manager lands: only what the foundation reads of a screen's
-// controller. The view manager's own controller base replaces this file.
+// The controller of one screen: a plain object the view manager creates once and keeps for the
+// run. It receives the open arguments (SetArgs, before OnOpen) and listens to game events while
+// the screen is open: subscribe in OnOpen, unsubscribe in OnClose. Because an animated close
+// keeps IsOpen set until its animation has ended, events are heard until then.
 class UICtrlBase {
 public:
     virtual ~UICtrlBase() = default;
 
-    // True from the start of the view's opening until the end of its closing (an animated
-    // close keeps it true until the animation ends).
+    // True from the moment an open has loaded and placed the view until the close has ended
+    // (after the close animation).
     bool IsOpen = false;
+    // True while the open or the close animation runs; the view manager refuses requests then.
+    bool IsBusy = false;
+
+    // The screen this controller belongs to (set by the view manager at registration).
+    UIId Id() const { return _id; }
+
+    virtual UIViewBase* GetView() const = 0;
+    virtual void SetView(UIViewBase* view) = 0;
+    virtual void ClearView() = 0;
+    // The open arguments, in the order the screen fixes. A short or empty list is normal:
+    // every missing entry takes its default (UIArg).
+    virtual void SetArgs(const UIArgs& args) {}
+    virtual void OnOpen() {}
+    virtual void OnClose() {}
+
+private:
+    friend class UIMgr;
+    UIId _id = UIId::None;
+};
+
+// The controller of a screen whose view class is TView. SetView refuses a view of another class
+// (a template paired with the wrong screen) with an error line.
+template <class TView>
+class UICtrl : public UICtrlBase {
+public:
+    UIViewBase* GetView() const override { return _view.get(); }
+    void SetView(UIViewBase* view) override {
+        auto* typed = dynamic_cast<TView*>(view);
+        if (view && !typed) ZLog::ErrorFormat("UICtrl.SetView failed, ui {0} got a view of another class", ToString(Id()));
+        _view = typed;
+    }
+    void ClearView() override { _view = nullptr; }
+    // The typed view, null until it is loaded (and after it was destroyed).
+    TView* View() const { return _view.get(); }
+
+private:
+    eng::Ref<TView> _view;
 };

@@ -308,17 +308,16 @@ TEST_F(GameUtilTest, PopScaleOvershootsAndSettlesAtOne) {
 }
 
 TEST_F(GameUtilTest, WaitUIClosedWaitsWhileTheControllerIsOpen) {
-    auto none = eng::Routines::Start(host, GameUtil::WaitUIClosed(UIId::Shop));
+    auto none = eng::Routines::Start(host, GameUtil::WaitUIClosed(UIId::None));
     EXPECT_FALSE(eng::Routines::IsRunning(none));  // no controller: ends at once
 
-    UICtrlBase shop;
-    shop.IsOpen = true;
-    UIMgr::Instance().RegisterCtrl(UIId::Shop, &shop);
+    UICtrlBase* shop = UIMgr::Instance().GetCtrl(UIId::Shop);
+    ASSERT_NE(shop, nullptr);
+    shop->IsOpen = true;
     auto wait = eng::Routines::Start(host, GameUtil::WaitUIClosed(UIId::Shop));
     Frames(5);
     EXPECT_TRUE(eng::Routines::IsRunning(wait));
-    shop.IsOpen = false;
+    shop->IsOpen = false;
     Frames(1);
     EXPECT_FALSE(eng::Routines::IsRunning(wait));
-    UIMgr::Instance().RegisterCtrl(UIId::Shop, nullptr);
 }

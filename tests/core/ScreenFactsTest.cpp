@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "tests/support/TestEnv.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UIViewRoot.h"
 
 namespace {
@@ -43,11 +44,13 @@ TEST_F(ScreenFactsTest, ScreenAdapterTakesTheStartUpScreenAndIsNoPhone) {
     EXPECT_FLOAT_EQ(ScreenAdapter::GetSafeBottomRatio(), 0);
 
     // Before the native layer reports a banner: 80 UI units of a 1280-unit root on 1600 pixels.
-    auto* root = eng::Node::Create("UIRoot")->AddComponent<UIViewRoot>();
+    eng::Node* rootNode = eng::Node::Create("UIRoot");
+    auto* rect = rootNode->AddComponent<eng::ui::RectTransform>();
+    rect->setSizeDelta({720, 1280});
+    auto* root = rootNode->AddComponent<UIViewRoot>();
     ASSERT_EQ(UIViewRoot::Instance, root);
-    root->LayerRectHeight = 1280;
     EXPECT_EQ(ScreenAdapter::GetBannerHeight(), 100);
-    root->LayerRectHeight = 1300;  // 98.46 rounds up
+    rect->setSizeDelta({720, 1300});  // 98.46 rounds up
     EXPECT_EQ(ScreenAdapter::GetBannerHeight(), 99);
     EXPECT_FLOAT_EQ(root->GetSafeAreaTop(), 0);
     ScreenAdapter::UpdateBannerHeight();  // no banner on the desktop: still unknown

@@ -1,0 +1,163 @@
+#include "ui/UIPlaceholders.h"
+
+#include <cmath>
+
+#include "core/ConfigTables.h"
+#include "core/Fmt.h"
+#include "core/GameUtil.h"
+#include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
+#include "core/ZEventSystem.h"
+#include "core/ZLog.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Binding.h"
+#include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/ShootManager.h"
+#include "ui/AwardsSource.h"
+#include "ui/UIMgr.h"
+
+namespace ui = eng::ui;
+
+BG_UI_COMPONENT(UIPlaceholderView, "UIPlaceholderView");
+BG_UI_COMPONENT(UIPlaceholderSceneView, "UIPlaceholderSceneView");
+BG_UI_COMPONENT(UIDebugInfoPlaceholderView, "UIDebugInfoPlaceholderView");
+
+BG_UI_BINDING(UIPlaceholderViewBinding, "UI_PLACEHOLDER_POPUP",
+              {{UIPlaceholderViewBinding::kBg, ui::Kind<ui::Image>()},
+               {UIPlaceholderViewBinding::kPanel, ui::Kind<ui::RectTransform>()},
+               {UIPlaceholderViewBinding::kTitle, ui::Kind<ui::Text>()},
+               {UIPlaceholderViewBinding::kClose, ui::Kind<ui::Button>()},
+               {UIPlaceholderViewBinding::kOk, ui::Kind<ui::Button>()}});
+BG_UI_BINDING(UIPlaceholderSceneView, "UI_PLACEHOLDER_SCENE", {{UIPlaceholderSceneView::kBg, ui::Kind<ui::Graphic>()}});
+BG_UI_BINDING(UIDebugInfoPlaceholderView, "KTV_UI_DEBUG_INFO", {{UIDebugInfoPlaceholderView::kFps, ui::Kind<ui::Text>()}});
+
+// ---- Views ----
+
+void UIPlaceholderView::OnInit() {
+    UIViewBase::OnInit();
+    auto close = [this] {
+        if (OnCloseClick) OnCloseClick();
+    };
+    BindClick(kClose, close);
+    BindClick(kOk, close);
+}
+
+eng::Routine UIPlaceholderView::OpenAnim() { return PopScaleAnim(Find(kPanel)); }
+eng::Routine UIPlaceholderView::CloseAnim() { return EmptyAnim(); }
+
+void UIDebugInfoPlaceholderView::OnShow() {
+    _frames = 0;
+    _since = eng::Time::unscaledTime();
+}
+
+void UIDebugInfoPlaceholderView::OnUpdate() {
+    ++_frames;
+    double elapsed = eng::Time::unscaledTime() - _since;
+    if (elapsed < 0.5) return;
+    int fps = static_cast<int>(std::lround(_frames / elapsed));
+    if (auto* t = Get<ui::Text>(kFps)) t->setText(Fmt("{0} FPS", fps));
+    _frames = 0;
+    _since = eng::Time::unscaledTime();
+}
+
+// ---- Controllers ----
+
+void UIPlaceholderCtrl::OnOpen() {
+    if (UIPlaceholderView* view = View()) view->OnCloseClick = [this] { _onCloseClick(); };
+}
+
+void UIPlaceholderCtrl::_onCloseClick() { UIMgr::Instance().Close(Id()); }
+
+void UIPlaceholders::RunGameOver() {
+    if (GameOver) GameOver();
+    else ZLog::Warn("UIPlaceholders.RunGameOver failed, no game over handler");
+}
+
+namespace {
+
+class UIPlaceholderSceneCtrl : public UICtrl<UIPlaceholderSceneView> {};
+class UIDebugInfoPlaceholderCtrl : public UICtrl<UIDebugInfoPlaceholderView> {};
+
+// The pause popup: its close resumes the shooter a frame after the tap, then closes.
+class UIGameSettingPlaceholderCtrl : public UIPlaceholderCtrl {
+protected:
+    void _onCloseClick() override { RoutineTask::Get()->Run(_resume()); }
+
+private:
+    static eng::Routine _resume() {
+        co_await eng::NextFrame();
+        ShootManager::Instance().IsPaused = false;
+        UIMgr::Instance().Close(UIId::GameSetting);
+    }
+};
+
+// The revive offer: closing declines, and once it has closed the level ends.
+class UIAddMovesPlaceholderCtrl : public UIPlaceholderCtrl {
+protected:
+    void _onCloseClick() override { RoutineTask::Get()->Run(_decline()); }
+
+private:
+    static eng::Routine _decline() {
+        UIMgr::Instance().Close(UIId::AddMoves);
+        co_await GameUtil::WaitUIClosed(UIId::AddMoves);
+        UIPlaceholders::RunGameOver();
+    }
+};
+
+// The don't-give-up offer: closing it also closes the revive offer below, and the level ends.
+class UIDontGiveUpPlaceholderCtrl : public UIPlaceholderCtrl {
+protected:
+    void _onCloseClick() override { RoutineTask::Get()->Run(_close()); }
+
+private:
+    static eng::Routine _close() {
+        UIMgr::Instance().Close(UIId::DontGiveUp);
+        co_await GameUtil::WaitUIClosed(UIId::DontGiveUp);
+        UIMgr::Instance().CloseImmediately(UIId::AddMoves);
+        UIPlaceholders::RunGameOver();
+    }
+};
+
+// The chest popup: closing credits what the chest holds, so a counted chest is never lost.
+class UIAwardsPlaceholderCtrl : public UIPlaceholderCtrl {
+public:
+    void SetArgs(const UIArgs& args) override { _source = UIArg<AwardsSource>(args, 0, AwardsSource::LevelAward); }
+
+protected:
+    void _onCloseClick() override {
+        PlayerDataMgr& data = PlayerDataMgr::Instance();
+        if (_source == AwardsSource::StarCollect) {
+            for (const RewardItem& r : GameConst::StarBoxAwards) data.AddProp(r.Kind, r.Count, ResourceChangeReason::BoxAwardGet);
+            data.ShownStarCollect = 0;
+            data.SetStarCollect(0);
+            ZEventSystem::Dispatch(EventType::OnRefreshStarCollect);
+        } else {
+            for (const RewardItem& r : GameConst::LevelBoxAwards) data.AddProp(r.Kind, r.Count, ResourceChangeReason::BoxAwardGet);
+        }
+        UIPlaceholderCtrl::_onCloseClick();
+    }
+
+private:
+    AwardsSource _source = AwardsSource::LevelAward;
+};
+
+}  // namespace
+
+std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
+    switch (id) {
+        case UIId::GameBackGround:
+        case UIId::Main:
+        case UIId::Match:
+        case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
+        case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
+        case UIId::GameSetting: return std::make_unique<UIGameSettingPlaceholderCtrl>();
+        case UIId::AddMoves: return std::make_unique<UIAddMovesPlaceholderCtrl>();
+        case UIId::DontGiveUp: return std::make_unique<UIDontGiveUpPlaceholderCtrl>();
+        case UIId::Awards: return std::make_unique<UIAwardsPlaceholderCtrl>();
+        default: return std::make_unique<UIPlaceholderCtrl>();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "ui/UICtrlBase.h"
+#include "ui/UIViewBase.h"
+
+// Stand-ins for the screens not built yet, so every flow can be walked through: each id without
+// a controller in UIScreens gets one of these, and its template (data/templates/KTV_UI_*.json)
+// uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
+// takes the id, its template file takes the name.
+//   - popups: a clean panel with the screen's name, a close and an OK button (both close);
+//   - GameBackGround and Main: full-screen scene views; Match and Editor: a slim bar over the
+//     board, which stays playable;
+//   - DebugInfo: a small frame-rate label that takes no input;
+//   - GameSetting clears the shooter's pause flag as it closes; AddMoves declines (closes, then
+//     the level ends); DontGiveUp closes itself and AddMoves, then the level ends; Awards
+//     credits the chest's contents as it closes.
+class UIPlaceholders {
+public:
+    static std::unique_ptr<UICtrlBase> MakeCtrl(UIId id);
+    // Ends a lost level (the match's game over). The match wires it; until then a decline only
+    // logs a warning.
+    static inline std::function<void()> GameOver;
+    static void RunGameOver();
+};
+
+// A placeholder popup (template UI_PLACEHOLDER_POPUP).
+class UIPlaceholderViewBinding : public UIViewBase {
+public:
+    static constexpr const char* kBg = "bg_img";
+    static constexpr const char* kPanel = "panel_rect";
+    static constexpr const char* kTitle = "panel_rect/title_img/title_txt";
+    static constexpr const char* kClose = "panel_rect/close_btn";
+    static constexpr const char* kOk = "panel_rect/ok_btn";
+};
+
+class UIPlaceholderView : public UIPlaceholderViewBinding {
+public:
+    // The close action of the screen (set by its controller).
+    std::function<void()> OnCloseClick;
+    void OnInit() override;
+    eng::Routine OpenAnim() override;
+    eng::Routine CloseAnim() override;
+};
+
+// A placeholder scene view (template UI_PLACEHOLDER_SCENE): a full-screen picture.
+class UIPlaceholderSceneView : public UIViewBase {
+public:
+    static constexpr const char* kBg = "bg_img";
+};
+
+// The frame-rate label of the debug overlay (template KTV_UI_DEBUG_INFO).
+class UIDebugInfoPlaceholderView : public UIViewBase {
+public:
+    static constexpr const char* kFps = "fps_txt";
+    void OnShow() override;
+    void OnUpdate() override;
+
+private:
+    int _frames = 0;
+    double _since = 0;
+};
+
+// The controller of a placeholder popup: its close action closes the screen.
+class UIPlaceholderCtrl : public UICtrl<UIPlaceholderView> {
+public:
+    void OnOpen() override;
+
+protected:
+    virtual void _onCloseClick();
+};
