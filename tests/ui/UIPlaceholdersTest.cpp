@@ -1,0 +1,134 @@
+// The placeholder screens: every screen table template is a view, the popups close by their
+// buttons with the button sound, and the four with rules of their own keep a level's flow.
+#include <gtest/gtest.h>
+
+#include "core/ConfigMgr.h"
+#include "core/ConfigTables.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ResRef.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Binding.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Template.h"
+#include "engine/ui/UiInput.h"
+#include "match/ShootManager.h"
+#include "tests/ui/UIFixture.h"
+#include "ui/AwardsSource.h"
+#include "ui/UIPlaceholders.h"
+#include "ui/UITable.h"
+
+using uifw::UIFrameworkTest;
+
+namespace {
+
+class UIPlaceholdersTest : public UIFrameworkTest {
+protected:
+    void SetUp() override {
+        UIFrameworkTest::SetUp();
+        UIPlaceholders::GameOver = [this] { ++gameOvers; };
+    }
+    void TearDown() override { UIPlaceholders::GameOver = nullptr; }
+    // Taps a node of an open screen's view and steps the tap's frame.
+    void Tap(UIId id, const char* path) {
+        ASSERT_TRUE(eng::ui::TapNode(View(id)->node()->Find(path)));
+        testenv::Step(1);
+    }
+    void OpenSettled(UIId id, const UIArgs& args = {}) {
+        ASSERT_TRUE(mgr->Open(id, args));
+        Settle(id);
+    }
+    int gameOvers = 0;
+};
+
+TEST_F(UIPlaceholdersTest, EveryScreenTemplateIsAViewThatKeepsItsBinding) {
+    const UITable table;
+    for (const auto& [id, rec] : table.All()) {
+        auto tpl = ResRef::GetPrefab(rec.ResName).Template();
+        ASSERT_NE(tpl, nullptr) << ToString(id);
+        eng::Node* n = tpl->Instantiate(nullptr);
+        UIViewBase* view = n->GetComponent<UIViewBase>();
+        ASSERT_NE(view, nullptr) << ToString(id);
+        // A placeholder's template carries the placeholder binding's paths.
+        const char* binding = dynamic_cast<UIPlaceholderView*>(view)        ? "UIPlaceholderViewBinding"
+                              : dynamic_cast<UIPlaceholderSceneView*>(view) ? "UIPlaceholderSceneView"
+                                                                             : nullptr;
+        if (binding)
+            for (const std::string& p : eng::ui::Bindings::CheckPaths(*eng::ui::Bindings::Find(binding), *tpl))
+                ADD_FAILURE() << ToString(id) << ": " << p;
+        eng::Node::Destroy(n);
+    }
+}
+
+TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
+    OpenSettled(UIId::Rate);
+    const size_t heard = eng::Audio::nullBackend()->Heard().size();
+    Tap(UIId::Rate, "panel_rect/close_btn");
+    std::vector<std::string> now = eng::Audio::nullBackend()->Heard();
+    ASSERT_EQ(now.size(), heard + 1);
+    EXPECT_EQ(now.back(), "KTV_SOUND_COMMON_BTN");
+    testenv::Step(3);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
+
+    OpenSettled(UIId::Rate);
+    Tap(UIId::Rate, "panel_rect/ok_btn");
+    testenv::Step(3);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
+}
+
+TEST_F(UIPlaceholdersTest, ThePauseCloseResumesTheShooter) {
+    ShootManager::Instance().IsPaused = true;
+    OpenSettled(UIId::GameSetting, MakeUIArgs(0));
+    Tap(UIId::GameSetting, "panel_rect/close_btn");
+    testenv::Step(3);
+    EXPECT_FALSE(ShootManager::Instance().IsPaused);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::GameSetting));
+}
+
+TEST_F(UIPlaceholdersTest, DecliningTheOffersEndsTheLevelOnceTheyHaveClosed) {
+    OpenSettled(UIId::AddMoves, MakeUIArgs(0, 1));
+    Tap(UIId::AddMoves, "panel_rect/close_btn");
+    EXPECT_EQ(gameOvers, 0);  // not before the offer has closed
+    testenv::Step(4);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::AddMoves));
+    EXPECT_EQ(gameOvers, 1);
+
+    // The don't-give-up offer above the revive offer takes both down.
+    OpenSettled(UIId::AddMoves);
+    OpenSettled(UIId::DontGiveUp);
+    Tap(UIId::DontGiveUp, "panel_rect/close_btn");
+    testenv::Step(4);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::DontGiveUp));
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::AddMoves));
+    EXPECT_EQ(gameOvers, 2);
+    EXPECT_EQ(root->BgCount(), 0);
+}
+
+TEST_F(UIPlaceholdersTest, TheChestCreditsItsContentsAsItCloses) {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    const RewardItem first = GameConst::LevelBoxAwards[0];
+    const int before = data.GetPropCount(first.Kind);
+    OpenSettled(UIId::Awards, MakeUIArgs(AwardsSource::LevelAward, 12));
+    Tap(UIId::Awards, "panel_rect/ok_btn");
+    EXPECT_EQ(data.GetPropCount(first.Kind), before + first.Count);
+
+    // The star box also empties the collected stars.
+    data.SetStarCollect(25);
+    const RewardItem star = GameConst::StarBoxAwards[0];
+    const int starBefore = data.GetPropCount(star.Kind);
+    testenv::Step(3);
+    OpenSettled(UIId::Awards, MakeUIArgs(static_cast<int>(AwardsSource::StarCollect)));
+    Tap(UIId::Awards, "panel_rect/close_btn");
+    EXPECT_EQ(data.GetPropCount(star.Kind), starBefore + star.Count);
+    EXPECT_EQ(data.GetStarCollect(), 0);
+}
+
+TEST_F(UIPlaceholdersTest, TheDebugOverlayTakesNoTaps) {
+    ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
+    std::vector<eng::ui::Graphic*> graphics;
+    View(UIId::DebugInfo)->node()->GetComponentsInChildren(graphics, true);
+    ASSERT_FALSE(graphics.empty());
+    for (auto* g : graphics) EXPECT_FALSE(g->raycastTarget()) << g->node()->name();
+}
+
+}  // namespace
