@@ -133,7 +133,7 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     view->OnShow();
     if (record->HasBg && !LockBg)
         if (UIViewRoot* root = UIViewRoot::Instance) root->ShowBg(immediate);
-    if (!immediate) RoutineTask::Get()->Run(_openAnimRoutine(id, _generation));
+    if (!immediate) RoutineTask::Get()->Run(_animRoutine(id, false, _generation));
     return true;
 }
 
@@ -230,7 +230,7 @@ bool UIMgr::_close(UIId id, bool immediate) {
     if (record && record->HasBg && !LockBg)
         if (UIViewRoot* root = UIViewRoot::Instance) root->HideBg(immediate);
     if (immediate) _finishClose(ctrl);
-    else RoutineTask::Get()->Run(_closeAnimRoutine(id, _generation));
+    else RoutineTask::Get()->Run(_animRoutine(id, true, _generation));
     return true;
 }
 
@@ -245,36 +245,22 @@ void UIMgr::_finishClose(UICtrlBase* ctrl) {
     SetRaycaster(ctrl->GetView(), false);
 }
 
-eng::Routine UIMgr::_openAnimRoutine(UIId id, uint64_t generation) {
+eng::Routine UIMgr::_animRoutine(UIId id, bool closing, uint64_t generation) {
     UIMgr* mgr = _live(generation);
     UICtrlBase* ctrl = mgr ? mgr->GetCtrl(id) : nullptr;
     UIViewBase* view = ctrl ? ctrl->GetView() : nullptr;
     if (!view) co_return;
     ctrl->IsBusy = true;
     BlockInput();
-    AnimGuard guard{id, false, generation};
-    co_await view->OpenAnim();
-    guard.done = true;
-    if (!_live(generation)) co_return;
-    UnblockInput();
-    ctrl->IsBusy = false;
-}
-
-eng::Routine UIMgr::_closeAnimRoutine(UIId id, uint64_t generation) {
-    UIMgr* mgr = _live(generation);
-    UICtrlBase* ctrl = mgr ? mgr->GetCtrl(id) : nullptr;
-    UIViewBase* view = ctrl ? ctrl->GetView() : nullptr;
-    if (!view) co_return;
-    ctrl->IsBusy = true;
-    BlockInput();
-    AnimGuard guard{id, true, generation};
-    co_await view->CloseAnim();
+    AnimGuard guard{id, closing, generation};
+    eng::Routine anim = closing ? view->CloseAnim() : view->OpenAnim();
+    co_await anim;
     guard.done = true;
     mgr = _live(generation);
     if (!mgr) co_return;
     UnblockInput();
     ctrl->IsBusy = false;
-    mgr->_finishClose(ctrl);
+    if (closing) mgr->_finishClose(ctrl);
 }
 
 void UIMgr::_settleAbandoned() {

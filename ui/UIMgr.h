@@ -88,8 +88,8 @@ private:
         bool closing;
     };
     struct AnimGuard;
-    static eng::Routine _openAnimRoutine(UIId id, uint64_t generation);
-    static eng::Routine _closeAnimRoutine(UIId id, uint64_t generation);
+    // The open (closing false) or close animation of a screen, input blocked and busy meanwhile.
+    static eng::Routine _animRoutine(UIId id, bool closing, uint64_t generation);
     static eng::Routine _closeListRoutine(std::vector<UIId> ids, uint64_t generation);
     static eng::Routine _closeAllAndDestroyRoutine(uint64_t generation);
     static UIMgr* _live(uint64_t generation);
