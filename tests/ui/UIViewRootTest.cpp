@@ -110,3 +110,25 @@ TEST_F(UIViewRootTest, TheEnglishWarmUpReachesTheHiddenText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The localization writes into the toolkit's texts as into world texts: font, text, and best
+// fit outside English.
+TEST_F(UIViewRootTest, LocalizedTextsReachToolkitTexts) {
+    auto* text = TextAt("ui_loading/loading_normal_txt");
+    text->setBestFit(false);
+    LanguageMgr::Instance().SetText(text, "Play");
+    EXPECT_EQ(text->text(), LanguageMgr::Instance().GetText("Play"));
+    EXPECT_FALSE(text->bestFit());  // English keeps its size
+
+    PlayerDataMgr::Instance().SetCurrentLanguage(static_cast<int>(Language::Russian));
+    LanguageMgr::Instance().SetText(text, "Play");
+    EXPECT_EQ(text->text(), LanguageMgr::Instance().GetText("Play", Language::Russian));
+    EXPECT_EQ(text->font(), LanguageMgr::FontOf(Language::Russian));
+    EXPECT_TRUE(text->bestFit());
+    EXPECT_EQ(text->minSize(), 2);
+    EXPECT_EQ(text->maxSize(), text->fontSize());
+}
+
+}  // namespace
