@@ -19,6 +19,9 @@ class BubbleCell;
 // the own collider by a polygon of their outline.
 class BubbleCellView : public eng::Component {
 public:
+    // The tag of every cell's object: what the shooter's trace tells cells from walls by.
+    static constexpr const char* kTag = "Cell";
+
     eng::Node* GetTransform();
     // The template's own collider (a circle of the bubble's radius).
     eng::Collider* GetCollider();

@@ -29,6 +29,8 @@ void ScreenAdapter::Init() {
     s.screenRect = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
+float ScreenAdapter::Aspect() { return eng::kDesignHeight / eng::kDesignWidth; }
+
 bool ScreenAdapter::IsMobile() { return eng::IsMobilePlatform(); }
 
 void ScreenAdapter::UpdateBannerHeight() {

@@ -26,6 +26,16 @@ public:
     static float GetSafeBottomRatio();
     static float GetSafeTopRatio();
 
+    // Height / width of what the game is laid out on. The engine letterboxes the portrait
+    // design area into any window, so this is the design area's aspect.
+    static float Aspect();
+    // The share of the screen height that stays free on screens taller than 1.85:
+    // (aspect - 1.85) / aspect, else 0; and half of it for the bottom.
+    static float TallMargin() { return TallMarginOf(Aspect()); }
+    static float TallMarginBottom() { return TallMargin() * 0.5f; }
+    static float TallMarginOf(float aspect) { return aspect > kTallAspect ? (aspect - kTallAspect) / aspect : 0.0f; }
+
+    static constexpr float kTallAspect = 1.85f;
     static constexpr int kTargetFrameRate = 60;
     static constexpr float kDefaultBannerUnits = 80.0f;
 };

@@ -14,7 +14,12 @@
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
 #include "editor/EditorMgr.h"
+#include "engine/core/Node.h"
 #include "engine/core/Settings.h"
+#include "match/BoardCamera.h"
+#include "match/BoosterPreview.h"
+#include "match/MatchWalls.h"
+#include "match/ShootManager.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 
@@ -55,26 +60,30 @@ void MatchLogic::CreateMatch(const LevelData& level, const std::vector<PreGamePr
     _clearShotCount = 0;
     _moves = level.Move;
     _result = 0;
-    _firstShownRow = 0;
     // SEAM (match): the level grade from DifficultyRate, the player's grade and failures.
     RandomUtil::SetSeed(_levelSeed());
+    BoardCamera::Instance().LoadFollowSettings();
     _initRandomGroup();
 
     _grid = std::make_unique<BubbleGrid>();
     _grid->Init(level.Grid ? &*level.Grid : nullptr);
     // SEAM (board searches): BubbleGrid::UpdateChainLinks.
+    MatchWalls::Instance().Create(_grid->GetWidth());
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange);
     // SEAM (board searches): the goal count is BubbleGrid::CountGoalItems of the goal kind
     // (0 for Gold).
     _targetLeft = 0;
+    BoardCamera::Instance().FitCamera();
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
     ZEventSystem::Dispatch(EventType::OnInitCollect);
+    // The shooter registers first, so it is ticked before the match in every frame.
+    if (ProcessCtrl::Instance) ShootManager::Instance().StartUpdate();
     if (ProcessCtrl::Instance && !_ticking) {
         ProcessCtrl::Instance->AddUpdate(this, 2);
         _ticking = true;
     }
-    // SEAM (match): pre-game boosters, the shooter and its queue, walls, camera layout and the
-    // start routine.
+    // SEAM (match): pre-game boosters, the shooter (_createShooter) and the start routine with the
+    // mode's first layout.
     (void)boosters;
     ZEventSystem::Dispatch(EventType::OnCreateMatch);
 }
@@ -87,7 +96,13 @@ void MatchLogic::ClearMatch(bool forGood) {
     ZEventSystem::Dispatch(EventType::OnGameReset);
     if (_isEditorMode) EditorMgr::Instance().StopUpdate();
     if (_grid) _grid->Clear(forGood);
+    BoardCamera::Instance().OnMatchCleared(forGood);
+    ShootManager::Instance().StopUpdate();
+    _state = MatchState::Start;
     if (forGood) {
+        MatchWalls::Instance().Forget();
+        BoosterPreview::Instance().ForgetMarkers();
+        _shooterNode = nullptr;
         // SEAM (particle effects): ParticleMgr::ClearAll comes first.
         SceneRoots::Instance().Clear();
         ItemPool::ClearAll();
@@ -110,7 +125,12 @@ void MatchLogic::OnUpdate() {
     // SEAM (match): the turn machine. State Run moves on (after-shot hooks, ITurnStepItem) and
     // state Addition moves on (AdditionOver, the turn-end routine with ITurnEndItem) only in a
     // frame in which Grid()->GetLockCount() is 0.
+    BoardCamera::Instance().TickEffects();
 }
+
+void MatchLogic::SetShooter(eng::Node* shooter) { _shooterNode.Reset(shooter); }
+
+int MatchLogic::FirstShownRow() const { return BoardCamera::Instance().FirstVisibleRow; }
 
 eng::Node* MatchLogic::FallRoot() const {
     // SEAM (shooter): the shooter's part "fall_root_trans".

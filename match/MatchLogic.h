@@ -53,8 +53,10 @@ public:
     BubbleGrid* Grid() const { return _grid.get(); }
     LevelMode Mode() const { return _mode; }
     MatchState State() const { return _state; }
+    void SetState(MatchState state) { _state = state; }
     bool IsEditorMode() const { return _isEditorMode; }
-    int FirstShownRow() const { return _firstShownRow; }
+    // The first row on screen (the camera layout's FirstVisibleRow).
+    int FirstShownRow() const;
     // The record of the match; null while no match is in play.
     const LevelData* GetLevelData() const { return _levelData ? &*_levelData : nullptr; }
     // The shooter kinds BubbleRandom1..7 resolve to (entries 0..6), fixed for the match.
@@ -75,6 +77,8 @@ public:
     eng::Node* FallRoot() const;
     // The shooter's transform; null until the shooter exists.
     eng::Node* ShooterNode() const { return _shooterNode.get(); }
+    // SEAM (match): _createShooter makes the shooter; until then its maker hands it over here.
+    void SetShooter(eng::Node* shooter);
 
     bool HideLoadingOnStart() const { return _hideLoadingOnStart; }
     void SetHideLoadingOnStart(bool on) { _hideLoadingOnStart = on; }
@@ -119,7 +123,6 @@ private:
     LevelMode _mode = LevelMode::Scroll;
     MatchState _state = MatchState::Start;
     bool _isEditorMode = false;
-    int _firstShownRow = 0;
     std::optional<LevelData> _levelData;
     std::vector<ItemType> _randomGroup;
     int _combo = 1;

@@ -38,7 +38,10 @@ std::vector<Camera*>& Cameras() { return ResettableState<CameraList>().enabled; 
 
 Projection Camera::projection() const {
     Projection p;
-    if (node()) p.center = node()->position().xy();
+    if (node()) {
+        p.center = node()->position().xy();
+        p.rotation = node()->rotationZ();
+    }
     p.halfHeight = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
     return p;
 }

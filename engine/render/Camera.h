@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,18 +19,37 @@ inline constexpr float kDefaultOrthoHalfHeight = 6.4f;
 
 // An orthographic view: world units around `center`, `halfHeight` units from the centre to the
 // top of the design area. Pure value: works without any window.
+// `rotation` is the view's turn about its centre in degrees (a camera's world rotation about z):
+// the world appears turned the other way.
 struct Projection {
     Vec2 center{0, 0};
     float halfHeight = kDefaultOrthoHalfHeight;
+    float rotation = 0;
 
     float pointsPerUnit() const { return kDesignHeight * 0.5f / halfHeight; }
     Vec2 WorldToDesign(Vec2 w) const {
         float k = pointsPerUnit();
-        return {kDesignWidth * 0.5f + (w.x - center.x) * k, kDesignHeight * 0.5f + (w.y - center.y) * k};
+        Vec2 r = Turn(w - center, -rotation);
+        return {kDesignWidth * 0.5f + r.x * k, kDesignHeight * 0.5f + r.y * k};
     }
     Vec2 DesignToWorld(Vec2 d) const {
         float k = pointsPerUnit();
-        return {center.x + (d.x - kDesignWidth * 0.5f) / k, center.y + (d.y - kDesignHeight * 0.5f) / k};
+        return center + Turn({(d.x - kDesignWidth * 0.5f) / k, (d.y - kDesignHeight * 0.5f) / k}, rotation);
+    }
+    // world -> design points as one transform.
+    Affine WorldToDesignMatrix() const {
+        float k = pointsPerUnit();
+        float cs = rotation != 0 ? std::cos(rotation * kDeg2Rad) : 1.0f;
+        float sn = rotation != 0 ? std::sin(rotation * kDeg2Rad) : 0.0f;
+        Affine m{k * cs, -k * sn, k * sn, k * cs, 0, 0};
+        m.tx = kDesignWidth * 0.5f - (m.a * center.x + m.c * center.y);
+        m.ty = kDesignHeight * 0.5f - (m.b * center.x + m.d * center.y);
+        return m;
+    }
+    static Vec2 Turn(Vec2 v, float degrees) {
+        if (degrees == 0) return v;
+        float cs = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+        return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
     }
     // World units are design points (UI).
     static Projection Design() { return {{kDesignWidth * 0.5f, kDesignHeight * 0.5f}, kDesignHeight * 0.5f}; }

@@ -21,8 +21,7 @@ namespace {
 // world -> screen pixels for a projection and the current letterbox.
 Affine ToScreen(const Projection& proj) {
     const Letterbox& lb = Screen::letterbox();
-    float k = proj.pointsPerUnit();
-    Affine p{k, 0, 0, k, kDesignWidth * 0.5f - k * proj.center.x, kDesignHeight * 0.5f - k * proj.center.y};
+    Affine p = proj.WorldToDesignMatrix();
     float s = lb.scale;
     Affine sc{s, 0, 0, -s, lb.offsetX, lb.offsetY + kDesignHeight * s};
     return sc * p;

@@ -1,10 +1,18 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
 
 namespace eng {
 
-void LineRenderer::BuildMesh(Mesh& mesh) const {
+namespace {
+// A dot is never drawn closer than this to the previous one, whatever the spacing says.
+constexpr float kMinDotSpacing = 0.01f;
+}  // namespace
+
+void LineRenderer::BuildMesh(Mesh& mesh, double time) const {
     std::vector<Vec2> pts;
     pts.reserve(positions.size() + 2);
     for (const Vec3& p : positions)
@@ -16,6 +24,10 @@ void LineRenderer::BuildMesh(Mesh& mesh) const {
     std::vector<float> dist(n, 0);
     for (size_t i = 1; i < n; ++i) dist[i] = dist[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
     float total = std::max(dist.back(), 1e-6f);
+    if (dotSpacing > 0) {
+        BuildDots(mesh, pts, dist, total, time);
+        return;
+    }
     auto dirOf = [&](size_t a, size_t b) { return (pts[b] - pts[a]).Normalized(); };
     int base = static_cast<int>(mesh.vertices.size());
     for (size_t i = 0; i < n; ++i) {
@@ -42,9 +54,29 @@ void LineRenderer::BuildMesh(Mesh& mesh) const {
     }
 }
 
+void LineRenderer::BuildDots(Mesh& mesh, const std::vector<Vec2>& pts, const std::vector<float>& dist, float total,
+                             double time) const {
+    const float spacing = std::max(dotSpacing, kMinDotSpacing);
+    // The phase: dots enter at the first point and leave at the last as they scroll.
+    float phase = static_cast<float>(std::fmod(time * dotScroll, static_cast<double>(spacing)));
+    if (phase < 0) phase += spacing;
+    size_t seg = 0;
+    for (float s = phase; s <= total; s += spacing) {
+        while (seg + 2 < pts.size() && dist[seg + 1] < s) ++seg;
+        float segLen = dist[seg + 1] - dist[seg];
+        float u = segLen > 0 ? (s - dist[seg]) / segLen : 0.0f;
+        Vec2 c = Vec2::Lerp(pts[seg], pts[seg + 1], std::clamp(u, 0.0f, 1.0f));
+        float t = s / total;
+        float h = Lerp(startWidth, endWidth, t) * 0.5f;
+        if (h <= 0) continue;
+        Color32 col = Color32::From(Color::Lerp(startColor, endColor, t));
+        mesh.AddQuad({c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}, col, 0, 0, 1, 1);
+    }
+}
+
 void LineRenderer::Draw(DrawContext& ctx) {
     Mesh& m = ctx.scratch();
-    BuildMesh(m);
+    BuildMesh(m, Time::time());
     SubmitWith(ctx, sortKey(ctx), m, texture.get(), BlendMode::Alpha, useWorldSpace);
 }
 

@@ -9,6 +9,11 @@ namespace eng {
 // A polyline of given width with mitred joins: the aim line, debug lines. Points are in world
 // space, or in the node's local space when useWorldSpace is off. Width and colour blend from
 // start to end. An optional texture is stretched along the line.
+//
+// Dotted: with dotSpacing above 0 the line is a row of square dots instead of a strip, one
+// every dotSpacing units from the first point on, each as wide as the line there and showing
+// the whole texture (a round dot sprite). dotScroll moves the dots towards the end, in units
+// per second of game time, so a guide seems to flow.
 class LineRenderer : public Drawable {
 public:
     std::vector<Vec3> positions;
@@ -17,6 +22,8 @@ public:
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor = Color::White(), endColor = Color::White();
     TexturePtr texture;
+    float dotSpacing = 0;
+    float dotScroll = 0;
 
     void SetWidth(float w) { startWidth = endWidth = w; }
     void SetColor(Color c) { startColor = endColor = c; }
@@ -25,9 +32,14 @@ public:
         if (i >= 0 && i < positionCount()) positions[i] = p;
     }
 
-    // The strip's triangles (local or world per useWorldSpace); also used by Draw.
-    void BuildMesh(Mesh& mesh) const;
+    // The strip's (or the dots') triangles, local or world per useWorldSpace; also used by
+    // Draw. The dots' phase is taken at `time` seconds.
+    void BuildMesh(Mesh& mesh, double time = 0) const;
     void Draw(DrawContext& ctx) override;
+
+private:
+    void BuildDots(Mesh& mesh, const std::vector<Vec2>& pts, const std::vector<float>& dist, float total,
+                   double time) const;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/fx/Skeleton.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -289,6 +290,20 @@ void DescribeTrail(FieldSet<TrailRenderer>& f) {
     SortingFields(f);
 }
 
+// A line's points are set by code (two of them unless "points" says otherwise).
+void DescribeLine(FieldSet<LineRenderer>& f) {
+    f.Field("points", &LineRenderer::positions)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("texture", &LineRenderer::texture)
+        .Field("dotSpacing", &LineRenderer::dotSpacing)
+        .Field("dotScroll", &LineRenderer::dotScroll);
+    SortingFields(f);
+}
+
 void DescribeCamera(FieldSet<Camera>& f) {
     f.Field("orthographicSize", &Camera::orthographicSize).Field("background", &Camera::backgroundColor);
 }
@@ -333,6 +348,7 @@ void RegisterBuiltinComponents() {
     R::Register<SkeletonAnimation>("SkeletonAnimation", &DescribeSkeleton);
     R::Register<ParticleSystem>("ParticleSystem", &DescribeParticles);
     R::Register<TrailRenderer>("TrailRenderer", &DescribeTrail);
+    R::Register<LineRenderer>("LineRenderer", &DescribeLine);
     R::Register<Camera>("Camera", &DescribeCamera);
     R::Register<CircleCollider>("CircleCollider", &DescribeCircle);
     R::Register<BoxCollider>("BoxCollider", &DescribeBox);
