@@ -1,9 +1,15 @@
 #include "app/GameLaunch.h"
 
+#include "board/BoardTemplates.h"
 #include "board/BubbleGrid.h"
 #include "board/SceneRoots.h"
+#include "core/GameUtil.h"
 #include "core/ProcessCtrl.h"
+#include "core/ResRef.h"
+#include "core/ScreenAdapter.h"
+#include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/ShootManager.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
 #include "platform/AnalyticsLog.h"
@@ -13,6 +19,7 @@
 #include "ui/UIViewRoot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -138,28 +145,50 @@ void BuildDemoScene() {
 
 // ---------------------------------------------------------------------------------------------
 // PROVISIONAL --level N wiring: builds the game scene's roots and the match of level N in the
-// current scene, with a fixed camera that fits the board's width below room for the HUD. The
-// scene switch takes this over (and the match logic the camera layout).
+// current scene, a shooter with a bubble of the level's first colour loaded, the camera at the
+// mode's layout and the match in play, so that aiming works. The scene switch, the match's
+// _createShooter and its start sequence take this over, and the queue the loaded bubble.
+// --touch=X,Y holds the finger down at that design point from the first frame (headless shots of
+// the aim guide).
 void OpenLevelDirectly(int level) {
     using namespace eng;
     SceneRoots::CreateOrigin();
+    ScreenAdapter::Init();
     MatchLogic& match = MatchLogic::Instance();
     if (!match.CreateMatchOfLevel(level, level, {})) {
         Log::Error("bubblegame: level " + std::to_string(level) + " could not be opened");
         return;
     }
-    BubbleGrid* grid = match.Grid();
     Node* cameraNode = SceneRoots::Instance().GetCameraTransform();
     Camera* camera = SceneRoots::Instance().GetCamera();
-    if (!grid || !cameraNode || !camera) return;
-    const float aspect = kDesignWidth / kDesignHeight;
-    const float halfWidth = grid->GetWidth() / 2 + 0.12f;
-    camera->orthographicSize = halfWidth / aspect;
-    const float hudRoom = 1.9f;  // above the board's top edge (y 0)
-    cameraNode->setLocalPosition({0, hudRoom - camera->orthographicSize, 0});
+    if (!match.Grid() || !cameraNode || !camera) return;
+
+    Node* shooter = InstantiateBoardTemplate(PrefabName::KTV_ITEM_SHOOTER, SceneRoots::Instance().GetOrigin());
+    match.SetShooter(shooter);
+    const BubbleColor loaded = static_cast<BubbleColor>(GameUtil::ToColorIndex(static_cast<int>(match.GetDefaultRandomItemType())));
+    ShootManager::Instance().SetProvisionalLoadedColor(loaded == BubbleColor::None ? BubbleColor::Red : loaded);
+    if (shooter) {
+        Node* bubble = Node::Create("loaded_bubble", shooter);
+        bubble->setLocalPosition({0, ShootManager::kLaunchOffset, 0});
+        auto* sprite = bubble->AddComponent<SpriteRenderer>();
+        sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(ShootManager::Instance().GetCurrentColor()));
+        sprite->SetSortingLayer("Shooter");
+    }
+    BoardCamera& layout = BoardCamera::Instance();
+    switch (match.Mode()) {
+        case LevelMode::Drill: layout.LayoutDrill(true, true); break;
+        case LevelMode::Rotate: layout.LayoutRotate(); break;
+        default: layout.LayoutScroll(true, true); break;
+    }
+    match.SetState(MatchState::Play);
+
     Node* bg = DemoSprite("Background", cameraNode, {0, 0}, "ktv_game_bg", "Default", -100);
     auto* bgSprite = bg->GetComponent<SpriteRenderer>();
     if (bgSprite && bgSprite->sprite) bg->setLocalScale(camera->orthographicSize * 2 / bgSprite->sprite->size().y);
+
+    std::string touch = Settings::GetString("touch");
+    float x = 0, y = 0;
+    if (!touch.empty() && std::sscanf(touch.c_str(), "%f,%f", &x, &y) == 2) Input::InjectPress({x, y});
 }
 // ---------------------------------------------------------------------------------------------
 

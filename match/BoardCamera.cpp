@@ -324,10 +324,8 @@ void BoardCamera::MoveGhostLine(int row, float seconds) {
     if (eng::Node* shooter = Shooter()) seq.Join(eng::tw::LocalMoveY(shooter, cameraY - _shooterOffset, seconds));
 }
 
-void BoardCamera::FollowGhost(const Item* alien) {
-    const BubbleCell* cell = alien ? alien->GetCell() : nullptr;
-    if (!cell || GhostRow < cell->Row + 7) return;
-    const float alienY = alien->GetView() ? LocalY(alien->GetView()) : cell->GetPosition().y;
+void BoardCamera::FollowGhost(int alienRow, float alienY) {
+    if (alienRow < 0 || GhostRow < alienRow + 7) return;
     const float target = alienY + _ghostFollowOffset + _ghostCameraOffset;
     eng::Node* camera = CameraNode();
     if (camera && LocalY(camera) < target) {

@@ -13,7 +13,6 @@ class Node;
 }
 
 class BubbleGrid;
-class Item;
 
 // Where the board camera stands and where the shooter sits below the bubbles, for every board
 // mode, and the camera's small per-frame effects (follow, shake, the shooter's glow). The match
@@ -108,8 +107,9 @@ public:
     float GhostLineY(int row) const;
     // Moves line, camera and shooter to a row over the given seconds (the alien's walk).
     void MoveGhostLine(int row, float seconds);
-    // At each step of the alien's walk: the view climbs behind it, never down.
-    void FollowGhost(const Item* alien);
+    // At each step of the alien's walk (its path cell's row and its view's local y): the view
+    // climbs behind it, never down.
+    void FollowGhost(int alienRow, float alienY);
     eng::Node* GhostBottomLine() const { return _ghostBottomLine.get(); }
 
     // ---- Effects ----
@@ -128,8 +128,9 @@ public:
     // Moves camera and shooter to their targets, dropping the rows it scrolls past.
     eng::Routine ScrollRoutine(eng::Ref<eng::Node> camera, float cameraY, eng::Ref<eng::Node> shooter,
                                float shooterY, bool intro, int oldBottomRow, int rowsCrossed);
-    // Ghost levels, at turn end: raises the ghost line row by row behind the climbing alien.
-    eng::Routine FollowRoutine(const Item* alien);
+    // Ghost levels, at turn end: raises the ghost line row by row behind the climbing alien
+    // (the row of its path cell; a negative row is no alien).
+    eng::Routine FollowRoutine(int alienRow);
 
     // ---- Building blocks ----
 

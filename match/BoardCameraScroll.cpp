@@ -82,12 +82,11 @@ eng::Routine BoardCamera::ScrollRoutine(eng::Ref<eng::Node> camera, float camera
     if (_scrollTween == tween) IsScrolling = false;
 }
 
-eng::Routine BoardCamera::FollowRoutine(const Item* alien) {
-    const BubbleCell* alienCell = alien ? alien->GetCell() : nullptr;
+eng::Routine BoardCamera::FollowRoutine(int alienRow) {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
-    if (!alienCell || !grid) co_return;
+    if (alienRow < 0 || !grid) co_return;
     int target;
-    if (alienCell->Row <= 5) {
+    if (alienRow <= 5) {
         // Six rows from the top the line stops at row 7.
         target = 7;
         if (GhostRow < 8) co_return;

@@ -39,6 +39,7 @@ constexpr PrefabName kDotTemplates[ShootManager::kColorCount] = {
     PrefabName::KTV_EFFECT_RAY_DOT_PINK,   PrefabName::KTV_EFFECT_RAY_DOT_CYAN,  PrefabName::KTV_EFFECT_RAY_DOT_ORANGE,
 };
 constexpr float kRadToDeg = 57.29578f;
+constexpr float kTieTolerance = 1e-4f;
 
 eng::Vec2 Reflect(eng::Vec2 d, eng::Vec2 n) { return d - n * (2 * eng::Vec2::Dot(d, n)); }
 
@@ -206,10 +207,8 @@ bool ShootManager::_checkAnimTarget(eng::Vec2 p) {
     eng::Collider* previous = nullptr;
     for (int reflections = -1;;) {
         // The wall just reflected from sits out the next cast: starting on it would hit it again.
-        if (previous) previous->setEnabled(false);
         eng::RaycastHit hit =
-            eng::Physics::CircleCast(origin + normal * kCastRadius, kCastRadius, dir, kCastLength, mask);
-        if (previous) previous->setEnabled(true);
+            eng::Physics::CircleCast(origin + normal * kCastRadius, kCastRadius, dir, kCastLength, mask, previous);
         if (!hit) {
             const eng::Vec2 end = origin + dir * kCastLength;
             _target.DisplayPath.push_back(end);
@@ -286,7 +285,9 @@ void ShootManager::_chooseLandingCell() {
         _target.FlightPath.push_back(found->GetPosition());
         const Item* item = found->GetItem();
         if (item && item->BlocksShot()) {
-            // Taken: the empty neighbour of it nearest the hit cell; the shot snaps into it.
+            // Taken: the empty neighbour of it nearest the hit cell; the shot snaps into it. On
+            // the hex grid several are often equally near: the first in direction order wins,
+            // whatever the rounding of their positions says.
             BubbleCell* best = nullptr;
             float bestDistance = std::numeric_limits<float>::max();
             const eng::Vec2 centre = hit->GetPosition();
@@ -294,7 +295,7 @@ void ShootManager::_chooseLandingCell() {
                 BubbleCell* n = found->GetNeighbour(dir);
                 if (!n || n->GetItem()) continue;
                 const float d = eng::Vec2::Distance(n->GetPosition(), centre);
-                if (d < bestDistance) {
+                if (d < bestDistance - kTieTolerance) {
                     bestDistance = d;
                     best = n;
                 }

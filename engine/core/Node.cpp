@@ -232,6 +232,7 @@ void Node::MarkDirty() {
     ++s_transformEpoch;
     if (dirty_) return;
     dirty_ = true;
+    if (watchCount_ > 0 && s_onWatchedMoved) s_onWatchedMoved(this);
     for (auto& ch : children_) ch->MarkDirty();
 }
 

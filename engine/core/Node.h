@@ -94,6 +94,14 @@ public:
     // Bumped on every transform change of any node: lets caches of world geometry (the
     // physics broad phase) skip their re-check while nothing moved.
     static uint64_t transformEpoch() { return s_transformEpoch; }
+    // Transform watches: while a node has any, the hook hears each time its world transform
+    // goes out of date (itself or an ancestor moved). The physics world watches the nodes of
+    // its colliders, so a query re-bins only what moved.
+    void AddTransformWatch() { ++watchCount_; }
+    void RemoveTransformWatch() {
+        if (watchCount_ > 0) --watchCount_;
+    }
+    static inline void (*s_onWatchedMoved)(Node*) = nullptr;
 
     // --- components
     template <class T, class... A>
@@ -167,6 +175,7 @@ private:
     mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
     mutable uint64_t worldVersion_ = 0;
+    int watchCount_ = 0;
     static inline uint64_t s_transformEpoch = 0;
 
     friend class Scene;

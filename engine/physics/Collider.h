@@ -64,6 +64,7 @@ private:
     int slot_ = -1;  // index in the world's list, -1 when not registered
     uint64_t serial_ = 0;
     uint32_t stamp_ = 0;
+    bool movedQueued_ = false;  // in the world's list of colliders to re-bin
     bool big_ = false;
     int x0_ = 0, y0_ = 0, x1_ = -1, y1_ = -1;  // binned cell range
 };

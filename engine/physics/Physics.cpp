@@ -168,7 +168,9 @@ public:
     std::unordered_map<uint64_t, std::vector<Collider*>> cells;
     std::vector<Collider*> big;
     double cell = 1.0, invCell = 1.0;
-    uint64_t seenEpoch = ~0ull;
+    // Colliders whose node moved since the last query.
+    std::vector<Collider*> moved;
+    bool allMoved = false;
     uint32_t stamp = 0;
     uint64_t nextSerial = 1;
     int lastTests = 0;
@@ -182,6 +184,7 @@ public:
     }
 
     PhysicsWorld() {
+        Node::s_onWatchedMoved = [](Node* n) { Get().NodeMoved(n); };
         RegisterResetHook([] {
             auto& w = Get();
             for (Collider* c : w.colliders) c->slot_ = -1;
@@ -189,7 +192,9 @@ public:
             w.cells.clear();
             w.big.clear();
             w.cell = w.invCell = 1.0;
-            w.seenEpoch = ~0ull;
+            for (Collider* c : w.moved) c->movedQueued_ = false;
+            w.moved.clear();
+            w.allMoved = false;
             w.lastTests = 0;
             w.bx0 = w.by0 = kInf;
             w.bx1 = w.by1 = -kInf;
@@ -203,6 +208,7 @@ public:
         if (!c->serial_) c->serial_ = nextSerial++;
         c->slot_ = static_cast<int>(colliders.size());
         colliders.push_back(c);
+        if (Node* n = c->node()) n->AddTransformWatch();
         c->big_ = false;
         c->x1_ = c->y1_ = -1;
         c->x0_ = c->y0_ = 0;
@@ -211,6 +217,12 @@ public:
 
     void Unregister(Collider* c) {
         if (c->slot_ < 0) return;
+        // Registered colliders leave (disabled, deactivated, destroyed) while their node lives.
+        if (Node* n = c->node()) n->RemoveTransformWatch();
+        if (c->movedQueued_) {
+            moved.erase(std::find(moved.begin(), moved.end(), c));
+            c->movedQueued_ = false;
+        }
         Unbin(c);
         int i = c->slot_;
         colliders[i] = colliders.back();
@@ -257,14 +269,33 @@ public:
             for (int y = y0; y <= y1; ++y) cells[Key(x, y)].push_back(c);
     }
 
-    // Brings moved colliders up to date; costs nothing while no node has moved.
+    void NodeMoved(Node* n) {
+        // When most of them moved (a turning board), re-binning all is cheaper than the list.
+        if (allMoved) return;
+        if (moved.size() * 2 > colliders.size()) {
+            allMoved = true;
+            return;
+        }
+        for (const auto& comp : n->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || c->slot_ < 0 || c->movedQueued_) continue;
+            c->movedQueued_ = true;
+            moved.push_back(c);
+        }
+    }
+
+    // Brings the colliders whose node moved up to date: the cost is what moved, not what exists.
+    // The bounds of everything binned only grow, which keeps them conservative.
     void Sync() {
-        uint64_t epoch = Node::transformEpoch();
-        if (epoch == seenEpoch) return;
-        seenEpoch = epoch;
-        bx0 = by0 = kInf;
-        bx1 = by1 = -kInf;
-        for (Collider* c : colliders) Bin(c);
+        for (Collider* c : moved) {
+            c->movedQueued_ = false;
+            if (!allMoved) Bin(c);
+        }
+        moved.clear();
+        if (allMoved) {
+            allMoved = false;
+            for (Collider* c : colliders) Bin(c);
+        }
     }
 
     void Rebin() {
@@ -281,7 +312,8 @@ public:
         return (Physics::LayerBit(c->layer()) & mask) != 0;
     }
 
-    RaycastHit Cast(Vec2 originF, float radiusF, Vec2 dirF, float distanceF, uint32_t mask) {
+    RaycastHit Cast(Vec2 originF, float radiusF, Vec2 dirF, float distanceF, uint32_t mask,
+                    const Collider* ignore = nullptr) {
         Sync();
         ++stamp;
         lastTests = 0;
@@ -296,7 +328,7 @@ public:
         Collider* best = nullptr;
         Narrow bestN;
         auto consider = [&](Collider* c) {
-            if (!Accept(c, mask)) return;
+            if (c == ignore || !Accept(c, mask)) return;
             ++lastTests;
             Narrow n;
             if (!CastShape(c->world(), o, d, r, maxT, n)) return;
@@ -487,8 +519,9 @@ void PolygonCollider::BuildLocal(const Affine& m, WorldShape& out) const {
 
 // --- queries
 
-RaycastHit Physics::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask) {
-    return PhysicsWorld::Get().Cast(origin, radius, direction, distance, layerMask);
+RaycastHit Physics::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask,
+                               const Collider* ignore) {
+    return PhysicsWorld::Get().Cast(origin, radius, direction, distance, layerMask, ignore);
 }
 
 RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {

@@ -28,8 +28,9 @@ public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
+    // `ignore` (may be null) takes no part in this cast, as if it were disabled for it.
     static RaycastHit CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                 uint32_t layerMask = kAllLayers);
+                                 uint32_t layerMask = kAllLayers, const Collider* ignore = nullptr);
     static RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = kAllLayers);
 
     // The first collider (in order of creation) containing the point or touching the circle.

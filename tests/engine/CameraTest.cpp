@@ -51,3 +51,16 @@ TEST_F(CameraTest, ProjectionShowsHalfHeightUnitsAboveTheCentre) {
     // The default view shows sprites at their pixel size: 100 design points per unit.
     EXPECT_FLOAT_EQ(Projection{}.pointsPerUnit(), 100.0f);
 }
+
+// A camera turned about z (a rotation shake) shows the world turned the other way about the
+// view's centre; its matrix and the point conversions agree.
+TEST_F(CameraTest, ATurnedCameraTurnsTheViewAboutItsCentre) {
+    Projection proj{{2, 3}, 4, 90};
+    ExpectNear(proj.WorldToDesign({2, 3}), {360, 640}, 1e-3f, "centre");
+    // One unit right of the centre appears one unit below it: 160 points per unit.
+    ExpectNear(proj.WorldToDesign({3, 3}), {360, 480}, 1e-3f, "turned");
+    for (Vec2 w : {Vec2{3, 3}, Vec2{-1.5f, 7.25f}}) {
+        ExpectNear(proj.WorldToDesignMatrix().Apply(w), proj.WorldToDesign(w), 1e-3f, "matrix");
+        ExpectNear(proj.DesignToWorld(proj.WorldToDesign(w)), w, 1e-4f, "round trip");
+    }
+}

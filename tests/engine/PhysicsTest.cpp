@@ -191,6 +191,42 @@ TEST_F(PhysicsTest, TheBroadPhaseFollowsMovesAndTestsOnlyWhatTheCastPasses) {
     EXPECT_EQ(Physics::OverlapPoint({102.5f, 100}), lone);
 }
 
+// Only the colliders whose node (or an ancestor) moved are re-binned: a few moving among many,
+// each found where it is now, also after moving while disabled or twice before a query.
+TEST_F(PhysicsTest, FewMovingCollidersAmongManyAreFoundWhereTheyAreNow) {
+    Node* board = Node::Create("board");
+    for (int i = 0; i < 400; ++i) {
+        Node* n = Node::Create("cell", board);
+        n->setLocalPosition({(i % 20) * 1.0f, -(i / 20) * 1.0f, 0});
+        n->AddComponent<CircleCollider>()->setRadius(0.4f);
+    }
+    Node* holder = Node::Create("holder");
+    Node* carried = Node::Create("carried", holder);
+    auto* ball = carried->AddComponent<CircleCollider>();
+    ball->setRadius(0.4f);
+    EXPECT_EQ(Physics::OverlapPoint({0, 0.0f}), board->child(0)->GetComponent<CircleCollider>());
+
+    Node* cell = board->child(0);
+    cell->setLocalPosition({50, 50, 0});
+    cell->setLocalPosition({60, 60, 0});
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}), ball);  // the carried ball sits at the origin too
+    EXPECT_EQ(Physics::OverlapPoint({60, 60}), cell->GetComponent<CircleCollider>());
+    holder->setLocalPosition({-30, 0, 0});
+    EXPECT_EQ(Physics::OverlapPoint({-30, 0}), ball);
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+    ball->setEnabled(false);
+    holder->setLocalPosition({-40, 0, 0});
+    ball->setEnabled(true);
+    EXPECT_EQ(Physics::OverlapPoint({-40, 0}), ball);
+    EXPECT_EQ(Physics::OverlapPoint({-30, 0}), nullptr);
+
+    // A cast can leave one collider out, as if it were disabled for that cast.
+    auto* second = board->child(1)->GetComponent<CircleCollider>();
+    EXPECT_EQ(Physics::CircleCast({1, 0.7f}, 0.1f, {0, -1}, 10).collider, second);
+    EXPECT_EQ(Physics::CircleCast({1, 0.7f}, 0.1f, {0, -1}, 10, Physics::kAllLayers, second).collider,
+              board->child(21)->GetComponent<CircleCollider>());
+}
+
 TEST_F(PhysicsTest, OverlapQueriesCountTheBoundaryAndKeepCreationOrder) {
     CircleCollider* a = Circle({0, 0}, 1);
     CircleCollider* b = Circle({1.5f, 0}, 1);
