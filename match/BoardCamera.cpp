@@ -71,7 +71,7 @@ int BoardCamera::HighestRow(const BubbleGrid& grid, bool countRebound) {
 }
 
 float BoardCamera::_uiRootHeight() {
-    float h = UIViewRoot::Instance ? UIViewRoot::Instance->LayerRectHeight : eng::kDesignHeight;
+    float h = UIViewRoot::Instance ? UIViewRoot::Instance->GetLayerRectHeight() : eng::kDesignHeight;
     return h > 0 ? h : eng::kDesignHeight;
 }
 
