@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScene.h"
 #include "board/BubbleGrid.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
@@ -9,16 +10,7 @@
 #include "engine/core/Scene.h"
 #include "match/MatchLogic.h"
 
-namespace {
-void FreshGameScene() {
-    eng::App::Get().Reset();
-    eng::SceneManager::ResetAll("Game");
-    eng::RunResetHooks();
-    eng::InstallCoreSystems();
-    eng::Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
-    SceneRoots::CreateOrigin();
-}
-}  // namespace
+using benchscene::FreshGameScene;
 
 // A level's board built from its file and cleared for a restart, over and over: the file read,
 // a new board with its cells and cell views, and the items taken from their pools.

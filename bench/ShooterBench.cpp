@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchScene.h"
 #include "board/BubbleGrid.h"
 #include "board/LevelData.h"
 #include "board/SceneRoots.h"
@@ -43,12 +44,7 @@ LevelData FullBoard(int rows) {
 // stands below the lowest row on both boards, so the path is the same; what the trace costs
 // must not grow with the rows above it.
 static void BM_ShooterTrace(benchmark::State& state) {
-    eng::App::Get().Reset();
-    eng::SceneManager::ResetAll("Game");
-    eng::RunResetHooks();
-    eng::InstallCoreSystems();
-    eng::Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
-    SceneRoots::CreateOrigin();
+    benchscene::FreshGameScene();
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(FullBoard(static_cast<int>(state.range(0))), {});
     eng::Node* shooter = eng::Node::Create("Shooter", SceneRoots::Instance().GetOrigin());

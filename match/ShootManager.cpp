@@ -47,6 +47,27 @@ template <class T>
 void SetShown(const eng::Ref<T>& part, bool on) {
     if (T* p = part.get()) p->node()->SetActive(on);
 }
+
+// A colour's guide parts, made from its template until there are `count`, hidden; parts the
+// scene took are made again.
+template <class T>
+void GrowParts(std::vector<eng::Ref<T>>& parts, size_t count, PrefabName id, eng::Node* root) {
+    std::erase_if(parts, [](const eng::Ref<T>& p) { return !p; });
+    while (root && parts.size() < count) {
+        eng::Node* n = InstantiateBoardTemplate(id, root);
+        T* part = n ? n->GetComponent<T>() : nullptr;
+        if (!part) return;
+        n->SetActive(false);
+        parts.emplace_back(part);
+    }
+}
+
+template <class T>
+void DestroyParts(std::vector<eng::Ref<T>>& parts) {
+    for (auto& part : parts)
+        if (T* p = part.get()) eng::Node::Destroy(p->node());
+    parts.clear();
+}
 }  // namespace
 
 int ShootManager::_index(BubbleColor color) {
@@ -353,28 +374,10 @@ void ShootManager::HideAim() {
 }
 
 void ShootManager::_ensureGuide(BubbleColor color, size_t count) {
-    const int c = _index(color);
-    auto& lines = _aimLines[c];
-    auto& dots = _aimDots[c];
-    // Parts the scene took are made again.
-    std::erase_if(lines, [](const eng::Ref<AimLine>& l) { return !l; });
-    std::erase_if(dots, [](const eng::Ref<AimDot>& d) { return !d; });
     eng::Node* root = SceneRoots::Instance().GetAimLineRoot();
-    if (!root) return;
-    while (lines.size() < count) {
-        eng::Node* n = InstantiateBoardTemplate(kLineTemplates[c], root);
-        AimLine* line = n ? n->GetComponent<AimLine>() : nullptr;
-        if (!line) break;
-        n->SetActive(false);
-        lines.emplace_back(line);
-    }
-    while (dots.size() < count) {
-        eng::Node* n = InstantiateBoardTemplate(kDotTemplates[c], root);
-        AimDot* dot = n ? n->GetComponent<AimDot>() : nullptr;
-        if (!dot) break;
-        n->SetActive(false);
-        dots.emplace_back(dot);
-    }
+    const int c = _index(color);
+    GrowParts(_aimLines[c], count, kLineTemplates[c], root);
+    GrowParts(_aimDots[c], count, kDotTemplates[c], root);
 }
 
 void ShootManager::_drawPath(const std::vector<eng::Vec2>& path, BubbleColor color) {
@@ -416,14 +419,6 @@ void ShootManager::_hidePath() {
 }
 
 void ShootManager::_destroyGuide() {
-    for (auto& lines : _aimLines) {
-        for (auto& line : lines)
-            if (AimLine* l = line.get()) eng::Node::Destroy(l->node());
-        lines.clear();
-    }
-    for (auto& dots : _aimDots) {
-        for (auto& dot : dots)
-            if (AimDot* d = dot.get()) eng::Node::Destroy(d->node());
-        dots.clear();
-    }
+    for (auto& lines : _aimLines) DestroyParts(lines);
+    for (auto& dots : _aimDots) DestroyParts(dots);
 }
