@@ -117,8 +117,9 @@ void BoardCamera::OnMatchCleared(bool full) {
     _shooterOffset = _ghostCameraOffset = _ghostFollowOffset = _ghostLineOffset = _followMark = kUnset;
     _visibleRows = 0;
     _shakeEndTime = 0;
-    // The scroll and the shake belong to the board that is going.
+    // The scroll and the shake belong to the board that is going; the next match lays out anew.
     if (_scrollTween.valid()) _scrollTween.Kill();
+    IsScrolling = false;
     if (_ghostSeq.valid()) _ghostSeq.Kill();
     _tickShake();
     if (!full && MatchLogic::Instance().Mode() != LevelMode::Rotate) ResetCameraY();
