@@ -9,6 +9,7 @@
 #include "core/ScreenAdapter.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
 #include "match/ShootManager.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
@@ -145,9 +146,9 @@ void BuildDemoScene() {
 
 // ---------------------------------------------------------------------------------------------
 // PROVISIONAL --level N wiring: builds the game scene's roots and the match of level N in the
-// current scene, a shooter with a bubble of the level's first colour loaded, the camera at the
-// mode's layout and the match in play, so that aiming works. The scene switch, the match's
-// _createShooter and its start sequence take this over, and the queue the loaded bubble.
+// current scene, with a bubble of the level's first colour loaded, and puts the match into play
+// without the start sequence, so that aiming works. The scene switch and the start sequence
+// take this over, and the queue the loaded bubble.
 // --touch=X,Y holds the finger down at that design point from the first frame (headless shots of
 // the aim guide).
 void OpenLevelDirectly(int level) {
@@ -163,8 +164,7 @@ void OpenLevelDirectly(int level) {
     Camera* camera = SceneRoots::Instance().GetCamera();
     if (!match.Grid() || !cameraNode || !camera) return;
 
-    Node* shooter = InstantiateBoardTemplate(PrefabName::KTV_ITEM_SHOOTER, SceneRoots::Instance().GetOrigin());
-    match.SetShooter(shooter);
+    Node* shooter = match.Shooter();
     const BubbleColor loaded = static_cast<BubbleColor>(GameUtil::ToColorIndex(static_cast<int>(match.GetDefaultRandomItemType())));
     ShootManager::Instance().SetProvisionalLoadedColor(loaded == BubbleColor::None ? BubbleColor::Red : loaded);
     if (shooter) {
@@ -174,13 +174,7 @@ void OpenLevelDirectly(int level) {
         sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(ShootManager::Instance().GetCurrentColor()));
         sprite->SetSortingLayer("Shooter");
     }
-    BoardCamera& layout = BoardCamera::Instance();
-    switch (match.Mode()) {
-        case LevelMode::Drill: layout.LayoutDrill(true, true); break;
-        case LevelMode::Rotate: layout.LayoutRotate(); break;
-        default: layout.LayoutScroll(true, true); break;
-    }
-    match.SetState(MatchState::Play);
+    PlayWithoutStartSequence();
 
     Node* bg = DemoSprite("Background", cameraNode, {0, 0}, "ktv_game_bg", "Default", -100);
     auto* bgSprite = bg->GetComponent<SpriteRenderer>();

@@ -72,7 +72,7 @@ ItemType ItemMgr::ResolveType(ItemType type) {
         case ItemType::BubbleRandom6:
         case ItemType::BubbleRandom7: {
             // A level without a default table has no random groups: nothing is made there.
-            const auto& groups = match.RandomGroup();
+            const auto& groups = match.RandomColorGroup();
             size_t index = static_cast<size_t>(v - static_cast<int>(ItemType::BubbleRandom1));
             if (index < groups.size()) return groups[index];
             ZLog::ErrorFormat("ItemMgr.ResolveType failed, no random group for {0}", ToString(type));

@@ -38,7 +38,7 @@ void SetLocalY(eng::Node* node, float y) {
     node->setLocalPosition({p.x, y, p.z});
 }
 float LocalY(const eng::Node* node) { return node ? node->localPosition().y : 0.0f; }
-eng::Node* Shooter() { return MatchLogic::Instance().ShooterNode(); }
+eng::Node* Shooter() { return MatchLogic::Instance().Shooter(); }
 eng::Node* CameraNode() { return SceneRoots::Instance().GetCameraTransform(); }
 }  // namespace
 

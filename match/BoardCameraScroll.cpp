@@ -110,7 +110,7 @@ eng::Routine BoardCamera::FollowRoutine(int alienRow) {
     eng::Sequence seq = eng::tw::NewSequence();
     eng::Node* line = _ghostBottomLine.get();
     eng::Node* camera = SceneRoots::Instance().GetCameraTransform();
-    eng::Node* shooter = MatchLogic::Instance().ShooterNode();
+    eng::Node* shooter = MatchLogic::Instance().Shooter();
     // One 0.1 s step per row, line, camera and shooter together.
     int step = 0;
     for (int k = GhostRow - 1; k >= target; --k, ++step) {

@@ -2,31 +2,45 @@
 
 #include <algorithm>
 
+#include "board/BoardTemplates.h"
 #include "board/BubbleGrid.h"
+#include "board/ItemMgr.h"
 #include "board/ItemPool.h"
 #include "board/SceneRoots.h"
+#include "core/ConfigMgr.h"
 #include "core/EventType.h"
+#include "core/FpsCounter.h"
 #include "core/GameUtil.h"
+#include "core/LevelInPlay.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
-#include "core/RandomUtil.h"
 #include "core/ResRef.h"
+#include "core/RandomUtil.h"
+#include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
 #include "editor/EditorMgr.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Text.h"
+#include "home/MainPopupRules.h"
 #include "match/BoardCamera.h"
 #include "match/BoosterPreview.h"
+#include "match/CellGroup.h"
 #include "match/MatchWalls.h"
 #include "match/ShootManager.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 
-// The match tasks fill in what is marked SEAM below: the turn machine (states, turn step and
-// turn end, waits on the board's counters), the floating-group drop, the shooter, the camera
-// and the board's relayout (SDKInterface::SetRelayoutBoard), the goal count from the board, the
-// level grade, the shot record and the effect pools.
+// The match's lifetime: creation from a level record, clear, restart, leave and the editor. The
+// turn and the level result are MatchTurn.cpp, the shooter object MatchShooter.cpp, the season
+// and collect-activity progress MatchActivity.cpp, the start sequence MatchLogicStart.cpp and
+// the victory MatchVictory.cpp.
+
+MatchLogic::MatchLogic() {
+    _randomColorGroup.reserve(7);
+    _floatingGroups.reserve(4);
+}
 
 MatchLogic::~MatchLogic() = default;
 
@@ -34,148 +48,287 @@ bool MatchLogic::CreateMatchOfLevel(int level, int realLevel, const std::vector<
     std::optional<LevelData> record = ResRef::LoadLevelData(level, true);
     _level = level;
     _realLevel = realLevel;
-    if (!record) {
-        ZLog::Error("MatchLogic.CreateMatch failed, levelData is null");
-        return false;
-    }
-    CreateMatch(*record, boosters);
+    CreateMatch(record ? &*record : nullptr, boosters);
     AndroidBridge::RunGameStart(level, 0);
-    return true;
+    return record.has_value();
 }
 
-void MatchLogic::CreateMatch(const LevelData& level, const std::vector<PreGameProp>& boosters) {
-    // A board still standing is let go cleared, as every board is.
+void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGameProp>& boosters) {
+    if (!level) {
+        ZLog::Error("MatchLogic.CreateMatch failed, levelData is null");
+        return;
+    }
+    // A board still standing (a caller that skipped ClearMatch) is let go cleared.
     if (_grid) {
         _grid->Clear(false);
         _grid.reset();
+        _mode = LevelMode::None;
     }
-    _isEditorMode = false;
+    // The record may be our own (a retry): copy it before anything is replaced.
+    LevelData record = *level;
     ZEventSystem::Dispatch(EventType::OnMatchCheckBanner);
-    _levelData = level;
-    _mode = LevelModeOf(level);
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    MainPopupRules::BankCoinsAtLevelStart = player.GetBankCoin();
+    _settleActivityProgress();
+
+    _levelData = std::move(record);
+    const LevelData& data = *_levelData;
+    _isEditorMode = false;
+    _preProps = boosters;
     _state = MatchState::Start;
-    _score = 0;
-    _combo = 1;
-    _matchCount = 0;
-    _clearShotCount = 0;
-    _moves = level.Move;
-    _result = 0;
-    // SEAM (match): the level grade from DifficultyRate, the player's grade and failures.
-    RandomUtil::SetSeed(_levelSeed());
+
+    // Boosters whose timed grant still runs are free in this level.
+    _freeProps.clear();
+    const std::pair<PropType, MatchPropKind> grants[] = {{PropType::LimitMatchPropBomb, MatchPropKind::Bomb},
+                                                         {PropType::LimitMatchPropSame, MatchPropKind::Same},
+                                                         {PropType::LimitMatchPropHorizon, MatchPropKind::Horizon},
+                                                         {PropType::LimitMatchPropRocket, MatchPropKind::Rocket}};
+    for (auto [grant, kind] : grants)
+        if (!player.IsLimitOver(grant)) _freeProps.push_back(kind);
+
+    if (_mode == LevelMode::None) _mode = LevelModeOf(data);
+    if (_mode == LevelMode::Drill) {
+        AndroidBridge::HideBanner();
+        BoardCamera::Instance().BannerShown = false;
+    }
+
+    const int seed = _levelSeed();
+    ZLog::LogFormat("RandomSeed {0}", seed);
+    RandomUtil::SetSeed(seed);
+    _grade = _calcDifficultyGrade(data.DifficultyRate);
+    ZLog::LogFormat("DifficultyRate {0}", _grade);
+
+    Recorder.Level = _level;
+    Recorder.RealLevel = _realLevel;
+    _isFrontierLevel = player.GetMaxLevel() <= _realLevel;
+    Recorder.Seed = RandomUtil::GetSeed();
+    Recorder.HasPreRocket = std::find(boosters.begin(), boosters.end(), PreGameProp::Rocket) != boosters.end();
+    if (seed > 0) player.AddUsedSeed(seed);
+
     BoardCamera::Instance().LoadFollowSettings();
     _initRandomGroup();
 
     _grid = std::make_unique<BubbleGrid>();
-    _grid->Init(level.Grid ? &*level.Grid : nullptr);
+    _grid->Init(data.Grid ? &*data.Grid : nullptr);
     // SEAM (board searches): BubbleGrid::UpdateChainLinks.
-    MatchWalls::Instance().Create(_grid->GetWidth());
-    ZEventSystem::Dispatch(EventType::OnGameDifficultyChange);
-    // SEAM (board searches): the goal count is BubbleGrid::CountGoalItems of the goal kind
-    // (0 for Gold).
-    _targetLeft = 0;
+    _createWalls();
+
+    SetScore(0);
+    _maxScore = data.MaxScore;
+    _difficulty = data.Difficulty;
+    ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, _difficulty);
+    if (_mode == LevelMode::Scroll || _mode == LevelMode::Ghost || _mode == LevelMode::Drill) _createTopLine();
+    if (_mode == LevelMode::Ghost) _createGhostEnd();
     BoardCamera::Instance().FitCamera();
+    _createShooter();
+
+    // A replay gets one move per recorded shot; a negative budget is a drill's seconds.
+    const int moves = IsReplaying ? static_cast<int>(Recorder.Records.size()) : data.Move;
+    if (_movesText) _movesText->node()->SetActive(moves >= 0);
+    if (_movesInfinite) _movesInfinite->SetActive(moves < 0);
+    if (moves < 0) {
+        SetMoves(9999);
+        _drillTimeLimit = -moves;
+    } else {
+        SetMoves(moves);
+    }
+
+    _guideId = data.Guide;
+    if (player.HasGuide(_guideId)) _guideId = 0;
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
-    ZEventSystem::Dispatch(EventType::OnInitCollect);
+
+    _turnEliminations = 0;
+    _combo = 1;
+    _goalKind = data.CollectType;
+    // SEAM (board searches): the goal count is BubbleGrid::CountGoalItems of the goal kind.
+    const int goalItems = 0;
+    _targetLeft = _goalKind == CollectType::Gold ? 0 : goalItems;
+    _goalTotal = goalItems;
+    _activityKind = CollectType::Bubble;
+    _activityCount = 0;
+    ZEventSystem::Dispatch(EventType::OnInitCollect, _goalKind, _targetLeft);
+
+    RoutineTask::Get()->Run(_startRoutine());
     // The shooter registers first, so it is ticked before the match in every frame.
     if (ProcessCtrl::Instance) ShootManager::Instance().StartUpdate();
+    // SEAM (colour advisor): ShootManager's advisor delay from the highest unlocked level m:
+    // 0 when m <= 20 or ConfigMgr::GetLevelSet(Level) >= 2, else 1 up to 50, 2 up to 100, 3 above.
     if (ProcessCtrl::Instance && !_ticking) {
         ProcessCtrl::Instance->AddUpdate(this, 2);
         _ticking = true;
     }
-    // SEAM (match): pre-game boosters, the shooter (_createShooter) and the start routine with the
-    // mode's first layout.
-    (void)boosters;
+    // Reports of inventory changes, videos and orders name the level in play; a purchase that
+    // removed the banner lays the board out again.
+    LevelInPlay::SetSource([]() -> std::optional<LevelInPlay::Info> {
+        MatchLogic& match = MatchLogic::Instance();
+        if (!match.Grid()) return std::nullopt;
+        return LevelInPlay::Info{match.RealLevel(), match.Grade(), match.WatchedAddMovesVideo()};
+    });
+    SDKInterface::SetRelayoutBoard([] {
+        if (MatchLogic::Instance().Grid()) BoardCamera::Instance().RelayoutBoard();
+    });
     ZEventSystem::Dispatch(EventType::OnCreateMatch);
 }
 
-void MatchLogic::ClearMatch(bool forGood) {
+void MatchLogic::ClearMatch(bool full) {
+    if (_isEditorMode) {
+        EditorMgr::Instance().StopUpdate();
+        // SEAM (editor): EditorMgr::Clear(full) drops the edited level and grid.
+    }
+    if (_grid) _grid->Clear(full);
+    if (Item* alien = Alien()) ItemPool::Recycle(alien);
+    _alien = ItemToken();
+    _rotateHub = ItemToken();
+
+    _isWon = false;
+    IsReplaying = false;
+    _preProps.reset();
+    _combo = 1;
+    _moves = -1;
+    _score = -1;
+    _guideId = 0;
+    _fiveMovesWarned = false;
+    GameAdProp = PropType::Coin;
+    HideLoadingOnStart = false;
+    IsSceneEntryMatch = false;
+    Counters = MatchCounters{};
+    _watchedAddMovesVideo = false;
+    _dryTurns = 0;
+    _reviveCount = 0;
+    _birdCheering = false;
+    _turnEliminations = 0;
+    // The camera's layout state (size, offsets, follow mark, shake, top bar) and, on a partial
+    // clear outside Rotate levels, its y.
+    BoardCamera::Instance().OnMatchCleared(full);
+    _releaseFloatingGroups();
+
+    ShootManager::Instance().StopUpdate();
     if (_ticking) {
         _ticking = false;
         if (ProcessCtrl::Instance) ProcessCtrl::Instance->RemoveUpdate(this);
     }
-    ZEventSystem::Dispatch(EventType::OnGameReset);
-    if (_isEditorMode) EditorMgr::Instance().StopUpdate();
-    if (_grid) _grid->Clear(forGood);
-    BoardCamera::Instance().OnMatchCleared(forGood);
-    ShootManager::Instance().StopUpdate();
     _state = MatchState::Start;
-    if (forGood) {
+    ZEventSystem::Dispatch(EventType::OnGameReset);
+    _mode = LevelMode::None;
+    (void)FpsCounter::Instance().StopRecord();
+
+    if (_topLine) eng::Node::Destroy(_topLine.get());
+    if (_ghostEnd) eng::Node::Destroy(_ghostEnd.get());
+    _topLine = nullptr;
+    _ghostEnd = nullptr;
+    _freeProps.clear();
+    DrillStartTime = -1;
+    _drillTimeLimit = 0;
+    _grade = -1;
+    Recorder.Clear();
+    if (_victoryBirdEffect) _victoryBirdEffect->SetActive(false);
+    _grid.reset();
+
+    if (full) {
+        _levelData.reset();
+        UseFixedSeed = false;
+        FixedSeed = 0;
         MatchWalls::Instance().Forget();
+        _shooter = nullptr;
+        _shooterEffect = nullptr;
+        _shooterEffectSprite = nullptr;
+        _movesText = nullptr;
+        _movesTextLayers.clear();
+        _movesInfinite = nullptr;
+        _fallRoot = nullptr;
+        _bird = nullptr;
+        for (auto& support : _supports) support = nullptr;
+        _victoryBirdEffect = nullptr;
         BoosterPreview::Instance().ForgetMarkers();
-        _shooterNode = nullptr;
         // SEAM (particle effects): ParticleMgr::ClearAll comes first.
         SceneRoots::Instance().Clear();
         ItemPool::ClearAll();
     }
-    _grid.reset();
-    _levelData.reset();
-    _levelGrade = -1;
-    _watchedAddMovesVideo = false;
-    _hideLoadingOnStart = false;
-    _enteredBySceneSwitch = false;
+}
+
+void MatchLogic::RestartMatch(const std::vector<PreGameProp>& boosters) {
+    // Not while a shot, an effect or a fall is under way; the calling view stays open.
+    if (!_grid || _grid->GetLockCount() > 0 || _grid->GetFallCount() > 0 || !_levelData) return;
+    LevelData record = *_levelData;
+    ClearMatch(false);
+    CreateMatch(record, boosters);
+    AndroidBridge::RunGameStart(_level, 1);
+}
+
+void MatchLogic::QuitToMain(bool flag) {
+    ClearMatch(true);
+    // SEAM (scenes): SceneMgr::SwitchScene(SceneType::Main, {flag}).
+    (void)flag;
 }
 
 void MatchLogic::EnterEditor() {
     _isEditorMode = true;
     EditorMgr::Instance().StartUpdate();
-    // SEAM (editor): opens the level editor on the last edited level (at least 1).
+    // SEAM (editor): EditorMgr::EnterEditor(max(1, PlayerDataMgr::GetEditorLastLevel())).
 }
 
-void MatchLogic::OnUpdate() {
-    // SEAM (match): the turn machine. State Run moves on (after-shot hooks, ITurnStepItem) and
-    // state Addition moves on (AdditionOver, the turn-end routine with ITurnEndItem) only in a
-    // frame in which Grid()->GetLockCount() is 0.
-    BoardCamera::Instance().TickEffects();
-}
+int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVisibleRow; }
 
-void MatchLogic::SetShooter(eng::Node* shooter) { _shooterNode.Reset(shooter); }
+void MatchLogic::_resetCameraY() { BoardCamera::Instance().ResetCameraY(); }
 
-int MatchLogic::FirstShownRow() const { return BoardCamera::Instance().FirstVisibleRow; }
+Item* MatchLogic::Alien() const { return _alien.Get(); }
+Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }
+void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 
-eng::Node* MatchLogic::FallRoot() const {
-    // SEAM (shooter): the shooter's part "fall_root_trans".
-    if (eng::Node* root = _fallRoot.get()) return root;
-    return SceneRoots::Instance().GetItemRoot();
-}
-
-void MatchLogic::AddScore(int n) { SetScore(_score + n); }
-
-void MatchLogic::SetScore(int score) {
-    _score = score;
-    if (_mode != LevelMode::Drill) ZEventSystem::Dispatch(EventType::OnScoreChange, _score);
-}
-
-void MatchLogic::CountMatch() { ++_matchCount; }
-
-void MatchLogic::OnCollect(BubbleCell* cell, CollectType kind, int n, int extra) {
-    if (kind == CollectType::None || !_levelData) return;
-    if (kind == _levelData->CollectType) {
-        _targetLeft = std::max(0, _targetLeft - n);
-        ZEventSystem::Dispatch(EventType::OnChangeCollectCount, cell, kind, n, extra);
+void MatchLogic::_createAlien() {
+    if (Item* old = Alien()) ItemPool::Recycle(old);
+    _alien = ItemToken();
+    if (!_grid) return;
+    _grid->_addRow(false);
+    const int last = _grid->RowCount() - 1;
+    BubbleCell* cell = last >= 0 && _grid->RowLength(last) > 0 ? _grid->GetCell(0, last) : nullptr;
+    if (!cell) return;
+    Item* alien = ItemMgr::CreateItemInCell(ItemType::Alien, nullptr);
+    if (!alien) {
+        ZLog::Error("create Alien failed");
+        return;
     }
-    // SEAM (features): the activity's collect kind counts n more.
+    _alien = ItemToken(alien);
+    // SEAM (item kinds): AlienItem::SetPathCell(cell) puts the alien on its first path cell.
 }
 
-void MatchLogic::DropFloatingGroups(bool drop) {
-    // SEAM (board searches, match): mark the connected groups (BubbleCell::SetFloating) and, with
-    // drop, make the unheld ones fall (Item::Drop), then OnBubblesDropped with the count.
-    (void)drop;
+// ---- Grade, seed, colours ----
+
+int MatchLogic::_calcDifficultyGrade(int rate) const {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    return CalcDifficultyGrade(player.GetPlayerGrade(), rate, player.GetLevelFailedTimes(_realLevel), _realLevel);
 }
 
-void MatchLogic::OnBubblesDropped(int count) {
-    // SEAM (shooter): above 24 while the game is undecided the shooter's bird cheers.
-    (void)count;
+int MatchLogic::CalcDifficultyGrade(int playerGrade, int rate, int failures, int realLevel) {
+    int divisor = 10;
+    if (realLevel >= 1 && realLevel <= 50) divisor = 2;
+    else if (realLevel >= 51 && realLevel <= 100) divisor = 4;
+    else if (realLevel >= 101 && realLevel <= 200) divisor = 6;
+    else if (realLevel >= 201 && realLevel <= 500) divisor = 8;
+    // A player who fails a level often gets an easier grade for it.
+    const int base = rate <= 0 ? playerGrade : playerGrade + rate - 6;
+    return std::clamp(base - failures / divisor, 0, 10);
 }
 
-void MatchLogic::CostMoves(int n, bool refill) {
-    _moves = std::max(0, _moves - n);
-    // SEAM (shooter): with refill the shooter's queue refills.
-    (void)refill;
+int MatchLogic::_levelSeed() const {
+    // A developer's --seed=S (and the simulation tool's) wins over everything.
+    if (eng::Settings::Has("seed")) return eng::Settings::GetInt("seed", 0);
+    if (UseFixedSeed) return FixedSeed;
+    return SDKInterface::GetLevelSeed(_level);
 }
 
-void MatchLogic::RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow) {
-    // SEAM (match): appends one shot to the shot record.
-    (void)type, (void)column, (void)row, (void)rowCellColumn, (void)rowCellRow;
+void MatchLogic::_initRandomGroup() {
+    _randomColorGroup.clear();
+    const ShootWeightConfig* table = GetDefaultShootWeightConfig();
+    if (!table) {
+        ZLog::Error("MachLogic._initRandomGroup failed, no default shoot weight config");
+        return;
+    }
+    for (const ShootWeight& w : table->Weights)
+        if (w.W > 0) _randomColorGroup.push_back(w.T);
+    GameUtil::Shuffle(_randomColorGroup, true);
+    while (_randomColorGroup.size() < 7)
+        _randomColorGroup.push_back(GameUtil::PickShootType(table->Weights, nullptr, false));
 }
 
 const ShootWeightConfig* MatchLogic::GetDefaultShootWeightConfig() const {
@@ -192,25 +345,78 @@ ItemType MatchLogic::GetDefaultRandomItemType() const {
     return GameUtil::PickShootType(table->Weights, nullptr, false);
 }
 
-void MatchLogic::_initRandomGroup() {
-    _randomGroup.clear();
-    const ShootWeightConfig* table = GetDefaultShootWeightConfig();
-    if (!table) {
-        ZLog::Error("MachLogic._initRandomGroup failed, no default shoot weight config");
-        return;
-    }
-    for (const ShootWeight& w : table->Weights)
-        if (w.W > 0) _randomGroup.push_back(w.T);
-    GameUtil::Shuffle(_randomGroup, true);
-    while (_randomGroup.size() < 7) _randomGroup.push_back(GameUtil::PickShootType(table->Weights, nullptr, false));
+// ---- Walls and the modes' decorations ----
+
+void MatchLogic::_createWalls() {
+    // The walls stand over restarts but follow the board: a wider board (next level, retry of
+    // an edited level) moves them to its edges.
+    MatchWalls::Instance().Create(_grid->GetWidth());
 }
 
-int MatchLogic::_levelSeed() const {
-    // A developer's --seed=S (and the simulation tool's) fixes the seed; otherwise the seed
-    // policy's for this attempt, 0 drawing one.
-    if (eng::Settings::Has("seed")) return eng::Settings::GetInt("seed", 0);
-    int seed = SDKInterface::GetLevelSeed(_level);
-    ZLog::LogFormat("RandomSeed {0}", seed);
-    if (seed > 0) PlayerDataMgr::Instance().AddUsedSeed(seed);
-    return seed;
+void MatchLogic::_createTopLine() {
+    if (_topLine) return;
+    eng::Node* root = SceneRoots::Instance().GetWallRoot();
+    if (!root) return;
+    const PrefabName id = _difficulty != LevelDifficulty::Normal ? PrefabName::KTV_ITEM_TOP_LINE_HARD : PrefabName::KTV_ITEM_TOP_LINE;
+    eng::Node* line = InstantiateBoardTemplate(id, root);
+    if (!line) return;
+    line->setLocalPosition({0, 0.04f, 0});
+    line->setLocalScale({1.2f, 1, 1});
+    _topLine.Reset(line);
+}
+
+void MatchLogic::_createGhostEnd() {
+    if (_ghostEnd) return;
+    eng::Node* root = SceneRoots::Instance().GetWallRoot();
+    if (!root) return;
+    eng::Node* end = InstantiateBoardTemplate(PrefabName::KTV_ITEM_GHOST_END, root);
+    if (!end) return;
+    end->setLocalPosition({0, 0, 0});
+    _ghostEnd.Reset(end);
+}
+
+void MatchLogic::_releaseFloatingGroups() {
+    for (CellGroup* group : _floatingGroups) CellGroup::Release(group);
+    _floatingGroups.clear();
+}
+
+// ---- Boosters and tutorials ----
+
+bool MatchLogic::IsGuideProp(MatchPropKind kind) const {
+    switch (kind) {
+        case MatchPropKind::Bomb: return _guideId == 5;
+        case MatchPropKind::Same: return _guideId == 6;
+        case MatchPropKind::Horizon: return _guideId == 7;
+        case MatchPropKind::Rocket: return _guideId == 8;
+        default: return false;
+    }
+}
+
+bool MatchLogic::IsGuidePreProp(int guideId, PreGameProp prop) {
+    return (guideId == 9 && prop == PreGameProp::Ball3) || (guideId == 10 && prop == PreGameProp::Rocket) ||
+           (guideId == 11 && prop == PreGameProp::Move3) || guideId == 43;
+}
+
+bool MatchLogic::HasFreeProp(MatchPropKind kind) const {
+    return std::find(_freeProps.begin(), _freeProps.end(), kind) != _freeProps.end();
+}
+
+void MatchLogic::UseFreeProp(MatchPropKind kind) {
+    if (auto it = std::find(_freeProps.begin(), _freeProps.end(), kind); it != _freeProps.end()) _freeProps.erase(it);
+}
+
+void MatchLogic::AddPreProp(PreGameProp prop) {
+    if (!_preProps) _preProps.emplace();
+    _preProps->push_back(prop);
+}
+
+void MatchLogic::RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow) {
+    // SEAM (shot record): appends one shot's text to Recorder.Records (none while replaying).
+    (void)type, (void)column, (void)row, (void)rowCellColumn, (void)rowCellRow;
+}
+
+void MatchLogic::DropFloatingGroups(bool drop) {
+    // SEAM (board searches, match): mark the connected groups (BubbleCell::SetFloating) and, with
+    // drop, make the unheld ones fall (Item::Drop), then OnBubblesDropped with the count.
+    (void)drop;
 }

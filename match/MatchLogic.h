@@ -1,34 +1,84 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/BubbleColor.h"
+#include "board/Item.h"
 #include "board/CollectType.h"
 #include "board/ItemType.h"
 #include "board/LevelData.h"
+#include "board/LevelDifficulty.h"
 #include "board/LevelMode.h"
 #include "core/IUpdatable.h"
+#include "core/PropType.h"
+#include "core/ResIds.h"
 #include "core/Singleton.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "match/MatchState.h"
+#include "platform/TAProperties.h"
 
 namespace eng {
 class Node;
-}
+class SkeletonAnimation;
+class SpriteRenderer;
+class TextRenderer;
+}  // namespace eng
 
 class BubbleCell;
 class BubbleGrid;
+class CellGroup;
 class Item;
 
-// The single match in play: it owns the board of the level, decides the board mode, seeds the
-// random streams, keeps score, goal and combo, and is ticked at priority 2 while a match exists.
-// Items, cells and the screens read it; the turn machine, the shooter and the camera arrive
-// with the match tasks (see the SEAM notes in MatchLogic.cpp).
+// The record of a level's shots: the seed, the board's first view and one text per shot. The
+// match fills the level's part when it is created and empties it when it is cleared.
+struct ShootRecorder {
+    int Seed = 0;
+    int ShowLines = 0;
+    int Level = 0;
+    int RealLevel = 0;
+    bool HasPreRocket = false;
+    std::vector<std::string> Records;
+
+    void Clear() { *this = ShootRecorder{}; }
+};
+
+// What the level's reports count beside score and goal: boosters fired and charged, swaps,
+// clean shots, revives. All 0 (false) for a new match.
+struct MatchCounters {
+    int BombShots = 0, SameShots = 0, HorizonShots = 0, RocketShots = 0;
+    int BombCharged = 0, RocketCharged = 0;
+    int BombChargedUses = 0, RocketChargedUses = 0;
+    int SwapShots = 0;
+    // Boosters fired plus landed bubbles that matched three or more.
+    int CleanShots = 0;
+    int ShotsTaken = 0;
+    int MovesLeftAtWin = 0;
+    int AdvisorPicks = 0;
+    bool PropVideoTaken = false, GoalVideoTaken = false;
+    bool RevivedByVideo = false, RevivedFree = false, RevivedByCoins = false, RevivedByPurchase = false;
+};
+
+// The single match in play. It builds a match from a level record (board, mode, seed, grade,
+// shooter colours, walls, the shooter object, moves and goal), runs the turn of every shot
+// (Play -> Run -> Addition -> AdditionOver -> Play or End), counts score, goal, combo and moves,
+// judges the level after each turn (revive offer, game over, win) and tears the match down
+// again. Ticked at priority 2 from CreateMatch to ClearMatch, after the shooter.
 //
-//   MatchLogic::Instance().CreateMatchOfLevel(12, 12, {});
-//   BubbleGrid* board = MatchLogic::Instance().Grid();
-//   MatchLogic::Instance().ClearMatch(true);
+// A turn: the shooter's fire calls SetState(MatchState::Run) and holds the board lock while
+// the shot flies; landing hooks and effects hold it while they run. The tick waits for an idle
+// board (lock count 0), runs the turn-step hooks (Addition), waits for idle again and starts
+// the turn-end routine (AdditionOver): turn-end hooks, floating drop, queue refill, Play, the
+// result check, combo and the five-moves warning.
+//
+//   MatchLogic& match = MatchLogic::Instance();
+//   match.CreateMatchOfLevel(12, 12, {PreGameProp::Rocket});
+//   match.SetState(MatchState::Run);      // the shooter fires
+//   match.RestartMatch({});               // retry (refused while the board is busy)
+//   match.ClearMatch(true);               // leaving the game scene
 class MatchLogic : public Singleton<MatchLogic>, public IUpdatable {
 public:
     ~MatchLogic() override;
@@ -36,72 +86,158 @@ public:
     // ---- Match lifetime ----
 
     // Reads the level file and creates the match; false (and nothing built) without a record.
+    // The native layer hears of the level's start either way.
     bool CreateMatchOfLevel(int level, int realLevel, const std::vector<PreGameProp>& boosters);
-    // Builds the match of a level record: mode, seed, random groups, the board, goal count,
-    // and the tick; the events of match creation are dispatched on the way.
-    void CreateMatch(const LevelData& level, const std::vector<PreGameProp>& boosters);
-    // Ends the match: tick off, board cleared; forGood (leaving the game scene) also empties the
-    // scene roots' cache and the item pools.
-    void ClearMatch(bool forGood);
+    // Builds the match of a level record with the pre-level boosters; nothing without a record.
+    void CreateMatch(const LevelData* level, const std::vector<PreGameProp>& boosters);
+    void CreateMatch(const LevelData& level, const std::vector<PreGameProp>& boosters) { CreateMatch(&level, boosters); }
+    // Ends the match. A partial clear (retry, next level, the editor's test play) keeps the
+    // shooter object, the walls, the fixed seed and the level record; full (leaving the game
+    // scene) forgets them and empties the scene roots' cache and the pools.
+    void ClearMatch(bool full);
+    // Retry of the same level record with new boosters; refused while there is no board, the
+    // board is locked or items fall.
+    void RestartMatch(const std::vector<PreGameProp>& boosters);
+    // Leaves the level for the home screen; flag: the home screen opens the level popup.
+    void QuitToMain(bool flag);
     // The level editor runs the board: random kinds stay placeholders, every cell collider is on.
     void EnterEditor();
     void OnUpdate() override;
 
-    // ---- What items, cells and screens read ----
+    // ---- Level identity ----
 
-    // The board of the match; null while no match is in play.
     BubbleGrid* Grid() const { return _grid.get(); }
-    LevelMode Mode() const { return _mode; }
-    MatchState State() const { return _state; }
-    void SetState(MatchState state) { _state = state; }
-    bool IsEditorMode() const { return _isEditorMode; }
-    // The first row on screen (the camera layout's FirstVisibleRow).
-    int FirstShownRow() const;
-    // The record of the match; null while no match is in play.
+    // The record of the match; kept by a partial clear (the retry reuses it).
     const LevelData* GetLevelData() const { return _levelData ? &*_levelData : nullptr; }
-    // The shooter kinds BubbleRandom1..7 resolve to (entries 0..6), fixed for the match.
-    const std::vector<ItemType>& RandomGroup() const { return _randomGroup; }
-    int Combo() const { return _combo; }
-    int ClearShotCount() const { return _clearShotCount; }
     int Level() const { return _level; }
     int RealLevel() const { return _realLevel; }
-    int LevelGrade() const { return _levelGrade; }
-    int TargetLeft() const { return _targetLeft; }
-    int Score() const { return _score; }
+    bool IsFrontierLevel() const { return _isFrontierLevel; }
+    LevelMode Mode() const { return _mode; }
+    LevelDifficulty Difficulty() const { return _difficulty; }
+    // The difficulty grade 0..10 of this attempt; -1 while no match is in play.
+    int Grade() const { return _grade; }
+    // The grade of a player grade, the level's DifficultyRate (0 or less: none), the level's
+    // failures and its real level: failures ease it, the more the earlier the level.
+    static int CalcDifficultyGrade(int playerGrade, int rate, int failures, int realLevel);
+    // The tutorial step of this level, 0 when none or completed already.
+    int GuideId() const { return _guideId; }
+    bool IsEditorMode() const { return _isEditorMode; }
+    // The pre-level boosters of this match; null after a clear.
+    const std::vector<PreGameProp>* PreProps() const { return _preProps ? &*_preProps : nullptr; }
+    const std::vector<MatchPropKind>& FreeProps() const { return _freeProps; }
+    // The shooter kinds BubbleRandom1..7 resolve to (entries 0..6), fixed for the match.
+    const std::vector<ItemType>& RandomColorGroup() const { return _randomColorGroup; }
+    // The first row on screen (the camera layout's FirstVisibleRow).
+    int FirstVisibleRow() const;
+
+    // Set by the level editor's test play and the debug replay before the match is created.
+    bool UseFixedSeed = false;
+    int FixedSeed = 0;
+    bool IsReplaying = false;
+    // The scene switch's loading overlay is up; the start sequence hides it.
+    bool HideLoadingOnStart = true;
+    // Set by the scene switch after it created the scene's first match.
+    bool IsSceneEntryMatch = false;
+
+    // ---- Play state ----
+
+    MatchState State() const { return _state; }
+    // The shooter sets Run when it fires; the start sequence and the turn end set Play.
+    void SetState(MatchState state) { _state = state; }
     int Moves() const { return _moves; }
+    int Score() const { return _score; }
+    int MaxScore() const { return _maxScore; }
+    CollectType GoalKind() const { return _goalKind; }
+    int TargetLeft() const { return _targetLeft; }
+    int GoalTotal() const { return _goalTotal; }
+    CollectType ActivityKind() const { return _activityKind; }
+    int ActivityCount() const { return _activityCount; }
+    int TurnEliminations() const { return _turnEliminations; }
+    int Combo() const { return _combo; }
+    int DryTurns() const { return _dryTurns; }
+    int ReviveCount() const { return _reviveCount; }
+    bool IsWon() const { return _isWon; }
+    // Items made to fall by the last floating drop.
+    int DropCount() const { return _dropCount; }
+    // Game time when the drill clock started (-1 before) and the seconds it allows.
+    float DrillStartTime = -1;
+    int DrillTimeLimit() const { return _drillTimeLimit; }
+    // Game time when play began (the start sequence).
+    float StartTime = 0;
+    // The in-level video offer's booster; Coin when none.
+    PropType GameAdProp = PropType::Coin;
+    // The HUD's stop-drill button was pressed.
+    bool DrillStopPressed = false;
+    MatchCounters Counters;
+    ShootRecorder Recorder;
     bool WatchedAddMovesVideo() const { return _watchedAddMovesVideo; }
-    bool IsReplaying() const { return _isReplaying; }
+    void SetWatchedAddMovesVideo(bool on) { _watchedAddMovesVideo = on; }
     bool IsMovingGhostLine() const { return _isMovingGhostLine; }
+
+    // ---- Board and scene objects ----
+
+    // The shooter's transform; null until the shooter exists.
+    eng::Node* Shooter() const { return _shooter.get(); }
+    // Tests and benchmarks that build a shooter of their own hand it over here.
+    void SetShooter(eng::Node* shooter);
     // Parent of the views of falling items: the shooter's "fall_root_trans" (the item root
     // until the shooter exists).
     eng::Node* FallRoot() const;
-    // The shooter's transform; null until the shooter exists.
-    eng::Node* ShooterNode() const { return _shooterNode.get(); }
-    // SEAM (match): _createShooter makes the shooter; until then its maker hands it over here.
-    void SetShooter(eng::Node* shooter);
+    eng::Node* TopLine() const { return _topLine.get(); }
+    eng::Node* GhostEnd() const { return _ghostEnd.get(); }
+    // The alien of a Ghost level (created by the start sequence), null otherwise.
+    Item* Alien() const;
+    // The hub of a Rotate board; the hub registers itself.
+    Item* RotateHub() const;
+    void SetRotateHub(Item* hub);
+    // Shows or hides the shooter object (its stand refreshed first when shown).
+    void ShowShooter(bool show);
+    // The shooter's current bubble changed: every item that cares hears of it.
+    void _notifyShooterBubble(Item* current);
+    // The shooter character: 0 idle, 1 victory, 2 nervous, 3 greet, 4 cheer.
+    void _playBirdAnim(int kind);
+    void _playRoleSound(int voice);
+    bool IsBirdCheering() const { return _birdCheering; }
+    // Ghost levels: one empty row at the bottom and the alien in its first cell.
+    void _createAlien();
+    void _resetCameraY();
 
-    bool HideLoadingOnStart() const { return _hideLoadingOnStart; }
-    void SetHideLoadingOnStart(bool on) { _hideLoadingOnStart = on; }
-    bool EnteredBySceneSwitch() const { return _enteredBySceneSwitch; }
-    void SetEnteredBySceneSwitch(bool on) { _enteredBySceneSwitch = on; }
+    // ---- Boosters and tutorials ----
 
-    // ---- What items report ----
+    bool IsGuideProp(MatchPropKind kind) const;
+    static bool IsGuidePreProp(int guideId, PreGameProp prop);
+    bool HasFreeProp(MatchPropKind kind) const;
+    void UseFreeProp(MatchPropKind kind);
+    void AddPreProp(PreGameProp prop);
+    // The HUD has played its part of the level start (or of the drill's end).
+    void PrePropDone() { _prePropWait = false; }
+    void ComebackDone() { _comebackWait = false; }
+    void GameAdDone() { _gameAdWait = false; }
+    void DrillOverDone() { _drillOverWait = false; }
+    void SkipMovesBonus() { _skipBonus = true; }
+    // A booster's energy bar is full: the arrow hint and its one-time tutorial.
+    void OnMatchPropFull(MatchPropKind kind);
 
-    void AddScore(int n);
-    void SetScore(int score);
-    // One elimination in the current turn.
-    void CountMatch();
-    int MatchCountThisTurn() const { return _matchCount; }
-    // Goal progress of a kind (nothing for None); the goal count never goes below 0.
-    void OnCollect(BubbleCell* cell, CollectType kind, int n, int extra);
-    // Marks the floating groups and, with drop, makes them fall. Called at the end of every
+    // ---- The turn ----
+
+    // Marks the floating groups and, with dropping, makes them fall. Called at the end of every
     // board effect.
-    void DropFloatingGroups(bool drop);
+    void DropFloatingGroups(bool dropping);
+    // A big drop (more than 24) while the level is undecided makes the character cheer.
     void OnBubblesDropped(int count);
-    // 0 while the game is not decided.
-    int GetResult() const { return _result; }
-    // moves = max(0, moves - n); a negative n adds moves.
+    // 1 won, -1 lost, 0 undecided.
+    int GetResult() const;
+    void Win();
+    void GameOver();
+    void SetMoves(int n);
+    // moves = max(0, moves - n); a negative n adds moves; refill grows the queue back.
     void CostMoves(int n, bool refill);
+    void SetScore(int score);
+    void AddScore(int n);
+    // One elimination in the current turn.
+    void CountMatch() { ++_turnEliminations; }
+    // Goal and activity progress of a kind (nothing for None); the goal count stays >= 0.
+    void OnCollect(BubbleCell* cell, CollectType kind, int n, int extra);
     void RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow);
 
     // ---- Shooter tables ----
@@ -112,35 +248,101 @@ public:
     // without one.
     ItemType GetDefaultRandomItemType() const;
 
+    // ---- Routines (each answers a new routine; the caller runs it on a RoutineTask) ----
+
+    // The level start sequence: it leaves Start for Play at its end.
+    eng::Routine _startRoutine();
+    eng::Routine _turnEndRoutine();
+    eng::Routine _victoryRoutine();
+
+    // ---- Activity progress (the season tracks and the collect activity) ----
+
+    void _settleActivityProgress();
+    void _addCollectActivityProgress();
+    void _addSeasonMedals();
+
 private:
     friend class Singleton<MatchLogic>;
-    MatchLogic() = default;
+    MatchLogic();
 
     void _initRandomGroup();
+    int _calcDifficultyGrade(int rate) const;
     int _levelSeed() const;
+    // Ghost levels: every main item below the ghost line falls (MatchLogicDrop.cpp).
+    void _dropBelowGhostLine();
+    void _createWalls();
+    void _createTopLine();
+    void _createGhostEnd();
+    void _createShooter();
+    void _refreshShooterStand();
+    void _playVictoryBirdEffect();
+    void _refreshMovesText();
+    void _releaseFloatingGroups();
+    void _onShotResolved();
+    void _checkResult();
+    void _checkDrillResult();
+    void _closeGuideOk();
+    static TAProperties _failPayload();
+    static TAProperties _playDataPayload();
 
     std::unique_ptr<BubbleGrid> _grid;
-    LevelMode _mode = LevelMode::Scroll;
-    MatchState _state = MatchState::Start;
-    bool _isEditorMode = false;
     std::optional<LevelData> _levelData;
-    std::vector<ItemType> _randomGroup;
-    int _combo = 1;
-    int _matchCount = 0;
-    int _clearShotCount = 0;
     int _level = 0;
     int _realLevel = 0;
-    int _levelGrade = -1;
+    bool _isFrontierLevel = false;
+    LevelMode _mode = LevelMode::None;
+    LevelDifficulty _difficulty = LevelDifficulty::Normal;
+    int _grade = -1;
+    int _guideId = 0;
+    bool _isEditorMode = false;
+    std::optional<std::vector<PreGameProp>> _preProps;
+    std::vector<MatchPropKind> _freeProps;
+    std::vector<ItemType> _randomColorGroup;
+
+    MatchState _state = MatchState::Start;
+    int _moves = -1;
+    int _score = -1;
+    int _maxScore = 0;
+    CollectType _goalKind = CollectType::None;
     int _targetLeft = 0;
-    int _score = 0;
-    int _moves = 0;
-    int _result = 0;
+    int _goalTotal = 0;
+    CollectType _activityKind = CollectType::Bubble;
+    int _activityCount = 0;
+    int _turnEliminations = 0;
+    int _combo = 1;
+    int _dryTurns = 0;
+    int _reviveCount = 0;
+    bool _isWon = false;
+    int _drillTimeLimit = 0;
+    bool _fiveMovesWarned = false;
     bool _watchedAddMovesVideo = false;
-    bool _isReplaying = false;
     bool _isMovingGhostLine = false;
-    bool _hideLoadingOnStart = true;
-    bool _enteredBySceneSwitch = false;
     bool _ticking = false;
-    eng::Ref<eng::Node> _shooterNode;
+
+    eng::Ref<eng::Node> _shooter;
+    eng::Ref<eng::Node> _shooterEffect;
+    eng::Ref<eng::SpriteRenderer> _shooterEffectSprite;
+    eng::Ref<eng::TextRenderer> _movesText;
+    std::vector<eng::Ref<eng::TextRenderer>> _movesTextLayers;
+    eng::Ref<eng::Node> _movesInfinite;
     eng::Ref<eng::Node> _fallRoot;
+    eng::Ref<eng::SkeletonAnimation> _bird;
+    eng::Ref<eng::Node> _supports[3];
+    eng::Ref<eng::Node> _victoryBirdEffect;
+    eng::Ref<eng::Node> _topLine;
+    eng::Ref<eng::Node> _ghostEnd;
+    // Tokens: a recycled alien or hub reads as none.
+    ItemToken _alien;
+    ItemToken _rotateHub;
+    // The floating drop's groups of the current pass, and its shared sorting counter.
+    std::vector<CellGroup*> _floatingGroups;
+    int16_t _dropCount = 0;
+    bool _birdCheering = false;
+    int _roleSound = -1;
+
+    bool _prePropWait = false;
+    bool _comebackWait = false;
+    bool _gameAdWait = false;
+    bool _drillOverWait = false;
+    bool _skipBonus = false;
 };

@@ -162,7 +162,7 @@ bool ShootManager::_isAboveTopRow(eng::Vec2 p) const {
 }
 
 bool ShootManager::_checkSwitch(eng::Vec2 p) const {
-    eng::Node* shooter = MatchLogic::Instance().ShooterNode();
+    eng::Node* shooter = MatchLogic::Instance().Shooter();
     if (!shooter) {
         ZLog::Error("ShootManager._checkSwitch failed, shooter is null");
         return false;
@@ -198,7 +198,7 @@ bool ShootManager::_hasLoadedBubble() const {
 }
 
 eng::Vec2 ShootManager::_shooterPos() const {
-    eng::Node* shooter = MatchLogic::Instance().ShooterNode();
+    eng::Node* shooter = MatchLogic::Instance().Shooter();
     return shooter ? shooter->position().xy() : eng::Vec2{0, 0};
 }
 
@@ -213,7 +213,7 @@ void ShootManager::AimAt(eng::Vec2 p) {
 
 bool ShootManager::_checkAnimTarget(eng::Vec2 p) {
     _target.Clear();
-    eng::Node* shooter = MatchLogic::Instance().ShooterNode();
+    eng::Node* shooter = MatchLogic::Instance().Shooter();
     if (!_hasLoadedBubble() || !shooter) return false;
     const eng::Vec2 launch = _shooterPos() + eng::Vec2{0, kLaunchOffset};
     if (p.y - launch.y < _minAimHeight) return false;

@@ -343,7 +343,7 @@ TEST_F(ItemMgrTest, RandomKindsResolveInPlayAndStayInTheEditor) {
                                 {{ItemType::BubbleRed, 1}, {ItemType::BubbleGreen, 1}, {ItemType::BubbleCyan, 1}});
     BubbleGrid* g = Build(level);
     MatchLogic& match = MatchLogic::Instance();
-    const auto& groups = match.RandomGroup();
+    const auto& groups = match.RandomColorGroup();
     ASSERT_GE(groups.size(), 7u);
     // The three kinds of the table come first, shuffled; every cell of a group gets its colour.
     std::set<ItemType> firstThree(groups.begin(), groups.begin() + 3);
@@ -379,7 +379,7 @@ TEST_F(ItemMgrTest, RandomKindsWithoutAShooterTable) {
     testenv::LogCapture log;
     Build(level);
     EXPECT_TRUE(log.Contains("MachLogic._initRandomGroup failed, no default shoot weight config"));
-    EXPECT_TRUE(MatchLogic::Instance().RandomGroup().empty());
+    EXPECT_TRUE(MatchLogic::Instance().RandomColorGroup().empty());
     log.Clear();
     EXPECT_EQ(ItemMgr::ResolveType(ItemType::BubbleRandom), ItemType::None);
     EXPECT_TRUE(log.Contains("MachLogic.GetDefaultRandomItemType failed, no default shoot weight config"));

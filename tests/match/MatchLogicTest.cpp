@@ -38,7 +38,7 @@ protected:
 TEST_F(MatchLogicTest, LevelOneBecomesItsBoard) {
     MatchLogic& match = MatchLogic::Instance();
     ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
-    EXPECT_EQ(events, (std::vector<EventType>{EventType::OnMatchCheckBanner, EventType::OnGameDifficultyChange,
+    EXPECT_EQ(events, (std::vector<EventType>{EventType::OnMatchCheckBanner, EventType::OnScoreChange, EventType::OnGameDifficultyChange,
                                               EventType::OnRefreshMatchProp, EventType::OnInitCollect,
                                               EventType::OnCreateMatch}));
     BubbleGrid* grid = match.Grid();
@@ -112,7 +112,7 @@ TEST_F(MatchLogicTest, ScoreAndGoalCountsFollowTheReports) {
 
     // Eliminating a bubble counts it for the turn and scores combo x 10.
     red->Eliminate(false, true);
-    EXPECT_EQ(match.MatchCountThisTurn(), 1);
+    EXPECT_EQ(match.TurnEliminations(), 1);
     EXPECT_EQ(match.Score(), 60);
     EXPECT_TRUE(red->IsInPool);
 
@@ -127,17 +127,17 @@ TEST_F(MatchLogicTest, ScoreAndGoalCountsFollowTheReports) {
 TEST_F(MatchLogicTest, ClearingForGoodEmptiesTheRootsAndPools) {
     MatchLogic& match = MatchLogic::Instance();
     ASSERT_TRUE(match.CreateMatchOfLevel(1, 1, {}));
-    match.SetHideLoadingOnStart(true);
-    match.SetEnteredBySceneSwitch(true);
+    match.HideLoadingOnStart = true;
+    match.IsSceneEntryMatch = true;
     eng::Node* gridRoot = SceneRoots::Instance().GetGridRoot();
 
     match.ClearMatch(false);  // a restart keeps the pools
     EXPECT_EQ(match.Grid(), nullptr);
-    EXPECT_EQ(match.GetLevelData(), nullptr);
+    EXPECT_NE(match.GetLevelData(), nullptr);  // kept for a retry
     EXPECT_EQ(events.back(), EventType::OnGameReset);
     EXPECT_GT(ItemPool::FreeCount(ItemType::BubbleRed), 0);
-    EXPECT_FALSE(match.HideLoadingOnStart());
-    EXPECT_FALSE(match.EnteredBySceneSwitch());
+    EXPECT_FALSE(match.HideLoadingOnStart);
+    EXPECT_FALSE(match.IsSceneEntryMatch);
     testenv::Step(1);
     EXPECT_FALSE(ProcessCtrl::Instance->IsInTickList(&match, 2));
 
@@ -157,16 +157,16 @@ TEST_F(MatchLogicTest, ModeAndRandomGroupsComeFromTheLevel) {
     level.Config = {{0, {{ItemType::BubbleBlue, 2}, {ItemType::BubblePink, 1}}}};
     match.CreateMatch(level, {});
     EXPECT_EQ(match.Mode(), LevelMode::Drill);
-    ASSERT_EQ(match.RandomGroup().size(), 7u);
-    for (ItemType t : match.RandomGroup()) EXPECT_TRUE(t == ItemType::BubbleBlue || t == ItemType::BubblePink);
-    EXPECT_NE(match.RandomGroup()[0], match.RandomGroup()[1]);  // both kinds of the table come first
+    ASSERT_EQ(match.RandomColorGroup().size(), 7u);
+    for (ItemType t : match.RandomColorGroup()) EXPECT_TRUE(t == ItemType::BubbleBlue || t == ItemType::BubblePink);
+    EXPECT_NE(match.RandomColorGroup()[0], match.RandomColorGroup()[1]);  // both kinds of the table come first
 
     // The same seed gives the same groups.
     eng::Settings::Set("seed", "77");
     match.CreateMatch(level, {});
-    std::vector<ItemType> first = match.RandomGroup();
+    std::vector<ItemType> first = match.RandomColorGroup();
     match.CreateMatch(level, {});
-    EXPECT_EQ(match.RandomGroup(), first);
+    EXPECT_EQ(match.RandomColorGroup(), first);
     eng::Settings::Clear();
 
     level.Move = 10;

@@ -1,0 +1,245 @@
+// The turn of every shot, the counters it moves (moves, score, goal, combo) and the level result.
+#include <algorithm>
+
+#include "board/BoardLock.h"
+#include "board/BubbleGrid.h"
+#include "board/Item.h"
+#include "core/EventType.h"
+#include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
+#include "core/SoundMgr.h"
+#include "core/ZEventSystem.h"
+#include "engine/core/Time.h"
+#include "match/BoardCamera.h"
+#include "match/MatchLogic.h"
+#include "match/ShootManager.h"
+#include "platform/AdjustMgr.h"
+#include "platform/SDKInterface.h"
+#include "ui/UICtrlBase.h"
+#include "ui/UIMgr.h"
+
+namespace {
+// Every main and sub item of the board that implements the hook, sub items first.
+template <class Hook, class Call>
+void ForEachHookItem(BubbleGrid* grid, Call call) {
+    // SEAM (board searches): BubbleGrid::ForEachItem with ItemScope::Both visits them.
+    (void)grid, (void)call;
+}
+}  // namespace
+
+void MatchLogic::OnUpdate() {
+    BubbleGrid* grid = _grid.get();
+    const bool idle = grid && grid->GetLockCount() == 0;
+    if (_state == MatchState::Addition && idle) {
+        _state = MatchState::AdditionOver;
+        RoutineTask::Get()->Run(_turnEndRoutine());
+    } else if (_state == MatchState::Run && idle) {
+        _onShotResolved();
+    } else if (_state == MatchState::Play && _mode == LevelMode::Drill) {
+        _checkDrillResult();
+    }
+    BoardCamera::Instance().TickEffects();
+}
+
+void MatchLogic::_onShotResolved() {
+    // The hooks may start effects that lock the board again; Addition then waits for them.
+    ForEachHookItem<ITurnStepItem>(_grid.get(), [](ITurnStepItem* item) { item->OnTurnStep(); });
+    _state = MatchState::Addition;
+}
+
+eng::Routine MatchLogic::_turnEndRoutine() {
+    BoardToken board(_grid.get());
+    ForEachHookItem<ITurnEndItem>(board.Get(), [](ITurnEndItem* item) { item->OnTurnEnd(); });
+    co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetLockCount() > 0; });
+    if (!board) co_return;  // the match was cleared meanwhile
+
+    // The turn holds a lock of its own until its last step, so that what the drop and the
+    // refill start has finished before the result is judged.
+    BoardLock lock(board.Get());
+    DropFloatingGroups(true);
+    if (_dropCount >= 1) co_await eng::WaitSeconds(0.1f);
+    if (!board) co_return;
+    if (_goalKind == CollectType::Gold)
+        co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetCollectFlyCount() > 0; });
+    if (Alien() && board) {
+        // SEAM (item kinds): AlienItem::StartWalk(); wait while the lock count is above the one
+        // lock held here; then BoardCamera::FollowRoutine for the alien's row, waited for.
+    }
+    BoardCamera::Instance().UpdateShooterAnchor();
+    // SEAM (queue): run ShootManager::_afterShot on a RoutineTask, then wait while
+    // ShootManager::IsQueueBusy.
+    if (!board) co_return;
+
+    SetState(MatchState::Play);
+    // SEAM (queue): ShootManager::_rememberColor.
+    if (_mode == LevelMode::Drill) _checkDrillResult();
+    else _checkResult();
+
+    // Combo: a turn that eliminated something raises it, a dry one starts it over.
+    int eliminated = 0;
+    if (_turnEliminations >= 1) {
+        _dryTurns = 0;
+        ++_combo;
+        eliminated = 1;
+    } else {
+        _combo = 1;
+        ++_dryTurns;
+    }
+    ZEventSystem::Dispatch(EventType::OnAddMatchPropPro, MatchPropKind::Rocket, eliminated);
+    _turnEliminations = 0;
+
+    if (_moves == 5 && !_fiveMovesWarned && _state != MatchState::End) {
+        _fiveMovesWarned = true;
+        _playBirdAnim(2);
+        ZEventSystem::Dispatch(EventType::ShowMoveLeft);
+    }
+    lock.Release();
+}
+
+void MatchLogic::OnBubblesDropped(int count) {
+    if (count > 24 && GetResult() == 0 && !_birdCheering) _playBirdAnim(4);
+}
+
+int MatchLogic::GetResult() const {
+    if (_goalKind != CollectType::Gold) {
+        if (_targetLeft <= 0) return 1;
+        return _moves <= 0 ? -1 : 0;
+    }
+    if (_moves <= 0) return 1;
+    if (!_grid) return 0;
+    bool goldLeft = false;
+    // SEAM (board searches): BubbleGrid::ForEachItem with ItemScope::JustCurItem looks for a
+    // main item whose collect kind is Gold.
+    return goldLeft ? 0 : 1;
+}
+
+void MatchLogic::_checkResult() {
+    if (_goalKind == CollectType::Gold) {
+        // A gold level is never lost: out of moves, or no gold left on the board, it is won.
+        if (_moves > 0 && (!_grid || GetResult() != 1)) return;
+        _closeGuideOk();
+        Win();
+        return;
+    }
+    if (_targetLeft <= 0) {
+        _closeGuideOk();
+        Win();
+        return;
+    }
+    if (_moves > 0) return;
+
+    _closeGuideOk();
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_NO_MOVE, 0.01f, 1.0f);
+    AdjustMgr::Instance().LogEvent("2_revive_page_imp");
+    // The first time out of moves on an early frontier level makes the game easier for good.
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    const int maxLevel = player.GetMaxLevel();
+    if (maxLevel <= 10 && maxLevel == _level && !player.GetChangePlayerGradeFromLevel()) {
+        player.SetPlayerGrade(player.GetPlayerGrade() - 2);
+        player.SetChangePlayerGradeFromLevel(true);
+    }
+    ++_reviveCount;
+    // The revive offer comes the first and the second time; the third time ends the level.
+    if (_reviveCount > 2) {
+        GameOver();
+        return;
+    }
+    SoundMgr::Instance().PauseMusic(true);
+    UIMgr::Instance().Open(UIId::AddMoves, MakeUIArgs(_difficulty, _reviveCount));
+}
+
+void MatchLogic::_checkDrillResult() {
+    if (_targetLeft <= 0) {
+        _closeGuideOk();
+        Win();
+    } else if (DrillStartTime >= 0 && eng::Time::time() - DrillStartTime >= _drillTimeLimit) {
+        _closeGuideOk();
+        GameOver();
+    }
+}
+
+void MatchLogic::_closeGuideOk() {
+    UIMgr& ui = UIMgr::Instance();
+    if (UICtrlBase* ctrl = ui.GetCtrl(UIId::GuideOk); ctrl && ctrl->IsOpen) ui.CloseImmediately(UIId::GuideOk);
+}
+
+void MatchLogic::Win() {
+    _isWon = true;
+    _state = MatchState::End;
+    Counters.MovesLeftAtWin = _moves;
+    RoutineTask::Get()->Run(_victoryRoutine());
+}
+
+void MatchLogic::GameOver() {
+    _isWon = false;
+    _state = MatchState::End;
+    SoundMgr::Instance().PauseMusic(true);
+    _playRoleSound(5);
+    if (_mode == LevelMode::Drill) {
+        ZEventSystem::Dispatch(EventType::OnDrillGameOver, false);
+        ShootManager::Instance().CancelAim();
+        UIMgr::Instance().Open(UIId::GameFailed);
+        return;
+    }
+    UIMgr::Instance().Open(UIId::Fail, MakeUIArgs(_difficulty));
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    const int maxLevel = player.GetMaxLevel();
+    player.AddLevelFailed(_level);
+    SDKInterface::TrackTA("dungeon_fail", _failPayload());
+    if (maxLevel <= 30) SDKInterface::TrackTA("player_play_data", _playDataPayload());
+}
+
+TAProperties MatchLogic::_failPayload() {
+    // SEAM (shot record): the level's result properties, then "target_left" and "remain_line".
+    return {};
+}
+
+TAProperties MatchLogic::_playDataPayload() {
+    // SEAM (shot record): the level's properties with the shot record's JSON as "play_data".
+    return {};
+}
+
+// ---- Moves, score, goal ----
+
+void MatchLogic::SetMoves(int n) {
+    if (n == _moves) return;
+    _moves = n;
+    _refreshMovesText();
+}
+
+void MatchLogic::CostMoves(int n, bool refill) {
+    SetMoves(std::max(0, _moves - n));
+    // SEAM (queue): with refill, ShootManager::_fillQueue(true) on a RoutineTask grows the
+    // queue back to its slots.
+    (void)refill;
+}
+
+void MatchLogic::SetScore(int score) {
+    if (score == _score) return;
+    _score = score;
+    if (_mode != LevelMode::Drill) ZEventSystem::Dispatch(EventType::OnScoreChange, _score);
+}
+
+void MatchLogic::AddScore(int n) { SetScore(_score + n); }
+
+void MatchLogic::OnCollect(BubbleCell* cell, CollectType kind, int n, int extra) {
+    if (kind == CollectType::None) return;
+    if (kind == _goalKind) {
+        _targetLeft = std::max(0, _targetLeft - n);
+        ZEventSystem::Dispatch(EventType::OnChangeCollectCount, cell, kind, n, extra);
+    }
+    if (kind == _activityKind) _activityCount += n;
+}
+
+void MatchLogic::OnMatchPropFull(MatchPropKind kind) {
+    if (_state == MatchState::End || _moves <= 0) return;
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    if ((kind == MatchPropKind::Bomb && !player.HasLearnedBomb() && player.HasGuide(12)) ||
+        (kind == MatchPropKind::Rocket && !player.HasLearnedRocket() && player.HasGuide(13)))
+        ZEventSystem::Dispatch(EventType::ShowMatchPropArrow, kind, true);
+    if (player.HasGuide(_guideId)) return;
+    if (!((_guideId == 12 && kind == MatchPropKind::Bomb) || (_guideId == 13 && kind == MatchPropKind::Rocket))) return;
+    player.CompleteGuide(_guideId);
+    // SEAM (tutorial steps): run _boosterGuideRoutine(kind, "GuideBombFull" / "GuideRocketFull",
+    // true) on a RoutineTask.
+}
