@@ -125,7 +125,10 @@ private:
 // The chest popup: closing credits what the chest holds, so a counted chest is never lost.
 class UIAwardsPlaceholderCtrl : public UIPlaceholderCtrl {
 public:
-    void SetArgs(const UIArgs& args) override { _source = UIArg<AwardsSource>(args, 0, AwardsSource::LevelAward); }
+    void SetArgs(const UIArgs& args) override {
+        UIPlaceholderCtrl::SetArgs(args);
+        _source = UIArg<AwardsSource>(args, 0, AwardsSource::LevelAward);
+    }
 
 protected:
     void _onCloseClick() override {

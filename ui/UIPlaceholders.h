@@ -62,10 +62,14 @@ private:
     double _since = 0;
 };
 
-// The controller of a placeholder popup: its close action closes the screen.
+// The controller of a placeholder popup: its close action closes the screen. It keeps the
+// arguments it was last opened with, so flows that open the screen can be checked.
 class UIPlaceholderCtrl : public UICtrl<UIPlaceholderView> {
 public:
+    void SetArgs(const UIArgs& args) override { LastArgs = args; }
     void OnOpen() override;
+
+    UIArgs LastArgs;
 
 protected:
     virtual void _onCloseClick();
