@@ -28,6 +28,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -146,9 +147,8 @@ void BuildDemoScene() {
 
 // ---------------------------------------------------------------------------------------------
 // PROVISIONAL --level N wiring: builds the game scene's roots and the match of level N in the
-// current scene, with a bubble of the level's first colour loaded, and puts the match into play
-// without the start sequence, so that aiming works. The scene switch and the start sequence
-// take this over, and the queue the loaded bubble.
+// current scene (the shooter's queue fills as the match starts) and puts the match into play
+// without the start sequence. The scene switch and the start sequence take this over.
 // --touch=X,Y holds the finger down at that design point from the first frame (headless shots of
 // the aim guide).
 void OpenLevelDirectly(int level) {
@@ -164,16 +164,6 @@ void OpenLevelDirectly(int level) {
     Camera* camera = SceneRoots::Instance().GetCamera();
     if (!match.Grid() || !cameraNode || !camera) return;
 
-    Node* shooter = match.Shooter();
-    const BubbleColor loaded = static_cast<BubbleColor>(GameUtil::ToColorIndex(static_cast<int>(match.GetDefaultRandomItemType())));
-    ShootManager::Instance().SetProvisionalLoadedColor(loaded == BubbleColor::None ? BubbleColor::Red : loaded);
-    if (shooter) {
-        Node* bubble = Node::Create("loaded_bubble", shooter);
-        bubble->setLocalPosition({0, ShootManager::kLaunchOffset, 0});
-        auto* sprite = bubble->AddComponent<SpriteRenderer>();
-        sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(ShootManager::Instance().GetCurrentColor()));
-        sprite->SetSortingLayer("Shooter");
-    }
     PlayWithoutStartSequence();
 
     Node* bg = DemoSprite("Background", cameraNode, {0, 0}, "ktv_game_bg", "Default", -100);
@@ -191,6 +181,8 @@ void OpenLevelDirectly(int level) {
 int RunGame(int argc, char** argv) {
     using namespace eng;
     Settings::ParseArgs(argc, argv);
+    // --seed fixes the engine's own random too (the advisor's mode, falls), so a run replays.
+    if (Settings::Has("seed")) Random::Seed(static_cast<uint32_t>(Settings::GetInt("seed", 0)));
     // --settings=FILE: a settings file of key=value lines; flags given on the command line win.
     if (Settings::Has("settings")) {
         std::string file = Settings::GetString("settings");

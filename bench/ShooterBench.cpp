@@ -51,7 +51,6 @@ static void BM_ShooterTrace(benchmark::State& state) {
     match.SetShooter(shooter);
     BoardCamera::Instance().LayoutScroll(true, true);
     ShootManager& shooterMgr = ShootManager::Instance();
-    shooterMgr.SetProvisionalLoadedColor(BubbleColor::Red);
     const eng::Vec2 launch = shooter->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
     const eng::Vec2 aim = launch + eng::Vec2{-3, 2.2f};
     shooterMgr._checkAnimTarget(aim);  // the first hit in the last row grows the board once

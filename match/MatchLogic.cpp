@@ -9,6 +9,7 @@
 #include "board/SceneRoots.h"
 #include "core/ConfigMgr.h"
 #include "core/EventType.h"
+#include "core/Fmt.h"
 #include "core/FpsCounter.h"
 #include "core/GameUtil.h"
 #include "core/LevelInPlay.h"
@@ -152,8 +153,13 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     RoutineTask::Get()->Run(_startRoutine());
     // The shooter registers first, so it is ticked before the match in every frame.
     if (ProcessCtrl::Instance) ShootManager::Instance().StartUpdate();
-    // SEAM (colour advisor): ShootManager's advisor delay from the highest unlocked level m:
-    // 0 when m <= 20 or ConfigMgr::GetLevelSet(Level) >= 2, else 1 up to 50, 2 up to 100, 3 above.
+    // How many dry turns an easy start waits before the colour advisor helps: none for new
+    // players and the later level sets, more the further the player has come.
+    {
+        const int m = player.GetMaxLevel();
+        const int delay = m <= 20 || ConfigMgr::GetLevelSet(_level) >= 2 ? 0 : m <= 50 ? 1 : m <= 100 ? 2 : 3;
+        ShootManager::Instance().SetAdvisorDelay(delay);
+    }
     if (ProcessCtrl::Instance && !_ticking) {
         ProcessCtrl::Instance->AddUpdate(this, 2);
         _ticking = true;
@@ -414,8 +420,13 @@ void MatchLogic::AddPreProp(PreGameProp prop) {
 }
 
 void MatchLogic::RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow) {
-    // SEAM (shot record): appends one shot's text to Recorder.Records (none while replaying).
-    (void)type, (void)column, (void)row, (void)rowCellColumn, (void)rowCellRow;
+    // A replay must not grow the list it reads.
+    if (IsReplaying) return;
+    if (rowCellColumn < 0)
+        Recorder.Records.push_back(Fmt("{0}_{1}_{2}", static_cast<int>(type), column, row));
+    else
+        Recorder.Records.push_back(
+            Fmt("{0}_{1}_{2}_{3}_{4}", static_cast<int>(type), column, row, rowCellColumn, rowCellRow));
 }
 
 void MatchLogic::DropFloatingGroups(bool drop) {

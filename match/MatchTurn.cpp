@@ -66,12 +66,12 @@ eng::Routine MatchLogic::_turnEndRoutine() {
         // lock held here; then BoardCamera::FollowRoutine for the alien's row, waited for.
     }
     BoardCamera::Instance().UpdateShooterAnchor();
-    // SEAM (queue): run ShootManager::_afterShot on a RoutineTask, then wait while
-    // ShootManager::IsQueueBusy.
+    RoutineTask::Get()->Run(ShootManager::Instance()._afterShot());
+    co_await eng::WaitWhile([] { return ShootManager::Instance().IsQueueBusy(); });
     if (!board) co_return;
 
     SetState(MatchState::Play);
-    // SEAM (queue): ShootManager::_rememberColor.
+    ShootManager::Instance()._rememberColor();
     if (_mode == LevelMode::Drill) _checkDrillResult();
     else _checkResult();
 
@@ -209,9 +209,8 @@ void MatchLogic::SetMoves(int n) {
 
 void MatchLogic::CostMoves(int n, bool refill) {
     SetMoves(std::max(0, _moves - n));
-    // SEAM (queue): with refill, ShootManager::_fillQueue(true) on a RoutineTask grows the
-    // queue back to its slots.
-    (void)refill;
+    // Granted moves grow the queue back to its slots at once.
+    if (refill) RoutineTask::Get()->Run(ShootManager::Instance()._fillQueue(true));
 }
 
 void MatchLogic::SetScore(int score) {

@@ -12,6 +12,7 @@
 #include "board/SceneRoots.h"
 #include "core/EventType.h"
 #include "core/GameUtil.h"
+#include "core/RoutineTask.h"
 #include "core/SortingLayers.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
@@ -79,20 +80,25 @@ int ShootManager::_index(BubbleColor color) {
 
 void ShootManager::StartUpdate() {
     UpdatableSingleton<ShootManager>::StartUpdate();
-    // SEAM (queue): the refill serial back to 0 and the animated first fill of the queue.
+    ++_queueEpoch;
+    _refillSerial = 0;
+    RoutineTask::Get()->Run(_fillQueue(false));
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     _minAimHeight = grid ? grid->GetWidth() * 0.5f * kMinAimFactor : 0.0f;
 }
 
 void ShootManager::StopUpdate() {
     UpdatableSingleton<ShootManager>::StopUpdate();
+    ++_queueEpoch;
     _queueBusy = false;
     _colorOverride = BubbleColor::None;
+    _slotCount = 2;
+    _finishQueueTweens();
+    _releaseQueue();
     _destroyGuide();
-    // SEAM (queue): the queue's animations ended, its bubbles back to their pools, UseProp(None)
-    // and the queued boosters emptied.
-    _propKind = MatchPropKind::None;
-    _propItem = nullptr;
+    UseProp(MatchPropKind::None, false, false);
+    QueuedProps.clear();
+    _passCells.clear();
     _flyingProp = MatchPropKind::None;
 }
 
@@ -176,25 +182,9 @@ bool ShootManager::_isTargetFree() const {
     return !item || !item->BlocksShot();
 }
 
-void ShootManager::_fire() {
-    // SEAM (firing): MatchLogic::SetState(Run), the booster's cost, the counters and the flight
-    // along _target.FlightPath into _target.TargetCell.
-    ++_fireRequests;
-}
-
-void ShootManager::Switch() {
-    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_SHOOTER_SWITCH);
-    // SEAM (queue): the rotation of the queue's slots.
-}
-
-BubbleColor ShootManager::GetCurrentColor() const {
-    // SEAM (queue): the colour of the launch slot's bubble (Item::GetColor).
-    return _provisionalColor;
-}
-
 bool ShootManager::_hasLoadedBubble() const {
-    // SEAM (queue): the queue is not empty (a loaded booster keeps its bubbles queued).
-    return _provisionalColor != BubbleColor::None;
+    // A loaded booster keeps the bubbles queued (hidden), so this holds for it too.
+    return !_queue.empty();
 }
 
 eng::Vec2 ShootManager::_shooterPos() const {

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "board/BubbleColor.h"
+#include "board/ItemType.h"
 #include "core/UpdatableSingleton.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
 #include "match/MatchState.h"
 #include "match/ShotTarget.h"
 
@@ -83,20 +86,81 @@ public:
     // p lies above the first visible row (or there is no board).
     bool _isAboveTopRow(eng::Vec2 p) const;
 
-    // ---- The queue's side (the queue itself comes with firing) ----
+    // ---- The queue ----
+    // The queued bubbles sit on a circle of kLaunchOffset around the shooter: the launch slot on
+    // top, slot 1 lower right, slot 2 (the third ball) lower left.
+    static constexpr int kMaxSlots = 3;
+    static constexpr float kSlotAngles[kMaxSlots] = {0.0f, -4.1887798f, -2.0944056f};
+    static constexpr float kSlotScales[kMaxSlots] = {1.0f, 0.8f, 0.64f};
+    static constexpr float kSlotTweenTime = 0.3f;
+    // The flight starts at 30 units a second and speeds up by 40 a second up to 60.
+    static constexpr float kFlyStartSpeed = 30.0f;
+    static constexpr float kFlyMaxSpeed = 60.0f;
+    static constexpr float kFlyAcceleration = 40.0f;
+    // A pure bubble pops when the shot passes this close to its cell's centre.
+    static constexpr float kPassReach = 0.785f;
 
-    // The swap: its sound, then the queue's rotation.
+    // The swap: its sound, then the queue's rotation (nothing more with a booster loaded).
     void Switch();
-    // The colour of the bubble in the launch slot; None while nothing is loaded.
+    // The colour of the bubble in the launch slot; None while the queue is empty.
     BubbleColor GetCurrentColor() const;
-    // SEAM (queue): stands for the launch slot's bubble until the queue exists; None is an
-    // empty queue. The provisional --level start and the tests set it.
-    void SetProvisionalLoadedColor(BubbleColor color) { _provisionalColor = color; }
-    // SEAM (queue): UseProp sets the loaded booster; until then the tests load one here.
-    void SetLoadedProp(MatchPropKind kind) { _propKind = kind; }
+    // Loads a booster into the shooter in place of the bubble (None unloads it). Ignored while
+    // the queue fills or turns.
+    void UseProp(MatchPropKind kind, bool free, bool costsMove);
+    // Loads the first of QueuedProps (free, costing a move) and drops it from the list.
+    void UseNextQueuedProp();
+    // The pre-level extra ball: a third slot, filled at once.
+    void AddThirdBall();
+    // Tells the board's items which bubble (or booster) the shooter holds now.
+    void NotifyCurrentBubble();
+    bool IsQueueBusy() const { return _queueBusy; }
+    // The victory: both queue animations stopped where they stand, every bubble back to its pool.
+    void ClearQueue();
+    // The slot's local position (scale untouched).
+    void PlaceInSlot(eng::Node* transform, int slot) const;
+    eng::Vec3 GetSlotOffset(int slot) const;
+    // The queue itself, launch slot first.
+    std::vector<Item*>& GetQueue() { return _queue; }
+    const std::vector<Item*>& GetQueue() const { return _queue; }
+    // Remembers the launch slot's type at the start of a turn (a different type fired means the
+    // player swapped first).
+    void _rememberColor();
     MatchPropKind LoadedProp() const { return _propKind; }
-    // SEAM (firing): releases that would have fired the last trace, until firing exists.
-    int FireRequests() const { return _fireRequests; }
+    Item* LoadedPropItem() const { return _propItem; }
+    int SlotCount() const { return _slotCount; }
+    int RefillSerial() const { return _refillSerial; }
+    ItemType LaunchType() const { return _launchType; }
+    // The speed of the bubble in flight (units a second).
+    float FlySpeed() const { return _flySpeed; }
+    // Set by the match at creation: how many dry turns an easy start waits before the advisor helps.
+    void SetAdvisorDelay(int turns) { _advisorDelay = turns; }
+    int AdvisorDelay() const { return _advisorDelay; }
+    // Boosters loaded one after another at turn ends (the revive offer fills it).
+    std::vector<MatchPropKind> QueuedProps;
+
+    // Routines of the queue and the shot; each runs on a RoutineTask and ends early when the
+    // match is cleared meanwhile.
+    // Trims the queue to the moves left, recolours bubbles whose colour left the board and
+    // refills the free slots; instant places them at once, else they slide into their slots.
+    eng::Routine _fillQueue(bool instant);
+    // The turn end's part: refill, unload the fired booster, load the next queued one.
+    eng::Routine _afterShot();
+    // One new bubble at the end of the queue.
+    eng::Routine _refill();
+    // Bubbles whose type is not among `colors` replaced in place.
+    eng::Routine _recolorQueue(std::vector<ItemType> colors);
+    // The swap's turn of the queue by one slot.
+    eng::Routine _rotateQueue();
+    // Moves an item from one slot to another around the shooter's centre (the same slot: pops
+    // it in from nothing).
+    eng::Tween _tweenSlot(eng::Node* transform, int from, int to, bool instant);
+    // The type of the next bubble (None when there is none): a scripted refill, the advisor or
+    // the level's weights.
+    eng::Routine _getRefillType(std::vector<ItemType> allowed, ItemType* answer);
+    // The loaded bubble or booster flies the last trace and lands.
+    eng::Routine _flight(bool costsMove);
+    // The firing of the last trace: state Run, the booster's cost, the counters, the flight.
+    void _fire();
 
     // The booster kind of the shot in flight; None while a plain bubble flies.
     MatchPropKind FlyingProp() const { return _flyingProp; }
@@ -122,7 +186,6 @@ private:
     void _onCellHit(BubbleCellView* view, eng::Vec2 centroid, eng::Vec2 dir);
     void _chooseLandingCell();
     bool _isTargetFree() const;
-    void _fire();
     void _drawPath(const std::vector<eng::Vec2>& path, BubbleColor color);
     void _drawBoosterLine(eng::Vec2 from, eng::Vec2 to);
     void _hidePath();
@@ -134,12 +197,29 @@ private:
     ShotTarget _target;
     std::array<std::vector<eng::Ref<AimLine>>, kColorCount> _aimLines;
     std::array<std::vector<eng::Ref<AimDot>>, kColorCount> _aimDots;
+    // A new bubble of the type, parented to the shooter at the slot, on the "Shooter" layer.
+    Item* _createQueueItem(ItemType type, int slot);
+    void _releaseQueue();
+    // The queue's animations ended (jumping to their ends).
+    void _finishQueueTweens();
+
+    std::vector<Item*> _queue;
+    int _slotCount = 2;
     MatchPropKind _propKind = MatchPropKind::None;
-    // SEAM (queue): the booster item shown at the launch slot while a booster is loaded.
+    // The booster item shown at the launch slot while a booster is loaded.
     Item* _propItem = nullptr;
+    bool _propFree = false;
+    bool _propCostsMove = false;
     bool _queueBusy = false;
-    BubbleColor _provisionalColor = BubbleColor::None;
-    int _fireRequests = 0;
+    int _refillSerial = 0;
+    std::vector<ItemType> _boardColors;
+    ItemType _launchType = ItemType::None;
+    float _flySpeed = 0;
+    std::vector<BubbleCell*> _passCells;
+    eng::Sequence _fillSeq, _rotateSeq;
+    int _advisorDelay = 0;
+    // Bumped by every start and stop: a routine of an older match ends at its next step.
+    uint32_t _queueEpoch = 0;
 
     MatchPropKind _flyingProp = MatchPropKind::None;
     BubbleColor _colorOverride = BubbleColor::None;

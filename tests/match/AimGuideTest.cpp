@@ -134,7 +134,7 @@ TEST_F(AimGuideTest, TheGuideDrawsThePathInTheLoadedColour) {
     EXPECT_EQ(ShownMarkers()[0]->GetColor(), BubbleColor::Red);
 
     // Another colour takes over; the longest path drawn so far sets how many objects exist.
-    Shooter().SetProvisionalLoadedColor(BubbleColor::Blue);
+    LoadColor(BubbleColor::Blue);
     Shooter().AimAt(Launch() + eng::Vec2{0.2f, 3});
     EXPECT_TRUE(Shown(Shooter().AimLines(BubbleColor::Red)).empty());
     EXPECT_TRUE(Shown(Shooter().AimDots(BubbleColor::Red)).empty());
@@ -206,13 +206,14 @@ TEST_F(AimGuideTest, ABombPreviewCoversTwoRingsAndGrowsTheBoard) {
 // line to its first contact, no marks, and its preview along the aim.
 TEST_F(AimGuideTest, LoadedBoostersShowTheirPreviews) {
     Play(ThreeRows());
-    Shooter().SetLoadedProp(MatchPropKind::Bomb);
+    WaitQueue();  // no booster loads while the queue fills
+    Shooter().UseProp(MatchPropKind::Bomb, true, false);
     Shooter().AimAt(Launch() + eng::Vec2{0.2f, 3});
     EXPECT_EQ(ShownMarkers().size(), 19u);
     EXPECT_EQ(Shown(Shooter().AimLines(BubbleColor::None)).size(), 1u);
     EXPECT_TRUE(Shown(Shooter().AimLines(BubbleColor::Red)).empty());
 
-    Shooter().SetLoadedProp(MatchPropKind::Rocket);
+    Shooter().UseProp(MatchPropKind::Rocket, true, false);
     Shooter().AimAt(Launch() + eng::Vec2{-3, 2.2f});
     ASSERT_EQ(Target().DisplayPath.size(), 3u);
     auto lines = Shown(Shooter().AimLines(BubbleColor::None));

@@ -20,12 +20,12 @@ protected:
         Play(boardtest::MakeLevel(11, true, {"RRRRRRRRRRR", "YYYYYYYYYY", "BBBBBBBBBBB", "", "", "", "", "", "", "", ""}));
         ZEventSystem::Regist(EventType::OnShooterAim, this,
                              ZeventHandler(this, [this](const EventArgs& args) { aims.push_back(EventArg<bool>(args, 0)); }));
-        testenv::Step(1);  // the shooter's tick is on from here
+        WaitQueue();  // the shooter reads input once the first fill has settled
     }
 
     ShootManager& Shooter() { return ShootManager::Instance(); }
     int ShownLines() const {
-        const auto& lines = ShootManager::Instance().AimLines(BubbleColor::Red);
+        const auto& lines = ShootManager::Instance().AimLines(ShootManager::Instance().GetCurrentColor());
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                               [](const eng::Ref<AimLine>& l) { return l && l->node()->activeSelf(); }));
     }
@@ -58,7 +58,7 @@ TEST_F(ShooterInputTest, PressDragAndReleaseFireTheLastFramesTrace) {
     // The release point only chooses between firing, swapping and nothing.
     Release(Field());
     testenv::Step(1);
-    EXPECT_EQ(Shooter().FireRequests(), 1);
+    EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 1);
     EXPECT_EQ(Shooter().GetShotTarget().TargetCell, target);
     EXPECT_EQ(aims, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(ShownLines(), 0);
@@ -71,6 +71,9 @@ TEST_F(ShooterInputTest, TheSwapZoneHidesTheGuideAndSwapsOnRelease) {
     Release(AtShooter());
     testenv::Step(1);
     EXPECT_EQ(Swaps(), 1);
+    // The queue turns: no input until it has.
+    EXPECT_TRUE(Shooter().IsQueueBusy());
+    WaitQueue();
 
     // Dragging from the field into the swap zone swaps instead of firing.
     Press(Field());
@@ -82,7 +85,7 @@ TEST_F(ShooterInputTest, TheSwapZoneHidesTheGuideAndSwapsOnRelease) {
     Release(AtShooter());
     testenv::Step(1);
     EXPECT_EQ(Swaps(), 2);
-    EXPECT_EQ(Shooter().FireRequests(), 0);
+    EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 0);
 }
 
 TEST_F(ShooterInputTest, TheTopDeadZoneKeepsTheGuideAndReleasingThereFiresNothing) {
@@ -97,7 +100,7 @@ TEST_F(ShooterInputTest, TheTopDeadZoneKeepsTheGuideAndReleasingThereFiresNothin
     Release(AboveTopRow());
     testenv::Step(1);
     EXPECT_EQ(ShownLines(), 0);
-    EXPECT_EQ(Shooter().FireRequests(), 0);
+    EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 0);
 }
 
 TEST_F(ShooterInputTest, AReleaseOffTheScreenLeavesEverythingAsItIs) {
@@ -107,7 +110,7 @@ TEST_F(ShooterInputTest, AReleaseOffTheScreenLeavesEverythingAsItIs) {
     eng::Input::InjectRelease({-40, 600});
     testenv::Step(1);
     EXPECT_EQ(ShownLines(), shown);
-    EXPECT_EQ(Shooter().FireRequests(), 0);
+    EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 0);
     EXPECT_EQ(Swaps(), 0);
 }
 
@@ -120,7 +123,7 @@ TEST_F(ShooterInputTest, AnAimTooLowHidesTheGuideAndFiresNothing) {
     EXPECT_TRUE(Shooter().GetShotTarget().DisplayPath.empty());
     Release(Launch() + eng::Vec2{-3, 0.3f});
     testenv::Step(1);
-    EXPECT_EQ(Shooter().FireRequests(), 0);
+    EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 0);
 }
 
 // Outside Play (a shot flying, the start sequence) and while a screen pauses the shooter, touches
@@ -134,7 +137,7 @@ TEST_F(ShooterInputTest, NoInputOutsidePlayOrWhilePaused) {
         Release(Field());
         testenv::Step(1);
         EXPECT_TRUE(aims.empty()) << round;
-        EXPECT_EQ(Shooter().FireRequests(), 0) << round;
+        EXPECT_EQ(MatchLogic::Instance().Counters.ShotsTaken, 0) << round;
         MatchLogic::Instance().SetState(MatchState::Play);
         Shooter().IsPaused = false;
     }

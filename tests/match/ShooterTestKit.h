@@ -8,6 +8,9 @@
 #include "board/BubbleCell.h"
 #include "board/BubbleCellView.h"
 #include "board/BubbleGrid.h"
+#include "board/ItemMgr.h"
+#include "board/ItemPool.h"
+#include "core/GameUtil.h"
 #include "board/SceneRoots.h"
 #include "core/ScreenAdapter.h"
 #include "engine/core/Node.h"
@@ -36,14 +39,46 @@ protected:
         ScreenAdapter::Init();
     }
 
+    // The shooter stands first (its queue fills around it as the match starts), and a red
+    // bubble is loaded. The first fill still slides into the slots: input waits for it
+    // (WaitQueue).
     BubbleGrid* Play(const LevelData& level, bool layout = true) {
-        BubbleGrid* grid = Build(level);
         shooter = eng::Node::Create("Shooter", SceneRoots::Instance().GetOrigin());
         MatchLogic::Instance().SetShooter(shooter);
-        ShootManager::Instance().SetProvisionalLoadedColor(BubbleColor::Red);
+        BubbleGrid* grid = Build(level);
         if (layout) BoardCamera::Instance().LayoutScroll(true, true);
         MatchLogic::Instance().SetState(MatchState::Play);
+        LoadColor(BubbleColor::Red);
         return grid;
+    }
+
+    // Steps frames until the queue has stopped filling or turning (at most two seconds).
+    static void WaitQueue() {
+        for (int i = 0; i < 120 && ShootManager::Instance().IsQueueBusy(); ++i) testenv::Step(1);
+    }
+
+    // The launch slot holds a bubble of the colour from now on; None empties the queue.
+    static void LoadColor(BubbleColor color) {
+        std::vector<Item*>& queue = ShootManager::Instance().GetQueue();
+        if (color == BubbleColor::None) {
+            for (Item* item : queue) ItemPool::Recycle(item);
+            queue.clear();
+            return;
+        }
+        Item* item = ItemMgr::CreateItemInCell(GameUtil::ToBubbleType(static_cast<int>(color)), nullptr);
+        if (!item) return;
+        if (eng::Node* view = item->GetView()) {
+            view->SetParent(MatchLogic::Instance().Shooter(), false);
+            ShootManager::Instance().PlaceInSlot(view, 0);
+        }
+        item->SetShooterLayer();
+        if (queue.empty()) {
+            queue.push_back(item);
+        } else {
+            ItemPool::Recycle(queue.front());
+            queue.front() = item;
+        }
+        ShootManager::Instance()._rememberColor();
     }
 
     // The shooter stands at (x, y) (the layouts only move it vertically; tests may shift it).

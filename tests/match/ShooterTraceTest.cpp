@@ -227,7 +227,7 @@ TEST_F(TraceTest, NoAimTooLowOrWithNothingLoaded) {
     EXPECT_FALSE(shooterMgr._checkAnimTarget(Launch() + eng::Vec2{-3, shooterMgr.GetMinAimHeight() - 0.01f}));
     EXPECT_TRUE(Target().DisplayPath.empty());
     EXPECT_TRUE(shooterMgr._checkAnimTarget(Launch() + eng::Vec2{-3, shooterMgr.GetMinAimHeight() + 0.01f}));
-    shooterMgr.SetProvisionalLoadedColor(BubbleColor::None);
+    LoadColor(BubbleColor::None);
     EXPECT_FALSE(AimAlong(0));
     EXPECT_TRUE(Target().FlightPath.empty());
 }

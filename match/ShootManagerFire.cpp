@@ -1,0 +1,218 @@
+// Firing: the booster's cost and the counters, the flight of the loaded bubble or booster along
+// the last trace with its landing, the shooter's part of the turn end, and the type of every new
+// queue bubble.
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardLock.h"
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "board/Item.h"
+#include "board/ItemMgr.h"
+#include "board/ItemPool.h"
+#include "board/SceneRoots.h"
+#include "core/EventType.h"
+#include "core/GameUtil.h"
+#include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
+#include "core/ScreenAdapter.h"
+#include "core/SoundMgr.h"
+#include "core/ZEventSystem.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "items/PureBubbleItem.h"
+#include "match/BoardCamera.h"
+#include "match/MatchLogic.h"
+#include "match/ShootColorAdvisor.h"
+#include "match/ShootManager.h"
+
+namespace {
+PropType StockOf(MatchPropKind kind) {
+    switch (kind) {
+        case MatchPropKind::Bomb: return PropType::MatchPropBomb;
+        case MatchPropKind::Same: return PropType::MatchPropSame;
+        case MatchPropKind::Horizon: return PropType::MatchPropHorizon;
+        default: return PropType::MatchPropRocket;
+    }
+}
+
+// The point at `distance` along the path (clamped within its segment).
+eng::Vec2 PointAlong(const std::vector<eng::Vec2>& path, float distance) {
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const float length = eng::Vec2::Distance(path[i], path[i + 1]);
+        if (distance <= length || i + 2 == path.size()) {
+            const float t = length > 0 ? std::clamp(distance / length, 0.0f, 1.0f) : 1.0f;
+            return path[i] + (path[i + 1] - path[i]) * t;
+        }
+        distance -= length;
+    }
+    return path.empty() ? eng::Vec2{0, 0} : path.back();
+}
+
+void EliminatePassCell(BubbleCell* cell) {
+    if (Item* item = cell->GetItem()) item->Eliminate(false, true);
+}
+}  // namespace
+
+void ShootManager::_fire() {
+    MatchLogic& match = MatchLogic::Instance();
+    match.SetState(MatchState::Run);
+    const MatchPropKind kind = _propKind;
+    // The level's tutorial booster costs nothing; a timed grant is used up before the stock.
+    if (kind != MatchPropKind::None && !_propFree && !match.IsGuideProp(kind)) {
+        if (match.HasFreeProp(kind))
+            match.UseFreeProp(kind);
+        else
+            PlayerDataMgr::Instance().AddProp(StockOf(kind), -1, ResourceChangeReason::UseMatchPropCost);
+    }
+    const bool costsMove = kind == MatchPropKind::None || _propCostsMove;
+    switch (kind) {
+        case MatchPropKind::Bomb: ++match.Counters.BombShots; break;
+        case MatchPropKind::Same: ++match.Counters.SameShots; break;
+        case MatchPropKind::Horizon: ++match.Counters.HorizonShots; break;
+        case MatchPropKind::Rocket: ++match.Counters.RocketShots; break;
+        default: break;
+    }
+    if (costsMove) ++match.Counters.ShotsTaken;
+    if (kind != MatchPropKind::None) ++match.Counters.CleanShots;
+    // SEAM (rocket): a loaded Rocket burns its laser (_rocketRoutine) instead of flying.
+    RoutineTask::Get()->Run(_flight(costsMove));
+}
+
+eng::Routine ShootManager::_flight(bool costsMove) {
+    const uint32_t epoch = _queueEpoch;
+    MatchLogic& match = MatchLogic::Instance();
+    _flyingProp = _propKind;
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_SHOOT_BUBBLE);
+    BoardLock lock(match.Grid());
+    BubbleCell* target = _target.TargetCell;
+    BubbleCell* hitCell = _target.HitCell;
+    const std::vector<eng::Vec2> path = _target.FlightPath;
+
+    const bool isProp = _propKind != MatchPropKind::None;
+    Item* shot = isProp ? _propItem : (_queue.empty() ? nullptr : _queue.front());
+    if (!shot) {
+        lock.Release();
+        co_return;
+    }
+    if (!isProp) {
+        if (shot->GetItemType() != _launchType) ++match.Counters.SwapShots;
+        // SEAM (particle effects): KTV_EFFECT_BUBBLE_TRAIL follows the bubble
+        // (ParticleMgr::PlayAtPos with no lifetime), recycled on arrival.
+    }
+    // SEAM (booster kinds): a PropBomb stops its idle animation (PropBombItem::SetIdleAnimation),
+    // a PropHorizon takes hitCell as the row it clears.
+    if (costsMove) match.CostMoves(1, false);
+    const ItemToken token(shot);
+    if (eng::Node* view = shot->GetView()) view->SetParent(SceneRoots::Instance().GetItemRoot(), true);
+    eng::Vec2 direction{1, 0};
+
+    if (path.size() >= 2) {
+        _passCells.clear();
+        PureBubbleItem::CollectOnPath(&_passCells, path);
+        float length = 0;
+        for (size_t i = 0; i + 1 < path.size(); ++i) length += eng::Vec2::Distance(path[i], path[i + 1]);
+        float travelled = 0;
+        _flySpeed = kFlyStartSpeed;
+        for (;;) {
+            const float dt = eng::Time::deltaTime();
+            travelled += _flySpeed * dt;
+            if (_flySpeed < kFlyMaxSpeed) _flySpeed = std::min(kFlyMaxSpeed, _flySpeed + kFlyAcceleration * dt);
+            if (travelled >= length) break;
+            const eng::Vec2 p = PointAlong(path, travelled);
+            if (eng::Node* view = shot->GetView()) {
+                const eng::Vec2 step = p - view->position().xy();
+                if (step.Length() > 0) direction = step.Normalized();
+                view->setLocalPosition({p.x, p.y, 0});
+            }
+            // Pure bubbles pop as the shot passes them.
+            for (size_t i = _passCells.size(); i-- > 0;) {
+                BubbleCell* cell = _passCells[i];
+                if (eng::Vec2::Distance(cell->GetPosition(), p) < kPassReach) {
+                    _passCells.erase(_passCells.begin() + static_cast<std::ptrdiff_t>(i));
+                    EliminatePassCell(cell);
+                }
+            }
+            co_await eng::NextFrame();
+            // A match cleared meanwhile took the shot and the board with it.
+            if (epoch != _queueEpoch || !lock.Grid() || token.Get() != shot) co_return;
+        }
+        for (size_t i = _passCells.size(); i-- > 0;) EliminatePassCell(_passCells[i]);
+        _passCells.clear();
+    }
+
+    // Landing.
+    if (target) {
+        const bool horizon = shot->GetItemType() == ItemType::PropHorizon && hitCell;
+        match.RecordShot(shot->GetItemType(), target->Column, target->Row, horizon ? hitCell->Column : -1,
+                         horizon ? hitCell->Row : -1);
+    }
+    // The launch slot's bubble leaves the queue before it becomes a board item (or goes back to
+    // its pool).
+    if (!isProp && !_queue.empty() && _queue.front() == shot) _queue.erase(_queue.begin());
+    if (target) {
+        if (Item* placed = ItemMgr::PutItem(shot, target)) {
+            placed->UpdateSortingLayer(false);
+            placed->UpdatePosition();
+            placed->OnAttached(direction);
+            // SEAM (rotating board): AntennaItem::AddSpinImpulse(target centre, direction) on
+            // MatchLogic's RotateHub.
+        }
+    } else {
+        ItemPool::Recycle(shot);
+    }
+    if (isProp) {
+        ZEventSystem::Dispatch(EventType::OnUsePropOver, _propKind);
+        _propItem = nullptr;
+    }
+    _target.Clear();
+    lock.Release();
+}
+
+eng::Routine ShootManager::_afterShot() {
+    const uint32_t epoch = _queueEpoch;
+    co_await _fillQueue(false);
+    if (epoch != _queueEpoch) co_return;
+    if (_propKind != MatchPropKind::None) UseProp(MatchPropKind::None, false, false);
+    UseNextQueuedProp();
+}
+
+eng::Routine ShootManager::_getRefillType(std::vector<ItemType> allowed, ItemType* answer) {
+    *answer = ItemType::None;
+    MatchLogic& match = MatchLogic::Instance();
+    const LevelData* level = match.GetLevelData();
+    if (!level || level->Config.empty()) co_return;
+
+    // A refill the level file scripts: its own weights, restricted to the board's colours only on
+    // phones.
+    for (const ShootWeightConfig& config : level->Config) {
+        if (config.Serial != _refillSerial) continue;
+        *answer = GameUtil::PickShootType(config.Weights, ScreenAdapter::IsMobile() ? &allowed : nullptr, true);
+        co_return;
+    }
+
+    const ShootWeightConfig& defaults = level->Config.front();
+    const int grade = match.Grade();
+    bool advise = true;
+    ShootColorMode mode = ShootColorMode::Easy;
+    if (grade >= 0) {
+        // The mode draw is the engine's own, so it never shifts the level's seeded streams.
+        const int r = eng::Random::Range(0, 10);
+        mode = r < grade ? ShootColorMode::Hard : (grade > 2 ? ShootColorMode::Random : ShootColorMode::Easy);
+    } else {
+        // An easy start: the advisor waits for a number of turns in a row without a pop.
+        advise = match.DryTurns() >= _advisorDelay;
+    }
+    if (advise) {
+        ItemType advised = ItemType::None;
+        co_await ShootColorAdvisor::Instance().ChooseNextColor(mode, defaults, allowed,
+                                                               static_cast<int>(_queue.size()), &advised);
+        if (advised != ItemType::None) {
+            ++match.Counters.AdvisorPicks;
+            *answer = advised;
+            co_return;
+        }
+    }
+    *answer = GameUtil::PickShootType(defaults.Weights, &allowed, true);
+}
