@@ -17,6 +17,7 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/SDKInterface.h"
 #include "platform/SelfAdSDK.h"
+#include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
 #include <cmath>
@@ -156,6 +157,8 @@ void OpenLevelDirectly(int level) {
     SceneRoots::CreateOrigin();
     ScreenAdapter::Init();
     MatchLogic& match = MatchLogic::Instance();
+    // The HUD listens before the match sends its first event, as the scene switch opens it.
+    UIMgr::Instance().OpenImmediately(UIId::Match);
     if (!match.CreateMatchOfLevel(level, level, {})) {
         Log::Error("bubblegame: level " + std::to_string(level) + " could not be opened");
         return;

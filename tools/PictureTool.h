@@ -67,8 +67,9 @@ public:
         eng::InstallCoreSystems();
         eng::GraphicsOptions options;
         options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
+        // --width=W --height=H render another window shape.
+        options.width = eng::Settings::GetInt("width", kWidth);
+        options.height = eng::Settings::GetInt("height", kHeight);
         if (!eng::Graphics::Open(options)) {
             std::fprintf(stderr, "%s: no renderer\n", _name);
             _rc = 1;

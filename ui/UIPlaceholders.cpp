@@ -154,7 +154,6 @@ std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
         case UIId::GameBackGround:
         case UIId::Main:
-        case UIId::Match:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
         case UIId::GameSetting: return std::make_unique<UIGameSettingPlaceholderCtrl>();

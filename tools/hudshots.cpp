@@ -1,0 +1,109 @@
+// Renders the match HUD over a level in play, to look at it:
+//   build/hudshots OUTPUT_FOLDER [--width=W --height=H] [--level=N]
+//     -> hud_WxH.png       (mid-level: score with a star won, moves, goal counter, boosters)
+//        hud_hard_WxH.png  (the hard look, a booster loaded: the cancel button, the add-moves offer)
+// Runs headless through the real UI root, view manager, match and HUD; the HUD is fed the
+// events a level in play sends. The player data lives in a temporary store.
+#include <string>
+
+#include "board/BubbleGrid.h"
+#include "board/BoardTemplates.h"
+#include "board/CollectType.h"
+#include "board/SceneRoots.h"
+#include "core/GameUtil.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ProcessCtrl.h"
+#include "core/ResRef.h"
+#include "core/ScreenAdapter.h"
+#include "core/ZEventSystem.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "match/BoardCamera.h"
+#include "match/MatchLogic.h"
+#include "match/ShootManager.h"
+#include "tools/PictureTool.h"
+#include "ui/UIMatchView.h"
+#include "ui/UIMgr.h"
+#include "ui/UIViewRoot.h"
+
+namespace {
+
+// The level's board, camera and shooter, laid out and in play (as --level opens them).
+bool OpenLevel(int level) {
+    SceneRoots::CreateOrigin();
+    ScreenAdapter::Init();
+    MatchLogic& match = MatchLogic::Instance();
+    if (!match.CreateMatchOfLevel(level, level, {})) return false;
+    eng::Node* shooter = InstantiateBoardTemplate(PrefabName::KTV_ITEM_SHOOTER, SceneRoots::Instance().GetOrigin());
+    match.SetShooter(shooter);
+    ShootManager::Instance().SetProvisionalLoadedColor(BubbleColor::Blue);
+    if (shooter) {
+        eng::Node* bubble = eng::Node::Create("loaded_bubble", shooter);
+        bubble->setLocalPosition({0, ShootManager::kLaunchOffset, 0});
+        auto* sprite = bubble->AddComponent<eng::SpriteRenderer>();
+        sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(BubbleColor::Blue));
+        sprite->SetSortingLayer("Shooter");
+    }
+    BoardCamera::Instance().LayoutScroll(true, true);
+    match.SetState(MatchState::Play);
+    if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
+        eng::Node* bg = eng::Node::Create("Background", cam);
+        auto* r = bg->AddComponent<eng::SpriteRenderer>();
+        r->sprite = eng::Art::GetSprite("ktv_game_bg");
+        r->SetSortingLayer("Default");
+        r->sortingOrder = -100;
+        if (eng::Camera* c = SceneRoots::Instance().GetCamera(); c && r->sprite)
+            bg->setLocalScale(c->orthographicSize * 2.2f / r->sprite->size().y);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PictureTool tool("hudshots");
+    if (!tool.Start(argc, argv)) return tool.ExitCode();
+    eng::App& app = eng::App::Get();
+    eng::ui::UISystem::Install();
+    eng::Node* boot = eng::Node::Create("ProcessCtrl");
+    boot->SetSurviveScene(true);
+    boot->AddComponent<ProcessCtrl>();
+    if (!UIViewRoot::CreateSceneObject()) return 1;
+    app.StepFrames(2);
+
+    // A player well into the game: every booster unlocked, some in stock.
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    data.ShownLevel = 30;
+    data.AddProp(PropType::MatchPropBomb, 3, ResourceChangeReason::InitGet);
+    data.AddProp(PropType::MatchPropHorizon, 12, ResourceChangeReason::InitGet);
+    data.AddProp(PropType::MatchPropRocket, 1, ResourceChangeReason::InitGet);
+
+    UIMgr& mgr = UIMgr::Instance();
+    mgr.OpenImmediately(UIId::Match);
+    const int level = eng::Settings::GetInt("level", 3);
+    if (!OpenLevel(level)) return 1;
+    MatchLogic& match = MatchLogic::Instance();
+    const LevelData* record = match.GetLevelData();
+    const int maxScore = record && record->MaxScore > 0 ? record->MaxScore : 10000;
+    ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Bubble, 42);
+    ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
+    ZEventSystem::Dispatch(EventType::OnScoreChange, maxScore * 2 / 5);
+    ZEventSystem::Dispatch(EventType::OnChangeCollectCount, static_cast<BubbleCell*>(nullptr), CollectType::Bubble, 9, 0);
+    match.CostMoves(7, false);
+    app.StepFrames(120);
+    const std::string size = std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height());
+    tool.Save("hud_" + size + ".png");
+
+    // The hard look with a booster loaded and the add-moves offer up.
+    ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Hard);
+    ZEventSystem::Dispatch(EventType::OnUseProp, MatchPropKind::Bomb, false);
+    if (auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView())) view->ShowAdd5BallsButton(true);
+    ZEventSystem::Dispatch(EventType::OnScoreChange, maxScore);
+    app.StepFrames(200);
+    tool.Save("hud_hard_" + size + ".png");
+    return tool.ExitCode();
+}
