@@ -215,6 +215,12 @@ public:
     void GameAdDone() { _gameAdWait = false; }
     void DrillOverDone() { _drillOverWait = false; }
     void SkipMovesBonus() { _skipBonus = true; }
+    bool IsPrePropWaiting() const { return _prePropWait; }
+    bool IsComebackWaiting() const { return _comebackWait; }
+    bool IsGameAdWaiting() const { return _gameAdWait; }
+    bool IsDrillOverWaiting() const { return _drillOverWait; }
+    // In a gold level the HUD counts the gold won here as each gold move lands.
+    void AddTargetLeft(int n) { _targetLeft += n; }
     // A booster's energy bar is full: the arrow hint and its one-time tutorial.
     void OnMatchPropFull(MatchPropKind kind);
 
@@ -254,6 +260,12 @@ public:
     eng::Routine _startRoutine();
     eng::Routine _turnEndRoutine();
     eng::Routine _victoryRoutine();
+    // Steps of the level start that hand a grant to the HUD: each sets its wait flag, sends its
+    // event and waits, with no time limit, for the HUD's done call. Comeback bubbles only while
+    // some are stored; the video booster only when one was granted (not Coin).
+    eng::Routine _comebackRoutine();
+    eng::Routine _prePropRoutine();
+    eng::Routine _gameAdRewardRoutine(PropType granted);
 
     // ---- Activity progress (the season tracks and the collect activity) ----
 

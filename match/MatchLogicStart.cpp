@@ -3,8 +3,31 @@
 // and the tutorial, grants the pre-level boosters and ends in Play.
 #include "match/MatchLogic.h"
 
+#include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
+
 eng::Routine MatchLogic::_startRoutine() {
     // SEAM (level start): the sequence itself. Until it exists the match stays in Start; the
     // tests and the game's --level N put it into play with PlayWithoutStartSequence().
     co_return;
+}
+
+eng::Routine MatchLogic::_comebackRoutine() {
+    if (PlayerDataMgr::Instance().GetComebackBubble() <= 0) co_return;
+    _comebackWait = true;
+    ZEventSystem::Dispatch(EventType::OnHandleComeback);
+    co_await eng::WaitWhile([this] { return _comebackWait; });
+}
+
+eng::Routine MatchLogic::_prePropRoutine() {
+    _prePropWait = true;
+    ZEventSystem::Dispatch(EventType::OnHandlePreProp);
+    co_await eng::WaitWhile([this] { return _prePropWait; });
+}
+
+eng::Routine MatchLogic::_gameAdRewardRoutine(PropType granted) {
+    if (granted == PropType::Coin) co_return;
+    _gameAdWait = true;
+    ZEventSystem::Dispatch(EventType::OnHandleGameAd, granted);
+    co_await eng::WaitWhile([this] { return _gameAdWait; });
 }

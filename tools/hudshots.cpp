@@ -4,6 +4,7 @@
 //        hud_hard_WxH.png  (the hard look, a booster loaded: the cancel button, the add-moves offer)
 // Runs headless through the real UI root, view manager, match and HUD; the HUD is fed the
 // events a level in play sends. The player data lives in a temporary store.
+#include <algorithm>
 #include <string>
 
 #include "board/BubbleGrid.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/UISystem.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
 #include "match/ShootManager.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
@@ -38,8 +40,7 @@ bool OpenLevel(int level) {
     ScreenAdapter::Init();
     MatchLogic& match = MatchLogic::Instance();
     if (!match.CreateMatchOfLevel(level, level, {})) return false;
-    eng::Node* shooter = InstantiateBoardTemplate(PrefabName::KTV_ITEM_SHOOTER, SceneRoots::Instance().GetOrigin());
-    match.SetShooter(shooter);
+    eng::Node* shooter = match.Shooter();
     ShootManager::Instance().SetProvisionalLoadedColor(BubbleColor::Blue);
     if (shooter) {
         eng::Node* bubble = eng::Node::Create("loaded_bubble", shooter);
@@ -48,8 +49,7 @@ bool OpenLevel(int level) {
         sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(BubbleColor::Blue));
         sprite->SetSortingLayer("Shooter");
     }
-    BoardCamera::Instance().LayoutScroll(true, true);
-    match.SetState(MatchState::Play);
+    PlayWithoutStartSequence();
     if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
         eng::Node* bg = eng::Node::Create("Background", cam);
         auto* r = bg->AddComponent<eng::SpriteRenderer>();
@@ -87,11 +87,12 @@ int main(int argc, char** argv) {
     const int level = eng::Settings::GetInt("level", 3);
     if (!OpenLevel(level)) return 1;
     MatchLogic& match = MatchLogic::Instance();
-    const LevelData* record = match.GetLevelData();
-    const int maxScore = record && record->MaxScore > 0 ? record->MaxScore : 10000;
-    ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Bubble, 42);
+    const int maxScore = match.MaxScore() > 0 ? match.MaxScore() : 10000;
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
-    ZEventSystem::Dispatch(EventType::OnScoreChange, maxScore * 2 / 5);
+    // The level's goal as the match announces it (its own count of the board may still be 0).
+    ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Bubble, std::max(match.TargetLeft(), 42));
+    // A few shots in: score past the first star, part of the goal done, moves spent.
+    match.SetScore(maxScore * 2 / 5);
     ZEventSystem::Dispatch(EventType::OnChangeCollectCount, static_cast<BubbleCell*>(nullptr), CollectType::Bubble, 9, 0);
     match.CostMoves(7, false);
     app.StepFrames(120);
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Hard);
     ZEventSystem::Dispatch(EventType::OnUseProp, MatchPropKind::Bomb, false);
     if (auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView())) view->ShowAdd5BallsButton(true);
-    ZEventSystem::Dispatch(EventType::OnScoreChange, maxScore);
+    match.SetScore(maxScore);
     app.StepFrames(200);
     tool.Save("hud_hard_" + size + ".png");
     return tool.ExitCode();

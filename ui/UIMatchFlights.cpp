@@ -283,8 +283,8 @@ eng::Routine UIMatchView::_goldMoveFlyRoutine(eng::Ref<UIMatchView> self, eng::R
     if (eng::Node* p = picRef.get()) eng::Node::Destroy(p);
     if (!hold.StillCounts()) co_return;
     MatchLogic& m = Match();
-    m.CostMoves(1, false);
-    m.SetTargetLeft(m.TargetLeft() + 1);
+    m.SetMoves(m.Moves() - 1);
+    m.AddTargetLeft(1);
     if (UIMatchView* v = self.get()) v->ReduceGoal(-1);
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_COIN_START, 0);
     hold.Release();
@@ -363,7 +363,8 @@ eng::Routine UIMatchView::_comebackRoutine(eng::Ref<UIMatchView> self) {
 }
 
 void UIMatchView::PlayPrePropsIntro() {
-    const std::vector<PreGameProp>& props = Match().PreProps();
+    const std::vector<PreGameProp>* list = Match().PreProps();
+    const std::vector<PreGameProp> props = list ? *list : std::vector<PreGameProp>{};
     if (props.empty()) {
         Match().PrePropDone();
         return;

@@ -379,8 +379,7 @@ void UIMatchView::InitLayout() {
 
 void UIMatchView::SetScore(int score) {
     if (ui::Text* t = Get<ui::Text>(kScoreTxt)) t->setText(std::to_string(score));
-    const LevelData* level = Match().GetLevelData();
-    const int maxScore = level ? level->MaxScore : 0;
+    const int maxScore = Match().MaxScore();
     const float r = static_cast<float>(score) / static_cast<float>(std::max(1, maxScore));
     if (ui::Image* pro = Get<ui::Image>(kPro)) pro->setFillAmount(std::min(1.0f, r));
     const int s = GameUtil::GetStarsOfRatio(r);
@@ -566,9 +565,7 @@ void UIMatchView::ResetHud() {
 
 void UIMatchView::SetPaused(bool open) {
     ShootManager::Instance().IsPaused = open;
-    if (open) UIMgr::Instance().Open(UIId::GameSetting, MakeUIArgs(MatchLogic::Instance().GetLevelData()
-                                                                        ? MatchLogic::Instance().GetLevelData()->Difficulty
-                                                                        : LevelDifficulty::Normal));
+    if (open) UIMgr::Instance().Open(UIId::GameSetting, MakeUIArgs(MatchLogic::Instance().Difficulty()));
     else UIMgr::Instance().Close(UIId::GameSetting);
 }
 
@@ -596,7 +593,7 @@ void UIMatchView::_refreshMoves() {
 
 void UIMatchView::PlayFiveBallsLeft() {
     eng::Node* left = Find(kShowLeft);
-    if (Match().ShooterNode()) Place(left, _shooterHudPoint(2));
+    if (Match().Shooter()) Place(left, _shooterHudPoint(2));
     ui::Image* pic = Get<ui::Image>(kLeftPic);
     ui::Image* num = Get<ui::Image>(kLeftNum);
     if (!pic || !num) return;
@@ -706,7 +703,7 @@ eng::Vec2 UIMatchView::GetTapToSkipPos() {
     const float b = _bannerShown && ScreenAdapter::Height() > 0
                         ? static_cast<float>(ScreenAdapter::GetBannerHeight()) / static_cast<float>(ScreenAdapter::Height())
                         : 0.0f;
-    const float m = Match().ShooterNode() ? h * 0.5f + _shooterHudPoint(-2).y : 0.0f;
+    const float m = Match().Shooter() ? h * 0.5f + _shooterHudPoint(-2).y : 0.0f;
     return {0, std::max(b * h + 80, m)};
 }
 
@@ -744,7 +741,7 @@ eng::Vec2 UIMatchView::WorldToHudPoint(eng::Vec3 world) {
 }
 
 eng::Vec2 UIMatchView::_shooterHudPoint(float dy) {
-    eng::Node* shooter = Match().ShooterNode();
+    eng::Node* shooter = Match().Shooter();
     if (!shooter) return {};
     eng::Vec3 p = shooter->position();
     return WorldToHudPoint({p.x, p.y + dy, p.z});

@@ -63,8 +63,11 @@ protected:
         m.SetState(MatchState::Play);
         return m.Grid();
     }
-    BubbleGrid* PlayEmpty(int maxScore = 1000) {
-        LevelData level = boardtest::EmptyLevel(9, 8, false);
+    // Eight rows of nine, a row of bubbles on top (so the level is not won at once) unless empty.
+    BubbleGrid* PlayEmpty(int maxScore = 1000, bool noBubbles = false) {
+        std::vector<std::string> rows(8);
+        if (!noBubbles) rows[0] = "RRYYBBRRY";
+        LevelData level = boardtest::MakeLevel(9, false, rows);
         level.MaxScore = maxScore;
         return Play(level);
     }
@@ -257,7 +260,7 @@ TEST_F(MatchHudTest, TheBackKeyPausesOnlyInPlayWithNoOtherPopupAndAnIdlePause) {
     EXPECT_FALSE(mgr.IsUIOpen(UIId::GameSetting));
     mgr.CloseImmediately(UIId::Rate);
     // Outside Play: nothing.
-    MatchLogic::Instance().SetState(MatchState::Run);
+    MatchLogic::Instance().SetState(MatchState::Start);
     back();
     EXPECT_FALSE(mgr.IsUIOpen(UIId::GameSetting));
     MatchLogic::Instance().SetState(MatchState::Play);
@@ -271,6 +274,8 @@ TEST_F(MatchHudTest, TheBackKeyPausesOnlyInPlayWithNoOtherPopupAndAnIdlePause) {
     EXPECT_TRUE(mgr.IsUIOpen(UIId::GameSetting));
     // ... and closes it once it stands.
     ASSERT_TRUE(StepUntil([&] { return !mgr.GetCtrl(UIId::GameSetting)->IsBusy; }));
+    ASSERT_EQ(MatchLogic::Instance().State(), MatchState::Play);
+    ASSERT_TRUE(mgr.IsNoUIOpenExcept(UIMatchView::BackKeyScreens()));
     back();
     ASSERT_TRUE(StepUntil([&] { return !mgr.IsUIOpen(UIId::GameSetting); }));
     EXPECT_FALSE(ShootManager::Instance().IsPaused);
@@ -442,7 +447,7 @@ TEST_F(MatchHudTest, NoPreLevelBoosterOrARocketWithNoBubbleStillHandsBack) {
     EXPECT_FALSE(m.IsPrePropWaiting());  // nothing chosen: done at once
 
     pre = {PreGameProp::Rocket};
-    PlayEmpty();  // no plain bubble on this board
+    PlayEmpty(1000, true);  // no plain bubble on this board
     const int moves = m.Moves();
     RoutineTask::Get()->Run(m._prePropRoutine());
     ASSERT_TRUE(StepUntil([&] { return !m.IsPrePropWaiting(); }));
