@@ -16,18 +16,21 @@ eng::Routine MatchLogic::_comebackRoutine() {
     if (PlayerDataMgr::Instance().GetComebackBubble() <= 0) co_return;
     _comebackWait = true;
     ZEventSystem::Dispatch(EventType::OnHandleComeback);
-    co_await eng::WaitWhile([this] { return _comebackWait; });
+    eng::WaitAwaiter wait = eng::WaitWhile([this] { return _comebackWait; });
+    co_await wait;
 }
 
 eng::Routine MatchLogic::_prePropRoutine() {
     _prePropWait = true;
     ZEventSystem::Dispatch(EventType::OnHandlePreProp);
-    co_await eng::WaitWhile([this] { return _prePropWait; });
+    eng::WaitAwaiter wait = eng::WaitWhile([this] { return _prePropWait; });
+    co_await wait;
 }
 
 eng::Routine MatchLogic::_gameAdRewardRoutine(PropType granted) {
     if (granted == PropType::Coin) co_return;
     _gameAdWait = true;
     ZEventSystem::Dispatch(EventType::OnHandleGameAd, granted);
-    co_await eng::WaitWhile([this] { return _gameAdWait; });
+    eng::WaitAwaiter wait = eng::WaitWhile([this] { return _gameAdWait; });
+    co_await wait;
 }

@@ -134,7 +134,8 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
             co_await eng::WaitSeconds(0.2f);
             if (delay > 0) co_await eng::WaitSeconds(delay);
             if (!(pic = picRef.get())) break;
-            co_await PathSequence(pic, pic, start, FarControl(start, target), target, 1100, endScale);
+            eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, 1100, endScale);
+            co_await path;
             if (!hold.StillCounts()) break;
             if (UIMatchView* v = self.get()) v->ReduceGoal(count);
             SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_COIN_START, 0);
@@ -164,7 +165,8 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
             if (kind == CollectType::Antenna) co_await eng::WaitSeconds(0.8f);
             if (!(pic = picRef.get())) break;
             part = pic->Find(kind == CollectType::Gem ? "gem" : "bird_trans");
-            co_await PathSequence(pic, part ? part : pic, start, NearControl(start, target), target, 1000, endScale);
+            eng::Sequence path = PathSequence(pic, part ? part : pic, start, NearControl(start, target), target, 1000, endScale);
+            co_await path;
             if ((pic = picRef.get())) pic->SetActive(false);
             eng::Node* over = nullptr;
             if (UIMatchView* v = self.get()) {
@@ -179,9 +181,11 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
         case CollectType::CollectLighting: {
             Place(pic, start);
             pic->setLocalScale(s0);
-            co_await tw::Scale(pic, s0 * initialScale, 0.4f).SetEase(eng::Ease::OutQuad);
+            eng::Tween grow = tw::Scale(pic, s0 * initialScale, 0.4f).SetEase(eng::Ease::OutQuad);
+            co_await grow;
             if (!(pic = picRef.get())) break;
-            co_await PathSequence(pic, pic, start, FarControl(start, target), target, 1400, endScale);
+            eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, 1400, endScale);
+            co_await path;
             if ((pic = picRef.get())) {
                 if (ui::Image* img = pic->GetComponent<ui::Image>()) img->setEnabled(false);
                 if (UIMatchView* v = self.get())
@@ -193,9 +197,11 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
         default: {
             Place(pic, start);
             pic->setLocalScale(s0);
-            co_await tw::Scale(pic, s0 * initialScale, 0.5f).SetEase(eng::Ease::OutQuad);
+            eng::Tween grow = tw::Scale(pic, s0 * initialScale, 0.5f).SetEase(eng::Ease::OutQuad);
+            co_await grow;
             if (!(pic = picRef.get())) break;
-            co_await PathSequence(pic, pic, start, FarControl(start, target), target, 1100, endScale);
+            eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, 1100, endScale);
+            co_await path;
             break;
         }
     }
@@ -277,9 +283,10 @@ eng::Routine UIMatchView::_goldMoveFlyRoutine(eng::Ref<UIMatchView> self, eng::R
     const float dist = eng::Vec2::Distance(start, target);
     eng::Vec2 n = dist > 0 ? (target - start) * (1.0f / dist) : eng::Vec2{0, 0};
     const eng::Vec2 control = (start + target) * 0.5f + eng::Vec2{n.y, -n.x} * (0.1f * dist);
-    co_await tw::Float(eng::TweenTarget(picRef.get()), 0, 1, 1.0f, [picRef, start, control, target](float t) {
+    eng::Tween move = tw::Float(eng::TweenTarget(picRef.get()), 0, 1, 1.0f, [picRef, start, control, target](float t) {
         if (eng::Node* p = picRef.get()) Place(p, GameUtil::BezierPoint(std::clamp(t, 0.0f, 1.0f), start, control, target));
     });
+    co_await move;
     if (eng::Node* p = picRef.get()) eng::Node::Destroy(p);
     if (!hold.StillCounts()) co_return;
     MatchLogic& m = Match();
@@ -332,7 +339,8 @@ eng::Routine UIMatchView::_gameAdRoutine(eng::Ref<UIMatchView> self, PropType ki
     if (eng::Node* pic = icon.get()) {
         pic->SetActive(true);
         if (ui::Image* img = pic->GetComponent<ui::Image>()) img->setSprite(ResRef::GetPropSprite(kind));
-        co_await v->_dropInSequence(pic, v->_shooterHudPoint(0));
+        eng::Sequence drop = v->_dropInSequence(pic, v->_shooterHudPoint(0));
+        co_await drop;
     }
     PlayerDataMgr::Instance().AddProp(kind, 1, ResourceChangeReason::GameAdGet);
     if (UIMatchView* live = self.get())
@@ -355,7 +363,8 @@ eng::Routine UIMatchView::_comebackRoutine(eng::Ref<UIMatchView> self) {
     if (eng::Node* pic = badge.get()) {
         pic->SetActive(true);
         if (auto* info = pic->GetComponent<CombackBubbleInfo>()) info->SetBubbleCount(n);
-        co_await v->_dropInSequence(pic, v->_shooterHudPoint(0));
+        eng::Sequence drop = v->_dropInSequence(pic, v->_shooterHudPoint(0));
+        co_await drop;
     }
     Match().CostMoves(-n, false);
     data.SetComebackBubble(data.GetComebackBubble() - 1);
@@ -412,7 +421,8 @@ eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vecto
         Place(icon, PrePropOffset(k, n) * 0.5f);
         icons.emplace_back(icon);
     }
-    co_await tw::Scale(holder, 1.17f, 0.2f).SetEase(eng::Ease::InSine);
+    eng::Tween grow = tw::Scale(holder, 1.17f, 0.2f).SetEase(eng::Ease::InSine);
+    co_await grow;
     if (!(v = self.get())) co_return;
     // Out of the holder, keeping their place on screen.
     eng::Sequence spread = tw::NewSequence();
