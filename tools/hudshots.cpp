@@ -40,15 +40,6 @@ bool OpenLevel(int level) {
     ScreenAdapter::Init();
     MatchLogic& match = MatchLogic::Instance();
     if (!match.CreateMatchOfLevel(level, level, {})) return false;
-    eng::Node* shooter = match.Shooter();
-    ShootManager::Instance().SetProvisionalLoadedColor(BubbleColor::Blue);
-    if (shooter) {
-        eng::Node* bubble = eng::Node::Create("loaded_bubble", shooter);
-        bubble->setLocalPosition({0, ShootManager::kLaunchOffset, 0});
-        auto* sprite = bubble->AddComponent<eng::SpriteRenderer>();
-        sprite->sprite = ResRef::GetBubbleColorSprite(static_cast<int>(BubbleColor::Blue));
-        sprite->SetSortingLayer("Shooter");
-    }
     PlayWithoutStartSequence();
     if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
         eng::Node* bg = eng::Node::Create("Background", cam);
@@ -75,6 +66,12 @@ int main(int argc, char** argv) {
     if (!UIViewRoot::CreateSceneObject()) return 1;
     app.StepFrames(2);
 
+    UIMgr& mgr = UIMgr::Instance();
+    mgr.OpenImmediately(UIId::Match);
+    const int level = eng::Settings::GetInt("level", 3);
+    if (!OpenLevel(level)) return 1;
+    MatchLogic& match = MatchLogic::Instance();
+    const int maxScore = match.MaxScore() > 0 ? match.MaxScore() : 10000;
     // A player well into the game: every booster unlocked, some in stock.
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     data.ShownLevel = 30;
@@ -82,12 +79,6 @@ int main(int argc, char** argv) {
     data.AddProp(PropType::MatchPropHorizon, 12, ResourceChangeReason::InitGet);
     data.AddProp(PropType::MatchPropRocket, 1, ResourceChangeReason::InitGet);
 
-    UIMgr& mgr = UIMgr::Instance();
-    mgr.OpenImmediately(UIId::Match);
-    const int level = eng::Settings::GetInt("level", 3);
-    if (!OpenLevel(level)) return 1;
-    MatchLogic& match = MatchLogic::Instance();
-    const int maxScore = match.MaxScore() > 0 ? match.MaxScore() : 10000;
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
     // The level's goal as the match announces it (its own count of the board may still be 0).
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Bubble, std::max(match.TargetLeft(), 42));

@@ -346,8 +346,8 @@ eng::Routine UIMatchView::_gameAdRoutine(eng::Ref<UIMatchView> self, PropType ki
     if (UIMatchView* live = self.get())
         for (UIMatchProp* p : live->_propsView) p->ResetEnergy();
     if (eng::Node* pic = icon.get()) eng::Node::Destroy(pic);
-    // SEAM (queue and firing): ShootManager::UseProp(kind, false, false) loads the granted booster.
-    ShootManager::Instance().SetLoadedProp(UIMatchProp::KindOfStock(kind));
+    // Loaded, not free: the shot pays it from the stock just credited.
+    ShootManager::Instance().UseProp(UIMatchProp::KindOfStock(kind), false, false);
 }
 
 void UIMatchView::PlayComebackIntro() { RoutineTask::Get()->Run(_comebackRoutine(eng::Ref<UIMatchView>(this))); }
@@ -477,8 +477,7 @@ eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vecto
                                if (eng::Node* n = ref.get()) eng::Node::Destroy(n);
                                MatchLogic& m = MatchLogic::Instance();
                                switch (prop) {
-                                   // SEAM (queue and firing): ShootManager::AddThirdBall opens the third slot.
-                                   case PreGameProp::Ball3: break;
+                                   case PreGameProp::Ball3: ShootManager::Instance().AddThirdBall(); break;
                                    case PreGameProp::Rocket: {
                                        BubbleGrid* grid = board.Get();
                                        BubbleCell* c = grid && column >= 0 ? grid->GetCell(column, row) : nullptr;

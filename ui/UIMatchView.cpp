@@ -499,9 +499,8 @@ void UIMatchView::ShowPropCancel(MatchPropKind kind) {
 
 void UIMatchView::_onCancel() {
     if (Match().State() != MatchState::Play) return;
-    // SEAM (queue and firing): ShootManager::UseProp(None, false, false) unloads the booster.
-    ShootManager::Instance().SetLoadedProp(MatchPropKind::None);
-    ShowPropCancel(MatchPropKind::None);
+    // The shooter announces the unload (OnUseProp), which swaps the row back.
+    ShootManager::Instance().UseProp(MatchPropKind::None, false, false);
 }
 
 void UIMatchView::OnPropBought(bool hasArgument, PropType kind) {
