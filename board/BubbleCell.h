@@ -12,6 +12,7 @@
 class BubbleGrid;
 class BubbleCellView;
 class Item;
+class CellGroup;
 
 // One hex cell of a board: its place, its six neighbour links, its main item and its scene
 // view. Pooled by its board; the view object is kept (inactive) while the cell is pooled.
@@ -82,6 +83,11 @@ public:
     // Bumped by every pool reset: tells this use of the cell from a later one.
     uint32_t Generation() const { return _generation; }
 
+    // The cells within `rings` neighbour steps, breadth first (ring 1 in HexDir order, ring 2
+    // in the order the ring-1 cells reach them), into the group's cells. With onlyOccupied an
+    // empty cell is neither listed nor walked through, so the rings stop at gaps.
+    void GetCellsInRange(CellGroup* group, int rings, bool includeSelf, bool onlyOccupied);
+
 private:
     friend class BubbleGrid;
 
@@ -96,4 +102,5 @@ private:
     Item* _item = nullptr;
     eng::Ref<BubbleCellView> _view;
     uint32_t _generation = 0;
+    uint32_t _searchMark = 0;  // the board's visit stamp of the last search that reached it
 };

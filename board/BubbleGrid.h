@@ -4,11 +4,19 @@
 #include <vector>
 
 #include "board/BubbleCell.h"
+#include "board/CollectType.h"
+#include "board/ItemScope.h"
+#include "board/ItemType.h"
 #include "board/LevelData.h"
 #include "core/PoolStack.h"
 #include "engine/core/Math.h"
 
 class Item;
+class CellGroup;
+
+// Filters of the board searches; an empty one accepts everything.
+using GetCellGroupChecker = std::function<bool(BubbleCell*)>;
+using GetGroupCheck = std::function<bool(Item*)>;
 
 // The board of one match: rows of hex cells, top row first, each row left to right. Row r is
 // short (one cell less, shifted right by half a cell) when r % 2 == Parity, negative rows
@@ -62,6 +70,60 @@ public:
     // Links the cell to its upper and left neighbours, both ways.
     void _linkNeighbours(BubbleCell* cell);
 
+    // ---- Searches (BubbleGridSearch.cpp) ----
+    // Every search walks neighbours in HexDir order and hands back pooled groups that the
+    // caller releases. They share the board's scratch state, so none may run inside the filter
+    // or action of another.
+
+    // The items of the board; a multi-cell item once, at its own cell. With Both, a cell's sub
+    // items (layer 4 down) come before its main item.
+    void ForEachItem(const std::function<void(Item*)>& action, ItemScope scope) const;
+    // The goal count of a level: H for Alien, else the items (main and sub) of that goal kind,
+    // clone bubbles not counted.
+    int CountGoalItems(CollectType type) const;
+    // Breadth first from `start`, wave by wave: the accepted items in the order reached, each
+    // with its wave in _waveIndex. A cell is visited once whether or not its item passed, so a
+    // rejected item blocks the fill on every side.
+    CellGroup* GetMatchGroup(Item* start, const GetGroupCheck& filter);
+    // Depth first from `item` into the group's items (_waveIndex = depth); the caller clears
+    // the visited marks (GetGroup does).
+    void FillItems(CellGroup* group, Item* item, int depth, const GetGroupCheck& filter);
+    CellGroup* GetGroup(Item* start, const GetGroupCheck& filter);
+    // Depth first from `cell` into the group's cells; a rejected cell stays visited.
+    void FillCells(CellGroup* group, BubbleCell* cell, const GetCellGroupChecker& checker);
+    // The groups of edge-connected cells whose main items are connectable (the floating test);
+    // non-connectable items split groups and belong to none.
+    void GetConnectedGroups(std::vector<CellGroup*>* out);
+    // One group per chain lock: the lock and the links of its family that touch it, items and
+    // their parents' cells in parallel lists.
+    void GetChainGroups(std::vector<CellGroup*>* out);
+    // A walk for an alien from its cell to the top-most empty cell it can reach; empty when
+    // there is none (logged).
+    CellGroup* GetAlienPath(BubbleCell* from);
+    // A walk over empty cells from `from` to `to`, appended to `path`, first neighbour first
+    // with backtracking. False, and `path` unchanged, when `to` cannot be reached.
+    bool FindEmptyPath(std::vector<BubbleCell*>& path, BubbleCell* from, BubbleCell* to);
+    // A random visible plain bubble's cell (not busy, no sub items), or null; first random stream.
+    BubbleCell* GetRandomBubbleCell();
+    // The visible cells the checker accepts, in cell order.
+    CellGroup* FindCells(const GetCellGroupChecker& checker);
+    // The visible cells, not busy, whose main item has no blocking sub item and is of the colour
+    // (half colours do not count).
+    CellGroup* GetCellsOfColor(BubbleColor color);
+    // The plain bubble kinds of the colours (half colours too) on the visible board, each once,
+    // in the order met.
+    void CollectBoardColors(std::vector<ItemType>* out);
+    // The last row holding a main item + 1; 0 for an empty board.
+    int GetUsedRows() const;
+
+    // The first row the searches that say "visible" start at (0 at least).
+    int _firstSearchRow() const;
+    // Visit marks of the searches: clearing is one increment, so a search costs no more than
+    // the cells it touches.
+    void _clearVisited();
+    bool _isVisited(const BubbleCell* cell) const { return cell->_searchMark == _visitStamp; }
+    void _markVisited(BubbleCell* cell) { cell->_searchMark = _visitStamp; }
+
     // ---- Busy counters: raising adds 1, lowering never goes below 0 ----
     // Lock: something is changing the board (effects, falls, flights); the match moves its turn
     // on only at 0. Pair every Lock with one Unlock on every path (BoardLock does).
@@ -88,10 +150,12 @@ private:
     float _width = -1;
     float _height = -1;
     PoolStack<BubbleCell> _cellPool;
-    // Scratch lists of the board searches.
-    std::vector<BubbleCell*> _visited;
+    // Scratch state of the board searches: the visit stamp of the cells' marks, the waves of
+    // the match search, the locks of the chain search and the frames of the depth-first fills.
+    uint32_t _visitStamp = 1;
     std::vector<Item*> _wave, _nextWave;
     std::vector<Item*> _locks;
+    std::vector<std::pair<BubbleCell*, int>> _fillStack;
     int _lockCount = 0;
     int _fallCount = 0;
     int _collectFlyCount = 0;

@@ -1,11 +1,14 @@
 #include "board/Item.h"
 
 #include <algorithm>
+#include <string>
 
 #include "board/BoardTemplates.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemPool.h"
+#include "board/ParticleMgr.h"
+#include "board/ParticleObject.h"
 #include "board/SceneRoots.h"
 #include "core/GameUtil.h"
 #include "core/ProcessCtrl.h"
@@ -17,6 +20,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "match/MatchLogic.h"
+#include "match/ShowScoreTxt.h"
 
 ItemToken::ItemToken(Item* item)
     : _item(item), _generation(item ? item->Generation() : 0), _poolEpoch(ItemPool::Epoch()) {}
@@ -96,7 +100,8 @@ void Item::Eliminate(bool isDrop, bool recycle) {
     if (!isDrop) {
         ItemType type = GetItemType();
         if (type != ItemType::PureBubble && type != ItemType::Grove) MatchLogic::Instance().CountMatch();
-        // SEAM (particle effects): the clear effect (GetClearEffect) plays at the acting cell here.
+        if (BubbleCell* at = GetActingCell(); at && GetClearEffect() != PrefabName::None)
+            ParticleMgr::Instance().PlayAtCell(at, GetClearEffect(), 1);
         if (IsColorBubbleType(type) && _cell) {
             BubbleCell* own = _cell;
             for (HexDir dir : kHexDirs)
@@ -368,7 +373,10 @@ void Item::ReportCollect(BubbleCell* cell, int n, int extra) {
 
 void Item::AddScore(int score) {
     if (score <= 0) return;
-    // SEAM (particle effects): the score label KTV_EFFECT_SCORE_TM pops at the view here.
+    if (eng::Node* view = _view.get()) {
+        ParticleObject* label = ParticleMgr::Instance().PlayAtPos(view->position(), PrefabName::KTV_EFFECT_SCORE_TM, 1);
+        if (ShowScoreTxt* text = label ? label->GetScoreText() : nullptr) text->Show(std::to_string(score));
+    }
     MatchLogic::Instance().AddScore(score);
 }
 

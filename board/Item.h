@@ -12,7 +12,10 @@
 #include "core/ResIds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+
+#include <functional>
 
 namespace eng {
 class Node;
@@ -24,7 +27,9 @@ class ParticleSystem;
 
 class BubbleCell;
 class BubbleGrid;
+class CellGroup;
 class Item;
+class ParticleObject;
 
 // Turn hooks the match calls on every main and sub item of the board that implements them.
 // After a shot has resolved (the turn passes from running to its additions).
@@ -118,6 +123,9 @@ public:
     // ---- Cells and sub items ----
 
     BubbleCell* GetCell() const { return _cell; }
+    // The wave or depth at which the last match or fill search reached the item.
+    int WaveIndex() const { return _waveIndex; }
+    void _setWaveIndex(int wave) { _waveIndex = wave; }
     // Moves the item's footprint from its old anchor to the new one (null: off the board).
     void SetCell(BubbleCell* cell);
     // Sets `item` (null to clear) as the main item of every existing cell of this item's
@@ -167,6 +175,41 @@ public:
     const std::vector<eng::SpriteMask*>& GetSpriteMasks();
     // Kills the bounce and fall sequences, completing them.
     void KillTweens();
+
+    // ---- Lifecycle (ItemLifecycle.cpp) ----
+
+    // A routine: a frame later, the occupied cells within three steps of the landing cell
+    // (itself included) that are not busy bounce away from it.
+    void PlayLandBounce(eng::Vec2 shotDirection, BubbleCell* landing);
+    // The "show" part pushed away from `from` and back (0.1 s each way).
+    void Bounce(BubbleCell* from, eng::Vec2 shotDirection);
+    // Pops a found group: all members hit in this frame in list order (the first blastCount
+    // blasted), the ring around them told of the near match, then, once no member cell is busy,
+    // the floating groups drop. Consumes the group.
+    void EliminateGroup(CellGroup* group, BubbleColor color, int blastCount);
+    // The fall of an item cut off from the top: off its cells, along a bent path under the fall
+    // root, eliminated at its end. `counter` is the pass's shared sorting counter; rowOffset is
+    // not used by the fall itself.
+    void Drop(int16_t& counter, int rowOffset, int groupSize);
+    // The end of a fall: the bomb booster charges by one (for a plain shot), then the item leaves
+    // with its drop score.
+    void OnFallEnd();
+    // The item swapped for a new one of `type` at its cell (sub items move over); null, with an
+    // error line, when that cannot be done. Unless force, kinds that refuse replacement stay.
+    Item* Replace(ItemType type, bool force);
+    // A routine that flies the effect to the target cell along a curve (the cell busy and the
+    // board locked meanwhile), then calls back, recycles the effect and drops floating groups.
+    static eng::Routine FlyEffectToCell(ParticleObject* effect, BubbleCell* target, bool faceMotion,
+                                        std::function<void()> callback);
+    // A random cell of the visible board the predicate accepts (any for null); first random stream.
+    static BubbleCell* GetRandomCell(const std::function<bool(BubbleCell*)>& predicate);
+    static eng::Vec2 CatmullRom(eng::Vec2 p0, eng::Vec2 p1, eng::Vec2 p2, eng::Vec2 p3, float t);
+    bool IsDropping() const { return _isDroping; }
+    // The colours a random-colour bubble will take in the next shots (entry 0: after the next).
+    const std::vector<BubbleColor>& ColorHistory() const { return _colorHistory; }
+    int DropScore() const { return _dropScore; }
+    // The fall path's points, in the fall root's space.
+    const std::vector<eng::Vec2>& DropPath() const { return _dropPath; }
 
     // ---- Reporting ----
 

@@ -12,6 +12,7 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::BubblePurple, MakeItem<BubblePurpleItem>},
         {ItemType::BubblePink, MakeItem<BubblePinkItem>},
         {ItemType::BubbleCyan, MakeItem<BubbleCyanItem>},
+        {ItemType::BubbleNone, MakeItem<BubbleNoneItem>},
     };
     return kTable;
 }

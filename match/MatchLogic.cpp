@@ -6,6 +6,7 @@
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
+#include "board/ParticleMgr.h"
 #include "board/SceneRoots.h"
 #include "core/ConfigMgr.h"
 #include "core/EventType.h"
@@ -142,8 +143,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     _turnEliminations = 0;
     _combo = 1;
     _goalKind = data.CollectType;
-    // SEAM (board searches): the goal count is BubbleGrid::CountGoalItems of the goal kind.
-    const int goalItems = 0;
+    const int goalItems = _goalKind == CollectType::None ? 0 : _grid->CountGoalItems(_goalKind);
     _targetLeft = _goalKind == CollectType::Gold ? 0 : goalItems;
     _goalTotal = goalItems;
     _activityKind = CollectType::Bubble;
@@ -249,7 +249,7 @@ void MatchLogic::ClearMatch(bool full) {
         for (auto& support : _supports) support = nullptr;
         _victoryBirdEffect = nullptr;
         BoosterPreview::Instance().ForgetMarkers();
-        // SEAM (particle effects): ParticleMgr::ClearAll comes first.
+        ParticleMgr::Instance().ClearAll();
         SceneRoots::Instance().Clear();
         ItemPool::ClearAll();
     }
@@ -427,10 +427,4 @@ void MatchLogic::RecordShot(ItemType type, int column, int row, int rowCellColum
     else
         Recorder.Records.push_back(
             Fmt("{0}_{1}_{2}_{3}_{4}", static_cast<int>(type), column, row, rowCellColumn, rowCellRow));
-}
-
-void MatchLogic::DropFloatingGroups(bool drop) {
-    // SEAM (board searches, match): mark the connected groups (BubbleCell::SetFloating) and, with
-    // drop, make the unheld ones fall (Item::Drop), then OnBubblesDropped with the count.
-    (void)drop;
 }

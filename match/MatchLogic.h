@@ -154,6 +154,8 @@ public:
     int ActivityCount() const { return _activityCount; }
     int TurnEliminations() const { return _turnEliminations; }
     int Combo() const { return _combo; }
+    // The turn end raises or resets it; at least 1.
+    void SetCombo(int combo) { _combo = combo < 1 ? 1 : combo; }
     int DryTurns() const { return _dryTurns; }
     int ReviveCount() const { return _reviveCount; }
     bool IsWon() const { return _isWon; }

@@ -97,8 +97,9 @@ TEST_F(MatchLogicTest, ScoreAndGoalCountsFollowTheReports) {
     // Items report through their own kind; the goal count never goes below 0.
     Item* red = match.Grid()->GetCell(0, 0)->GetItem();
     ASSERT_NE(red, nullptr);
+    EXPECT_EQ(match.TargetLeft(), 1);  // the board's one bubble
     red->ReportCollect(red->GetCell(), -3, 0);  // a landed shot adds to what is left
-    EXPECT_EQ(match.TargetLeft(), 3);
+    EXPECT_EQ(match.TargetLeft(), 4);
     EXPECT_EQ(events.back(), EventType::OnChangeCollectCount);
     EXPECT_EQ(EventArg<BubbleCell*>(lastArgs, 0), red->GetCell());
     EXPECT_EQ(EventArg<CollectType>(lastArgs, 1), CollectType::Bubble);

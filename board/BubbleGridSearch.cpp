@@ -1,0 +1,345 @@
+// The board's searches: match groups, fills, connected groups, chain groups, the alien's walk,
+// colour and cell lists.
+#include <algorithm>
+#include <iterator>
+
+#include "board/BubbleGrid.h"
+#include "board/CellPathFinder.h"
+#include "board/Item.h"
+#include "core/GameUtil.h"
+#include "core/RandomUtil.h"
+#include "core/ZLog.h"
+#include "match/CellGroup.h"
+#include "match/MatchLogic.h"
+
+namespace {
+
+bool IsChainLockType(ItemType t) { return t == ItemType::ChainLock || t == ItemType::ChainLockNormal; }
+bool IsGoldLinkType(ItemType t) { return t == ItemType::Chain || t == ItemType::ChainLTRD || t == ItemType::ChainLDRT; }
+bool IsNormalLinkType(ItemType t) {
+    return t == ItemType::ChainNormal || t == ItemType::ChainNormalLTRD || t == ItemType::ChainNormalLDRT;
+}
+bool IsGoldChainType(ItemType t) { return IsGoldLinkType(t) || t == ItemType::ChainLock; }
+
+enum class ChainMode { Lock, Gold, Normal };
+
+bool AcceptsChain(ChainMode mode, ItemType t) {
+    switch (mode) {
+        case ChainMode::Lock: return IsChainLockType(t);
+        case ChainMode::Gold: return IsGoldLinkType(t);
+        case ChainMode::Normal: return IsNormalLinkType(t);
+    }
+    return false;
+}
+
+}  // namespace
+
+void BubbleGrid::_clearVisited() {
+    if (++_visitStamp == 0) {
+        // Wrapped: old marks could read as current.
+        for (auto& row : _rows)
+            for (BubbleCell* cell : row) cell->_searchMark = 0;
+        _visitStamp = 1;
+    }
+}
+
+int BubbleGrid::_firstSearchRow() const { return std::max(0, MatchLogic::Instance().FirstVisibleRow()); }
+
+void BubbleGrid::ForEachItem(const std::function<void(Item*)>& action, ItemScope scope) const {
+    if (!action) return;
+    for (const auto& row : _rows) {
+        for (BubbleCell* cell : row) {
+            Item* item = cell->GetItem();
+            if (!item || item->GetCell() != cell) continue;
+            if (scope != ItemScope::JustCurItem)
+                for (int slot = Item::kSubItemSlots - 1; slot >= 0; --slot)
+                    if (Item* sub = item->GetSubItem(slot)) action(sub);
+            if (scope != ItemScope::JustSubItem) action(item);
+        }
+    }
+}
+
+int BubbleGrid::CountGoalItems(CollectType type) const {
+    if (type == CollectType::Alien) return H;
+    int count = 0;
+    ForEachItem(
+        [&](Item* item) {
+            if (item->GetCollectType() == type && item->GetItemType() != ItemType::BubbleClone) ++count;
+        },
+        ItemScope::Both);
+    return count;
+}
+
+CellGroup* BubbleGrid::GetMatchGroup(Item* start, const GetGroupCheck& filter) {
+    CellGroup* group = CellGroup::Get();
+    if (!start) return group;
+    _clearVisited();
+    _wave.clear();
+    _nextWave.clear();
+    _wave.push_back(start);
+    for (int wave = 0; !_wave.empty(); ++wave) {
+        for (Item* item : _wave) {
+            BubbleCell* cell = item->GetCell();
+            if (!cell || _isVisited(cell)) continue;
+            _markVisited(cell);
+            if (filter && !filter(item)) continue;
+            item->_setWaveIndex(wave);
+            group->Items.push_back(item);
+            for (HexDir dir : kHexDirs) {
+                BubbleCell* n = cell->GetNeighbour(dir);
+                Item* next = n ? n->GetItem() : nullptr;
+                // An item whose cell is visited would be skipped anyway; leaving it out keeps
+                // the wave short without a membership search.
+                if (next && next->GetCell() && !_isVisited(next->GetCell())) _nextWave.push_back(next);
+            }
+        }
+        _wave.swap(_nextWave);
+        _nextWave.clear();
+    }
+    return group;
+}
+
+void BubbleGrid::FillItems(CellGroup* group, Item* item, int depth, const GetGroupCheck& filter) {
+    if (!group || !item) return;
+    BubbleCell* cell = item->GetCell();
+    if (!cell || _isVisited(cell)) return;
+    _markVisited(cell);
+    if (filter && !filter(item)) return;
+    item->_setWaveIndex(depth);
+    group->Items.push_back(item);
+    for (HexDir dir : kHexDirs)
+        if (BubbleCell* n = cell->GetNeighbour(dir)) FillItems(group, n->GetItem(), depth + 1, filter);
+}
+
+CellGroup* BubbleGrid::GetGroup(Item* start, const GetGroupCheck& filter) {
+    CellGroup* group = CellGroup::Get();
+    _clearVisited();
+    FillItems(group, start, 0, filter);
+    _clearVisited();
+    return group;
+}
+
+void BubbleGrid::FillCells(CellGroup* group, BubbleCell* cell, const GetCellGroupChecker& checker) {
+    if (!group || !cell || _isVisited(cell)) return;
+    _markVisited(cell);
+    if (checker && !checker(cell)) return;
+    group->Cells.push_back(cell);
+    for (HexDir dir : kHexDirs) FillCells(group, cell->GetNeighbour(dir), checker);
+}
+
+void BubbleGrid::GetConnectedGroups(std::vector<CellGroup*>* out) {
+    if (!out) return;
+    _clearVisited();
+    auto connectable = [](BubbleCell* c) {
+        Item* item = c->GetItem();
+        return item && item->IsConnectable();
+    };
+    for (const auto& row : _rows) {
+        for (BubbleCell* start : row) {
+            // A visited start would add nothing: no group is taken for it.
+            if (_isVisited(start) || !connectable(start)) continue;
+            CellGroup* group = CellGroup::Get();
+            // The depth-first fill without recursion, in the same order: a frame is a cell whose
+            // neighbours are walked from the direction index it holds.
+            _markVisited(start);
+            group->Cells.push_back(start);
+            _fillStack.clear();
+            _fillStack.emplace_back(start, 0);
+            while (!_fillStack.empty()) {
+                auto& [cell, dirIndex] = _fillStack.back();
+                if (dirIndex >= static_cast<int>(std::size(kHexDirs))) {
+                    _fillStack.pop_back();
+                    continue;
+                }
+                BubbleCell* n = cell->GetNeighbour(kHexDirs[dirIndex++]);
+                if (!n || _isVisited(n)) continue;
+                _markVisited(n);
+                if (!connectable(n)) continue;
+                group->Cells.push_back(n);
+                _fillStack.emplace_back(n, 0);
+            }
+            out->push_back(group);
+        }
+    }
+    _clearVisited();
+}
+
+namespace {
+void FillChain(BubbleGrid& grid, CellGroup* group, BubbleCell* cell, ChainMode mode) {
+    if (!cell || grid._isVisited(cell)) return;
+    Item* main = cell->GetItem();
+    if (!main) return;
+    Item* piece = nullptr;
+    for (int slot = 0; slot < Item::kSubItemSlots && !piece; ++slot) {
+        Item* sub = main->GetSubItem(slot);
+        if (sub && AcceptsChain(mode, sub->GetItemType())) piece = sub;
+    }
+    if (!piece) return;
+    grid._markVisited(cell);
+    group->Items.push_back(piece);
+    group->Cells.push_back(piece->GetActingCell());
+    ChainMode next = IsGoldChainType(piece->GetItemType()) ? ChainMode::Gold : ChainMode::Normal;
+    for (HexDir dir : kHexDirs) FillChain(grid, group, cell->GetNeighbour(dir), next);
+}
+}  // namespace
+
+void BubbleGrid::GetChainGroups(std::vector<CellGroup*>* out) {
+    if (!out) return;
+    _clearVisited();
+    _locks.clear();
+    ForEachItem(
+        [this](Item* sub) {
+            if (IsChainLockType(sub->GetItemType())) _locks.push_back(sub);
+        },
+        ItemScope::JustSubItem);
+    for (Item* lock : _locks) {
+        BubbleCell* cell = lock->GetActingCell();
+        if (!cell) continue;
+        CellGroup* group = CellGroup::Get();
+        FillChain(*this, group, cell, ChainMode::Lock);
+        if (group->Items.empty())
+            CellGroup::Release(group);
+        else
+            out->push_back(group);
+    }
+    _clearVisited();
+}
+
+CellGroup* BubbleGrid::GetAlienPath(BubbleCell* from) {
+    CellGroup* result = CellGroup::Get();
+    if (!from) return result;
+    BubbleCell* first = from;
+    if (from->GetItem()) {
+        for (HexDir dir : kHexDirs) {
+            BubbleCell* n = from->GetNeighbour(dir);
+            if (n && !n->GetItem()) {
+                first = n;
+                break;
+            }
+        }
+    }
+    CellGroup* area = CellGroup::Get();
+    _clearVisited();
+    FillCells(area, first, [](BubbleCell* c) { return c->GetItem() == nullptr; });
+    _clearVisited();
+    BubbleCell* target = nullptr;
+    for (BubbleCell* c : area->Cells)
+        if (!target || c->Row < target->Row) target = c;
+    CellGroup::Release(area);
+    if (target)
+        CellPathFinder::Instance().FindPath(result->Cells, from, target);
+    else
+        ZLog::Error("GetAlienPath, can't find top pos");
+    return result;
+}
+
+bool BubbleGrid::FindEmptyPath(std::vector<BubbleCell*>& path, BubbleCell* from, BubbleCell* to) {
+    if (!from || !to || from == to) return false;
+    // The walk runs in a list of its own: an unreachable target empties it, and the caller's
+    // list must not be touched then.
+    std::vector<BubbleCell*> walk;
+    _clearVisited();
+    walk.push_back(from);
+    _markVisited(from);
+    bool reached = false;
+    while (!walk.empty()) {
+        BubbleCell* current = walk.back();
+        BubbleCell* next = nullptr;
+        for (HexDir dir : kHexDirs) {
+            BubbleCell* n = current->GetNeighbour(dir);
+            if (n && !_isVisited(n) && !n->GetItem()) {
+                next = n;
+                break;
+            }
+        }
+        if (!next) {
+            walk.pop_back();
+            continue;
+        }
+        _markVisited(next);
+        walk.push_back(next);
+        if (next == to) {
+            reached = true;
+            break;
+        }
+    }
+    _clearVisited();
+    if (reached) path.insert(path.end(), walk.begin(), walk.end());
+    return reached;
+}
+
+BubbleCell* BubbleGrid::GetRandomBubbleCell() {
+    std::vector<BubbleCell*> found;
+    for (int r = _firstSearchRow(); r < RowCount(); ++r)
+        for (BubbleCell* cell : _rows[r]) {
+            Item* item = cell->GetItem();
+            if (!cell->IsBusy && item && !item->HasSubItems() && Item::IsColorBubble(item)) found.push_back(cell);
+        }
+    if (found.empty()) return nullptr;
+    return found[RandomUtil::Range(0, static_cast<int>(found.size()))];
+}
+
+CellGroup* BubbleGrid::FindCells(const GetCellGroupChecker& checker) {
+    CellGroup* group = CellGroup::Get();
+    for (int r = _firstSearchRow(); r < RowCount(); ++r)
+        for (BubbleCell* cell : _rows[r])
+            if (!checker || checker(cell)) group->Cells.push_back(cell);
+    return group;
+}
+
+CellGroup* BubbleGrid::GetCellsOfColor(BubbleColor color) {
+    return FindCells([color](BubbleCell* cell) {
+        Item* item = cell->GetItem();
+        return !cell->IsBusy && item && !item->HasBlockingSubItem() && item->GetColor() == color;
+    });
+}
+
+void BubbleGrid::CollectBoardColors(std::vector<ItemType>* out) {
+    if (!out) return;
+    auto add = [out](BubbleColor color) {
+        ItemType kind = GameUtil::ToBubbleType(static_cast<int>(color));
+        if (kind != ItemType::None && std::find(out->begin(), out->end(), kind) == out->end()) out->push_back(kind);
+    };
+    for (int r = _firstSearchRow(); r < RowCount(); ++r)
+        for (BubbleCell* cell : _rows[r]) {
+            Item* item = cell->GetItem();
+            if (cell->IsBusy || !item) continue;
+            add(item->GetColor());
+            add(item->GetHalfColor1());
+            add(item->GetHalfColor2());
+        }
+}
+
+int BubbleGrid::GetUsedRows() const {
+    for (int r = RowCount() - 1; r >= 0; --r)
+        for (BubbleCell* cell : _rows[r])
+            if (cell->GetItem()) return r + 1;
+    return 0;
+}
+
+void BubbleCell::GetCellsInRange(CellGroup* group, int rings, bool includeSelf, bool onlyOccupied) {
+    if (!group) return;
+    CellGroup* frontier = CellGroup::Get();
+    CellGroup* next = CellGroup::Get();
+    CellGroup* seen = CellGroup::Get();
+    seen->Cells.push_back(this);
+    frontier->Cells.push_back(this);
+    if (includeSelf) group->Cells.push_back(this);
+    for (int ring = 0; ring < std::max(0, rings); ++ring) {
+        next->Cells.clear();
+        for (BubbleCell* cell : frontier->Cells) {
+            for (HexDir dir : kHexDirs) {
+                BubbleCell* n = cell->GetNeighbour(dir);
+                if (!n || seen->ContainsCell(n)) continue;
+                seen->Cells.push_back(n);
+                if (onlyOccupied && !n->GetItem()) continue;
+                group->Cells.push_back(n);
+                next->Cells.push_back(n);
+            }
+        }
+        std::swap(frontier->Cells, next->Cells);
+    }
+    CellGroup::Release(frontier);
+    CellGroup::Release(next);
+    CellGroup::Release(seen);
+}
