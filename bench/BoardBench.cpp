@@ -2,6 +2,9 @@
 
 #include "bench/BenchScene.h"
 #include "board/BubbleGrid.h"
+#include "board/Item.h"
+#include "items/BubbleItem.h"
+#include "match/CellGroup.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
@@ -28,3 +31,68 @@ static void BM_LevelBoardBuild(benchmark::State& state) {
     eng::RunResetHooks();
 }
 BENCHMARK(BM_LevelBoardBuild)->Arg(1)->Arg(25);
+
+// ---- Board searches on full boards of 126, 630 and 2,100 cells ----
+
+namespace {
+// A board of w x h filled with bubbles: all red, or the three colours in turn.
+LevelData FullBoard(int cells, bool oneColour) {
+    int w = 11, h = 12;
+    if (cells == 630) w = 18, h = 36;
+    if (cells == 2100) w = 38, h = 56;
+    LevelData level;
+    level.Move = 20;
+    level.CollectType = CollectType::Bubble;
+    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
+    GridData g;
+    g.W = w;
+    g.H = h;
+    g.Parity = true;
+    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
+    int k = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
+            CellData cell;
+            cell.I.push_back(oneColour ? ItemType::BubbleRed : colours[k % 3]);
+            g.Cells.push_back(cell);
+        }
+    level.Grid = g;
+    return level;
+}
+}  // namespace
+
+// The landing match's flood fill from a corner of a one-colour board: it reaches every cell.
+static void BM_MatchSearch(benchmark::State& state) {
+    FreshGameScene();
+    const int cells = static_cast<int>(state.range(0));
+    MatchLogic& match = MatchLogic::Instance();
+    match.CreateMatch(FullBoard(cells, true), {});
+    BubbleGrid* grid = match.Grid();
+    Item* start = grid->GetCell(0, 0)->GetItem();
+    const GetGroupCheck filter = [](Item* item) { return BubbleItem::MatchesColor(item, BubbleColor::Red); };
+    for (auto _ : state) {
+        CellGroup* group = grid->GetMatchGroup(start, filter);
+        benchmark::DoNotOptimize(group->Items.size());
+        CellGroup::Release(group);
+    }
+    state.SetComplexityN(cells);
+    match.ClearMatch(true);
+    eng::SceneManager::ResetAll("Start");
+    eng::RunResetHooks();
+}
+BENCHMARK(BM_MatchSearch)->Arg(126)->Arg(630)->Arg(2100)->Complexity(benchmark::oN);
+
+// The full floating search of the turn's end on a board of three colours: the connected
+// groups, the holds and the marks, nothing falling.
+static void BM_FloatingSearch(benchmark::State& state) {
+    FreshGameScene();
+    const int cells = static_cast<int>(state.range(0));
+    MatchLogic& match = MatchLogic::Instance();
+    match.CreateMatch(FullBoard(cells, false), {});
+    for (auto _ : state) match.DropFloatingGroups(false);
+    state.SetComplexityN(cells);
+    match.ClearMatch(true);
+    eng::SceneManager::ResetAll("Start");
+    eng::RunResetHooks();
+}
+BENCHMARK(BM_FloatingSearch)->Arg(126)->Arg(630)->Arg(2100)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
