@@ -402,7 +402,8 @@ TEST_F(MatchHudTest, ARestartDuringAGoldFlightLeavesTheNewBoardsCountersAlone) {
 }
 
 TEST_F(MatchHudTest, AGoldMoveTurnsOneMoveIntoGold) {
-    BubbleGrid* grid = PlayEmpty();
+    // No bubbles: the goal count starts at 0 and only the gold's report moves it.
+    BubbleGrid* grid = PlayEmpty(1000, true);
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Gold, 0);
     const int moves = MatchLogic::Instance().Moves();
     ZEventSystem::Dispatch(EventType::PlayGoldMoves, eng::Vec3{0, -4, 0});
