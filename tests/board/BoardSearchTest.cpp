@@ -263,3 +263,29 @@ TEST_F(FloatingDropTest, AMultiCellItemIsOfferedTheFallOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardSearchTest, AChainGroupIsALockAndTheLinksOfItsFamilyThatTouchIt) {
+    // Row 0: a gold lock, a gold link, a normal link, then apart a normal lock with its link.
+    BubbleGrid* g = Build(MakeLevel(7, true, {"RRRR.RR"}));
+    const ItemType kinds[] = {ItemType::ChainLock, ItemType::Chain, ItemType::ChainNormal, ItemType::None,
+                              ItemType::None, ItemType::ChainLockNormal, ItemType::ChainNormalLTRD};
+    std::vector<Probe*> pieces(7, nullptr);
+    for (int c = 0; c < 7; ++c) {
+        if (kinds[c] == ItemType::None) continue;
+        pieces[c] = MakeProbe("chain" + std::to_string(c), 2);
+        pieces[c]->kind = kinds[c];
+        ASSERT_TRUE(g->GetCell(c, 0)->GetItem()->AddSubItem(pieces[c]));
+    }
+    std::vector<CellGroup*> groups;
+    g->GetChainGroups(&groups);
+    ASSERT_EQ(groups.size(), 2u);
+    // The gold family stops at the normal link; the normal lock takes its own link.
+    EXPECT_EQ(groups[0]->Items, (std::vector<Item*>{pieces[0], pieces[1]}));
+    EXPECT_EQ(Places(groups[0]), (Cells{{0, 0}, {1, 0}}));
+    EXPECT_EQ(groups[1]->Items, (std::vector<Item*>{pieces[5], pieces[6]}));
+    for (CellGroup* c : groups) CellGroup::Release(c);
+}
+
+}  // namespace

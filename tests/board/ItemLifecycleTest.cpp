@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/BoardTextMesh.h"
 #include "board/ItemMgr.h"
@@ -8,6 +9,7 @@
 #include "board/ParticleMgr.h"
 #include "board/ParticleObject.h"
 #include "board/SceneRoots.h"
+#include "core/RoutineTask.h"
 #include "core/SortingLayers.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Node.h"
@@ -43,6 +45,12 @@ protected:
     }
     // Fresh after the engine reset of SetUp.
     MatchLogic& M() { return MatchLogic::Instance(); }
+    // Steps at most three seconds until the predicate holds.
+    template <class P>
+    bool StepUntilDone(P done) {
+        for (int i = 0; i < 180 && !done(); ++i) testenv::Step(1, kFrame);
+        return done();
+    }
 };
 
 TEST_F(ItemLifecycleTest, ALandedBubblePopsAGroupOfThreeButNotOfTwo) {
@@ -264,6 +272,39 @@ TEST_F(ParticleMgrTest, AnInstanceBuiltAtTheTopGoesUnderTheParticleRootWhenRecyc
     EXPECT_EQ(loose->Root()->parent(), nullptr);
     Mgr().Recycle(loose);
     EXPECT_EQ(loose->Root()->parent(), SceneRoots::Instance().GetParticleRoot());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemLifecycleTest, ALandingShakesTheBubblesAroundItAndTheyComeBack) {
+    BubbleGrid* g = Build(MakeLevel(5, true, {"RYB..", "....", "....."}));
+    eng::Node* yellowShow = g->GetCell(1, 0)->GetItem()->GetShowPart();
+    ASSERT_NE(yellowShow, nullptr);
+    Land(ItemType::BubbleBlue, g->GetCell(0, 1));
+    EXPECT_EQ(yellowShow->localPosition().x, 0.0f);  // the bounce waits a frame
+    testenv::Step(4, kFrame);
+    const eng::Vec3 pushed = yellowShow->localPosition();
+    EXPECT_GT(std::abs(pushed.x) + std::abs(pushed.y), 0.01f);
+    testenv::Step(15, kFrame);
+    EXPECT_NEAR(yellowShow->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(yellowShow->localPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(ItemLifecycleTest, AFlyingEffectHoldsTheBoardUntilItArrives) {
+    BubbleGrid* g = Build(MakeLevel(5, true, {"R....", "....", "....."}));
+    BubbleCell* target = g->GetCell(4, 0);
+    ParticleObject* spark = ParticleMgr::Instance().Get(PrefabName::KTV_EFFECT_BUBBLE_TRAIL, {0, -5}, 0, true);
+    ASSERT_NE(spark, nullptr);
+    bool arrived = false;
+    RoutineTask::Get()->Run(Item::FlyEffectToCell(spark, target, true, [&] { arrived = true; }));
+    EXPECT_EQ(g->GetLockCount(), 1);
+    EXPECT_TRUE(target->IsBusy);
+    EXPECT_TRUE(StepUntilDone([&] { return arrived; }));
+    EXPECT_FALSE(target->IsBusy);
+    EXPECT_EQ(g->GetLockCount(), 0);
+    EXPECT_TRUE(spark->IsInPool);
 }
 
 }  // namespace
