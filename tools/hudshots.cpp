@@ -1,7 +1,9 @@
 // Renders the match HUD over a level in play, to look at it:
 //   build/hudshots OUTPUT_FOLDER [--width=W --height=H] [--level=N]
-//     -> hud_WxH.png       (mid-level: score with a star won, moves, goal counter, boosters)
-//        hud_hard_WxH.png  (the hard look, a booster loaded: the cancel button, the add-moves offer)
+//     -> hud_WxH.png         (mid-level: score with a star won, moves, goal counter, boosters)
+//        hud_flights_WxH.png (gems flying to the goal, a star to its mark, the moves-left warning)
+//        hud_grants_WxH.png  (pre-level boosters on their way into the shooter, a full bomb's banner)
+//        hud_hard_WxH.png    (the hard look, a booster loaded: the cancel button, the add-moves offer)
 // Runs headless through the real UI root, view manager, match and HUD; the HUD is fed the
 // events a level in play sends. The player data lives in a temporary store.
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
+#include "core/RoutineTask.h"
 #include "core/ResRef.h"
 #include "core/ScreenAdapter.h"
 #include "core/ZEventSystem.h"
@@ -28,6 +31,7 @@
 #include "match/PlayWithoutStart.h"
 #include "match/ShootManager.h"
 #include "tools/PictureTool.h"
+#include "ui/UIMatchProp.h"
 #include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -35,11 +39,11 @@
 namespace {
 
 // The level's board, camera and shooter, laid out and in play (as --level opens them).
-bool OpenLevel(int level) {
+bool OpenLevel(int level, const std::vector<PreGameProp>& boosters) {
     SceneRoots::CreateOrigin();
     ScreenAdapter::Init();
     MatchLogic& match = MatchLogic::Instance();
-    if (!match.CreateMatchOfLevel(level, level, {})) return false;
+    if (!match.CreateMatchOfLevel(level, level, boosters)) return false;
     PlayWithoutStartSequence();
     if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
         eng::Node* bg = eng::Node::Create("Background", cam);
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
     UIMgr& mgr = UIMgr::Instance();
     mgr.OpenImmediately(UIId::Match);
     const int level = eng::Settings::GetInt("level", 3);
-    if (!OpenLevel(level)) return 1;
+    if (!OpenLevel(level, {PreGameProp::Ball3, PreGameProp::Rocket, PreGameProp::Move3})) return 1;
     MatchLogic& match = MatchLogic::Instance();
     const int maxScore = match.MaxScore() > 0 ? match.MaxScore() : 10000;
     // A player well into the game: every booster unlocked, some in stock.
@@ -90,8 +94,35 @@ int main(int argc, char** argv) {
     const std::string size = std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height());
     tool.Save("hud_" + size + ".png");
 
+    // In motion: gems flying to the goal, a star flying to its mark, the moves-left warning.
+    ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Gem, 12);
+    if (BubbleGrid* grid = match.Grid()) {
+        const int cells[][3] = {{2, 3, 0}, {5, 2, 2}, {7, 4, 4}};
+        for (const auto& c : cells)
+            if (BubbleCell* cell = grid->GetCell(c[0], c[1]))
+                ZEventSystem::Dispatch(EventType::OnChangeCollectCount, cell, CollectType::Gem, 1, c[2]);
+    }
+    match.SetScore(maxScore * 3 / 4);
+    ZEventSystem::Dispatch(EventType::ShowMoveLeft);
+    app.StepFrames(44);
+    tool.Save("hud_flights_" + size + ".png");
+    app.StepFrames(200);
+
+    // The level start's boosters on their way into the shooter; the bomb's bar full.
+    RoutineTask::Get()->Run(match._prePropRoutine());
+    if (auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView()))
+        if (UIMatchProp* bomb = view->GetMatchProp(MatchPropKind::Bomb)) {
+            bomb->SetEnergy(bomb->MaxEnergy());
+            bomb->Refresh(true);
+            view->QueueEnergyPropHint(true);
+        }
+    app.StepFrames(24);
+    tool.Save("hud_grants_" + size + ".png");
+    app.StepFrames(200);
+
     // The hard look with a booster loaded and the add-moves offer up.
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Hard);
+    // (The booster items on the shooter come with their own kinds; the HUD hears the load.)
     ZEventSystem::Dispatch(EventType::OnUseProp, MatchPropKind::Bomb, false);
     if (auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView())) view->ShowAdd5BallsButton(true);
     match.SetScore(maxScore);

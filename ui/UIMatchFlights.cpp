@@ -82,6 +82,21 @@ eng::Sequence PathSequence(eng::Node* pic, eng::Node* scaled, eng::Vec2 start, e
 eng::Vec2 NearControl(eng::Vec2 s, eng::Vec2 t) { return {s.x + (t.x - s.x) * 0.1f, s.y - 200}; }
 eng::Vec2 FarControl(eng::Vec2 s, eng::Vec2 t) { return {s.x + (t.x - s.x) * 0.25f, s.y - 400}; }
 
+// The plain and lightning flights: the picture grows where the item was, then takes the far
+// path to the target.
+eng::Routine GrowThenFly(eng::Ref<eng::Node> picRef, eng::Vec2 start, eng::Vec2 target, float s0, float grown,
+                         float growTime, float speed, float endScale) {
+    eng::Node* pic = picRef.get();
+    if (!pic) co_return;
+    Place(pic, start);
+    pic->setLocalScale(s0);
+    eng::Tween grow = tw::Scale(pic, grown, growTime).SetEase(eng::Ease::OutQuad);
+    co_await grow;
+    if (!(pic = picRef.get())) co_return;
+    eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, speed, endScale);
+    co_await path;
+}
+
 }  // namespace
 
 // ---- Goal progress ----
@@ -179,13 +194,8 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
             break;
         }
         case CollectType::CollectLighting: {
-            Place(pic, start);
-            pic->setLocalScale(s0);
-            eng::Tween grow = tw::Scale(pic, s0 * initialScale, 0.4f).SetEase(eng::Ease::OutQuad);
-            co_await grow;
-            if (!(pic = picRef.get())) break;
-            eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, 1400, endScale);
-            co_await path;
+            eng::Routine fly = GrowThenFly(picRef, start, target, s0, s0 * initialScale, 0.4f, 1400, endScale);
+            co_await fly;
             if ((pic = picRef.get())) {
                 if (ui::Image* img = pic->GetComponent<ui::Image>()) img->setEnabled(false);
                 if (UIMatchView* v = self.get())
@@ -195,13 +205,8 @@ eng::Routine UIMatchView::_collectFlyRoutine(eng::Ref<UIMatchView> self, eng::Re
             break;
         }
         default: {
-            Place(pic, start);
-            pic->setLocalScale(s0);
-            eng::Tween grow = tw::Scale(pic, s0 * initialScale, 0.5f).SetEase(eng::Ease::OutQuad);
-            co_await grow;
-            if (!(pic = picRef.get())) break;
-            eng::Sequence path = PathSequence(pic, pic, start, FarControl(start, target), target, 1100, endScale);
-            co_await path;
+            eng::Routine fly = GrowThenFly(picRef, start, target, s0, s0 * initialScale, 0.5f, 1100, endScale);
+            co_await fly;
             break;
         }
     }

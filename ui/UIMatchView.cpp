@@ -479,8 +479,10 @@ void UIMatchView::ReduceGoal(int n) {
         Show(Find(kGoalDone), _goalCount <= 0);
         return;
     }
-    // SEAM (drill panel): "drill_pro_txt" shows done/total of MatchLogic's goal total and
-    // "drill_pro" its fill.
+    const int total = Match().GoalTotal();
+    const int done = total - _goalCount;
+    if (ui::Text* t = Get<ui::Text>(kDrillProTxt)) t->setText(Fmt("{0}/{1}", done, total));
+    if (ui::Image* pro = Get<ui::Image>(kDrillPro)) pro->setFillAmount(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f);
 }
 
 // ---- Booster row ----
