@@ -386,19 +386,6 @@ void UIMatchView::PlayPrePropsIntro() {
     RoutineTask::Get()->Run(_prePropRoutine(eng::Ref<UIMatchView>(this), props));
 }
 
-namespace {
-// A random idle cell with a plain coloured bubble; null when the board has none.
-BubbleCell* RandomBubbleCell(BubbleGrid* grid) {
-    if (!grid) return nullptr;
-    std::vector<BubbleCell*> cells;
-    grid->ForEachCell([&cells](BubbleCell* c) {
-        if (Item::IsColorBubble(c->GetItem())) cells.push_back(c);
-    });
-    if (cells.empty()) return nullptr;
-    return cells[RandomUtil::Range(0, static_cast<int>(cells.size()))];
-}
-}  // namespace
-
 eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vector<PreGameProp> props) {
     struct Done {
         ~Done() { MatchLogic::Instance().PrePropDone(); }
@@ -460,7 +447,7 @@ eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vecto
         eng::Vec2 to = p;
         BubbleCell* cell = nullptr;
         if (prop == PreGameProp::Rocket) {
-            cell = RandomBubbleCell(board.Get());
+            cell = board.Get() ? board.Get()->GetRandomBubbleCell() : nullptr;
             to = cell ? v->WorldToHudPoint({cell->GetPosition().x, cell->GetPosition().y, 0}) : from;
         }
         const float d = eng::Vec2::Distance(from, to);
@@ -486,9 +473,14 @@ eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vecto
                                    case PreGameProp::Rocket: {
                                        BubbleGrid* grid = board.Get();
                                        BubbleCell* c = grid && column >= 0 ? grid->GetCell(column, row) : nullptr;
-                                       // SEAM (special bubbles): Item::Replace with a directional bubble
-                                       // BubbleDirLeft .. BubbleDirLeftDown (RandomUtil::Range(35, 41)).
-                                       (void)c;
+                                       // The bubble becomes one of the six directional bubbles,
+                                       // BubbleDirLeft .. BubbleDirLeftDown; a cell emptied meanwhile
+                                       // grants nothing.
+                                       if (Item* item = c ? c->GetItem() : nullptr)
+                                           item->Replace(static_cast<ItemType>(RandomUtil::Range(
+                                                             static_cast<int>(ItemType::BubbleDirLeft),
+                                                             static_cast<int>(ItemType::BubbleDirLeftDown) + 1)),
+                                                         true);
                                        break;
                                    }
                                    case PreGameProp::Move3: m.CostMoves(-3, false); break;

@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "platform/SDKInterface.h"
@@ -243,6 +244,30 @@ TEST_F(MatchHudTest, AMaxScoreOfZeroCountsAsOne) {
     EXPECT_EQ(view->StarQueue().size(), 3u);
 }
 
+// ---- Banner and bars ----
+
+TEST_F(MatchHudTest, TheBottomBarRisesAboveTheBannerAndTheTopContentOverlaysTheBoard) {
+    PlayEmpty();  // match creation lays the bars out: no banner loaded yet
+    const float without = ExtensionUtil::GetAnchoredPos(Node(B::kBottom)).y;
+    EXPECT_FALSE(view->BannerShownOnHud());
+    // On the 16:9 design area the top content starts below the top edge: no band of its own.
+    EXPECT_FALSE(Shown(B::kTopBg));
+    EXPECT_FALSE(BoardCamera::Instance().TopBarBackdropShown);
+
+    testenv::Step(40);  // the banner has loaded
+    UnlockTo(6);
+    ZEventSystem::Dispatch(EventType::OnMatchCheckBanner);
+    EXPECT_TRUE(view->BannerShownOnHud());
+    EXPECT_TRUE(BoardCamera::Instance().BannerShown);
+    EXPECT_TRUE(ads->IsBannerVisible());
+    EXPECT_FLOAT_EQ(ExtensionUtil::GetAnchoredPos(Node(B::kBottom)).y, without);  // laid out at match creation
+    ZEventSystem::Dispatch(EventType::OnCreateMatch);
+    const float h = UIViewRoot::Instance->GetFrontRoot()->rect().h;
+    const float b = static_cast<float>(ScreenAdapter::GetBannerHeight()) / static_cast<float>(ScreenAdapter::Height());
+    ASSERT_GT(b, 0);
+    EXPECT_NEAR(ExtensionUtil::GetAnchoredPos(Node(B::kBottom)).y, without + h * b, 0.01f);
+}
+
 // ---- Pause and back key ----
 
 TEST_F(MatchHudTest, TheBackKeyPausesOnlyInPlayWithNoOtherPopupAndAnIdlePause) {
@@ -306,7 +331,7 @@ TEST_F(MatchHudTest, TheMovesLeftOfferNeedsAVideoAndAPlayerPastLevelNine) {
         EXPECT_EQ(Shown(B::kMovesAd), c.offered);
         auto shown = analytics.Events("ad_show_button");
         ASSERT_EQ(shown.size(), c.offered ? 1u : 0u);
-        if (c.offered) EXPECT_EQ(shown[0]["properties"]["view_reason"], "gameinggift");
+        if (c.offered) { EXPECT_EQ(shown[0]["properties"]["view_reason"], "gameinggift"); }
     }
 }
 
@@ -346,7 +371,7 @@ TEST_F(MatchHudTest, EveryFlightKindBalancesTheCounterAndOddReportsCountAtOnceOr
         EXPECT_EQ(Pictures(B::kShowTarget), static_cast<size_t>(c.pictures));
         EXPECT_EQ(grid->GetCollectFlyCount(), c.pictures);
         if (atOnce || c.pictures) --expected;
-        if (atOnce) EXPECT_EQ(view->GoalCount(), expected);
+        if (atOnce) { EXPECT_EQ(view->GoalCount(), expected); }
         ASSERT_TRUE(StepUntil([&] { return grid->GetCollectFlyCount() == 0; }));
         testenv::Step(1);
         EXPECT_EQ(view->GoalCount(), expected);
@@ -455,6 +480,30 @@ TEST_F(MatchHudTest, NoPreLevelBoosterOrARocketWithNoBubbleStillHandsBack) {
     EXPECT_EQ(m.Moves(), moves);
     testenv::Step(1);
     EXPECT_EQ(Pictures(B::kShowPreProp), 0u);
+}
+
+TEST_F(MatchHudTest, APreLevelRocketFliesToThePlainBubbleAndHandsBack) {
+    pre = {PreGameProp::Rocket};
+    std::vector<std::string> rows(8);
+    rows[3] = "....R";  // the board's only plain bubble
+    BubbleGrid* grid = Play(boardtest::MakeLevel(9, false, rows));
+    BubbleCell* cell = grid->GetCell(4, 3);
+    ASSERT_NE(cell->GetItem(), nullptr);
+    const eng::Vec2 target = view->WorldToHudPoint({cell->GetPosition().x, cell->GetPosition().y, 0});
+    MatchLogic& m = MatchLogic::Instance();
+    RoutineTask::Get()->Run(m._prePropRoutine());
+    // Fine steps, so the icon's last place is its landing place.
+    std::optional<eng::Vec2> last;
+    for (int i = 0; i < 1500 && m.IsPrePropWaiting(); ++i) {
+        testenv::Step(1, 0.002f);
+        eng::Node* layer = Node(B::kShowPreProp);
+        for (size_t c = 0; c < layer->childCount(); ++c)
+            if (eng::Node* icon = layer->child(c); icon->name() != "tmp") last = ExtensionUtil::GetAnchoredPos(icon);
+    }
+    EXPECT_FALSE(m.IsPrePropWaiting());
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NEAR(last->x, target.x, 3.0f);
+    EXPECT_NEAR(last->y, target.y, 3.0f);
 }
 
 TEST_F(MatchHudTest, TheVideoBoosterIsCreditedAndLoadedBeforeTheStartGoesOn) {
