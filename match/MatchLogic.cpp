@@ -201,7 +201,6 @@ void MatchLogic::ClearMatch(bool full) {
     HideLoadingOnStart = false;
     IsSceneEntryMatch = false;
     Counters = MatchCounters{};
-    _watchedAddMovesVideo = false;
     _dryTurns = 0;
     _reviveCount = 0;
     _birdCheering = false;

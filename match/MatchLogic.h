@@ -172,8 +172,8 @@ public:
     bool DrillStopPressed = false;
     MatchCounters Counters;
     ShootRecorder Recorder;
-    bool WatchedAddMovesVideo() const { return _watchedAddMovesVideo; }
-    void SetWatchedAddMovesVideo(bool on) { _watchedAddMovesVideo = on; }
+    // The revive offer's extra moves were taken for a rewarded video in this match.
+    bool WatchedAddMovesVideo() const { return Counters.RevivedByVideo; }
     bool IsMovingGhostLine() const { return _isMovingGhostLine; }
 
     // ---- Board and scene objects ----
@@ -329,7 +329,6 @@ private:
     bool _isWon = false;
     int _drillTimeLimit = 0;
     bool _fiveMovesWarned = false;
-    bool _watchedAddMovesVideo = false;
     bool _isMovingGhostLine = false;
     bool _ticking = false;
 

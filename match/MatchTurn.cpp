@@ -22,8 +22,13 @@ namespace {
 // Every main and sub item of the board that implements the hook, sub items first.
 template <class Hook, class Call>
 void ForEachHookItem(BubbleGrid* grid, Call call) {
-    // SEAM (board searches): BubbleGrid::ForEachItem with ItemScope::Both visits them.
-    (void)grid, (void)call;
+    // A cleared board (the shooter stops after it in ClearMatch) has no items to tell.
+    if (!grid || grid->IsCleared()) return;
+    grid->ForEachItem(
+        [&call](Item* item) {
+            if (auto* hook = dynamic_cast<Hook*>(item)) call(hook);
+        },
+        ItemScope::Both);
 }
 }  // namespace
 
@@ -96,6 +101,10 @@ eng::Routine MatchLogic::_turnEndRoutine() {
     lock.Release();
 }
 
+void MatchLogic::_notifyShooterBubble(Item* current) {
+    ForEachHookItem<IShooterBubbleItem>(_grid.get(), [current](IShooterBubbleItem* item) { item->OnShooterBubbleChanged(current); });
+}
+
 void MatchLogic::OnBubblesDropped(int count) {
     if (count > 24 && GetResult() == 0 && !_birdCheering) _playBirdAnim(4);
 }
@@ -108,8 +117,8 @@ int MatchLogic::GetResult() const {
     if (_moves <= 0) return 1;
     if (!_grid) return 0;
     bool goldLeft = false;
-    // SEAM (board searches): BubbleGrid::ForEachItem with ItemScope::JustCurItem looks for a
-    // main item whose collect kind is Gold.
+    _grid->ForEachItem([&goldLeft](Item* item) { goldLeft = goldLeft || item->GetCollectType() == CollectType::Gold; },
+                       ItemScope::JustCurItem);
     return goldLeft ? 0 : 1;
 }
 

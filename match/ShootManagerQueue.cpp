@@ -247,9 +247,7 @@ void ShootManager::_rememberColor() { _launchType = _queue.empty() ? ItemType::N
 
 void ShootManager::NotifyCurrentBubble() {
     Item* current = _propItem ? _propItem : (_queue.empty() ? nullptr : _queue.front());
-    // SEAM (board searches): MatchLogic::_notifyShooterBubble(current) tells the board's
-    // IShooterBubbleItem kinds, once BubbleGrid::ForEachItem walks them.
-    (void)current;
+    MatchLogic::Instance()._notifyShooterBubble(current);
 }
 
 void ShootManager::UseProp(MatchPropKind kind, bool free, bool costsMove) {

@@ -1,0 +1,242 @@
+// The turn of a shot from Run to Play, its counters and the level result, on a real board
+// with real landings (see MatchTestKit.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "core/PlayerDataMgr.h"
+#include "match/MatchLogic.h"
+#include "tests/match/MatchTestKit.h"
+
+namespace {
+
+using boardtest::MakeLevel;
+
+// A main item that counts the turn hooks it hears.
+class TurnProbe : public boardtest::Probe, public ITurnStepItem, public ITurnEndItem {
+public:
+    TurnProbe() : Probe("turn", nullptr) {}
+    int steps = 0, ends = 0;
+    MatchState stateAtStep = MatchState::Start;
+    void OnTurnStep() override {
+        ++steps;
+        stateAtStep = MatchLogic::Instance().State();
+    }
+    void OnTurnEnd() override { ++ends; }
+};
+
+class TurnTest : public matchtest::TurnTest {
+protected:
+    static int Count(const std::vector<MatchState>& states, MatchState s) {
+        return static_cast<int>(std::count(states.begin(), states.end(), s));
+    }
+    int Warnings() const { return static_cast<int>(std::count(events.begin(), events.end(), EventType::ShowMoveLeft)); }
+};
+
+TEST_F(TurnTest, ThePhasesOfAnEmptyTurnAPopAndADrop) {
+    // Row 1 is short: (c, 1) hangs from (c, 0) and (c + 1, 0).
+    LevelData level = MakeLevel(5, true, {"BRRBB", ".Y.."});
+    BubbleGrid* grid = Start(level);
+    MatchLogic& match = Match();
+    const int moves = match.Moves();
+
+    // An empty turn: the flight holds the lock (Run), the turn-step hooks run in the first idle
+    // frame (Addition), the turn end runs in the next (AdditionOver), and play resumes.
+    Fire(ItemType::BubbleYellow, 3, 1, 4);
+    EXPECT_EQ(match.State(), MatchState::Run);
+    FinishTurn();
+    EXPECT_EQ(match.State(), MatchState::Play);
+    EXPECT_GE(Count(states, MatchState::Run), 4);
+    EXPECT_EQ(Count(states, MatchState::Addition), 1);
+    EXPECT_GE(Count(states, MatchState::AdditionOver), 1);
+    EXPECT_EQ(match.Moves(), moves - 1);
+    EXPECT_EQ(match.Combo(), 1);
+    EXPECT_EQ(match.DryTurns(), 1);
+    EXPECT_EQ(propPro, std::vector<int>{0});
+    EXPECT_EQ(grid->GetLockCount(), 0);
+    EXPECT_NE(grid->GetCell(3, 1)->GetItem(), nullptr);
+
+    // A pop that leaves the yellow below hanging on nothing: both go, the yellow falls.
+    states.clear();
+    const int score = match.Score();
+    Fire(ItemType::BubbleRed, 0, 1);
+    FinishTurn();
+    EXPECT_EQ(match.State(), MatchState::Play);
+    EXPECT_EQ(grid->GetCell(1, 0)->GetItem(), nullptr);
+    EXPECT_EQ(grid->GetCell(2, 0)->GetItem(), nullptr);
+    EXPECT_EQ(grid->GetCell(1, 1)->GetItem(), nullptr);  // falling
+    EXPECT_GT(match.Score(), score);
+    EXPECT_EQ(match.Combo(), 2);
+    EXPECT_EQ(match.DryTurns(), 0);
+    EXPECT_EQ(match.TurnEliminations(), 0);  // counted, then started over
+    EXPECT_EQ(propPro, (std::vector<int>{0, 1}));
+    EXPECT_EQ(grid->GetLockCount(), 0);
+    // Falls hold no lock: play resumes while the yellow is still on its way down.
+    testenv::Step(180);
+    EXPECT_EQ(grid->GetFallCount(), 0);
+}
+
+TEST_F(TurnTest, TurnHooksRunOnceEachAtTheirPhase) {
+    BubbleGrid* grid = Start(MakeLevel(5, true, {"B.RBB", ".Y.."}));
+    TurnProbe probe;
+    probe.SetCell(grid->GetCell(1, 0));
+    ASSERT_EQ(grid->GetCell(1, 0)->GetItem(), &probe);
+
+    // A long landing effect keeps the turn in Run; the hooks wait for the idle board.
+    Fire(ItemType::BubbleYellow, 3, 1, 30);
+    testenv::Step(20);
+    EXPECT_EQ(Match().State(), MatchState::Run);
+    EXPECT_EQ(probe.steps, 0);
+    FinishTurn();
+    EXPECT_EQ(probe.steps, 1);
+    EXPECT_EQ(probe.stateAtStep, MatchState::Run);
+    EXPECT_EQ(probe.ends, 1);
+    probe.SetCell(nullptr);
+}
+
+TEST_F(TurnTest, ComboGrowsWithEveryPoppingTurnAndStartsOverAfterADryOne) {
+    Start(MakeLevel(5, true, {"RRBBY", "...."}));
+    MatchLogic& match = Match();
+    std::vector<int> combos;
+    Turn(ItemType::BubbleRed, 0, 1);
+    combos.push_back(match.Combo());
+    Turn(ItemType::BubbleBlue, 2, 1);
+    combos.push_back(match.Combo());
+    Turn(ItemType::BubbleYellow, 3, 1);
+    combos.push_back(match.Combo());
+    EXPECT_EQ(combos, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(propPro, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(match.DryTurns(), 1);
+    EXPECT_EQ(match.State(), MatchState::Play);
+}
+
+TEST_F(TurnTest, TheFiveMovesWarningComesOnceAcrossARevive) {
+    LevelData level = MakeLevel(5, true, {"RRBBY", "....", ".....", "....", ".....", "....", ".....", "...."});
+    level.Move = 7;
+    Start(level);
+    MatchLogic& match = Match();
+    Turn(ItemType::BubbleYellow, 3, 1);  // 6 left
+    EXPECT_EQ(Warnings(), 0);
+    Turn(ItemType::BubbleGreen, 1, 1);  // 5 left
+    EXPECT_EQ(Warnings(), 1);
+    // A column hanging from the first green, purple and green in turn so that nothing pops.
+    for (int row = 2; row <= 6; ++row) Turn(row % 2 ? ItemType::BubbleGreen : ItemType::BubblePurple, 0, row);
+    EXPECT_EQ(match.Moves(), 0);
+    EXPECT_EQ(match.ReviveCount(), 1);
+    // The revive gives moves back above five; coming down to five again warns no more.
+    CloseScreen(UIId::AddMoves);
+    match.CostMoves(-6, true);
+    Turn(ItemType::BubbleGreen, 0, 8);
+    EXPECT_EQ(match.Moves(), 5);
+    EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(TurnTest, OutOfMovesOffersTwoRevivesThenTheLevelIsLost) {
+    LevelData level = MakeLevel(5, true, {"RRBBY", "....", ".....", "...."});
+    level.Move = 1;
+    level.Difficulty = LevelDifficulty::Hard;
+    Start(level);
+    MatchLogic& match = Match();
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+
+    for (int revive = 1; revive <= 2; ++revive) {
+        Turn(revive == 1 ? ItemType::BubbleGreen : ItemType::BubblePurple, 0, revive);
+        EXPECT_EQ(match.State(), MatchState::Play);
+        const UIArgs* args = OpenArgs(UIId::AddMoves);
+        ASSERT_NE(args, nullptr) << revive;
+        EXPECT_EQ(EventArg<LevelDifficulty>(*args, 0), LevelDifficulty::Hard);
+        EXPECT_EQ(EventArg<int>(*args, 1), revive);
+        EXPECT_EQ(match.ReviveCount(), revive);
+        // The offer is taken: one more move.
+        CloseScreen(UIId::AddMoves);
+        match.CostMoves(-1, true);
+    }
+    const int failedBefore = player.GetLevelFailedTimes(match.Level());
+    Turn(ItemType::BubbleGreen, 0, 3);
+    EXPECT_EQ(match.State(), MatchState::End);
+    EXPECT_FALSE(match.IsWon());
+    EXPECT_EQ(OpenArgs(UIId::AddMoves), nullptr);
+    const UIArgs* fail = OpenArgs(UIId::Fail);
+    ASSERT_NE(fail, nullptr);
+    EXPECT_EQ(EventArg<LevelDifficulty>(*fail, 0), LevelDifficulty::Hard);
+    if (match.Level() > 0) EXPECT_EQ(player.GetLevelFailedTimes(match.Level()), failedBefore + 1);
+    EXPECT_EQ(match.Grid()->GetLockCount(), 0);
+}
+
+TEST_F(TurnTest, ClearingTheGoalWinsAndTheVictoryScreenOpensOnASettledBoard) {
+    LevelData level = MakeLevel(5, true, {"RR...", "...."});
+    level.MaxScore = 20;
+    Start(level);
+    MatchLogic& match = Match();
+    ASSERT_GT(match.TargetLeft(), 0);
+    Turn(ItemType::BubbleRed, 0, 1);
+    EXPECT_EQ(match.State(), MatchState::End);
+    EXPECT_TRUE(match.IsWon());
+    EXPECT_EQ(match.TargetLeft(), 0);
+    EXPECT_EQ(match.Counters.MovesLeftAtWin, match.Moves());
+    testenv::Step(60);
+    const UIArgs* args = OpenArgs(UIId::Victory);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(EventArg<LevelDifficulty>(*args, 0), LevelDifficulty::Normal);
+    EXPECT_EQ(EventArg<int>(*args, 1), match.Level());
+    EXPECT_EQ(EventArg<int>(*args, 2), 3);  // the score beat MaxScore
+    EXPECT_EQ(EventArg<int>(*args, 3), match.Score());
+    EXPECT_FALSE(EventArg<bool>(*args, 4));
+    EXPECT_FALSE(EventArg<bool>(*args, 5));
+}
+
+TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
+    LevelData level = MakeLevel(5, true, {"RRBBY", "...."});
+    level.CollectType = CollectType::Gold;
+    level.Move = 3;
+    Start(level);
+    MatchLogic& match = Match();
+    EXPECT_EQ(match.TargetLeft(), 0);
+    // No gold on this board: the first turn's end wins it.
+    Turn(ItemType::BubbleGreen, 3, 1);
+    EXPECT_EQ(match.State(), MatchState::End);
+    EXPECT_TRUE(match.IsWon());
+    testenv::Step(60);
+    const UIArgs* args = OpenArgs(UIId::Victory);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(EventArg<int>(*args, 3), match.TargetLeft());  // the gold collected
+    EXPECT_TRUE(EventArg<bool>(*args, 5));
+    EXPECT_EQ(match.GetResult(), 1);
+}
+
+TEST_F(TurnTest, ADrillIsLostWhenItsClockRunsOutEvenBetweenShots) {
+    LevelData level = MakeLevel(5, true, {"RRBBY", "...."});
+    level.Move = -2;
+    Start(level);
+    MatchLogic& match = Match();
+    EXPECT_EQ(match.Moves(), 9999);
+    std::vector<bool> drillOver;
+    ZEventSystem::Regist(EventType::OnDrillGameOver, this,
+                         ZeventHandler(this, [&drillOver](const EventArgs& a) { drillOver.push_back(EventArg<bool>(a, 0)); }));
+    testenv::Step(60);
+    EXPECT_EQ(match.State(), MatchState::Play);
+    testenv::Step(70);
+    EXPECT_EQ(match.State(), MatchState::End);
+    EXPECT_FALSE(match.IsWon());
+    EXPECT_EQ(drillOver, std::vector<bool>{false});
+    EXPECT_TRUE(UIMgr::Instance().IsUIOpen(UIId::GameFailed));
+    EXPECT_FALSE(UIMgr::Instance().IsUIOpen(UIId::Fail));
+}
+
+TEST_F(TurnTest, OnlyABigDropOfAnUndecidedLevelMakesTheBirdCheer) {
+    Start(MakeLevel(5, true, {"RRBBY", "...."}));
+    MatchLogic& match = Match();
+    match.OnBubblesDropped(24);
+    EXPECT_FALSE(match.IsBirdCheering());
+    match.OnBubblesDropped(25);
+    EXPECT_TRUE(match.IsBirdCheering());
+    testenv::Step(120);
+    EXPECT_FALSE(match.IsBirdCheering());
+    match.OnCollect(nullptr, CollectType::Bubble, match.TargetLeft(), 0);  // decided
+    match.OnBubblesDropped(40);
+    EXPECT_FALSE(match.IsBirdCheering());
+}
+
+}  // namespace
