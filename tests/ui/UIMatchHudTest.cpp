@@ -414,16 +414,21 @@ TEST_F(MatchHudTest, ARestartDuringAGoldFlightLeavesTheNewBoardsCountersAlone) {
     BubbleGrid* old = PlayEmpty();
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Gold, 0);
     ZEventSystem::Dispatch(EventType::OnChangeCollectCount, old->GetCell(2, 3), CollectType::Gold, -1, 0);
+    ZEventSystem::Dispatch(EventType::PlayGoldMoves, eng::Vec3{0, -4, 0});  // and a move left turning into gold
     testenv::Step(2);
-    ASSERT_EQ(old->GetCollectFlyCount(), 1);
+    ASSERT_EQ(old->GetCollectFlyCount(), 2);
     MatchLogic::Instance().ClearMatch(false);
     BubbleGrid* fresh = PlayEmpty();
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Gold, 0);
     ASSERT_NE(fresh, nullptr);
+    const int moves = MatchLogic::Instance().Moves(), won = MatchLogic::Instance().TargetLeft();
     EXPECT_EQ(fresh->GetCollectFlyCount(), 0);
     ASSERT_TRUE(StepUntil([&] { return Pictures(B::kShowTarget) == 0; }));
     EXPECT_EQ(fresh->GetCollectFlyCount(), 0);
-    EXPECT_EQ(view->GoalCount(), 0);  // the old picture does not count for the new match
+    // The old pictures count for nothing in the new match: neither its goal nor its moves.
+    EXPECT_EQ(view->GoalCount(), 0);
+    EXPECT_EQ(MatchLogic::Instance().Moves(), moves);
+    EXPECT_EQ(MatchLogic::Instance().TargetLeft(), won);
 }
 
 TEST_F(MatchHudTest, AGoldMoveTurnsOneMoveIntoGold) {
