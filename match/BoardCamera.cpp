@@ -335,7 +335,7 @@ void BoardCamera::FollowGhost(int alienRow, float alienY) {
         SetLocalY(Shooter(), target - _shooterOffset);
         SetLocalY(_ghostBottomLine.get(), target - _ghostLineOffset);
     }
-    // SEAM (match): MatchLogic::_dropBelowGhostLine.
+    MatchLogic::Instance()._dropBelowGhostLine();
 }
 
 // ---- Effects ----

@@ -39,9 +39,7 @@ void DropPassedRows(ScrollProgress& p) {
     if (!grid || row < 1 || row >= grid->RowCount()) return;
     for (int c = 0; c < grid->RowLength(row); ++c) {
         BubbleCell* cell = grid->GetCell(c, row);
-        if (cell && cell->GetItem()) {
-            // SEAM (item lifecycle): cell->GetItem()->Drop(p.dropCount, 0, 1).
-        }
+        if (Item* item = cell ? cell->GetItem() : nullptr) item->Drop(p.dropCount, 0, 1);
     }
 }
 
@@ -123,7 +121,7 @@ eng::Routine BoardCamera::FollowRoutine(int alienRow) {
         seq.InsertCallback(at + kGhostStepSeconds, [this, k] {
             GhostRow = k;
             FirstVisibleRow = std::max(0, k - _ghostVisibleRows + 1);
-            // SEAM (match): MatchLogic::_dropBelowGhostLine.
+            MatchLogic::Instance()._dropBelowGhostLine();
         });
     }
     _ghostSeq = seq;

@@ -111,6 +111,11 @@ public:
     const LevelData* GetLevelData() const { return _levelData ? &*_levelData : nullptr; }
     int Level() const { return _level; }
     int RealLevel() const { return _realLevel; }
+    // The editor's test play and the debug replay name the level before they create its match.
+    void SetLevelNumbers(int level, int realLevel) {
+        _level = level;
+        _realLevel = realLevel;
+    }
     bool IsFrontierLevel() const { return _isFrontierLevel; }
     LevelMode Mode() const { return _mode; }
     LevelDifficulty Difficulty() const { return _difficulty; }
@@ -231,6 +236,9 @@ public:
     // Marks the floating groups and, with dropping, makes them fall. Called at the end of every
     // board effect.
     void DropFloatingGroups(bool dropping);
+    // Ghost levels: every main item below the ghost line falls (the floating drop and the
+    // camera's ghost-line moves call it).
+    void _dropBelowGhostLine();
     // A big drop (more than 24) while the level is undecided makes the character cheer.
     void OnBubblesDropped(int count);
     // 1 won, -1 lost, 0 undecided.
@@ -282,8 +290,6 @@ private:
     void _initRandomGroup();
     int _calcDifficultyGrade(int rate) const;
     int _levelSeed() const;
-    // Ghost levels: every main item below the ghost line falls (MatchLogicDrop.cpp).
-    void _dropBelowGhostLine();
     void _createWalls();
     void _createTopLine();
     void _createGhostEnd();

@@ -125,6 +125,21 @@ TEST_F(BoardCameraTest, ScrollsTakeTheirDistanceOverTheirSpeedAndAtLeastHalfASec
     }
 }
 
+// The rows a scroll crosses fall one by one, from the old bottom row up; without rows crossed
+// nothing falls.
+TEST_F(BoardCameraTest, AScrollDropsTheRowsItCrosses) {
+    Play(FilledTo(5, 12), false);
+    for (int crossed : {0, 2}) {
+        RoutineTask::Get()->Run(Cam().ScrollRoutine(eng::Ref<eng::Node>(CameraNode()), CameraY() - 2,
+                                                     eng::Ref<eng::Node>(shooter), ShooterY() - 2, false, 5, crossed));
+        testenv::Step(40);
+        EXPECT_FALSE(Cam().IsScrolling);
+    }
+    EXPECT_EQ(Cell(3, 5)->GetItem(), nullptr);
+    EXPECT_EQ(Cell(3, 4)->GetItem(), nullptr);
+    EXPECT_NE(Cell(3, 3)->GetItem(), nullptr);
+}
+
 // During the start sequence a finger on the screen speeds the intro scroll up, at most twice.
 TEST_F(BoardCameraTest, TouchingDuringTheIntroDoublesTheScrollSpeedAtMost) {
     Play(FilledTo(3, 12), false);
@@ -223,6 +238,10 @@ TEST_F(BoardCameraTest, TheGhostLineClimbsBehindTheAlien) {
     EXPECT_NEAR(CameraY(), Cell(0, 7)->GetPosition().y + offset, 1e-4f);
     EXPECT_NEAR(CameraY() - ShooterY(), Cam().ShooterOffset(), 1e-4f);
     EXPECT_NEAR(Cam().GhostBottomLine()->localPosition().y, Cam().GhostLineY(7), 1e-4f);
+    // What the line passed falls; the row on the line stays.
+    for (int r = 8; r <= 11; ++r) EXPECT_EQ(Cell(5, r)->GetItem(), nullptr) << r;
+    EXPECT_NE(Cell(5, 7)->GetItem(), nullptr);
+    EXPECT_GT(MatchLogic::Instance().Grid()->GetFallCount(), 0);
 
     const float camera = CameraY();
     RoutineTask::Get()->Run(Cam().FollowRoutine(3));

@@ -137,13 +137,21 @@ TEST_F(TurnTest, OutOfMovesOffersTwoRevivesThenTheLevelIsLost) {
     LevelData level = MakeLevel(5, true, {"RRBBY", "....", ".....", "...."});
     level.Move = 1;
     level.Difficulty = LevelDifficulty::Hard;
-    Start(level);
     MatchLogic& match = Match();
     PlayerDataMgr& player = PlayerDataMgr::Instance();
+    // The player's first level, the highest unlocked one.
+    ASSERT_EQ(player.GetMaxLevel(), 1);
+    match.SetLevelNumbers(1, 1);
+    Start(level);
+    ASSERT_EQ(player.GetPlayerGrade(), 5);
 
     for (int revive = 1; revive <= 2; ++revive) {
         Turn(revive == 1 ? ItemType::BubbleGreen : ItemType::BubblePurple, 0, revive);
         EXPECT_EQ(match.State(), MatchState::Play);
+        // The first time out of moves on an early frontier level eases the player's grade by
+        // two, once for good.
+        EXPECT_EQ(player.GetPlayerGrade(), 3) << revive;
+        EXPECT_TRUE(player.GetChangePlayerGradeFromLevel());
         const UIArgs* args = OpenArgs(UIId::AddMoves);
         ASSERT_NE(args, nullptr) << revive;
         EXPECT_EQ(EventArg<LevelDifficulty>(*args, 0), LevelDifficulty::Hard);
@@ -153,7 +161,7 @@ TEST_F(TurnTest, OutOfMovesOffersTwoRevivesThenTheLevelIsLost) {
         CloseScreen(UIId::AddMoves);
         match.CostMoves(-1, true);
     }
-    const int failedBefore = player.GetLevelFailedTimes(match.Level());
+    const int failedBefore = player.GetLevelFailedTimes(1);
     Turn(ItemType::BubbleGreen, 0, 3);
     EXPECT_EQ(match.State(), MatchState::End);
     EXPECT_FALSE(match.IsWon());
@@ -161,7 +169,8 @@ TEST_F(TurnTest, OutOfMovesOffersTwoRevivesThenTheLevelIsLost) {
     const UIArgs* fail = OpenArgs(UIId::Fail);
     ASSERT_NE(fail, nullptr);
     EXPECT_EQ(EventArg<LevelDifficulty>(*fail, 0), LevelDifficulty::Hard);
-    if (match.Level() > 0) EXPECT_EQ(player.GetLevelFailedTimes(match.Level()), failedBefore + 1);
+    EXPECT_EQ(player.GetLevelFailedTimes(1), failedBefore + 1);
+    EXPECT_EQ(player.GetPlayerGrade(), 3);
     EXPECT_EQ(match.Grid()->GetLockCount(), 0);
 }
 
