@@ -287,7 +287,7 @@ void BoardCamera::RelayoutBoard() {
         case LevelMode::Rotate: LayoutRotate(); break;
         default: LayoutScroll(true, true); break;
     }
-    // SEAM (match): _refreshShooterStand, the stand of the map section.
+    match._refreshShooterStand();
 }
 
 // ---- Ghost line ----

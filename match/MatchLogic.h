@@ -199,6 +199,8 @@ public:
     void SetRotateHub(Item* hub);
     // Shows or hides the shooter object (its stand refreshed first when shown).
     void ShowShooter(bool show);
+    // The stand of the level's map section (a new layout refreshes it).
+    void _refreshShooterStand();
     // The shooter's current bubble changed: every item that cares hears of it.
     void _notifyShooterBubble(Item* current);
     // The shooter character: 0 idle, 1 victory, 2 nervous, 3 greet, 4 cheer.
@@ -294,7 +296,6 @@ private:
     void _createTopLine();
     void _createGhostEnd();
     void _createShooter();
-    void _refreshShooterStand();
     void _playVictoryBirdEffect();
     void _refreshMovesText();
     void _releaseFloatingGroups();

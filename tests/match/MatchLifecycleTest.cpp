@@ -233,6 +233,16 @@ TEST_F(MatchLifecycleTest, MovesTextWarnsAndTheCheerEndsByTheMovesLeft) {
     EXPECT_EQ(moves->text, "8");
     EXPECT_EQ(moves->style.color, eng::Color::White());
 
+    // A new layout (after a purchase took the banner away) puts the stand of the map section
+    // back: the first section's until the home screen tells another.
+    eng::Node* stand = match.Shooter()->Find("bird/support1");
+    ASSERT_NE(stand, nullptr);
+    stand->SetActive(false);
+    match.SetState(MatchState::Play);
+    BoardCamera::Instance().RelayoutBoard();
+    EXPECT_TRUE(stand->activeSelf());
+    EXPECT_FALSE(match.Shooter()->Find("bird/support2")->activeSelf());
+
     auto* bird = match.Shooter()->Find("bird")->GetComponent<eng::SkeletonAnimation>();
     ASSERT_NE(bird, nullptr);
     for (int movesLeft : {5, 6}) {

@@ -14,17 +14,22 @@ namespace {
 
 using boardtest::MakeLevel;
 
-// A main item that counts the turn hooks it hears.
-class TurnProbe : public boardtest::Probe, public ITurnStepItem, public ITurnEndItem {
+// An item that counts the turn hooks it hears.
+class TurnProbe : public boardtest::Probe, public ITurnStepItem, public ITurnEndItem, public IShooterBubbleItem {
 public:
-    TurnProbe() : Probe("turn", nullptr) {}
-    int steps = 0, ends = 0;
+    explicit TurnProbe(int layer = 0) : Probe("turn", nullptr, layer) {}
+    int steps = 0, ends = 0, bubbleChanges = 0;
     MatchState stateAtStep = MatchState::Start;
+    Item* heard = nullptr;
     void OnTurnStep() override {
         ++steps;
         stateAtStep = MatchLogic::Instance().State();
     }
     void OnTurnEnd() override { ++ends; }
+    void OnShooterBubbleChanged(Item* current) override {
+        ++bubbleChanges;
+        heard = current;
+    }
 };
 
 class TurnTest : public matchtest::TurnTest {
@@ -83,6 +88,16 @@ TEST_F(TurnTest, TurnHooksRunOnceEachAtTheirPhase) {
     TurnProbe probe;
     probe.SetCell(grid->GetCell(1, 0));
     ASSERT_EQ(grid->GetCell(1, 0)->GetItem(), &probe);
+    // Sub items hear the hooks too.
+    TurnProbe cover(2);
+    Item* red = grid->GetCell(2, 0)->GetItem();
+    ASSERT_TRUE(red->AddSubItem(&cover));
+
+    // The shooter's new bubble reaches every item that cares, and only those.
+    Match()._notifyShooterBubble(red);
+    EXPECT_EQ(probe.bubbleChanges, 1);
+    EXPECT_EQ(cover.bubbleChanges, 1);
+    EXPECT_EQ(cover.heard, red);
 
     // A long landing effect keeps the turn in Run; the hooks wait for the idle board.
     Fire(ItemType::BubbleYellow, 3, 1, 30);
@@ -93,7 +108,44 @@ TEST_F(TurnTest, TurnHooksRunOnceEachAtTheirPhase) {
     EXPECT_EQ(probe.steps, 1);
     EXPECT_EQ(probe.stateAtStep, MatchState::Run);
     EXPECT_EQ(probe.ends, 1);
+    EXPECT_EQ(cover.steps, 1);
+    EXPECT_EQ(cover.ends, 1);
+    red->RemoveSubItem(&cover);
     probe.SetCell(nullptr);
+}
+
+TEST_F(TurnTest, AFullBoosterBarPointsAtItsButtonAndStartsItsTutorialOnce) {
+    LevelData level = MakeLevel(5, true, {"RRBBY", "...."});
+    level.Guide = 12;  // the full bomb's tutorial
+    Start(level);
+    MatchLogic& match = Match();
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    std::vector<MatchPropKind> arrows;
+    ZEventSystem::Regist(EventType::ShowMatchPropArrow, this, ZeventHandler(this, [&arrows](const EventArgs& a) {
+                             EXPECT_TRUE(EventArg<bool>(a, 1));
+                             arrows.push_back(EventArg<MatchPropKind>(a, 0));
+                         }));
+    ASSERT_EQ(match.GuideId(), 12);
+
+    // The level's tutorial is the bomb's: a full rocket does not complete it, a full bomb does.
+    match.OnMatchPropFull(MatchPropKind::Rocket);
+    EXPECT_FALSE(player.HasGuide(12));
+    match.OnMatchPropFull(MatchPropKind::Bomb);
+    EXPECT_TRUE(player.HasGuide(12));
+    EXPECT_TRUE(arrows.empty());  // its step was not done yet when the bar filled
+    // After the tutorial a full bar points at its button until the booster was used once.
+    match.OnMatchPropFull(MatchPropKind::Bomb);
+    match.OnMatchPropFull(MatchPropKind::Rocket);  // the rocket's step 13 is not done
+    EXPECT_EQ(arrows, std::vector<MatchPropKind>{MatchPropKind::Bomb});
+    player.SetHasLearnedBomb(true);
+    player.CompleteGuide(13);
+    match.OnMatchPropFull(MatchPropKind::Bomb);
+    match.OnMatchPropFull(MatchPropKind::Rocket);
+    EXPECT_EQ(arrows, (std::vector<MatchPropKind>{MatchPropKind::Bomb, MatchPropKind::Rocket}));
+    // Nothing once the moves are gone.
+    match.SetMoves(0);
+    match.OnMatchPropFull(MatchPropKind::Rocket);
+    EXPECT_EQ(arrows.size(), 2u);
 }
 
 TEST_F(TurnTest, ComboGrowsWithEveryPoppingTurnAndStartsOverAfterADryOne) {
