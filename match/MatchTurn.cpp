@@ -1,5 +1,7 @@
 // The turn of every shot, the counters it moves (moves, score, goal, combo) and the level result.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "board/BoardLock.h"
 #include "board/BubbleGrid.h"
@@ -19,16 +21,27 @@
 #include "ui/UIMgr.h"
 
 namespace {
-// Every main and sub item of the board that implements the hook, sub items first.
+// The item is still in a cell, itself or as the sub item of one that is.
+bool IsOnBoard(Item* item) {
+    Item* main = item->GetParent() ? item->GetParent() : item;
+    return main->GetCell() != nullptr;
+}
+
+// Every main and sub item of the board that implements the hook, sub items first. The items
+// are those on the board when the call starts: a hook may spread, replace or remove items, and
+// an item it placed must not react in the same pass, nor one it removed.
 template <class Hook, class Call>
 void ForEachHookItem(BubbleGrid* grid, Call call) {
     // A cleared board (the shooter stops after it in ClearMatch) has no items to tell.
     if (!grid || grid->IsCleared()) return;
+    std::vector<std::pair<ItemToken, Hook*>> hooked;
     grid->ForEachItem(
-        [&call](Item* item) {
-            if (auto* hook = dynamic_cast<Hook*>(item)) call(hook);
+        [&hooked](Item* item) {
+            if (auto* hook = dynamic_cast<Hook*>(item)) hooked.emplace_back(ItemToken(item), hook);
         },
         ItemScope::Both);
+    for (auto& [token, hook] : hooked)
+        if (Item* item = token.Get(); item && IsOnBoard(item)) call(hook);
 }
 }  // namespace
 

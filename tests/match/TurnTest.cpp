@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
@@ -25,7 +26,11 @@ public:
         ++steps;
         stateAtStep = MatchLogic::Instance().State();
     }
-    void OnTurnEnd() override { ++ends; }
+    std::function<void()> onEnd;
+    void OnTurnEnd() override {
+        ++ends;
+        if (onEnd) onEnd();
+    }
     void OnShooterBubbleChanged(Item* current) override {
         ++bubbleChanges;
         heard = current;
@@ -112,6 +117,29 @@ TEST_F(TurnTest, TurnHooksRunOnceEachAtTheirPhase) {
     EXPECT_EQ(cover.ends, 1);
     red->RemoveSubItem(&cover);
     probe.SetCell(nullptr);
+}
+
+TEST_F(TurnTest, TheTurnEndHooksReachTheItemsThatStoodWhenTheTurnEnded) {
+    BubbleGrid* grid = Start(MakeLevel(5, true, {"R...B", "...."}));
+    TurnProbe spreader, spawned, taken;
+    spreader.SetCell(grid->GetCell(1, 0));
+    taken.SetCell(grid->GetCell(2, 0));
+    // The first one's hook spreads into a later cell and takes the next item away.
+    spreader.onEnd = [&] {
+        spawned.SetCell(grid->GetCell(3, 0));
+        taken.SetCell(nullptr);
+    };
+    Turn(ItemType::BubbleYellow, 0, 1);
+    EXPECT_EQ(spreader.ends, 1);
+    EXPECT_EQ(spawned.ends, 0);  // placed in this pass: it reacts from the next turn on
+    EXPECT_EQ(taken.ends, 0);
+    EXPECT_EQ(grid->GetCell(3, 0)->GetItem(), &spawned);
+    spreader.onEnd = nullptr;
+    Turn(ItemType::BubbleYellow, 4, 1);
+    EXPECT_EQ(spreader.ends, 2);
+    EXPECT_EQ(spawned.ends, 1);
+    spreader.SetCell(nullptr);
+    spawned.SetCell(nullptr);
 }
 
 TEST_F(TurnTest, AFullBoosterBarPointsAtItsButtonAndStartsItsTutorialOnce) {
