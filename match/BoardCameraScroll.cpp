@@ -78,6 +78,8 @@ eng::Routine BoardCamera::ScrollRoutine(eng::Ref<eng::Node> camera, float camera
     co_await tween;
     // A newer scroll owns the flag once it has replaced this one's tween.
     if (_scrollTween == tween) IsScrolling = false;
+    // The rows it passed are a drop like any other: a big one makes the character cheer.
+    if (p->board && p->dropCount > 0) MatchLogic::Instance().OnBubblesDropped(p->dropCount);
 }
 
 eng::Routine BoardCamera::FollowRoutine(int alienRow) {

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/SceneRoots.h"
 #include "core/PlayerDataMgr.h"
+#include "engine/core/Node.h"
+#include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "tests/match/MatchTestKit.h"
 
@@ -326,6 +331,24 @@ TEST_F(TurnTest, OnlyABigDropOfAnUndecidedLevelMakesTheBirdCheer) {
     match.OnCollect(nullptr, CollectType::Bubble, match.TargetLeft(), 0);  // decided
     match.OnBubblesDropped(40);
     EXPECT_FALSE(match.IsBirdCheering());
+}
+
+TEST_F(TurnTest, AScrollPastManyRowsMakesTheBirdCheerToo) {
+    std::vector<std::string> rows(12);
+    for (int r = 0; r <= 5; ++r) rows[r] = std::string(11, 'R');
+    Start(MakeLevel(11, true, rows));
+    MatchLogic& match = Match();
+    eng::Node* camera = SceneRoots::Instance().GetCameraTransform();
+    eng::Node* shooter = match.Shooter();
+    ASSERT_TRUE(camera && shooter);
+    // Three rows of eleven and ten pass the camera.
+    RoutineTask::Get()->Run(BoardCamera::Instance().ScrollRoutine(eng::Ref<eng::Node>(camera), camera->localPosition().y - 2,
+                                                                  eng::Ref<eng::Node>(shooter), shooter->localPosition().y - 2,
+                                                                  false, 5, 3));
+    testenv::Step(40);
+    EXPECT_FALSE(BoardCamera::Instance().IsScrolling);
+    EXPECT_EQ(match.Grid()->GetCell(0, 3)->GetItem(), nullptr);
+    EXPECT_TRUE(match.IsBirdCheering());
 }
 
 }  // namespace
