@@ -42,6 +42,12 @@ public:
     }
 };
 
+// A piece of gold: what a gold level looks for on the board after each turn.
+class GoldProbe : public TurnProbe {
+public:
+    CollectType GetCollectType() const override { return CollectType::Gold; }
+};
+
 class TurnTest : public matchtest::TurnTest {
 protected:
     static int Count(const std::vector<MatchState>& states, MatchState s) {
@@ -282,14 +288,21 @@ TEST_F(TurnTest, ClearingTheGoalWinsAndTheVictoryScreenOpensOnASettledBoard) {
 }
 
 TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
-    LevelData level = MakeLevel(5, true, {"RRBBY", "...."});
+    LevelData level = MakeLevel(5, true, {"RRB.Y", "...."});
     level.CollectType = CollectType::Gold;
     level.Move = 3;
-    Start(level);
+    BubbleGrid* grid = Start(level);
     MatchLogic& match = Match();
     EXPECT_EQ(match.TargetLeft(), 0);
-    // No gold on this board: the first turn's end wins it.
-    Turn(ItemType::BubbleGreen, 3, 1);
+    GoldProbe gold;
+    gold.SetCell(grid->GetCell(3, 0));
+    // Gold on the board and moves left: play goes on.
+    Turn(ItemType::BubbleGreen, 0, 1);
+    EXPECT_EQ(match.State(), MatchState::Play);
+    EXPECT_EQ(match.GetResult(), 0);
+    // The gold is gone: that turn's end wins it.
+    gold.SetCell(nullptr);
+    Turn(ItemType::BubblePurple, 1, 1);
     EXPECT_EQ(match.State(), MatchState::End);
     EXPECT_TRUE(match.IsWon());
     testenv::Step(60);
@@ -298,6 +311,19 @@ TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
     EXPECT_EQ(EventArg<int>(*args, 3), match.TargetLeft());  // the gold collected
     EXPECT_TRUE(EventArg<bool>(*args, 5));
     EXPECT_EQ(match.GetResult(), 1);
+    CloseScreen(UIId::Victory);
+
+    // Out of moves it is won whatever gold is left: a gold level is never lost.
+    match.ClearMatch(false);
+    level.Move = 1;
+    grid = Start(level);
+    gold.SetCell(grid->GetCell(3, 0));
+    Turn(ItemType::BubbleGreen, 0, 1);
+    EXPECT_EQ(match.Moves(), 0);
+    EXPECT_EQ(match.State(), MatchState::End);
+    EXPECT_TRUE(match.IsWon());
+    EXPECT_EQ(OpenArgs(UIId::AddMoves), nullptr);
+    gold.SetCell(nullptr);
 }
 
 TEST_F(TurnTest, ADrillIsLostWhenItsClockRunsOutEvenBetweenShots) {
