@@ -1,15 +1,20 @@
 // Renders the match HUD over a level in play, to look at it:
 //   build/hudshots OUTPUT_FOLDER [--width=W --height=H] [--level=N]
-//     -> hud_WxH.png         (mid-level: score with a star won, moves, goal counter, boosters)
+//     -> hud_play_WxH.png    (a real shot popping its group: the score and the goal follow the turn)
+//        hud_WxH.png         (mid-level: score with a star won, moves, goal counter, boosters)
 //        hud_flights_WxH.png (gems flying to the goal, a star to its mark, the moves-left warning)
 //        hud_grants_WxH.png  (pre-level boosters on their way into the shooter, a full bomb's banner)
 //        hud_hard_WxH.png    (the hard look, a booster loaded: the cancel button, the add-moves offer)
-// Runs headless through the real UI root, view manager, match and HUD; the HUD is fed the
-// events a level in play sends. The player data lives in a temporary store.
+// Runs headless through the real UI root, view manager, match and HUD. The first picture is of
+// a real turn; for the others the HUD is fed the events a level in play sends. The player data lives in a temporary store.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/HexDir.h"
+#include "board/Item.h"
 #include "board/BoardTemplates.h"
 #include "board/CollectType.h"
 #include "board/SceneRoots.h"
@@ -57,6 +62,31 @@ bool OpenLevel(int level, const std::vector<PreGameProp>& boosters) {
     return true;
 }
 
+// Aims the loaded bubble where it lands beside two or more of its colour and fires it: a real
+// turn with a pop, its score and its goal reports. False when no such aim exists.
+bool FireAPoppingShot() {
+    ShootManager& shoot = ShootManager::Instance();
+    eng::Node* shooter = MatchLogic::Instance().Shooter();
+    if (!shooter) return false;
+    const BubbleColor color = shoot.GetCurrentColor();
+    const eng::Vec2 launch = shooter->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+    for (int step = 0; step <= 120; ++step) {
+        const float degrees = (step % 2 ? -1.0f : 1.0f) * static_cast<float>((step + 1) / 2);
+        const float r = degrees * eng::kDeg2Rad;
+        if (!shoot._checkAnimTarget(launch + eng::Vec2{-std::sin(r), std::cos(r)} * 5)) continue;
+        BubbleCell* cell = shoot.GetShotTarget().TargetCell;
+        if (!cell) continue;
+        int same = 0;
+        for (int d = 0; d < 6; ++d)
+            if (BubbleCell* n = cell->GetNeighbour(static_cast<HexDir>(d)))
+                if (Item* item = n->GetItem(); item && item->GetColor() == color) ++same;
+        if (same < 2) continue;
+        shoot._fire();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +114,17 @@ int main(int argc, char** argv) {
     data.AddProp(PropType::MatchPropRocket, 1, ResourceChangeReason::InitGet);
 
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
+    const std::string size = std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height());
+
+    // A real shot: the group pops, its score rises off the board and the goal counts down.
+    for (int i = 0; i < 120 && ShootManager::Instance().IsQueueBusy(); ++i) app.StepFrames(1);
+    if (FireAPoppingShot()) {
+        for (int i = 0; i < 300 && match.Grid() && match.Grid()->GetLockCount() > 0 && match.State() == MatchState::Run; ++i)
+            app.StepFrames(1);
+        app.StepFrames(3);
+        tool.Save("hud_play_" + size + ".png");
+        app.StepFrames(120);
+    }
     // The level's goal as the match announces it (its own count of the board may still be 0).
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Bubble, std::max(match.TargetLeft(), 42));
     // A few shots in: score past the first star, part of the goal done, moves spent.
@@ -91,7 +132,6 @@ int main(int argc, char** argv) {
     ZEventSystem::Dispatch(EventType::OnChangeCollectCount, static_cast<BubbleCell*>(nullptr), CollectType::Bubble, 9, 0);
     match.CostMoves(7, false);
     app.StepFrames(120);
-    const std::string size = std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height());
     tool.Save("hud_" + size + ".png");
 
     // In motion: gems flying to the goal, a star flying to its mark, the moves-left warning.
