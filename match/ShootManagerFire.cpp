@@ -10,6 +10,7 @@
 #include "board/Item.h"
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
+#include "board/ParticleMgr.h"
 #include "board/SceneRoots.h"
 #include "core/EventType.h"
 #include "core/GameUtil.h"
@@ -96,10 +97,11 @@ eng::Routine ShootManager::_flight(bool costsMove) {
         lock.Release();
         co_return;
     }
+    ParticleObject* trail = nullptr;
     if (!isProp) {
         if (shot->GetItemType() != _launchType) ++match.Counters.SwapShots;
-        // SEAM (particle effects): KTV_EFFECT_BUBBLE_TRAIL follows the bubble
-        // (ParticleMgr::PlayAtPos with no lifetime), recycled on arrival.
+        const eng::Vec3 at = shot->GetView() ? shot->GetView()->position() : eng::Vec3{};
+        trail = ParticleMgr::Instance().PlayAtPos({at.x, at.y, 0}, PrefabName::KTV_EFFECT_BUBBLE_TRAIL, 0);
     }
     // SEAM (booster kinds): a PropBomb stops its idle animation (PropBombItem::SetIdleAnimation),
     // a PropHorizon takes hitCell as the row it clears.
@@ -126,6 +128,7 @@ eng::Routine ShootManager::_flight(bool costsMove) {
                 if (step.Length() > 0) direction = step.Normalized();
                 view->setLocalPosition({p.x, p.y, 0});
             }
+            if (eng::Node* root = trail ? trail->Root() : nullptr) root->setLocalPosition({p.x, p.y, 0});
             // Pure bubbles pop as the shot passes them.
             for (size_t i = _passCells.size(); i-- > 0;) {
                 BubbleCell* cell = _passCells[i];
@@ -141,6 +144,7 @@ eng::Routine ShootManager::_flight(bool costsMove) {
         for (size_t i = _passCells.size(); i-- > 0;) EliminatePassCell(_passCells[i]);
         _passCells.clear();
     }
+    ParticleMgr::Instance().Recycle(trail);
 
     // Landing.
     if (target) {

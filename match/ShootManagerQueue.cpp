@@ -110,8 +110,7 @@ eng::Routine ShootManager::_fillQueue(bool instant) {
     _queueBusy = true;
     MatchLogic& match = MatchLogic::Instance();
     _boardColors.clear();
-    // SEAM (board searches): BubbleGrid::CollectBoardColors(_boardColors); until it lands no
-    // colour is known, so nothing is recoloured and every refill draws from all weights.
+    if (BubbleGrid* grid = match.Grid()) grid->CollectBoardColors(&_boardColors);
     const int limit = match.Mode() == LevelMode::Drill ? 9999 : match.Moves();
 
     // Never more bubbles than moves are left.

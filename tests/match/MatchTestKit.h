@@ -34,7 +34,11 @@ protected:
         for (EventType e : {EventType::OnAddMatchPropPro, EventType::ShowMoveLeft, EventType::OnScoreChange})
             ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs& args) {
                                      events.push_back(e);
-                                     if (e == EventType::OnAddMatchPropPro) propPro.push_back(EventArg<int>(args, 1));
+                                     // The turn's own (rocket) charge; a bomb charge comes when a fall ends,
+                                     // which may be before or after the refill.
+                                     if (e == EventType::OnAddMatchPropPro &&
+                                         EventArg<MatchPropKind>(args, 0) == MatchPropKind::Rocket)
+                                         propPro.push_back(EventArg<int>(args, 1));
                                  }));
     }
     void TearDown() override {
@@ -98,7 +102,7 @@ protected:
     }
 
     std::vector<EventType> events;
-    std::vector<int> propPro;  // the elimination flag of each OnAddMatchPropPro
+    std::vector<int> propPro;  // the elimination flag of each turn's OnAddMatchPropPro (Rocket)
     std::vector<MatchState> states;
 
 private:

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "board/BubbleCellView.h"
+#include "core/RandomUtil.h"
+#include "core/RoutineTask.h"
+#include "engine/physics/Collider.h"
+#include "match/ShootColorAdvisor.h"
+#include "tests/match/ShooterTestKit.h"
+
+using namespace shootertest;
+
+namespace {
+
+// The advisor on fixture boards laid out as in play, with the queue's colours set by the test.
+class ShootColorAdvisorTest : public ShooterTest {
+protected:
+    ShootColorAdvisor& Advisor() { return ShootColorAdvisor::Instance(); }
+
+    void Start(const LevelData& level) {
+        Play(level);
+        WaitQueue();
+        BoardCamera::Instance().UpdateShooterAnchor();
+    }
+    // The queue holds bubbles of exactly these colours, launch slot first.
+    static void SetQueue(const std::vector<BubbleColor>& colors) {
+        LoadColor(BubbleColor::None);
+        std::vector<Item*>& queue = ShootManager::Instance().GetQueue();
+        for (BubbleColor c : colors) queue.push_back(ItemMgr::CreateItemInCell(GameUtil::ToBubbleType(static_cast<int>(c)), nullptr));
+    }
+    std::vector<ItemType> BoardColors() {
+        std::vector<ItemType> colors;
+        MatchLogic::Instance().Grid()->CollectBoardColors(&colors);
+        return colors;
+    }
+    // One advice, run over its two frames.
+    BubbleColor Advise(ShootColorMode mode) {
+        ItemType answer = ItemType::Alien;
+        RoutineTask::Get()->Run(Advisor().ChooseNextColor(mode, {}, BoardColors(), 2, &answer));
+        EXPECT_EQ(MatchLogic::Instance().Grid()->GetLockCount(), 1);
+        testenv::Step(1);
+        EXPECT_EQ(MatchLogic::Instance().Grid()->GetLockCount(), 0);
+        EXPECT_NE(answer, ItemType::Alien) << "the advice took more than two frames";
+        return static_cast<BubbleColor>(GameUtil::ToColorIndex(static_cast<int>(answer)));
+    }
+    int ClusterCells(BubbleColor color) const {
+        int n = -1;
+        for (const auto& c : ShootColorAdvisor::Instance().Clusters())
+            if (c.color == color) n = std::max(n, static_cast<int>(c.cells.size()));
+        return n;
+    }
+
+    // Under two full rows of red, six blue, three green and two purple bubbles face the shooter.
+    static LevelData ThreeGroups() {
+        return boardtest::MakeLevel(11, true, {"RRRRRRRRRRR", "RRRRRRRRRR", "BBBBBBGGGPP", "", "", "", "", "", ""});
+    }
+};
+
+TEST_F(ShootColorAdvisorTest, TheSurveyFindsTheGroupsFacingTheShooter) {
+    Start(ThreeGroups());
+    SetQueue({BubbleColor::Red, BubbleColor::Red});
+    EXPECT_EQ(Advise(ShootColorMode::Easy), BubbleColor::Blue);
+    // Every landing spot lies under the bottom row, reached straight or off a wall.
+    ASSERT_FALSE(Advisor().Spots().empty());
+    for (const auto& spot : Advisor().Spots()) {
+        EXPECT_EQ(spot.cell->Row, 3);
+        EXPECT_TRUE(spot.bounces == 1 || spot.bounces == 2);
+    }
+    // The red rows are out of reach; the three groups are whole.
+    EXPECT_EQ(ClusterCells(BubbleColor::Red), -1);
+    EXPECT_EQ(ClusterCells(BubbleColor::Blue), 6);
+    EXPECT_EQ(ClusterCells(BubbleColor::Green), 3);
+    EXPECT_EQ(ClusterCells(BubbleColor::Purple), 2);
+    const auto& scores = Advisor().Scores();
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].color, BubbleColor::Blue);
+    EXPECT_EQ(scores[2].color, BubbleColor::Purple);
+    // A direct shot at six cells: (6 + 0 drops) x 100 - 10000 + 20000.
+    EXPECT_EQ(scores[0].score, 10600);
+}
+
+// What each mode answers for the queue it sees.
+TEST_F(ShootColorAdvisorTest, EachModeChoosesByItsRule) {
+    Start(ThreeGroups());
+    const BubbleColor R = BubbleColor::Red, B = BubbleColor::Blue, G = BubbleColor::Green, P = BubbleColor::Purple;
+    struct Case {
+        ShootColorMode mode;
+        std::vector<BubbleColor> queue;
+        BubbleColor answer;
+    };
+    // Hard finds no dead colour here (red is in the queue) and gives the least useful one.
+    const Case cases[] = {
+        {ShootColorMode::Easy, {R, R}, B},
+        {ShootColorMode::Easy, {B, R}, G},
+        {ShootColorMode::Hard, {R, R}, P},
+        {ShootColorMode::Hard, {P, R}, G},
+    };
+    for (const Case& c : cases) {
+        SetQueue(c.queue);
+        EXPECT_EQ(Advise(c.mode), c.answer) << static_cast<int>(c.mode);
+    }
+    // Random: one of the useful colours not queued, never the least useful one.
+    SetQueue({R, R});
+    std::map<BubbleColor, int> picked;
+    for (int i = 0; i < 40; ++i) ++picked[Advise(ShootColorMode::Random)];
+    EXPECT_GT(picked[B], 0);
+    EXPECT_GT(picked[G], 0);
+    EXPECT_EQ(picked[B] + picked[G], 40);
+}
+
+TEST_F(ShootColorAdvisorTest, EasyNeverAnswersAQueuedColour) {
+    Start(boardtest::MakeLevel(11, true, {"RRRRRRRRRRR", "RRRRRRRRRR", "BBBBBBGGGGG", "", "", "", "", ""}));
+    SetQueue({BubbleColor::Blue, BubbleColor::Green});
+    EXPECT_EQ(Advise(ShootColorMode::Easy), BubbleColor::None);
+    // The refill then draws from the level's weights, and the advisor is not counted.
+    EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, 0);
+}
+
+// Hard answers a colour that nothing on the board would take about one time in five, never
+// three times in a row.
+TEST_F(ShootColorAdvisorTest, HardGivesADeadColourRarelyAndNotThriceInARow) {
+    Start(ThreeGroups());
+    SetQueue({BubbleColor::Blue, BubbleColor::Blue});
+    RandomUtil::SetSeed(11);
+    Advisor().SetHardStreak(0);
+    int dead = 0, run = 0, longest = 0;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        const BubbleColor c = Advise(ShootColorMode::Hard);
+        if (c == BubbleColor::Red) {
+            ++dead;
+            longest = std::max(longest, ++run);
+        } else {
+            EXPECT_EQ(c, BubbleColor::Purple);
+            run = 0;
+        }
+    }
+    EXPECT_LE(longest, 2);
+    EXPECT_GT(dead, n / 10);
+    EXPECT_LT(dead, n * 3 / 10);
+}
+
+// The drop simulation counts what would fall with a group gone and leaves the board exactly as
+// it was: items in their cells, colliders, the floating marks.
+TEST_F(ShootColorAdvisorTest, TheDropSimulationRestoresTheBoard) {
+    // Two yellow bubbles hang below the blue group at the left; nothing else holds them.
+    Start(boardtest::MakeLevel(11, true, {"BBRRRRRRRRR", "B.........", "YY.........", "", "", "", "", "", ""}));
+    BubbleGrid* grid = MatchLogic::Instance().Grid();
+    struct CellState {
+        BubbleCell* cell;
+        Item* item;
+        bool collider;
+        bool floating;
+    };
+    auto snapshot = [grid] {
+        std::vector<CellState> cells;
+        grid->ForEachCell([&cells](BubbleCell* c) {
+            eng::Collider* col = c->GetView() ? c->GetView()->GetCollider() : nullptr;
+            cells.push_back({c, c->GetItem(), col && col->enabled(), c->IsFloating()});
+        });
+        return cells;
+    };
+    MatchLogic::Instance().DropFloatingGroups(false);
+    const std::vector<CellState> before = snapshot();
+
+    ShootColorAdvisor::ColorCluster cluster;
+    cluster.color = BubbleColor::Blue;
+    cluster.cells = {Cell(0, 0), Cell(1, 0), Cell(0, 1)};
+    Advisor()._simDrop(grid, cluster);
+    EXPECT_EQ(cluster.drops, 2);
+
+    const std::vector<CellState> after = snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].item, before[i].item) << i;
+        EXPECT_EQ(after[i].collider, before[i].collider) << i;
+        EXPECT_EQ(after[i].floating, before[i].floating) << i;
+        if (after[i].item) EXPECT_EQ(after[i].item->GetCell(), after[i].cell) << i;
+    }
+
+    // A single coloured cell does not simulate anything.
+    ShootColorAdvisor::ColorCluster one;
+    one.color = BubbleColor::Blue;
+    one.cells = {Cell(0, 1)};
+    Advisor()._simDrop(grid, one);
+    EXPECT_EQ(one.drops, 0);
+}
+
+// The advisor's pick feeds the refill, and is counted.
+TEST_F(ShootColorAdvisorTest, TheRefillTakesTheAdvisorsPick) {
+    Start(ThreeGroups());
+    SetQueue({BubbleColor::Red});
+    ASSERT_EQ(MatchLogic::Instance().Grade(), 5);
+    ItemType answer = ItemType::None;
+    // Grade 5: Hard in five of ten refills, Random otherwise; both answer a colour here.
+    RoutineTask::Get()->Run(ShootManager::Instance()._getRefillType(BoardColors(), &answer));
+    testenv::Step(2);
+    EXPECT_NE(answer, ItemType::None);
+    EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, 1);
+}
+
+}  // namespace
