@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "board/SceneRoots.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Art.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -115,6 +117,19 @@ public:
         r->sprite = eng::Art::GetSprite("ktv_game_bg");
         r->SetSortingLayer("Default");
         r->sortingOrder = -100;
+    }
+    // The background under the board camera, its height `cover` times the camera's half height
+    // (2 fills the view), so it follows the camera's layout.
+    static void BoardBackground(float cover = 2.0f) {
+        eng::Node* camera = SceneRoots::Instance().GetCameraTransform();
+        if (!camera) return;
+        eng::Node* bg = eng::Node::Create("Background", camera);
+        auto* r = bg->AddComponent<eng::SpriteRenderer>();
+        r->sprite = eng::Art::GetSprite("ktv_game_bg");
+        r->SetSortingLayer("Default");
+        r->sortingOrder = -100;
+        if (eng::Camera* cam = SceneRoots::Instance().GetCamera(); cam && r->sprite)
+            bg->setLocalScale(cam->orthographicSize * cover / r->sprite->size().y);
     }
 
 private:

@@ -15,9 +15,7 @@
 #include "core/ScreenAdapter.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
-#include "engine/render/Art.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "tools/PictureTool.h"
@@ -70,15 +68,7 @@ int main(int argc, char** argv) {
     match.SetShooter(shooter);
     BoardCamera::Instance().LayoutScroll(true, true);
     match.SetState(MatchState::Play);
-    if (eng::Node* camera = SceneRoots::Instance().GetCameraTransform()) {
-        eng::Node* bg = eng::Node::Create("Background", camera);
-        auto* sprite = bg->AddComponent<eng::SpriteRenderer>();
-        sprite->sprite = eng::Art::GetSprite("ktv_game_bg");
-        sprite->SetSortingLayer("Default");
-        sprite->sortingOrder = -100;
-        if (eng::Camera* cam = SceneRoots::Instance().GetCamera(); cam && sprite->sprite)
-            bg->setLocalScale(cam->orthographicSize * 2 / sprite->sprite->size().y);
-    }
+    PictureTool::BoardBackground();
     app.StepFrames(10);
 
     // The shot lands beside the neck, coming up from the lower right.

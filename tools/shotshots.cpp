@@ -20,9 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
-#include "engine/render/Art.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "match/ShootManager.h"
@@ -62,15 +60,7 @@ int main(int argc, char** argv) {
     MatchLogic& match = MatchLogic::Instance();
     if (!match.CreateMatchOfLevel(1, 1, {})) return 1;
     PlayWithoutStartSequence();
-    if (eng::Node* camera = SceneRoots::Instance().GetCameraTransform()) {
-        eng::Node* bg = eng::Node::Create("Background", camera);
-        auto* sprite = bg->AddComponent<eng::SpriteRenderer>();
-        sprite->sprite = eng::Art::GetSprite("ktv_game_bg");
-        sprite->SetSortingLayer("Default");
-        sprite->sortingOrder = -100;
-        if (eng::Camera* cam = SceneRoots::Instance().GetCamera(); cam && sprite->sprite)
-            bg->setLocalScale(cam->orthographicSize * 2 / sprite->sprite->size().y);
-    }
+    PictureTool::BoardBackground();
     ShootManager& shooter = ShootManager::Instance();
     for (int i = 0; i < 120 && shooter.IsQueueBusy(); ++i) app.Step(1.0f / 60.0f);
 
