@@ -3,8 +3,10 @@
 #include <map>
 
 #include "board/BubbleCellView.h"
+#include "core/PlayerDataMgr.h"
 #include "core/RandomUtil.h"
 #include "core/RoutineTask.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "match/ShootColorAdvisor.h"
 #include "tests/match/ShooterTestKit.h"
@@ -199,5 +201,42 @@ TEST_F(ShootColorAdvisorTest, TheRefillTakesTheAdvisorsPick) {
     EXPECT_NE(answer, ItemType::None);
     EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, 1);
 }
+
+// The grade decides how often a refill asks the advisor in Hard mode: in g of ten. With blue
+// queued, Easy answers green (the best colour not queued); Hard the least useful purple, or
+// now and then red, which nothing on the board takes.
+struct GradeCase {
+    int grade;
+    int minHard, maxHard;  // of 40 refills
+};
+
+class AdvisorGradeTest : public ShootColorAdvisorTest, public testing::WithParamInterface<GradeCase> {};
+
+TEST_P(AdvisorGradeTest, HardPlaysInGradeOfTenRefills) {
+    const GradeCase c = GetParam();
+    PlayerDataMgr::Instance().SetPlayerGrade(c.grade);
+    Start(ThreeGroups());
+    ASSERT_EQ(MatchLogic::Instance().Grade(), c.grade);
+    SetQueue({BubbleColor::Blue, BubbleColor::Blue});
+    eng::Random::Seed(5);
+    int hard = 0;
+    const int n = 40;
+    for (int i = 0; i < n; ++i) {
+        ItemType answer = ItemType::None;
+        RoutineTask::Get()->Run(ShootManager::Instance()._getRefillType(BoardColors(), &answer));
+        testenv::Step(2);
+        const BubbleColor color = static_cast<BubbleColor>(GameUtil::ToColorIndex(static_cast<int>(answer)));
+        if (color == BubbleColor::Purple || color == BubbleColor::Red)
+            ++hard;
+        else
+            EXPECT_EQ(color, BubbleColor::Green);
+    }
+    EXPECT_GE(hard, c.minHard);
+    EXPECT_LE(hard, c.maxHard);
+    EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, AdvisorGradeTest,
+                         testing::Values(GradeCase{0, 0, 0}, GradeCase{2, 2, 16}, GradeCase{10, 40, 40}));
 
 }  // namespace
