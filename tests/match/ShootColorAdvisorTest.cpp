@@ -189,6 +189,30 @@ TEST_F(ShootColorAdvisorTest, TheDropSimulationRestoresTheBoard) {
     EXPECT_EQ(one.drops, 0);
 }
 
+// Blue and green pairs sit in the top corners; a yellow bubble in row 4 hides the blue pair from
+// a straight shot, so only a bounce off the left wall reaches it, and that costs it 10000 (100
+// in the easy scoring) against the green pair, which is in plain sight.
+TEST_F(ShootColorAdvisorTest, AGroupReachedOnlyOffAWallScoresLower) {
+    Start(boardtest::MakeLevel(11, true, {"BBRRRRRRRGG", "", "", "", "..Y", "", "", "", ""}));
+    SetQueue({BubbleColor::Red, BubbleColor::Red});
+    EXPECT_EQ(Advise(ShootColorMode::Easy), BubbleColor::Green);
+    auto bouncesOf = [this](BubbleColor color) {
+        for (const auto& c : Advisor().Clusters())
+            if (c.color == color) return c.bounces;
+        return -1;
+    };
+    EXPECT_EQ(bouncesOf(BubbleColor::Blue), 2);
+    EXPECT_EQ(bouncesOf(BubbleColor::Green), 1);
+    auto scoreOf = [this](BubbleColor color) {
+        for (const auto& s : Advisor().Scores())
+            if (s.color == color) return s.score;
+        return 0;
+    };
+    EXPECT_EQ(scoreOf(BubbleColor::Green) - scoreOf(BubbleColor::Blue), 10000);
+    Advisor()._scoreColors(true);
+    EXPECT_EQ(scoreOf(BubbleColor::Green) - scoreOf(BubbleColor::Blue), 100);
+}
+
 // The advisor's pick feeds the refill, and is counted.
 TEST_F(ShootColorAdvisorTest, TheRefillTakesTheAdvisorsPick) {
     Start(ThreeGroups());
