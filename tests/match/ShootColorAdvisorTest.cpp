@@ -119,6 +119,27 @@ TEST_F(ShootColorAdvisorTest, EasyNeverAnswersAQueuedColour) {
     EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, 0);
 }
 
+// On a rotating board the advisor stays out: every unscripted refill is a weighted pick.
+TEST_F(ShootColorAdvisorTest, ARotatingBoardGetsNoAdvice) {
+    LevelData level = ThreeGroups();
+    // A hub in the last row makes it a Rotate level (the mode comes from the record, whether or
+    // not the hub's own kind is built).
+    level.Grid->Cells.back().I.push_back(ItemType::Antenna);
+    Start(level);
+    ASSERT_EQ(MatchLogic::Instance().Mode(), LevelMode::Rotate);
+    SetQueue({BubbleColor::Red, BubbleColor::Red});
+    ItemType advised = ItemType::Alien;
+    RoutineTask::Get()->Run(Advisor().ChooseNextColor(ShootColorMode::Easy, {}, BoardColors(), 2, &advised));
+    EXPECT_EQ(advised, ItemType::None);
+    EXPECT_EQ(MatchLogic::Instance().Grid()->GetLockCount(), 0);
+    for (int i = 0; i < 10; ++i) {
+        ItemType answer = ItemType::None;
+        RoutineTask::Get()->Run(ShootManager::Instance()._getRefillType(BoardColors(), &answer));
+        EXPECT_NE(answer, ItemType::None);
+    }
+    EXPECT_EQ(MatchLogic::Instance().Counters.AdvisorPicks, 0);
+}
+
 // Hard answers a colour that nothing on the board would take about one time in five, never
 // three times in a row.
 TEST_F(ShootColorAdvisorTest, HardGivesADeadColourRarelyAndNotThriceInARow) {
