@@ -19,6 +19,7 @@
 #include "core/ResRef.h"
 #include "core/RandomUtil.h"
 #include "core/RoutineTask.h"
+#include "core/SceneMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
 #include "editor/EditorMgr.h"
@@ -265,8 +266,7 @@ void MatchLogic::RestartMatch(const std::vector<PreGameProp>& boosters) {
 
 void MatchLogic::QuitToMain(bool flag) {
     ClearMatch(true);
-    // SEAM (scenes): SceneMgr::SwitchScene(SceneType::Main, {flag}).
-    (void)flag;
+    SceneMgr::SwitchScene(SceneType::Main, MakeUIArgs(flag));
 }
 
 void MatchLogic::EnterEditor() {

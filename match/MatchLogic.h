@@ -270,6 +270,9 @@ public:
 
     // The level start sequence: it leaves Start for Play at its end.
     eng::Routine _startRoutine();
+    // Tests that start play themselves: the running start routine ends at its next step and
+    // the shooter it hid shows again.
+    void SkipStartSequence();
     eng::Routine _turnEndRoutine();
     eng::Routine _victoryRoutine();
     // Steps of the level start that hand a grant to the HUD: each sets its wait flag, sends its
@@ -303,6 +306,8 @@ private:
     void _checkResult();
     void _checkDrillResult();
     void _closeGuideOk();
+    // The properties of "enter_dungeon" (the start sequence).
+    TAProperties _enterPayload() const;
     static TAProperties _failPayload();
     static TAProperties _playDataPayload();
 
@@ -360,6 +365,7 @@ private:
     bool _birdCheering = false;
     int _roleSound = -1;
 
+    bool _startSkipped = false;
     bool _prePropWait = false;
     bool _comebackWait = false;
     bool _gameAdWait = false;

@@ -7,6 +7,7 @@
 void PlayWithoutStartSequence() {
     MatchLogic& match = MatchLogic::Instance();
     if (!match.Grid() || match.State() != MatchState::Start) return;
+    match.SkipStartSequence();
     BoardCamera& layout = BoardCamera::Instance();
     switch (match.Mode()) {
         case LevelMode::Drill: layout.LayoutDrill(true, true); break;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Stands in for the level start sequence until it exists: lays the created match's board out
-// for its mode at once (no intro scroll), starts the clocks and puts the match into Play. The
-// game's --level N and the match tests use it; nothing else should.
+// For tests: puts a created match into Play at once instead of after the start routine's
+// frames: lays the board out for its mode (no intro scroll), starts the clocks and sets Play;
+// the start routine ends at its next step. Nothing in the game should use it.
 //
 //   MatchLogic::Instance().CreateMatchOfLevel(3, 3, {});
 //   PlayWithoutStartSequence();

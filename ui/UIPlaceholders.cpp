@@ -33,7 +33,9 @@ BG_UI_BINDING(UIPlaceholderViewBinding, "UI_PLACEHOLDER_POPUP",
                {UIPlaceholderViewBinding::kClose, ui::Kind<ui::Button>()},
                {UIPlaceholderViewBinding::kOk, ui::Kind<ui::Button>()}});
 BG_UI_BINDING(UIPlaceholderSceneView, "UI_PLACEHOLDER_SCENE", {{UIPlaceholderSceneView::kBg, ui::Kind<ui::Graphic>()}});
-BG_UI_BINDING(UIDebugInfoPlaceholderView, "KTV_UI_DEBUG_INFO", {{UIDebugInfoPlaceholderView::kFps, ui::Kind<ui::Text>()}});
+BG_UI_BINDING(UIDebugInfoPlaceholderView, "KTV_UI_DEBUG_INFO",
+              {{UIDebugInfoPlaceholderView::kFpsChip, ui::Kind<ui::Image>()},
+               {UIDebugInfoPlaceholderView::kFps, ui::Kind<ui::Text>()}});
 
 // ---- Views ----
 
@@ -50,6 +52,10 @@ eng::Routine UIPlaceholderView::OpenAnim() { return PopScaleAnim(Find(kPanel)); 
 eng::Routine UIPlaceholderView::CloseAnim() { return EmptyAnim(); }
 
 void UIDebugInfoPlaceholderView::OnShow() {
+    // The frame rate shows only while the debug switch ShowFPS is on (off for players).
+    const bool show = PlayerDataMgr::Instance().ShowFPS();
+    for (const char* path : {kFpsChip, kFps})
+        if (eng::Node* n = Find(path)) n->SetActive(show);
     _frames = 0;
     _since = eng::Time::unscaledTime();
 }
@@ -153,7 +159,6 @@ private:
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
         case UIId::GameBackGround:
-        case UIId::Main:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
         case UIId::GameSetting: return std::make_unique<UIGameSettingPlaceholderCtrl>();

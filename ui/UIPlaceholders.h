@@ -10,9 +10,9 @@
 // uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
-//   - GameBackGround and Main: full-screen scene views; Match and Editor: a slim bar over the
-//     board, which stays playable;
-//   - DebugInfo: a small frame-rate label that takes no input;
+//   - GameBackGround: a full-screen scene view; Editor: a slim bar over the board, which
+//     stays playable;
+//   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set;
 //   - GameSetting clears the shooter's pause flag as it closes; AddMoves declines (closes, then
 //     the level ends); DontGiveUp closes itself and AddMoves, then the level ends; Awards
 //     credits the chest's contents as it closes.
@@ -53,6 +53,7 @@ public:
 // The frame-rate label of the debug overlay (template KTV_UI_DEBUG_INFO).
 class UIDebugInfoPlaceholderView : public UIViewBase {
 public:
+    static constexpr const char* kFpsChip = "fps_chip";
     static constexpr const char* kFps = "fps_txt";
     void OnShow() override;
     void OnUpdate() override;

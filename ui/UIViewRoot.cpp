@@ -252,11 +252,14 @@ eng::Routine UIViewRoot::_fadeOutCover() {
     if (!cover) co_return;
     cover->setAlpha(1);
     eng::Ref<eng::ui::CanvasGroup> ref(cover);
-    co_await eng::tw::Float(eng::TweenTarget(cover), 1.0f, 0.2f, 0.4f,
-                            [ref](float a) {
-                                if (ref) ref->setAlpha(a);
-                            })
-        .SetEase(eng::Ease::Linear);
+    // Built outside the co_await: a capturing temporary there is destroyed twice when the
+    // routine is stopped while it waits.
+    eng::Tween fade = eng::tw::Float(eng::TweenTarget(cover), 1.0f, 0.2f, 0.4f,
+                                     [ref](float a) {
+                                         if (ref) ref->setAlpha(a);
+                                     })
+                          .SetEase(eng::Ease::Linear);
+    co_await fade;
     if (ref) ref->setAlpha(0);
 }
 

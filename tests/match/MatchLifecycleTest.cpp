@@ -223,6 +223,7 @@ TEST_F(MatchLifecycleTest, RestartIsRefusedWhileTheBoardIsBusy) {
 TEST_F(MatchLifecycleTest, MovesTextWarnsAndTheCheerEndsByTheMovesLeft) {
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(boardtest::MakeLevel(5, true, {"RYBGR"}), {});
+    testenv::Step(3);  // the start routine has greeted and ended
     eng::TextRenderer* moves = MovesText();
     ASSERT_NE(moves, nullptr);
     EXPECT_EQ(moves->style.color, eng::Color::White());

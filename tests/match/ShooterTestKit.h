@@ -46,6 +46,8 @@ protected:
         shooter = eng::Node::Create("Shooter", SceneRoots::Instance().GetOrigin());
         MatchLogic::Instance().SetShooter(shooter);
         BubbleGrid* grid = Build(level);
+        // The test lays out and starts play itself: the start routine stays out of it.
+        MatchLogic::Instance().SkipStartSequence();
         if (layout) BoardCamera::Instance().LayoutScroll(true, true);
         MatchLogic::Instance().SetState(MatchState::Play);
         LoadColor(BubbleColor::Red);

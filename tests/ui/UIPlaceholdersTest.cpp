@@ -123,12 +123,18 @@ TEST_F(UIPlaceholdersTest, TheChestCreditsItsContentsAsItCloses) {
     EXPECT_EQ(data.GetStarCollect(), 0);
 }
 
-TEST_F(UIPlaceholdersTest, TheDebugOverlayTakesNoTaps) {
+TEST_F(UIPlaceholdersTest, TheDebugOverlayTakesNoTapsAndShowsTheFrameRateOnlyWhenAsked) {
     ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
     std::vector<eng::ui::Graphic*> graphics;
     View(UIId::DebugInfo)->node()->GetComponentsInChildren(graphics, true);
     ASSERT_FALSE(graphics.empty());
     for (auto* g : graphics) EXPECT_FALSE(g->raycastTarget()) << g->node()->name();
+    eng::Node* fps = View(UIId::DebugInfo)->node()->Find("fps_txt");
+    EXPECT_FALSE(fps->activeSelf());
+    mgr->CloseImmediately(UIId::DebugInfo);
+    PlayerDataMgr::Instance().SetShowFPS(true);
+    ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
+    EXPECT_TRUE(fps->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The frame of the level start routine: entry bookkeeping at creation, two frames, the loading
+// view hidden for a scene's first match, the shooter shown and the match in play.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/SceneRoots.h"
+#include "core/FpsCounter.h"
+#include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "match/BoardCamera.h"
+#include "tests/board/BoardTestKit.h"
+#include "tests/support/AnalyticsFile.h"
+#include "ui/UIViewRoot.h"
+
+namespace {
+
+class MatchStartRoutineTest : public boardtest::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        root = UIViewRoot::CreateSceneObject();
+        ASSERT_NE(root, nullptr);
+    }
+    static LevelData Level(int move = 20) {
+        std::vector<std::string> rows(14);
+        for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
+        LevelData level = boardtest::MakeLevel(11, true, rows);
+        level.Move = move;
+        return level;
+    }
+    bool LoadingShown() { return root->Child("ui_loading")->activeSelf() || root->Child("ui_game_loading")->activeSelf(); }
+    MatchLogic& Match() { return MatchLogic::Instance(); }
+
+    UIViewRoot* root = nullptr;
+};
+
+TEST_F(MatchStartRoutineTest, TheFirstStepRecordsTheEntryAndPlayBeginsTwoFramesOn) {
+    testenv::AnalyticsFile analytics;
+    RoutineTask::Get()->Run(root->ShowLoading(false));
+    ASSERT_TRUE(LoadingShown());
+    eng::Node* camera = SceneRoots::Instance().GetCameraTransform();
+    camera->setLocalPosition({0, -7, 0});
+    testenv::Step(30);
+
+    Match().HideLoadingOnStart = true;
+    ASSERT_TRUE(Match().CreateMatchOfLevel(1, 1, {}));
+    const float created = static_cast<float>(eng::Time::time());
+    EXPECT_EQ(Match().State(), MatchState::Start);
+    EXPECT_FLOAT_EQ(Match().StartTime, created);
+    EXPECT_EQ(camera->localPosition().y, 0);
+    EXPECT_EQ(PlayerDataMgr::Instance().GetLevelEnterCount(1), 1);
+    auto entered = analytics.Events("enter_dungeon");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_NE(entered[0].dump().find("\"dungeon_id\":1"), std::string::npos) << entered[0].dump();
+    eng::Node* shooter = Match().Shooter();
+    ASSERT_NE(shooter, nullptr);
+    EXPECT_FALSE(shooter->activeSelf());
+
+    testenv::Step(1);
+    EXPECT_EQ(Match().State(), MatchState::Start);
+    EXPECT_TRUE(LoadingShown());
+    testenv::Step(1);
+    EXPECT_EQ(Match().State(), MatchState::Play);
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_TRUE(shooter->activeSelf());
+    EXPECT_TRUE(FpsCounter::Instance().IsRecording());
+    const BoardCamera& layout = BoardCamera::Instance();
+    EXPECT_EQ(Match().Recorder.ShowLines, layout.BottomRow - layout.FirstVisibleRow + 1);
+    EXPECT_GT(Match().Recorder.ShowLines, 0);
+    EXPECT_EQ(Match().DrillStartTime, -1);
+}
+
+TEST_F(MatchStartRoutineTest, ARetryLeavesTheLoadingViewAndADrillStartsItsClock) {
+    Build(Level());
+    testenv::Step(3);
+    ASSERT_EQ(Match().State(), MatchState::Play);
+
+    // A retry in the scene: the flag is clear, a loading view shown meanwhile stays.
+    Match().ClearMatch(false);
+    RoutineTask::Get()->Run(root->ShowLoading(true));
+    Build(Level(-90));
+    ASSERT_EQ(Match().Mode(), LevelMode::Drill);
+    testenv::Step(2);
+    EXPECT_EQ(Match().State(), MatchState::Play);
+    EXPECT_TRUE(LoadingShown());
+    EXPECT_FLOAT_EQ(Match().DrillStartTime, static_cast<float>(eng::Time::time()));
+}
+
+TEST_F(MatchStartRoutineTest, AMatchClearedDuringTheStartNeverReachesPlay) {
+    Build(Level());
+    Match().ClearMatch(true);
+    testenv::Step(5);
+    EXPECT_EQ(Match().State(), MatchState::Start);
+    EXPECT_FALSE(FpsCounter::Instance().IsRecording());
+}
+
+}  // namespace
