@@ -57,7 +57,7 @@ void ShowSampleUi(bool holdOk) {
 
 }  // namespace
 
-int RunGame(int argc, char** argv) {
+void BootGame(int argc, char** argv) {
     using namespace eng;
     Settings::ParseArgs(argc, argv);
     // --seed fixes the engine's own random too (the advisor's mode, falls), so a run replays.
@@ -101,6 +101,12 @@ int RunGame(int argc, char** argv) {
         HoldTouchOnceInPlay(Settings::GetString("touch"));
     }
     Log::Info("bubblegame started");
+}
+
+int RunGame(int argc, char** argv) {
+    using namespace eng;
+    BootGame(argc, argv);
+    App& app = App::Get();
     int frames = Settings::GetInt("frames", 0);
     std::string shot = Settings::GetString("screenshot");
     int rc = 0;

@@ -1,0 +1,214 @@
+// The whole game headless: a busy level's frame, the next-colour advisor's choice, the floating
+// drop, the process start to the first rendered frame and the peak memory of a level in play.
+// The last two run the game's own executables (build/bubblegame, build/simulate) beside this one.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameLaunch.h"
+#include "bench/BenchScene.h"
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "board/ItemMgr.h"
+#include "board/ParticleMgr.h"
+#include "board/SceneRoots.h"
+#include "core/RoutineTask.h"
+#include "engine/core/App.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+#include "match/ShootColorAdvisor.h"
+#include "match/ShootManager.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuildDir() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// A child process of this build's executables; the wall time until it exits and its peak memory.
+struct ChildRun {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+// Its output goes nowhere; its preference store lives in a data folder of its own
+// (XDG_DATA_HOME), never the player's.
+ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome) {
+    std::vector<char*> argv;
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome.string(), "SDL_VIDEODRIVER=offscreen",
+                                    "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e) {
+        std::string_view v = *e;
+        if (v.rfind("XDG_DATA_HOME=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0)
+            env.emplace_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ChildRun r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return r;
+    struct rusage usage {};
+    wait4(pid, &r.status, 0, &usage);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.maxRssKb = usage.ru_maxrss;
+    return r;
+}
+
+// The real game booted in this process on a level, in play with its HUD, in a store of its own.
+class BootedLevel {
+public:
+    // draw: the offscreen software renderer stays open and rasterises every frame.
+    explicit BootedLevel(int level, bool draw = false) : _store(fs::temp_directory_path() / ("gamebench-" + std::to_string(getpid()))) {
+        std::error_code ec;
+        fs::create_directories(_store, ec);
+        eng::PrefStore::OpenAt(_store / "prefs.db");
+        eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
+        std::vector<std::string> args = {"bench", "--headless", "--level=" + std::to_string(level), "--seed=1",
+                                         "--AnalyticsLogFile="};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        BootGame(static_cast<int>(argv.size()), argv.data());
+        if (!draw) eng::Graphics::Close();
+        // Past the start of the level (the start sequence, grants, the queue's fill).
+        eng::App::Get().StepFrames(600);
+    }
+    ~BootedLevel() {
+        MatchLogic::Instance().ClearMatch(true);
+        eng::SceneManager::ResetAll("Start");
+        eng::RunResetHooks();
+        eng::Graphics::Close();
+        eng::App::Get().Reset();
+        eng::PrefStore::CloseProcessStore();
+        eng::DeviceClock::ClearFake();
+        std::error_code ec;
+        fs::remove_all(_store, ec);
+    }
+
+private:
+    fs::path _store;
+};
+
+}  // namespace
+
+// One frame of a busy level in the real game: a full board (level 25), a shot fired whenever the
+// board is idle (so one is nearly always in flight or landing), pop bursts playing on the board
+// and the HUD open. The level starts over when it ends. Target: under 80 microseconds, without
+// drawing (as build/simulate plays); /1 also rasterises each frame with the software renderer.
+static void BM_BusyLevelFrame(benchmark::State& state) {
+    BootedLevel booted(25, state.range(0) != 0);
+    eng::App& app = eng::App::Get();
+    MatchLogic& match = MatchLogic::Instance();
+    ShootManager& shooter = ShootManager::Instance();
+    const PrefabName bursts[] = {PrefabName::KTV_EFFECT_RAY_RED, PrefabName::KTV_EFFECT_RAY_BLUE};
+    int frame = 0, shots = 0;
+    bool release = false;
+    eng::Vec2 aim{};
+    for (auto _ : state) {
+        BubbleGrid* grid = match.Grid();
+        if (release) {
+            eng::Input::InjectRelease(aim);
+            release = false;
+        } else if (match.State() == MatchState::Play && grid && grid->GetLockCount() == 0 && !shooter.IsQueueBusy()) {
+            if (eng::Camera* camera = SceneRoots::Instance().GetCamera(); camera && match.Shooter()) {
+                const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+                const float dx = (shots++ % 5 - 2) * 0.9f;
+                aim = camera->WorldToDesign(launch + eng::Vec2{dx, 3.0f});
+                eng::Input::InjectPress(aim);
+                release = true;
+            }
+        } else if (match.State() == MatchState::End) {
+            state.PauseTiming();
+            eng::App::Get().StepFrames(300);
+            match.RestartMatch({});
+            PlayWithoutStartSequence();
+            app.StepFrames(120);
+            state.ResumeTiming();
+        }
+        if (grid && ++frame % 6 == 0)
+            if (BubbleCell* cell = grid->GetRandomBubbleCell())
+                ParticleMgr::Instance().PlayAtCell(cell, bursts[frame / 6 % 2], 1);
+        app.Step(1.0f / 60.0f);
+    }
+    state.counters["shots"] = shots;
+}
+BENCHMARK(BM_BusyLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One choice of the next-colour advisor on a level's board (it spans two frames).
+static void BM_AdvisorChoice(benchmark::State& state) {
+    BootedLevel booted(25);
+    eng::App& app = eng::App::Get();
+    MatchLogic& match = MatchLogic::Instance();
+    const ShootWeightConfig* config = match.GetDefaultShootWeightConfig();
+    ShootWeightConfig weights = config ? *config : ShootWeightConfig{};
+    std::vector<ItemType> allowed;
+    if (BubbleGrid* grid = match.Grid()) grid->CollectBoardColors(&allowed);
+    ItemType answer = ItemType::None;
+    for (auto _ : state) {
+        RoutineTask::Get()->Run(ShootColorAdvisor::Instance().ChooseNextColor(ShootColorMode::Easy, weights, allowed, 1, &answer));
+        app.Step(1.0f / 60.0f);
+        app.Step(1.0f / 60.0f);
+    }
+    benchmark::DoNotOptimize(answer);
+}
+BENCHMARK(BM_AdvisorChoice)->Unit(benchmark::kMicrosecond);
+
+// Process start to the first rendered frame: build/bubblegame headless, one frame drawn, exit.
+// Target: under 300 ms.
+static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    const std::string game = (BuildDir() / "bubblegame").string();
+    const fs::path data = fs::temp_directory_path() / ("gamebench-start-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        ChildRun r = RunChild({game, "--headless", "--frames", "1", "--AnalyticsLogFile="}, data);
+        if (r.status != 0) state.SkipWithError("bubblegame failed");
+        state.SetIterationTime(r.seconds);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The peak memory of a process that plays a whole level (level 25, the greedy player).
+// Target: under 150 MB.
+static void BM_LevelPeakMemory(benchmark::State& state) {
+    const std::string simulate = (BuildDir() / "simulate").string();
+    long peak = 0;
+    for (auto _ : state) {
+        ChildRun r = RunChild({simulate, "--level", "25", "--player", "greedy", "--seed", "1"}, fs::temp_directory_path());
+        if (r.status != 0) state.SkipWithError("simulate failed");
+        peak = std::max(peak, r.maxRssKb);
+        state.SetIterationTime(r.seconds);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_LevelPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

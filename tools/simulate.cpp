@@ -1,0 +1,743 @@
+// Plays levels headless through the real game: the boot of build/bubblegame with a fixed frame
+// delta, the level's seed and a fake device clock, a scripted player that aims and fires through
+// the injected touch and answers screens by tapping their buttons. One JSON line per run.
+//
+//   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
+//                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
+//                  [--check] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
+//
+// Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
+// random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
+// group of the loaded colour, then the most drops). Every run is its own process, forked before
+// anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
+// every run ended with a result, logged no error line, left the lock and fall counters at 0,
+// and every level was won on at least one seed (level 1 on the first). Other --key=value flags
+// go to the game's settings.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameLaunch.h"
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "board/Item.h"
+#include "board/SceneRoots.h"
+#include "core/GameUtil.h"
+#include "engine/core/App.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/UiInput.h"
+#include "match/MatchLogic.h"
+#include "match/ShootManager.h"
+#include "platform/AdStandIn.h"
+#include "platform/AdStandInViews.h"
+#include "platform/DeviceStandIn.h"
+#include "platform/PurchaseSheetView.h"
+#include "ui/UIMgr.h"
+#include "ui/UIPlaceholders.h"
+
+namespace {
+
+// ---- Which button answers which screen ----------------------------------------------------
+// One row per screen the player answers with a button of its own (paths under the screen's
+// root); accept is pressed with --accept-offers, decline otherwise. A placeholder popup not
+// listed here is answered with its close button (or OK when accepting).
+struct ScreenAnswer {
+    UIId id;
+    const char* accept;
+    const char* decline;
+};
+constexpr ScreenAnswer kScreenAnswers[] = {
+    {UIId::AddMoves, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
+    {UIId::DontGiveUp, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
+};
+// Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
+constexpr UIId kPassiveScreens[] = {UIId::None, UIId::GameBackGround, UIId::Match, UIId::Editor, UIId::DebugInfo};
+// The screens a decided level ends on; the run is over once one of them is open.
+constexpr UIId kResultScreens[] = {UIId::Victory, UIId::GameVictory, UIId::Fail, UIId::GameFailed};
+
+template <class T, size_t N>
+bool Contains(const T (&list)[N], UIId id) {
+    return std::any_of(std::begin(list), std::end(list), [id](const auto& e) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, UIId>)
+            return e == id;
+        else
+            return e.id == id;
+    });
+}
+
+// ---- Options ------------------------------------------------------------------------------
+
+struct Options {
+    int firstLevel = 1, lastLevel = 1;
+    std::vector<int> seeds{1};
+    std::string player = "greedy";
+    bool acceptOffers = false;
+    std::vector<eng::Vec2> aims;  // design points of the fixed player
+    int jobs = 1;
+    bool check = false;
+    std::string table;
+    int turnFrames = 3600;    // one minute of game time per turn
+    int levelFrames = 90000;  // 25 minutes per level
+    std::vector<std::string> gameFlags;
+};
+
+struct RunResult {
+    int level = 0, seed = 0;
+    std::string result;  // "win", "lose", "hang", "crash"
+    std::string wait;    // what a hung run waited for
+    int shots = 0, movesLeft = 0, score = 0, stars = 0, revives = 0, frames = 0;
+    int errors = 0, lockCount = 0, fallCount = 0;
+    std::string firstError;
+    std::vector<std::string> screens;
+};
+
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string ToJson(const RunResult& r, const std::string& player) {
+    std::string s = "{\"level\":" + std::to_string(r.level) + ",\"seed\":" + std::to_string(r.seed) +
+                    ",\"player\":" + JsonText(player) + ",\"result\":" + JsonText(r.result);
+    if (!r.wait.empty()) s += ",\"wait\":" + JsonText(r.wait);
+    s += ",\"shots\":" + std::to_string(r.shots) + ",\"moves_left\":" + std::to_string(r.movesLeft) +
+         ",\"score\":" + std::to_string(r.score) + ",\"stars\":" + std::to_string(r.stars) +
+         ",\"revives\":" + std::to_string(r.revives) + ",\"frames\":" + std::to_string(r.frames) +
+         ",\"errors\":" + std::to_string(r.errors) + ",\"lock_count\":" + std::to_string(r.lockCount) +
+         ",\"fall_count\":" + std::to_string(r.fallCount);
+    if (!r.firstError.empty()) s += ",\"first_error\":" + JsonText(r.firstError);
+    s += ",\"screens\":[";
+    for (size_t i = 0; i < r.screens.size(); ++i) s += (i ? "," : "") + JsonText(r.screens[i]);
+    return s + "]}";
+}
+
+// The few fields the parent reads back from a child's line.
+std::string Field(const std::string& line, const std::string& key) {
+    std::string k = "\"" + key + "\":";
+    size_t at = line.find(k);
+    if (at == std::string::npos) return {};
+    at += k.size();
+    if (line[at] == '"') {
+        size_t end = line.find('"', at + 1);
+        return line.substr(at + 1, end - at - 1);
+    }
+    size_t end = line.find_first_of(",}", at);
+    return line.substr(at, end - at);
+}
+
+// ---- The scripted player ------------------------------------------------------------------
+
+class Player {
+public:
+    Player(const Options& o, int seed) : _o(o), _rng(static_cast<uint32_t>(seed) * 2654435761u + 1) {}
+
+    // The design point to fire at next, or nothing when no aim is found.
+    std::optional<eng::Vec2> ChooseAim() {
+        ShootManager& shooter = ShootManager::Instance();
+        MatchLogic& match = MatchLogic::Instance();
+        eng::Camera* camera = SceneRoots::Instance().GetCamera();
+        if (!camera || !match.Shooter()) return std::nullopt;
+        if (_o.player == "fixed") {
+            if (_o.aims.empty()) return std::nullopt;
+            return _o.aims[_next++ % _o.aims.size()];
+        }
+        // Candidate aims: a fan of angles above the launch point, kept where the trace lands.
+        const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+        struct Candidate {
+            eng::Vec2 design;
+            int group[2], drops[2];
+        };
+        std::vector<Candidate> candidates;
+        // The loaded colour, and the next one in the queue (the greedy player may swap to it once a turn).
+        BubbleColor colors[2] = {shooter.GetCurrentColor(), BubbleColor::None};
+        const auto& queue = shooter.GetQueue();
+        if (!_swapped && shooter.LoadedProp() == MatchPropKind::None && queue.size() > 1 && queue[1])
+            colors[1] = queue[1]->GetColor();
+        constexpr int kSteps = 73;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = (10.0f + 160.0f * i / (kSteps - 1)) * 3.14159265f / 180.0f;
+            const eng::Vec2 world = launch + eng::Vec2{std::cos(a), std::sin(a)} * 3.0f;
+            const eng::Vec2 design = camera->WorldToDesign(world);
+            if (design.x < 1 || design.y < 1 || design.x > eng::kDesignWidth - 1 || design.y > eng::kDesignHeight - 1)
+                continue;
+            if (!shooter._checkAnimTarget(world)) continue;
+            BubbleCell* target = shooter.GetShotTarget().TargetCell;
+            if (!target) continue;
+            Candidate c{design, {0, 0}, {0, 0}};
+            if (_o.player == "greedy")
+                for (int k = 0; k < 2; ++k) _evaluate(target, colors[k], c.group[k], c.drops[k]);
+            candidates.push_back(c);
+        }
+        if (candidates.empty()) return std::nullopt;
+        _swapped = false;
+        if (_o.player == "random") return candidates[_rng() % candidates.size()].design;
+        // Greedy: the largest group that pops, then the most drops.
+        auto better = [](const Candidate& a, int ka, const Candidate& b, int kb) {
+            const int pa = a.group[ka] >= 3 ? a.group[ka] : 0, pb = b.group[kb] >= 3 ? b.group[kb] : 0;
+            if (pa != pb) return pa > pb;
+            if (a.drops[ka] != b.drops[kb]) return a.drops[ka] > b.drops[kb];
+            return a.group[ka] > b.group[kb];
+        };
+        size_t best[2] = {0, 0};
+        std::vector<size_t> ties{0};
+        for (size_t i = 1; i < candidates.size(); ++i) {
+            if (better(candidates[i], 0, candidates[best[0]], 0))
+                best[0] = i, ties = {i};
+            else if (!better(candidates[best[0]], 0, candidates[i], 0))
+                ties.push_back(i);
+            if (better(candidates[i], 1, candidates[best[1]], 1)) best[1] = i;
+        }
+        // The next bubble pops where the loaded one cannot: swap first (a tap on the shooter).
+        if (colors[1] != BubbleColor::None && candidates[best[1]].group[1] >= 3 &&
+            better(candidates[best[1]], 1, candidates[best[0]], 0) && candidates[best[0]].group[0] < 3) {
+            _swapped = true;
+            return camera->WorldToDesign(match.Shooter()->position().xy());
+        }
+        // Ties are broken by the seed, so seeds play different games.
+        return candidates[ties[_rng() % ties.size()]].design;
+    }
+
+private:
+    // The same-colour group a bubble landing in `target` joins, and what would fall after it pops.
+    static void _evaluate(BubbleCell* target, BubbleColor color, int& group, int& drops) {
+        group = drops = 0;
+        BubbleGrid* grid = MatchLogic::Instance().Grid();
+        if (!grid || color == BubbleColor::None) return;
+        std::set<BubbleCell*> popped{target};
+        std::vector<BubbleCell*> todo{target};
+        while (!todo.empty()) {
+            BubbleCell* c = todo.back();
+            todo.pop_back();
+            c->ForEachNeighbour([&](BubbleCell* n) {
+                Item* item = n ? n->GetItem() : nullptr;
+                if (!item || item->GetColor() != color || popped.count(n)) return;
+                popped.insert(n);
+                todo.push_back(n);
+            });
+        }
+        group = static_cast<int>(popped.size());
+        if (group < 3) return;
+        // What stays: reached from the top row or an anchor through items that do not pop.
+        std::set<BubbleCell*> held;
+        grid->ForEachCell([&](BubbleCell* c) {
+            if (c->GetItem() && !popped.count(c) && (c->Row == 0 || c->IsAnchor()) && held.insert(c).second)
+                todo.push_back(c);
+        });
+        while (!todo.empty()) {
+            BubbleCell* c = todo.back();
+            todo.pop_back();
+            c->ForEachNeighbour([&](BubbleCell* n) {
+                if (n && n->GetItem() && !popped.count(n) && held.insert(n).second) todo.push_back(n);
+            });
+        }
+        grid->ForEachCell([&](BubbleCell* c) {
+            if (c->GetItem() && c->GetItem()->IsConnectable() && !popped.count(c) && !held.count(c)) ++drops;
+        });
+    }
+
+    const Options& _o;
+    std::mt19937 _rng;
+    size_t _next = 0;
+    bool _swapped = false;
+};
+
+// ---- One run (in its own process) ---------------------------------------------------------
+
+class Run {
+public:
+    Run(const Options& o, int level, int seed) : _o(o), _player(o, seed) {
+        _r.level = level;
+        _r.seed = seed;
+    }
+
+    RunResult Play() {
+        namespace fs = std::filesystem;
+        // A fresh player in a store of its own; the player's own store is never touched.
+        const fs::path store = fs::temp_directory_path() / ("simulate-" + std::to_string(getpid()));
+        std::error_code ec;
+        fs::create_directories(store, ec);
+        eng::PrefStore::OpenAt(store / "prefs.db");
+        eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
+        const int listener = eng::Log::AddListener([this](eng::LogLevel level, std::string_view msg, std::string_view) {
+            if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception) return;
+            if (_r.errors++ == 0) _r.firstError = std::string(msg);
+        });
+
+        std::vector<std::string> args = {"simulate", "--headless", "--level=" + std::to_string(_r.level),
+                                         "--seed=" + std::to_string(_r.seed), "--ShowLogType=4",
+                                         "--AnalyticsLogFile="};
+        args.insert(args.end(), _o.gameFlags.begin(), _o.gameFlags.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        eng::Settings::Set("level", std::to_string(_r.level));
+        eng::Settings::Set("seed", std::to_string(_r.seed));
+        BootGame(static_cast<int>(argv.size()), argv.data());
+        // Game logic and views run on; only the software rasterising stops (the boot drew
+        // nothing yet), which would take nearly all of a headless frame.
+        eng::Graphics::Close();
+        _loop();
+
+        eng::Log::RemoveListener(listener);
+        eng::PrefStore::CloseProcessStore();
+        fs::remove_all(store, ec);
+        return _r;
+    }
+
+private:
+    void _loop() {
+        eng::App& app = eng::App::Get();
+        MatchLogic& match = MatchLogic::Instance();
+        int sinceProgress = 0, settle = 0;
+        MatchState last = match.State();
+        for (_r.frames = 0;; ++_r.frames) {
+            _observe();
+            BubbleGrid* grid = match.Grid();
+            const MatchState state = match.State();
+            if (state != last && (state == MatchState::Play || state == MatchState::Run)) sinceProgress = 0;
+            if (state == MatchState::Run) _aimsRefused = 0;
+            last = state;
+            if (state == MatchState::End && _resultShown && grid && grid->GetLockCount() == 0 &&
+                grid->GetFallCount() == 0 && _noAdOrSheet()) {
+                _r.result = match.IsWon() ? "win" : "lose";
+                break;
+            }
+            if (state == MatchState::End && ++settle > _o.turnFrames) {
+                _hang("the level was decided but " + _describeWait());
+                break;
+            }
+            if (++sinceProgress > _o.turnFrames) {
+                _hang("the turn did not end: " + _describeWait());
+                break;
+            }
+            if (_r.frames >= _o.levelFrames) {
+                _hang("the level did not end: " + _describeWait());
+                break;
+            }
+            _act();
+            app.Step(1.0f / 60.0f);
+        }
+        _r.shots = match.Counters.ShotsTaken;
+        _r.movesLeft = match.Moves();
+        _r.score = match.Score();
+        _r.revives = match.ReviveCount();
+        _r.stars = _r.result == "win" ? GameUtil::GetStarsOfRatio(static_cast<float>(match.Score()) /
+                                                                  std::max(1, match.MaxScore()))
+                                      : 0;
+        if (BubbleGrid* grid = match.Grid()) {
+            _r.lockCount = grid->GetLockCount();
+            _r.fallCount = grid->GetFallCount();
+        }
+    }
+
+    void _hang(const std::string& wait) {
+        _r.result = "hang";
+        _r.wait = wait;
+    }
+
+    // Records the screens as they open.
+    void _observe() {
+        UIMgr& ui = UIMgr::Instance();
+        for (const auto& e : UIIdNames()) {
+            if (e.value == UIId::None) continue;
+            const bool open = ui.IsUIOpen(e.value);
+            const bool was = _open.count(e.value) > 0;
+            if (open && !was) {
+                _open.insert(e.value);
+                if (!Contains(kPassiveScreens, e.value)) _r.screens.push_back(e.name);
+                if (Contains(kResultScreens, e.value)) _resultShown = true;
+            } else if (!open && was) {
+                _open.erase(e.value);
+            }
+        }
+        if (AdStandIn* ads = AdStandIn::Instance(); ads && ads->IsShowing() && !_adShown) _r.screens.push_back("AdOverlay");
+        _adShown = AdStandIn::Instance() && AdStandIn::Instance()->IsShowing();
+        if (_sheetOpen() && !_sheetShown) _r.screens.push_back("PurchaseSheet");
+        _sheetShown = _sheetOpen();
+    }
+
+    static bool _sheetOpen() {
+        DeviceStandIn* device = DeviceStandIn::Instance();
+        return device && device->Store().IsSheetOpen();
+    }
+    static bool _noAdOrSheet() { return !(AdStandIn::Instance() && AdStandIn::Instance()->IsShowing()) && !_sheetOpen(); }
+
+    // Screens open that wait for the player (not the HUD or scene views).
+    std::vector<UIId> _waitingScreens() const {
+        std::vector<UIId> out;
+        for (UIId id : _open)
+            if (!Contains(kPassiveScreens, id)) out.push_back(id);
+        return out;
+    }
+
+    void _tap(const char* path) {
+        eng::ui::TapNode(path);
+        _tapCooldown = 12;
+    }
+
+    void _act() {
+        MatchLogic& match = MatchLogic::Instance();
+        if (_pendingRelease) {
+            eng::Input::InjectRelease(*_pendingRelease);
+            _pendingRelease.reset();
+            _playFrames = 0;
+            return;
+        }
+        if (_tapCooldown > 0) {
+            --_tapCooldown;
+            return;
+        }
+        // The stand-ins' ad overlay and purchase sheet cover everything else.
+        if (AdStandIn* ads = AdStandIn::Instance(); ads && ads->IsShowing()) {
+            const bool rewarded = ads->Current() && ads->Current()->unit == AdUnitKind::Rewarded;
+            if (_o.acceptOffers && rewarded && !ads->RewardEarned()) return;
+            _tap(AdOverlayView::kCloseButton);
+            return;
+        }
+        if (_sheetOpen()) {
+            _tap(_o.acceptOffers ? PurchaseSheetView::kBuyButton : PurchaseSheetView::kCancelButton);
+            return;
+        }
+        const bool decided = match.State() == MatchState::End;
+        UIMgr& ui = UIMgr::Instance();
+        for (UIId id : _waitingScreens()) {
+            if (decided && Contains(kResultScreens, id)) continue;
+            UICtrlBase* ctrl = ui.GetCtrl(id);
+            if (!ctrl || ctrl->IsBusy || !ctrl->GetView()) continue;
+            const char* path = _o.acceptOffers ? UIPlaceholderViewBinding::kOk : UIPlaceholderViewBinding::kClose;
+            for (const ScreenAnswer& a : kScreenAnswers)
+                if (a.id == id) path = _o.acceptOffers ? a.accept : a.decline;
+            eng::Node* button = ctrl->GetView()->node()->Find(path);
+            if (button && button->activeInHierarchy()) {
+                eng::ui::TapNode(button);
+                _tapCooldown = 12;
+            }
+            return;  // an unanswered screen is the watchdog's to name
+        }
+        // Fire once the board is idle and the queue stands still for a few frames.
+        BubbleGrid* grid = match.Grid();
+        ShootManager& shooter = ShootManager::Instance();
+        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy()) {
+            _playFrames = 0;
+            return;
+        }
+        if (++_playFrames < 3) return;
+        std::optional<eng::Vec2> aim = _player.ChooseAim();
+        if (!aim) return;
+        eng::Input::InjectPress(*aim);
+        _pendingRelease = aim;
+        ++_aimsRefused;  // until the shot leaves (state Run)
+    }
+
+    std::string _describeWait() const {
+        MatchLogic& match = MatchLogic::Instance();
+        if (AdStandIn* ads = AdStandIn::Instance(); ads && ads->IsShowing()) return "the ad overlay is open";
+        if (_sheetOpen()) return "the purchase sheet is open";
+        for (UIId id : _waitingScreens())
+            if (!(match.State() == MatchState::End && Contains(kResultScreens, id)))
+                return std::string("a screen is open: ") + ToString(id);
+        BubbleGrid* grid = match.Grid();
+        if (!grid) return "no board";
+        if (grid->GetLockCount() > 0) return "lock count " + std::to_string(grid->GetLockCount());
+        if (grid->GetFallCount() > 0) return "fall count " + std::to_string(grid->GetFallCount());
+        if (match.IsPrePropWaiting()) return "the HUD callback PrePropDone";
+        if (match.IsComebackWaiting()) return "the HUD callback ComebackDone";
+        if (match.IsGameAdWaiting()) return "the HUD callback GameAdDone";
+        if (match.IsDrillOverWaiting()) return "the HUD callback DrillOverDone";
+        if (match.State() == MatchState::End) return "no result screen opened";
+        if (ShootManager::Instance().IsQueueBusy()) return "the shooter's queue";
+        if (match.State() == MatchState::Play && _aimsRefused > 0)
+            return "the shooter did not fire (" + std::to_string(_aimsRefused) + " aims refused)";
+        return std::string("match state ") + ToString(match.State());
+    }
+
+    const Options& _o;
+    Player _player;
+    RunResult _r;
+    std::set<UIId> _open;
+    bool _resultShown = false, _adShown = false, _sheetShown = false;
+    int _tapCooldown = 0, _playFrames = 0, _aimsRefused = 0;
+    std::optional<eng::Vec2> _pendingRelease;
+};
+
+// ---- The parent: runs in child processes, lines in order ----------------------------------
+
+struct Job {
+    int level = 0, seed = 0;
+    pid_t pid = -1;
+    int fd = -1;
+    std::string line;
+};
+
+std::string Collect(Job& job, const Options& o) {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(job.fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(job.fd);
+    int status = 0;
+    waitpid(job.pid, &status, 0);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (!out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
+    RunResult r;
+    r.level = job.level;
+    r.seed = job.seed;
+    r.result = "crash";
+    r.wait = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                 : "exit code " + std::to_string(WEXITSTATUS(status));
+    return ToJson(r, o.player);
+}
+
+void Start(Job& job, const Options& o) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("simulate: pipe");
+        std::exit(1);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Run run(o, job.level, job.seed);
+        const std::string line = ToJson(run.Play(), o.player) + "\n";
+        size_t done = 0;
+        while (done < line.size()) {
+            ssize_t n = write(fds[1], line.data() + done, line.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        // Leave without the game's teardown: the line is out, the store already removed.
+        _exit(0);
+    }
+    close(fds[1]);
+    job.pid = pid;
+    job.fd = fds[0];
+}
+
+bool ParseRange(const std::string& text, int& first, int& last) {
+    if (std::sscanf(text.c_str(), "%d-%d", &first, &last) == 2) return first > 0 && last >= first;
+    if (std::sscanf(text.c_str(), "%d", &first) == 1) {
+        last = first;
+        return first > 0;
+    }
+    return false;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
+                 "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
+                 "[--check] [--table FILE] [--turn-frames F] [--level-frames F]\n");
+    return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    int seed = 1, runs = 1;
+    std::string seeds;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], value;
+        if (a.rfind("--", 0) != 0) return false;
+        a = a.substr(2);
+        const size_t eq = a.find('=');
+        const bool hasValue = eq != std::string::npos;
+        if (hasValue) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+        }
+        auto take = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        if (a == "level") {
+            if (!take() || !ParseRange(value, o.firstLevel, o.lastLevel)) return false;
+        } else if (a == "seed") {
+            if (!take()) return false;
+            seed = std::atoi(value.c_str());
+        } else if (a == "runs") {
+            if (!take() || (runs = std::atoi(value.c_str())) < 1) return false;
+        } else if (a == "seeds") {
+            if (!take()) return false;
+            seeds = value;
+        } else if (a == "player") {
+            if (!take() || (value != "fixed" && value != "random" && value != "greedy")) return false;
+            o.player = value;
+        } else if (a == "accept-offers") {
+            o.acceptOffers = true;
+        } else if (a == "decline-offers") {
+            o.acceptOffers = false;
+        } else if (a == "aims") {
+            if (!take()) return false;
+            size_t at = 0;
+            while (at < value.size()) {
+                size_t end = value.find(';', at);
+                if (end == std::string::npos) end = value.size();
+                float x, y;
+                if (std::sscanf(value.substr(at, end - at).c_str(), "%f,%f", &x, &y) != 2) return false;
+                o.aims.push_back({x, y});
+                at = end + 1;
+            }
+        } else if (a == "jobs") {
+            if (!take() || (o.jobs = std::atoi(value.c_str())) < 1) return false;
+        } else if (a == "check") {
+            o.check = true;
+        } else if (a == "table") {
+            if (!take()) return false;
+            o.table = value;
+        } else if (a == "turn-frames") {
+            if (!take() || (o.turnFrames = std::atoi(value.c_str())) < 1) return false;
+        } else if (a == "level-frames") {
+            if (!take() || (o.levelFrames = std::atoi(value.c_str())) < 1) return false;
+        } else if (hasValue) {
+            o.gameFlags.push_back("--" + a + "=" + value);  // a game setting
+        } else {
+            return false;
+        }
+    }
+    if (!seeds.empty()) {
+        o.seeds.clear();
+        for (size_t at = 0; at <= seeds.size();) {
+            size_t end = seeds.find(',', at);
+            if (end == std::string::npos) end = seeds.size();
+            o.seeds.push_back(std::atoi(seeds.substr(at, end - at).c_str()));
+            at = end + 1;
+        }
+    } else {
+        o.seeds.clear();
+        for (int k = 0; k < runs; ++k) o.seeds.push_back(seed + k);
+    }
+    // The fixed player's default list: a fan across the upper screen.
+    if (o.player == "fixed" && o.aims.empty())
+        for (float x : {120.f, 600.f, 240.f, 480.f, 360.f, 60.f, 660.f}) o.aims.push_back({x, 900.f});
+    return true;
+}
+
+// The difficulty table: win rate and averages per level.
+bool WriteTable(const std::string& file, const Options& o, const std::vector<std::string>& lines) {
+    std::ofstream out(file);
+    if (!out) return false;
+    out << "# Level difficulty\n\nWritten by `build/simulate --level " << o.firstLevel << "-" << o.lastLevel
+        << " --runs " << o.seeds.size() << " --player " << o.player << " --table FILE` ("
+        << (o.acceptOffers ? "offers accepted" : "offers declined") << ").\n\n"
+        << "| Level | Runs | Won | Win rate | Shots | Moves left | Stars | Revives |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+        int runs = 0, won = 0;
+        double shots = 0, moves = 0, stars = 0, revives = 0;
+        for (const std::string& l : lines) {
+            if (std::atoi(Field(l, "level").c_str()) != level) continue;
+            ++runs;
+            if (Field(l, "result") == "win") ++won;
+            shots += std::atof(Field(l, "shots").c_str());
+            moves += std::atof(Field(l, "moves_left").c_str());
+            stars += std::atof(Field(l, "stars").c_str());
+            revives += std::atof(Field(l, "revives").c_str());
+        }
+        if (runs == 0) continue;
+        char row[256];
+        std::snprintf(row, sizeof row, "| %d | %d | %d | %.0f%% | %.1f | %.1f | %.2f | %.2f |\n", level, runs, won,
+                      100.0 * won / runs, shots / runs, moves / runs, stars / runs, revives / runs);
+        out << row;
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) return Usage();
+
+    std::vector<Job> jobs;
+    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+        for (int seed : o.seeds) {
+            Job job;
+            job.level = level;
+            job.seed = seed;
+            jobs.push_back(job);
+        }
+    std::vector<std::string> lines(jobs.size());
+    size_t started = 0, printed = 0;
+    std::vector<size_t> running;
+    while (printed < jobs.size()) {
+        while (running.size() < static_cast<size_t>(o.jobs) && started < jobs.size()) {
+            Start(jobs[started], o);
+            running.push_back(started++);
+        }
+        // Lines come out in run order: collect the oldest running job first.
+        const size_t next = running.front();
+        running.erase(running.begin());
+        lines[next] = Collect(jobs[next], o);
+        std::printf("%s\n", lines[next].c_str());
+        std::fflush(stdout);
+        ++printed;
+    }
+
+    if (!o.table.empty() && !WriteTable(o.table, o, lines)) {
+        std::fprintf(stderr, "simulate: cannot write %s\n", o.table.c_str());
+        return 1;
+    }
+    if (!o.check) return 0;
+    int failures = 0;
+    std::map<int, bool> won;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const std::string& l = lines[i];
+        const std::string result = Field(l, "result");
+        if (result == "win") won[jobs[i].level] = true;
+        std::string why;
+        if (result != "win" && result != "lose") why = "no result (" + result + " " + Field(l, "wait") + ")";
+        else if (Field(l, "errors") != "0") why = "error lines, the first: " + Field(l, "first_error");
+        else if (Field(l, "lock_count") != "0" || Field(l, "fall_count") != "0") why = "lock or fall count left over";
+        if (!why.empty()) {
+            std::fprintf(stderr, "simulate: level %d seed %d: %s\n", jobs[i].level, jobs[i].seed, why.c_str());
+            ++failures;
+        }
+    }
+    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+        if (!won[level]) {
+            std::fprintf(stderr, "simulate: level %d was won on none of its seeds\n", level);
+            ++failures;
+        }
+    if (o.firstLevel == 1 && !jobs.empty() && Field(lines[0], "result") != "win") {
+        std::fprintf(stderr, "simulate: level 1 was not won on its first seed\n");
+        ++failures;
+    }
+    return failures ? 1 : 0;
+}
