@@ -29,10 +29,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "match/ShootColorAdvisor.h"
 #include "match/ShootManager.h"
+#include "ui/UIMgr.h"
 
 extern char** environ;
 
@@ -131,7 +133,7 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     MatchLogic& match = MatchLogic::Instance();
     ShootManager& shooter = ShootManager::Instance();
     const PrefabName bursts[] = {PrefabName::KTV_EFFECT_RAY_RED, PrefabName::KTV_EFFECT_RAY_BLUE};
-    int frame = 0, shots = 0;
+    int frame = 0, shots = 0, flying = 0, restarts = 0;
     bool release = false;
     eng::Vec2 aim{};
     for (auto _ : state) {
@@ -147,39 +149,56 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
                 eng::Input::InjectPress(aim);
                 release = true;
             }
-        } else if (match.State() == MatchState::End) {
+        } else if ((match.State() == MatchState::End || match.Moves() == 0) && grid && grid->GetLockCount() == 0 &&
+                   grid->GetFallCount() == 0) {
+            // Out of moves (the revive offer up) or decided: the level starts over.
             state.PauseTiming();
-            eng::App::Get().StepFrames(300);
+            UIMgr& ui = UIMgr::Instance();
+            for (const auto& e : UIIdNames())
+                if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
             match.RestartMatch({});
             PlayWithoutStartSequence();
             app.StepFrames(120);
+            ++restarts;
             state.ResumeTiming();
         }
-        if (grid && ++frame % 6 == 0)
-            if (BubbleCell* cell = grid->GetRandomBubbleCell())
+        ++frame;
+        if (BubbleGrid* board = match.Grid(); board && frame % 6 == 0)  // (a restart made a new board)
+            if (BubbleCell* cell = board->GetRandomBubbleCell())
                 ParticleMgr::Instance().PlayAtCell(cell, bursts[frame / 6 % 2], 1);
         app.Step(1.0f / 60.0f);
+        if (match.State() != MatchState::Play) ++flying;
     }
     state.counters["shots"] = shots;
+    state.counters["restarts"] = restarts;
+    // The share of frames with a shot in flight or resolving.
+    state.counters["run_share"] = frame ? static_cast<double>(flying) / frame : 0;
 }
 BENCHMARK(BM_BusyLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One choice of the next-colour advisor on a level's board (it spans two frames).
+// One choice of the next-colour advisor on a level's board, in its random mode (the easy one
+// passes over the colours already queued): the survey, the groups and drops, two frames.
 static void BM_AdvisorChoice(benchmark::State& state) {
     BootedLevel booted(25);
     eng::App& app = eng::App::Get();
     MatchLogic& match = MatchLogic::Instance();
+    // The anchor the turn's end leaves (no turn has ended yet).
+    BoardCamera::Instance().UpdateShooterAnchor();
     const ShootWeightConfig* config = match.GetDefaultShootWeightConfig();
     ShootWeightConfig weights = config ? *config : ShootWeightConfig{};
     std::vector<ItemType> allowed;
     if (BubbleGrid* grid = match.Grid()) grid->CollectBoardColors(&allowed);
-    ItemType answer = ItemType::None;
+    int answered = 0, choices = 0;
     for (auto _ : state) {
-        RoutineTask::Get()->Run(ShootColorAdvisor::Instance().ChooseNextColor(ShootColorMode::Easy, weights, allowed, 1, &answer));
+        ItemType answer = ItemType::None;
+        RoutineTask::Get()->Run(ShootColorAdvisor::Instance().ChooseNextColor(ShootColorMode::Random, weights, allowed, 1, &answer));
         app.Step(1.0f / 60.0f);
         app.Step(1.0f / 60.0f);
+        ++choices;
+        if (answer != ItemType::None) ++answered;
     }
-    benchmark::DoNotOptimize(answer);
+    // The share of choices that named a colour (the rest fall back to the weights).
+    state.counters["answered"] = choices ? static_cast<double>(answered) / choices : 0;
 }
 BENCHMARK(BM_AdvisorChoice)->Unit(benchmark::kMicrosecond);
 

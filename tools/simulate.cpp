@@ -4,7 +4,7 @@
 //
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
-//                  [--check] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
+//                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
 // random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
@@ -12,11 +12,12 @@
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
 // and every level was won on at least one seed (level 1 on the first). Other --key=value flags
-// go to the game's settings.
+// go to the game's settings. --timing writes each run's frame time to stderr.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +60,8 @@ namespace {
 // ---- Which button answers which screen ----------------------------------------------------
 // One row per screen the player answers with a button of its own (paths under the screen's
 // root); accept is pressed with --accept-offers, decline otherwise. A placeholder popup not
-// listed here is answered with its close button (or OK when accepting).
+// listed here is answered with its close button (or OK when accepting), any other screen with
+// the first node named "close_btn" under its root.
 struct ScreenAnswer {
     UIId id;
     const char* accept;
@@ -94,6 +96,7 @@ struct Options {
     std::vector<eng::Vec2> aims;  // design points of the fixed player
     int jobs = 1;
     bool check = false;
+    bool timing = false;  // frame times on stderr (kept out of the lines, which must replay)
     std::string table;
     int turnFrames = 3600;    // one minute of game time per turn
     int levelFrames = 90000;  // 25 minutes per level
@@ -310,7 +313,14 @@ public:
         // Game logic and views run on; only the software rasterising stops (the boot drew
         // nothing yet), which would take nearly all of a headless frame.
         eng::Graphics::Close();
+        const auto start = std::chrono::steady_clock::now();
         _loop();
+        if (_o.timing) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double perFrame = _r.frames ? s * 1e6 / _r.frames : 0;
+            std::fprintf(stderr, "simulate: level %d seed %d: %d frames in %.0f ms, %.1f us a frame, %.0f times real time\n",
+                         _r.level, _r.seed, _r.frames, s * 1000, perFrame, perFrame > 0 ? 1e6 / 60 / perFrame : 0.0);
+        }
 
         eng::Log::RemoveListener(listener);
         eng::PrefStore::CloseProcessStore();
@@ -442,6 +452,8 @@ private:
             for (const ScreenAnswer& a : kScreenAnswers)
                 if (a.id == id) path = _o.acceptOffers ? a.accept : a.decline;
             eng::Node* button = ctrl->GetView()->node()->Find(path);
+            // A screen built since this table was written: its close button, wherever it sits.
+            if (!button || !button->activeInHierarchy()) button = ctrl->GetView()->node()->FindDeep("close_btn");
             if (button && button->activeInHierarchy()) {
                 eng::ui::TapNode(button);
                 _tapCooldown = 12;
@@ -563,7 +575,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
-                 "[--check] [--table FILE] [--turn-frames F] [--level-frames F]\n");
+                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F]\n");
     return 2;
 }
 
@@ -618,6 +630,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!take() || (o.jobs = std::atoi(value.c_str())) < 1) return false;
         } else if (a == "check") {
             o.check = true;
+        } else if (a == "timing") {
+            o.timing = true;
         } else if (a == "table") {
             if (!take()) return false;
             o.table = value;
