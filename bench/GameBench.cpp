@@ -1,6 +1,6 @@
 // The whole game headless: a busy level's frame, the next-colour advisor's choice, the floating
-// drop, the process start to the first rendered frame and the peak memory of a level in play.
-// The last two run the game's own executables (build/bubblegame, build/simulate) beside this one.
+// search and drop, the process start to the first rendered frame and the peak memory of a level
+// in play. The last two run the game's own executables (build/bubblegame, build/simulate) beside this one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -201,6 +201,43 @@ static void BM_AdvisorChoice(benchmark::State& state) {
     state.counters["answered"] = choices ? static_cast<double>(answered) / choices : 0;
 }
 BENCHMARK(BM_AdvisorChoice)->Unit(benchmark::kMicrosecond);
+
+// The floating search and drop of the turn's end after a neck is cut: level 25's pyramid hangs
+// from the top rows by one bubble in row 2; with it gone, the search marks everything below it
+// and starts every fall. The falls play out (untimed) before the level starts over.
+static void BM_FloatingDrop(benchmark::State& state) {
+    BootedLevel booted(25);
+    eng::App& app = eng::App::Get();
+    MatchLogic& match = MatchLogic::Instance();
+    long dropped = 0;
+    int drops = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BubbleGrid* grid = match.Grid();
+        for (int i = 0; i < 600 && grid && (grid->GetFallCount() > 0 || grid->GetLockCount() > 0); ++i) app.Step(1.0f / 60.0f);
+        match.RestartMatch({});
+        PlayWithoutStartSequence();
+        app.Step(1.0f / 60.0f);
+        grid = match.Grid();
+        BubbleCell* neck = nullptr;
+        if (grid)
+            for (int c = 0; c < 11 && !neck; ++c)
+                if (BubbleCell* cell = grid->GetCell(c, 2); cell && cell->GetItem()) neck = cell;
+        if (!neck) {
+            state.SkipWithError("level 25 has no neck in row 2");
+            break;
+        }
+        neck->GetItem()->Eliminate(false, true);
+        state.ResumeTiming();
+        match.DropFloatingGroups(true);
+        state.PauseTiming();
+        dropped += match.DropCount();
+        ++drops;
+        state.ResumeTiming();
+    }
+    state.counters["fallen"] = drops ? static_cast<double>(dropped) / drops : 0;
+}
+BENCHMARK(BM_FloatingDrop)->Unit(benchmark::kMicrosecond);
 
 // Process start to the first rendered frame: build/bubblegame headless, one frame drawn, exit.
 // Target: under 300 ms.
