@@ -483,7 +483,7 @@ private:
             if (!(match.State() == MatchState::End && Contains(kResultScreens, id)))
                 return std::string("a screen is open: ") + ToString(id);
         BubbleGrid* grid = match.Grid();
-        if (!grid) return "no board";
+        if (!grid) return "no board (the level has not opened)";
         if (grid->GetLockCount() > 0) return "lock count " + std::to_string(grid->GetLockCount());
         if (grid->GetFallCount() > 0) return "fall count " + std::to_string(grid->GetFallCount());
         if (match.IsPrePropWaiting()) return "the HUD callback PrePropDone";
