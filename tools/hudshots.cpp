@@ -29,7 +29,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -50,15 +49,7 @@ bool OpenLevel(int level, const std::vector<PreGameProp>& boosters) {
     MatchLogic& match = MatchLogic::Instance();
     if (!match.CreateMatchOfLevel(level, level, boosters)) return false;
     PlayWithoutStartSequence();
-    if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
-        eng::Node* bg = eng::Node::Create("Background", cam);
-        auto* r = bg->AddComponent<eng::SpriteRenderer>();
-        r->sprite = eng::Art::GetSprite("ktv_game_bg");
-        r->SetSortingLayer("Default");
-        r->sortingOrder = -100;
-        if (eng::Camera* c = SceneRoots::Instance().GetCamera(); c && r->sprite)
-            bg->setLocalScale(c->orthographicSize * 2.2f / r->sprite->size().y);
-    }
+    PictureTool::BoardBackground(2.2f);
     return true;
 }
 
