@@ -562,6 +562,18 @@ void Start(Job& job, const Options& o) {
     job.fd = fds[0];
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(separator, at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
 bool ParseRange(const std::string& text, int& first, int& last) {
     if (std::sscanf(text.c_str(), "%d-%d", &first, &last) == 2) return first > 0 && last >= first;
     if (std::sscanf(text.c_str(), "%d", &first) == 1) {
@@ -617,14 +629,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.acceptOffers = false;
         } else if (a == "aims") {
             if (!take()) return false;
-            size_t at = 0;
-            while (at < value.size()) {
-                size_t end = value.find(';', at);
-                if (end == std::string::npos) end = value.size();
+            for (const std::string& point : Split(value, ';')) {
                 float x, y;
-                if (std::sscanf(value.substr(at, end - at).c_str(), "%f,%f", &x, &y) != 2) return false;
+                if (std::sscanf(point.c_str(), "%f,%f", &x, &y) != 2) return false;
                 o.aims.push_back({x, y});
-                at = end + 1;
             }
         } else if (a == "jobs") {
             if (!take() || (o.jobs = std::atoi(value.c_str())) < 1) return false;
@@ -647,12 +655,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!seeds.empty()) {
         o.seeds.clear();
-        for (size_t at = 0; at <= seeds.size();) {
-            size_t end = seeds.find(',', at);
-            if (end == std::string::npos) end = seeds.size();
-            o.seeds.push_back(std::atoi(seeds.substr(at, end - at).c_str()));
-            at = end + 1;
-        }
+        for (const std::string& seed : Split(seeds, ',')) o.seeds.push_back(std::atoi(seed.c_str()));
     } else {
         o.seeds.clear();
         for (int k = 0; k < runs; ++k) o.seeds.push_back(seed + k);
