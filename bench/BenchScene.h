@@ -1,14 +1,41 @@
 #pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/core/PrefStore.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
 
 namespace benchscene {
+// The benchmarks' preference store: one temporary file for the process, removed at its exit, so
+// that no benchmark writes into the player's own store.
+inline void UseBenchStore() {
+    struct Store {
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("benchmarks-" + std::to_string(getpid()));
+        Store() {
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+        }
+        ~Store() {
+            // The store itself may already be gone at exit; an open file can be removed.
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static Store store;
+    eng::PrefStore::OpenAt(store.dir / "prefs.db");
+}
+
 // A fresh "Game" scene with the boot object and the board's roots, as a level runs in.
 inline void FreshGameScene() {
+    UseBenchStore();
     eng::App::Get().Reset();
     eng::SceneManager::ResetAll("Game");
     eng::RunResetHooks();

@@ -87,14 +87,12 @@ ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome
     return r;
 }
 
-// The real game booted in this process on a level, in play with its HUD, in a store of its own.
+// The real game booted in this process on a level, in play with its HUD, in the benchmarks' store.
 class BootedLevel {
 public:
     // draw: the offscreen software renderer stays open and rasterises every frame.
-    explicit BootedLevel(int level, bool draw = false) : _store(fs::temp_directory_path() / ("gamebench-" + std::to_string(getpid()))) {
-        std::error_code ec;
-        fs::create_directories(_store, ec);
-        eng::PrefStore::OpenAt(_store / "prefs.db");
+    explicit BootedLevel(int level, bool draw = false) {
+        benchscene::UseBenchStore();
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
         std::vector<std::string> args = {"bench", "--headless", "--level=" + std::to_string(level), "--seed=1",
                                          "--AnalyticsLogFile="};
@@ -111,14 +109,8 @@ public:
         eng::RunResetHooks();
         eng::Graphics::Close();
         eng::App::Get().Reset();
-        eng::PrefStore::CloseProcessStore();
         eng::DeviceClock::ClearFake();
-        std::error_code ec;
-        fs::remove_all(_store, ec);
     }
-
-private:
-    fs::path _store;
 };
 
 }  // namespace

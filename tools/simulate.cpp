@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -314,12 +315,19 @@ public:
         // nothing yet), which would take nearly all of a headless frame.
         eng::Graphics::Close();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         _loop();
         if (_o.timing) {
+            // Wall time, and the CPU time of this process (on a loaded machine it waits for a core).
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
             const double perFrame = _r.frames ? s * 1e6 / _r.frames : 0;
-            std::fprintf(stderr, "simulate: level %d seed %d: %d frames in %.0f ms, %.1f us a frame, %.0f times real time\n",
-                         _r.level, _r.seed, _r.frames, s * 1000, perFrame, perFrame > 0 ? 1e6 / 60 / perFrame : 0.0);
+            const double cpuPerFrame = _r.frames ? cpu * 1e6 / _r.frames : 0;
+            std::fprintf(stderr,
+                         "simulate: level %d seed %d: %d frames in %.0f ms, %.1f us a frame, %.0f times real time; "
+                         "cpu %.1f us a frame\n",
+                         _r.level, _r.seed, _r.frames, s * 1000, perFrame, perFrame > 0 ? 1e6 / 60 / perFrame : 0.0,
+                         cpuPerFrame);
         }
 
         eng::Log::RemoveListener(listener);
