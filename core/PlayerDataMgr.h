@@ -291,6 +291,8 @@ public:
     // ===== In-memory launch state (set by the start-up sequence) ===================
     int ShownStarCollect = 0;
     int ShownLevel = 0;
+    // The victory screen granted a level chest; the home screen then offers the rate prompt.
+    bool RateAfterChest = false;
     int PendingComebackDays = 0;
     int AbTestType = 0;
     eng::DateTime PrevLoginTime;
