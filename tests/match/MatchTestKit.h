@@ -14,6 +14,7 @@
 #include "tests/board/BoardTestKit.h"
 #include "ui/UIMgr.h"
 #include "ui/UIPlaceholders.h"
+#include "ui/UIVictoryView.h"
 #include "ui/UIViewRoot.h"
 
 namespace matchtest {
@@ -92,6 +93,14 @@ protected:
         for (int i = 0; i < 120 && ui.GetCtrl(id) && ui.GetCtrl(id)->IsBusy; ++i) testenv::Step(1);
         ui.CloseImmediately(id);
         testenv::Step(1);
+    }
+
+    // The victory popup once the victory sequence has opened it (ten seconds at most).
+    static UIVictoryView* WaitVictory() {
+        UIMgr& ui = UIMgr::Instance();
+        for (int i = 0; i < 600 && !ui.IsUIOpen(UIId::Victory); ++i) testenv::Step(1);
+        EXPECT_TRUE(ui.IsUIOpen(UIId::Victory)) << "watchdog: the victory popup never opened";
+        return ui.IsUIOpen(UIId::Victory) ? dynamic_cast<UIVictoryView*>(ui.GetCtrl(UIId::Victory)->GetView()) : nullptr;
     }
 
     // The open arguments a placeholder screen got, or none when it is not open.

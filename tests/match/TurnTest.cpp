@@ -276,15 +276,12 @@ TEST_F(TurnTest, ClearingTheGoalWinsAndTheVictoryScreenOpensOnASettledBoard) {
     EXPECT_TRUE(match.IsWon());
     EXPECT_EQ(match.TargetLeft(), 0);
     EXPECT_EQ(match.Counters.MovesLeftAtWin, match.Moves());
-    testenv::Step(60);
-    const UIArgs* args = OpenArgs(UIId::Victory);
-    ASSERT_NE(args, nullptr);
-    EXPECT_EQ(EventArg<LevelDifficulty>(*args, 0), LevelDifficulty::Normal);
-    EXPECT_EQ(EventArg<int>(*args, 1), match.Level());
-    EXPECT_EQ(EventArg<int>(*args, 2), 3);  // the score beat MaxScore
-    EXPECT_EQ(EventArg<int>(*args, 3), match.Score());
-    EXPECT_FALSE(EventArg<bool>(*args, 4));
-    EXPECT_FALSE(EventArg<bool>(*args, 5));
+    UIVictoryView* victory = WaitVictory();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->Level(), match.Level());
+    EXPECT_EQ(victory->StarsEarned(), 3);  // the score beat MaxScore
+    EXPECT_EQ(victory->ShownScore(), match.Score());
+    EXPECT_FALSE(victory->IsGoldLevel());
 }
 
 TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
@@ -305,11 +302,10 @@ TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
     Turn(ItemType::BubblePurple, 1, 1);
     EXPECT_EQ(match.State(), MatchState::End);
     EXPECT_TRUE(match.IsWon());
-    testenv::Step(60);
-    const UIArgs* args = OpenArgs(UIId::Victory);
-    ASSERT_NE(args, nullptr);
-    EXPECT_EQ(EventArg<int>(*args, 3), match.TargetLeft());  // the gold collected
-    EXPECT_TRUE(EventArg<bool>(*args, 5));
+    UIVictoryView* victory = WaitVictory();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->ShownScore(), match.TargetLeft());  // the gold collected
+    EXPECT_TRUE(victory->IsGoldLevel());
     EXPECT_EQ(match.GetResult(), 1);
     CloseScreen(UIId::Victory);
 
