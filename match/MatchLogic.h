@@ -275,6 +275,20 @@ public:
     void SkipStartSequence();
     eng::Routine _turnEndRoutine();
     eng::Routine _victoryRoutine();
+    // The three wins: a drill's (stop button, the character's show, GameVictory), a gold level's
+    // (moves into gold, Victory with the gold) and every other (board drop, moves bonus, stars
+    // and records, GetBankCoin after a first star on a level past 14, Victory).
+    eng::Routine _drillVictoryRoutine();
+    eng::Routine _goldVictoryRoutine();
+    eng::Routine _levelVictoryRoutine();
+    // Every move left is thrown from the shooter as a bubble worth kBonusScore, the first frame
+    // one and each later frame two; a skip tap converts the rest at once.
+    eng::Routine _movesBonusRoutine();
+    // Every move left flies to the goal as one gold (the HUD counts them as they land).
+    eng::Routine _goldMovesRoutine();
+    // Waits while the HUD still plays star gains (at once without a HUD).
+    eng::Routine _waitStarAnim();
+    static constexpr int kBonusScore = 500;
     // Steps of the level start that hand a grant to the HUD: each sets its wait flag, sends its
     // event and waits, with no time limit, for the HUD's done call. Comeback bubbles only while
     // some are stored; the video booster only when one was granted (not Coin).
@@ -308,6 +322,11 @@ private:
     void _closeGuideOk();
     // The properties of "enter_dungeon" (the start sequence).
     TAProperties _enterPayload() const;
+    // The properties of "dungeon_completed": the level's result and the stars.
+    TAProperties _completedPayload(int stars) const;
+    TAProperties _resultPayload() const;
+    struct BonusThrows;
+    void _throwBonusBubble(const std::shared_ptr<BonusThrows>& throws);
     static TAProperties _failPayload();
     static TAProperties _playDataPayload();
 

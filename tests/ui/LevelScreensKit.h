@@ -91,6 +91,8 @@ protected:
     // Closes a screen once its open animation has ended (the manager refuses a busy screen).
     void CloseSettled(UIId id, bool immediate = false) {
         UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
+        // A "win" interstitial over the screen holds the game's clock until it is closed.
+        if (ads->IsShowing()) ads->Close();
         WaitFor("a screen's open animation", [&] { return !ctrl->IsBusy; }, 2);
         if (immediate) UIMgr::Instance().CloseImmediately(id);
         else UIMgr::Instance().Close(id);

@@ -1,0 +1,193 @@
+// The victory sequence: the moves bonus over its frames, the skip, the stars from the score and
+// their records, the bank offer, the gold and drill wins. Runs the real match with the HUD open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/BubbleGrid.h"
+#include "board/ItemPool.h"
+#include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
+#include "core/ZEventSystem.h"
+#include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+#include "tests/ui/LevelScreensKit.h"
+#include "ui/UIMgr.h"
+#include "ui/UIVictoryView.h"
+
+namespace {
+
+class VictorySequenceTest : public levelscreens::LevelScreensTest {
+protected:
+    void SetUp() override {
+        LevelScreensTest::SetUp();
+        for (EventType e : {EventType::OnStartPlayMoves, EventType::OnStopPlayMoves, EventType::OnShowStopDrillHint,
+                            EventType::OnDrillGameOver, EventType::PlayGoldMoves})
+            ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs&) { events.push_back(e); }));
+    }
+    void TearDown() override {
+        for (EventType e : {EventType::OnStartPlayMoves, EventType::OnStopPlayMoves, EventType::OnShowStopDrillHint,
+                            EventType::OnDrillGameOver, EventType::PlayGoldMoves})
+            ZEventSystem::Unregist(e, this);
+    }
+    int Count(EventType e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    // A level in play, laid out as the start sequence leaves it.
+    MatchLogic& Start(int id, const LevelData& level, int realLevel = 0) {
+        MatchLogic& m = Play(id, level, realLevel);
+        m.SetState(MatchState::Start);
+        PlayWithoutStartSequence();
+        return m;
+    }
+    UIVictoryView* Victory() {
+        return IsOpen(UIId::Victory) ? dynamic_cast<UIVictoryView*>(UIMgr::Instance().GetCtrl(UIId::Victory)->GetView())
+                                     : nullptr;
+    }
+    // The progress reports of SetLevelStars so far.
+    size_t ProgressReports() const {
+        size_t n = 0;
+        for (const auto& l : analytics->Lines())
+            if (l["type"] == "user_set" && l["properties"].contains("current_dungeon")) ++n;
+        return n;
+    }
+    std::vector<EventType> events;
+};
+
+}  // namespace
+
+TEST_F(VictorySequenceTest, TenMovesAreThrownOverSixFramesAndScoreWhenTheyLand) {
+    MatchLogic& m = Start(1, SmallLevel());
+    m.SetMoves(10);
+    const int score = m.Score();
+    RoutineTask::Get()->Run(m._movesBonusRoutine());
+    EXPECT_EQ(Count(EventType::OnStartPlayMoves), 1);
+    std::vector<int> moves{m.Moves()};
+    for (int f = 0; f < 5; ++f) {
+        testenv::Step(1);
+        moves.push_back(m.Moves());
+    }
+    // 1, 2, 2, 2, 2, 1 bubbles a frame; the moves shown drop by one per throw.
+    EXPECT_EQ(moves, (std::vector<int>{9, 7, 5, 3, 1, 0}));
+    EXPECT_LT(m.Score(), score + 10 * MatchLogic::kBonusScore);
+    ASSERT_TRUE(WaitFor("the moves bonus", [&] { return Count(EventType::OnStopPlayMoves) == 1; }, 5));
+    EXPECT_EQ(m.Score(), score + 10 * MatchLogic::kBonusScore);
+}
+
+TEST_F(VictorySequenceTest, NoMovesLeftThrowsNothingAndEndsAfterAShortPause) {
+    MatchLogic& m = Start(1, SmallLevel());
+    m.SetMoves(0);
+    const int score = m.Score();
+    RoutineTask::Get()->Run(m._movesBonusRoutine());
+    EXPECT_EQ(Count(EventType::OnStartPlayMoves), 1);
+    const int frames = FramesUntil("the empty moves bonus", [&] { return Count(EventType::OnStopPlayMoves) == 1; }, 2);
+    EXPECT_NEAR(frames / 60.0f, 0.35f, 0.05f);
+    EXPECT_EQ(m.Score(), score);
+}
+
+TEST_F(VictorySequenceTest, ASkipConvertsTheRestAtOnceWhileThrownBubblesStillLand) {
+    MatchLogic& m = Start(1, SmallLevel());
+    m.SetMoves(10);
+    const int score = m.Score();
+    RoutineTask::Get()->Run(m._movesBonusRoutine());
+    testenv::Step(1);  // three thrown
+    ASSERT_EQ(m.Moves(), 7);
+    m.SkipMovesBonus();
+    testenv::Step(1);
+    EXPECT_EQ(m.Moves(), 0);
+    EXPECT_EQ(m.Score(), score + 7 * MatchLogic::kBonusScore);
+    ASSERT_TRUE(WaitFor("the moves bonus", [&] { return Count(EventType::OnStopPlayMoves) == 1; }, 5));
+    EXPECT_EQ(m.Score(), score + 10 * MatchLogic::kBonusScore);
+}
+
+TEST_F(VictorySequenceTest, StarsComeFromTheScoreAndAreStoredOnce) {
+    const struct {
+        int maxScore, score, stars;
+    } cases[] = {{1000, 319, 0}, {1000, 320, 1}, {1000, 709, 1}, {1000, 710, 2},
+                 {1000, 989, 2}, {1000, 1000, 3}, {0, 1, 3},  {0, 0, 0}};
+    int level = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << "/" << c.maxScore);
+        MatchLogic::Instance().ClearMatch(false);
+        // No bubbles: the board's drop adds no score of its own.
+        LevelData empty = boardtest::EmptyLevel(9, 8, false);
+        empty.MaxScore = c.maxScore;
+        MatchLogic& m = Start(level, empty);
+        m.SetMoves(0);  // no bonus on top
+        m.SetScore(c.score);
+        const size_t completed = analytics->Events("dungeon_completed").size();
+        const size_t current = ProgressReports();
+        m.Win();
+        ASSERT_TRUE(WaitFor("the victory popup", [&] { return Victory() != nullptr; }, 10));
+        EXPECT_EQ(Victory()->StarsEarned(), c.stars);
+        EXPECT_EQ(PlayerDataMgr::Instance().GetLevelStars(level), c.stars);
+        auto done = analytics->Events("dungeon_completed");
+        ASSERT_EQ(done.size(), completed + 1);
+        EXPECT_EQ(done.back()["properties"]["star_num"], c.stars);
+        EXPECT_EQ(ProgressReports(), current + 1);
+        CloseSettled(UIId::Victory, true);
+        ++level;
+    }
+}
+
+TEST_F(VictorySequenceTest, AFirstStarPastLevelFourteenOffersTheBankBeforeTheVictoryPopup) {
+    const struct {
+        int storedBefore;
+        bool offered;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedBefore);
+        MatchLogic::Instance().ClearMatch(false);
+        PlayerDataMgr::Instance().SetLevelStars(15, c.storedBefore);
+        MatchLogic& m = Start(15, SmallLevel(20, 1000));
+        m.SetMoves(0);
+        m.SetScore(800);
+        m.Win();
+        if (c.offered) {
+            ASSERT_TRUE(WaitFor("the bank offer", [&] { return IsOpen(UIId::GetBankCoin); }, 10));
+            testenv::Step(30);
+            EXPECT_FALSE(IsOpen(UIId::Victory));
+            CloseSettled(UIId::GetBankCoin);
+        }
+        ASSERT_TRUE(WaitFor("the victory popup", [&] { return Victory() != nullptr; }, 10));
+        EXPECT_FALSE(IsOpen(UIId::GetBankCoin));
+        CloseSettled(UIId::Victory, true);
+    }
+}
+
+TEST_F(VictorySequenceTest, AGoldWinFliesTheMovesAsGoldAndStoresGoldNotStars) {
+    LevelData level = SmallLevel(20, 1000);
+    level.CollectType = CollectType::Gold;
+    MatchLogic& m = Start(20001, level, 7);
+    m.SetMoves(4);
+    m.AddTargetLeft(6);  // gold won during play
+    m.Win();
+    ASSERT_TRUE(WaitFor("the victory popup", [&] { return Victory() != nullptr; }, 10));
+    EXPECT_EQ(Count(EventType::PlayGoldMoves), 4);
+    EXPECT_EQ(m.Moves(), 0);
+    EXPECT_EQ(m.TargetLeft(), 10);
+    EXPECT_TRUE(Victory()->IsGoldLevel());
+    EXPECT_EQ(Victory()->ShownScore(), 10);
+    EXPECT_EQ(PlayerDataMgr::Instance().GetGoldLevelGold(), 10);
+    EXPECT_EQ(PlayerDataMgr::Instance().GetLevelStars(7), 0);
+    EXPECT_TRUE(PlayerDataMgr::Instance().IsGoldLevelDone(7));
+}
+
+TEST_F(VictorySequenceTest, ADrillWinWaitsForItsStopButtonAndTheCharactersShow) {
+    LevelData level = SmallLevel(-30);
+    MatchLogic& m = Start(30001, level, 3);
+    ASSERT_EQ(m.Mode(), LevelMode::Drill);
+    m.Win();
+    ASSERT_TRUE(WaitFor("the stop-drill hint", [&] { return Count(EventType::OnShowStopDrillHint) == 1; }, 2));
+    testenv::Step(120);  // no time limit: it waits for the button
+    EXPECT_FALSE(IsOpen(UIId::GameVictory));
+    m.DrillStopPressed = true;
+    ASSERT_TRUE(WaitFor("the drill character's show", [&] { return m.IsDrillOverWaiting(); }, 2));
+    EXPECT_EQ(Count(EventType::OnShowStopDrillHint), 2);
+    EXPECT_TRUE(PlayerDataMgr::Instance().HasGameLevel(3));
+    m.DrillOverDone();
+    ASSERT_TRUE(WaitFor("the drill victory", [&] { return IsOpen(UIId::GameVictory); }, 2));
+    auto done = analytics->Events("dungeon_completed");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back()["properties"]["star_num"], 3);
+}
