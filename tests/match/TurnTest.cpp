@@ -288,6 +288,8 @@ TEST_F(TurnTest, AGoldLevelIsWonWhenTheGoldIsGoneOrTheMovesAre) {
     LevelData level = MakeLevel(5, true, {"RRB.Y", "...."});
     level.CollectType = CollectType::Gold;
     level.Move = 3;
+    // The HUD counts the moves left as gold when the level is won.
+    ASSERT_TRUE(UIMgr::Instance().OpenImmediately(UIId::Match));
     BubbleGrid* grid = Start(level);
     MatchLogic& match = Match();
     EXPECT_EQ(match.TargetLeft(), 0);
