@@ -292,6 +292,14 @@ public:
     // Steps of the level start that hand a grant to the HUD: each sets its wait flag, sends its
     // event and waits, with no time limit, for the HUD's done call. Comeback bubbles only while
     // some are stored; the video booster only when one was granted (not Coin).
+    // The steps of the level start that open a screen and wait for it to close: the goal
+    // banner; the difficult-level gift (a hard frontier level); the in-level video booster
+    // (past level 20, after a failure, with a video ready and the banner's video not taken),
+    // then its grant on the HUD. The tutorial step ends at once until the tutorials exist.
+    eng::Routine _goalBannerRoutine();
+    eng::Routine _difficultOfferRoutine();
+    eng::Routine _gameAdOfferRoutine();
+    eng::Routine _guideRoutine();
     eng::Routine _comebackRoutine();
     eng::Routine _prePropRoutine();
     eng::Routine _gameAdRewardRoutine(PropType granted);

@@ -1,11 +1,19 @@
 // The level start sequence: from a built match (state Start) to play. It records the level
-// entry, hides the scene switch's loading view, shows the shooter and ends in Play.
+// entry, hides the scene switch's loading view, scrolls the board in, shows the goal banner,
+// plays the level's music, makes the start offers, hands the grants to the HUD, runs the
+// tutorial step and ends in Play.
 #include <algorithm>
 
 #include "board/BoardLock.h"
 #include "board/BubbleGrid.h"
 #include "core/FpsCounter.h"
 #include "core/PlayerDataMgr.h"
+#include "ui/UIMgr.h"
+#include "platform/VideoAdReason.h"
+#include "engine/core/Random.h"
+#include "core/SoundMgr.h"
+#include "core/ResRef.h"
+#include "core/GameUtil.h"
 #include "core/RandomUtil.h"
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
@@ -61,18 +69,48 @@ eng::Routine MatchLogic::_startRoutine() {
 
     if (HideLoadingOnStart && UIViewRoot::Instance) RoutineTask::Get()->Run(UIViewRoot::Instance->HideLoading());
 
-    // SEAM (level start): the camera's intro scroll of the mode, awaited; until it exists the
-    // mode's layout is taken at once.
+    // The camera's intro: from the top of the board down to the play position.
     BoardCamera& camera = BoardCamera::Instance();
     switch (_mode) {
         case LevelMode::Rotate: camera.LayoutRotate(); break;
-        case LevelMode::Drill: camera.LayoutDrill(true, true); break;
-        default: camera.LayoutScroll(true, true); break;
+        case LevelMode::Drill:
+            _resetCameraY();
+            camera.LayoutDrill(true, false);
+            break;
+        default:
+            _resetCameraY();
+            camera.LayoutScroll(true, false);
+            break;
     }
+    if (_mode != LevelMode::Rotate) {
+        eng::WaitAwaiter scroll = eng::WaitWhile([&camera, &ended] { return camera.IsScrolling && !ended(); });
+        co_await scroll;
+    }
+    if (ended()) co_return;
+
     ShowShooter(true);
-    // SEAM (level start): the goal banner, the level music, the difficult-level gift, the
-    // in-level video offer, the comeback bubbles, the pre-level boosters and the tutorial step,
-    // each awaited in turn.
+    eng::Routine banner = _goalBannerRoutine();
+    co_await banner;
+    if (ended()) co_return;
+
+    SoundMgr& sound = SoundMgr::Instance();
+    if (sound.GetMusicClip() != ResRef::GetAudio(AudioName::KTV_SOUND_GAME)) sound.PlayBgm(AudioName::KTV_SOUND_GAME);
+    eng::Routine gift = _difficultOfferRoutine();
+    co_await gift;
+    if (ended()) co_return;
+    eng::Routine video = _gameAdOfferRoutine();
+    co_await video;
+    if (ended()) co_return;
+    if (_mode != LevelMode::Drill) {
+        eng::Routine comeback = _comebackRoutine();
+        co_await comeback;
+        if (ended()) co_return;
+    }
+    eng::Routine boosters = _prePropRoutine();
+    co_await boosters;
+    if (ended()) co_return;
+    eng::Routine guide = _guideRoutine();
+    co_await guide;
     if (ended()) co_return;
 
     // SEAM (alien): in Ghost levels AlienItem::StartWalk on Alien().
@@ -84,6 +122,44 @@ eng::Routine MatchLogic::_startRoutine() {
     if (_mode == LevelMode::Drill) DrillStartTime = static_cast<float>(eng::Time::time());
     Recorder.ShowLines = camera.BottomRow - camera.FirstVisibleRow + 1;
     // SEAM (shot record): a replayed record starts _replayRoutine on its own RoutineTask.
+}
+
+eng::Routine MatchLogic::_goalBannerRoutine() {
+    UIMgr::Instance().Open(UIId::Goal, MakeUIArgs(_difficulty));
+    eng::Routine closed = GameUtil::WaitUIClosed(UIId::Goal);
+    co_await closed;
+}
+
+eng::Routine MatchLogic::_difficultOfferRoutine() {
+    // Only on the player's frontier level, on every attempt.
+    if (PlayerDataMgr::Instance().GetMaxLevel() != _level || _difficulty == LevelDifficulty::Normal) co_return;
+    UIMgr::Instance().Open(UIId::DifficultGift);
+    eng::Routine closed = GameUtil::WaitUIClosed(UIId::DifficultGift);
+    co_await closed;
+}
+
+eng::Routine MatchLogic::_gameAdOfferRoutine() {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    if (player.GetMaxLevel() < 20) co_return;
+    const int failures = player.GetLevelFailedTimes(_level);
+    const bool ready = SDKInterface::IsVideoReady(VideoAdReason::GamingAward);
+    if (!ready || failures < 1 || Counters.GoalVideoTaken) co_return;
+    SDKInterface::TrackTA("ad_show_button",
+                          TAProperties{{"view_reason", GameUtil::GetVideoReasonName(VideoAdReason::GamingAward)}});
+    GameAdProp = PropType::Coin;
+    static constexpr PropType kOffers[] = {PropType::MatchPropBomb, PropType::MatchPropSame, PropType::MatchPropHorizon,
+                                           PropType::MatchPropRocket};
+    UIMgr::Instance().Open(UIId::GameAd, MakeUIArgs(kOffers[eng::Random::Range(0, 4)]));
+    eng::Routine closed = GameUtil::WaitUIClosed(UIId::GameAd);
+    co_await closed;
+    // Declined, or the video gave nothing: Coin.
+    eng::Routine reward = _gameAdRewardRoutine(GameAdProp);
+    co_await reward;
+}
+
+eng::Routine MatchLogic::_guideRoutine() {
+    // SEAM (tutorials): the level's guide step; it ends at once until the tutorials exist.
+    co_return;
 }
 
 eng::Routine MatchLogic::_comebackRoutine() {

@@ -162,8 +162,8 @@ TEST_F(SceneMgrTest, TheLoadingViewWaitsForTheAdSdkAndWarnsOnceAfterTenSeconds) 
         if (line.text.find("ProcessCtrl._waitAdSdkReady failed, the ad SDK has not started after 10 s") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
-    // Once the SDK reports, the start-up goes on to the first level.
-    ASSERT_TRUE(StepUntil(InPlay, 6));
+    // Once the SDK reports, the start-up goes on to the first level (its goal banner first).
+    ASSERT_TRUE(StepUntil(InPlay, 12));
     EXPECT_EQ(AndroidBridge::SdkStatus, 1);
 }
 

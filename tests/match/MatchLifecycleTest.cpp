@@ -10,6 +10,7 @@
 #include "engine/render/Text.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
 #include "match/MatchWalls.h"
 #include "tests/board/BoardTestKit.h"
 
@@ -223,7 +224,8 @@ TEST_F(MatchLifecycleTest, RestartIsRefusedWhileTheBoardIsBusy) {
 TEST_F(MatchLifecycleTest, MovesTextWarnsAndTheCheerEndsByTheMovesLeft) {
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(boardtest::MakeLevel(5, true, {"RYBGR"}), {});
-    testenv::Step(3);  // the start routine has greeted and ended
+    PlayWithoutStartSequence();  // the start routine greets no more
+    testenv::Step(3);
     eng::TextRenderer* moves = MovesText();
     ASSERT_NE(moves, nullptr);
     EXPECT_EQ(moves->style.color, eng::Color::White());

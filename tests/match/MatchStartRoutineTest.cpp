@@ -1,5 +1,6 @@
 // The frame of the level start routine: entry bookkeeping at creation, two frames, the loading
-// view hidden for a scene's first match, the shooter shown and the match in play.
+// view hidden for a scene's first match, the shooter shown and the match in play once the intro,
+// the goal banner and the HUD's grants are over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "match/BoardCamera.h"
 #include "tests/board/BoardTestKit.h"
 #include "tests/support/AnalyticsFile.h"
+#include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
 namespace {
@@ -24,6 +26,15 @@ protected:
         BoardTest::SetUp();
         root = UIViewRoot::CreateSceneObject();
         ASSERT_NE(root, nullptr);
+        // The HUD answers the start's hand-over of the pre-level boosters.
+        ASSERT_TRUE(UIMgr::Instance().OpenImmediately(UIId::Match));
+    }
+    // Steps until the match plays; the watchdog names the wait.
+    bool WaitPlay() {
+        for (int i = 0; i < 600 && Match().State() != MatchState::Play; ++i) testenv::Step(1);
+        if (Match().State() == MatchState::Play) return true;
+        ADD_FAILURE() << "watchdog: the start sequence never reached play";
+        return false;
     }
     static LevelData Level(int move = 20) {
         std::vector<std::string> rows(14);
@@ -64,8 +75,8 @@ TEST_F(MatchStartRoutineTest, TheFirstStepRecordsTheEntryAndPlayBeginsTwoFramesO
     EXPECT_EQ(Match().State(), MatchState::Start);
     EXPECT_TRUE(LoadingShown());
     testenv::Step(1);
-    EXPECT_EQ(Match().State(), MatchState::Play);
     EXPECT_FALSE(LoadingShown());
+    ASSERT_TRUE(WaitPlay());
     EXPECT_TRUE(shooter->activeSelf());
     EXPECT_TRUE(FpsCounter::Instance().IsRecording());
     const BoardCamera& layout = BoardCamera::Instance();
@@ -76,16 +87,14 @@ TEST_F(MatchStartRoutineTest, TheFirstStepRecordsTheEntryAndPlayBeginsTwoFramesO
 
 TEST_F(MatchStartRoutineTest, ARetryLeavesTheLoadingViewAndADrillStartsItsClock) {
     Build(Level());
-    testenv::Step(3);
-    ASSERT_EQ(Match().State(), MatchState::Play);
+    ASSERT_TRUE(WaitPlay());
 
     // A retry in the scene: the flag is clear, a loading view shown meanwhile stays.
     Match().ClearMatch(false);
     RoutineTask::Get()->Run(root->ShowLoading(true));
     Build(Level(-90));
     ASSERT_EQ(Match().Mode(), LevelMode::Drill);
-    testenv::Step(2);
-    EXPECT_EQ(Match().State(), MatchState::Play);
+    ASSERT_TRUE(WaitPlay());
     EXPECT_TRUE(LoadingShown());
     EXPECT_FLOAT_EQ(Match().DrillStartTime, static_cast<float>(eng::Time::time()));
 }
