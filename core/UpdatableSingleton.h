@@ -1,5 +1,6 @@
 #pragma once
 #include "core/IUpdatable.h"
+#include "core/PauseFlags.h"
 #include "core/ProcessCtrl.h"
 #include "core/Singleton.h"
 #include "core/ZLog.h"
@@ -9,8 +10,9 @@
 template <class T>
 class UpdatableSingleton : public Singleton<T>, public IUpdatable {
 public:
-    // Set and cleared by screens that halt this object while they are open.
-    bool IsPaused = false;
+    // Held by screens that halt this object while they are open, each under its own reason
+    // (IsPaused.Set(PauseReason::BuyProp, true)); plain `IsPaused = true` is the reason Other.
+    PauseFlags IsPaused;
 
     virtual void StartUpdate() {
         if (_registered) return;
@@ -24,7 +26,7 @@ public:
     virtual void StopUpdate() {
         if (!_registered) return;
         _registered = false;
-        IsPaused = false;
+        IsPaused.Clear();
         if (ProcessCtrl::Instance) ProcessCtrl::Instance->RemoveUpdate(this);
     }
     virtual void OnTick() {}

@@ -257,6 +257,9 @@ public:
     // Goal and activity progress of a kind (nothing for None); the goal count stays >= 0.
     void OnCollect(BubbleCell* cell, CollectType kind, int n, int extra);
     void RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow);
+    // The revive offer revived: "dungeon_revive" with the coins spent and how (-1 video,
+    // 0 purchase, 1 coins, 2 ticket or grant, 3 free without a video).
+    void TrackRevive(int coins, int kind);
 
     // ---- Shooter tables ----
 
@@ -336,6 +339,7 @@ private:
     struct BonusThrows;
     void _throwBonusBubble(const std::shared_ptr<BonusThrows>& throws);
     static TAProperties _failPayload();
+    TAProperties _revivePayload(int coins, int kind) const;
     static TAProperties _playDataPayload();
 
     std::unique_ptr<BubbleGrid> _grid;

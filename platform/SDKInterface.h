@@ -70,6 +70,9 @@ public:
     static void SetVideoStartTime(const eng::DateTime& time);
     static bool IsVideoPending();
 
+    // Popups with a dimmed background close on a tap of it only while this is set.
+    static inline bool CloseOnBgClick = false;
+
     // ===== Purchases ===============================================================
     // A seller starts a purchase with Pay and, in its OnPaySuccess handler for its own package,
     // claims it before granting; a purchase that no handler claims is granted here from the

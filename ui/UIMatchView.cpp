@@ -565,7 +565,7 @@ void UIMatchView::ResetHud() {
 // ---- Pause and back key ----
 
 void UIMatchView::SetPaused(bool open) {
-    ShootManager::Instance().IsPaused = open;
+    ShootManager::Instance().IsPaused.Set(PauseReason::PausePopup, open);
     if (open) UIMgr::Instance().Open(UIId::GameSetting, MakeUIArgs(MatchLogic::Instance().Difficulty()));
     else UIMgr::Instance().Close(UIId::GameSetting);
 }

@@ -88,32 +88,6 @@ namespace {
 class UIPlaceholderSceneCtrl : public UICtrl<UIPlaceholderSceneView> {};
 class UIDebugInfoPlaceholderCtrl : public UICtrl<UIDebugInfoPlaceholderView> {};
 
-// The pause popup: its close resumes the shooter a frame after the tap, then closes.
-class UIGameSettingPlaceholderCtrl : public UIPlaceholderCtrl {
-protected:
-    void _onCloseClick() override { RoutineTask::Get()->Run(_resume()); }
-
-private:
-    static eng::Routine _resume() {
-        co_await eng::NextFrame();
-        ShootManager::Instance().IsPaused = false;
-        UIMgr::Instance().Close(UIId::GameSetting);
-    }
-};
-
-// The revive offer: closing declines, and once it has closed the level ends.
-class UIAddMovesPlaceholderCtrl : public UIPlaceholderCtrl {
-protected:
-    void _onCloseClick() override { RoutineTask::Get()->Run(_decline()); }
-
-private:
-    static eng::Routine _decline() {
-        UIMgr::Instance().Close(UIId::AddMoves);
-        co_await GameUtil::WaitUIClosed(UIId::AddMoves);
-        UIPlaceholders::RunGameOver();
-    }
-};
-
 // The don't-give-up offer: closing it also closes the revive offer below, and the level ends.
 class UIDontGiveUpPlaceholderCtrl : public UIPlaceholderCtrl {
 protected:
@@ -161,8 +135,6 @@ std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
         case UIId::GameBackGround:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
-        case UIId::GameSetting: return std::make_unique<UIGameSettingPlaceholderCtrl>();
-        case UIId::AddMoves: return std::make_unique<UIAddMovesPlaceholderCtrl>();
         case UIId::DontGiveUp: return std::make_unique<UIDontGiveUpPlaceholderCtrl>();
         case UIId::Awards: return std::make_unique<UIAwardsPlaceholderCtrl>();
         default: return std::make_unique<UIPlaceholderCtrl>();

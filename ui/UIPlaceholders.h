@@ -13,8 +13,7 @@
 //   - GameBackGround: a full-screen scene view; Editor: a slim bar over the board, which
 //     stays playable;
 //   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set;
-//   - GameSetting clears the shooter's pause flag as it closes; AddMoves declines (closes, then
-//     the level ends); DontGiveUp closes itself and AddMoves, then the level ends; Awards
+//   - DontGiveUp closes itself and the revive offer below it, then the level ends; Awards
 //     credits the chest's contents as it closes.
 class UIPlaceholders {
 public:

@@ -76,23 +76,7 @@ TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
     EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
 }
 
-TEST_F(UIPlaceholdersTest, ThePauseCloseResumesTheShooter) {
-    ShootManager::Instance().IsPaused = true;
-    OpenSettled(UIId::GameSetting, MakeUIArgs(0));
-    Tap(UIId::GameSetting, "panel_rect/close_btn");
-    testenv::Step(3);
-    EXPECT_FALSE(ShootManager::Instance().IsPaused);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::GameSetting));
-}
-
-TEST_F(UIPlaceholdersTest, DecliningTheOffersEndsTheLevelOnceTheyHaveClosed) {
-    OpenSettled(UIId::AddMoves, MakeUIArgs(0, 1));
-    Tap(UIId::AddMoves, "panel_rect/close_btn");
-    EXPECT_EQ(gameOvers, 0);  // not before the offer has closed
-    testenv::Step(4);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::AddMoves));
-    EXPECT_EQ(gameOvers, 1);
-
+TEST_F(UIPlaceholdersTest, DecliningTheDontGiveUpOfferEndsTheLevelOnceItHasClosed) {
     // The don't-give-up offer above the revive offer takes both down.
     OpenSettled(UIId::AddMoves);
     OpenSettled(UIId::DontGiveUp);
@@ -100,7 +84,7 @@ TEST_F(UIPlaceholdersTest, DecliningTheOffersEndsTheLevelOnceTheyHaveClosed) {
     testenv::Step(4);
     EXPECT_FALSE(mgr->IsUIOpen(UIId::DontGiveUp));
     EXPECT_FALSE(mgr->IsUIOpen(UIId::AddMoves));
-    EXPECT_EQ(gameOvers, 2);
+    EXPECT_EQ(gameOvers, 1);
     EXPECT_EQ(root->BgCount(), 0);
 }
 
