@@ -298,7 +298,6 @@ void UIAddMovesView::_onVideoClick() {
 
 void UIAddMovesView::OnVideoReward() {
     MatchLogic& match = MatchLogic::Instance();
-    match.SetWatchedAddMovesVideo(true);
     match.Counters.RevivedByVideo = true;
     _continueGame(3, 0, -1);
 }

@@ -21,6 +21,8 @@ public:
 
     // The screen this controller belongs to (set by the view manager at registration).
     UIId Id() const { return _id; }
+    // The arguments of the latest open, as given.
+    const UIArgs& LastOpenArgs() const { return _lastArgs; }
 
     virtual UIViewBase* GetView() const = 0;
     virtual void SetView(UIViewBase* view) = 0;
@@ -34,6 +36,7 @@ public:
 private:
     friend class UIMgr;
     UIId _id = UIId::None;
+    UIArgs _lastArgs;
 };
 
 // The controller of a screen whose view class is TView. SetView refuses a view of another class

@@ -124,6 +124,7 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     if (!_loadUI(ctrl, record)) return false;
     if (!_showUI(ctrl, record)) return false;
     ctrl->IsOpen = true;
+    ctrl->_lastArgs = args;
     ctrl->SetArgs(args);
     ctrl->OnOpen();
     UIViewBase* view = ctrl->GetView();

@@ -106,8 +106,8 @@ protected:
     // The open arguments a placeholder screen got, or none when it is not open.
     static const UIArgs* OpenArgs(UIId id) {
         if (!UIMgr::Instance().IsUIOpen(id)) return nullptr;
-        auto* ctrl = dynamic_cast<UIPlaceholderCtrl*>(UIMgr::Instance().GetCtrl(id));
-        return ctrl ? &ctrl->LastArgs : nullptr;
+        UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
+        return ctrl ? &ctrl->LastOpenArgs() : nullptr;
     }
 
     std::vector<EventType> events;
