@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/MatchState.h"
+#include "ui/UIMgr.h"
 #include "ui/UIScreens.h"
 #include "ui/UIViewRoot.h"
 
@@ -66,9 +67,8 @@ void UIMainView::_onLevelClick() {
         if (UIViewRoot::Instance) UIViewRoot::Instance->ShowNotice("ComingSoon", true);
         return;
     }
-    // SEAM (level popup): the level start popup opens here and its play button switches.
-    SceneMgr::SwitchScene(SceneType::Game,
-                          MakeUIArgs(false, LevelFileOf(_shownLevel), std::vector<PreGameProp>{}, false, _shownLevel));
+    // The level start popup shows the goal and boosters; its Play switches to the game.
+    UIMgr::Instance().Open(UIId::Level, MakeUIArgs(_shownLevel, false));
 }
 
 void UIMainCtrl::SetArgs(const UIArgs& args) {
@@ -80,4 +80,5 @@ void UIMainCtrl::OnOpen() {
     // SEAM (home popups): the queued popups open one after another, the level popup first
     // when _openLevel is set.
     if (UIMainView* view = View()) view->SetShownLevel(PlayerDataMgr::Instance().ShownLevel);
+    if (_openLevel) UIMgr::Instance().Open(UIId::Level, MakeUIArgs(PlayerDataMgr::Instance().ShownLevel, false));
 }

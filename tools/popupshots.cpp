@@ -1,13 +1,15 @@
 // Renders the in-level popups over a level in play with its HUD, to look at them:
 //   build/popupshots OUTPUT_FOLDER [--level=N]
 //     -> pause.png, pause_hard_muted.png, quit_confirm.png, revive.png, revive_hard_second.png,
-//        revive_ticket.png
+//        revive_ticket.png, level.png, level_hard_timed.png, level_gold.png, level_locked.png,
+//        buy_prop.png, descriptions.png, fail.png, fail_hard.png, drill_fail.png
 // Runs headless through the real UI root, view manager, match and screens; the player data
 // lives in a temporary store.
 #include <functional>
 #include <string>
 
 #include "board/SceneRoots.h"
+#include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
@@ -26,7 +28,9 @@
 #include "platform/AdSDKListener.h"
 #include "platform/SelfAdSDK.h"
 #include "tools/PictureTool.h"
+#include "ui/UILevelView.h"
 #include "ui/UIMgr.h"
+#include "ui/UIPrePropSelector.h"
 #include "ui/UIViewRoot.h"
 
 namespace {
@@ -101,5 +105,36 @@ int main(int argc, char** argv) {
     Shot(tool, UIId::AddMoves, MakeUIArgs(LevelDifficulty::Hard, 2), "revive_hard_second.png");
     data.AddProp(PropType::ReviveTicket, 1, ResourceChangeReason::InitGet);
     Shot(tool, UIId::AddMoves, MakeUIArgs(LevelDifficulty::Normal, 1), "revive_ticket.png");
+
+    // The level start popup: a level with two stars and boosters in stock, one selected; a hard
+    // level with timed grants running; a gold level; a new player's locked boosters.
+    data.SetLevelStars(12, 2);
+    data.AddProp(PropType::PropPreBall3, 2, ResourceChangeReason::InitGet);
+    data.AddProp(PropType::PropPreMove3, 5, ResourceChangeReason::InitGet);
+    data.SetComebackBubble(3);
+    Shot(tool, UIId::Level, MakeUIArgs(12, false), "level.png", [] {
+        auto* view = dynamic_cast<UILevelView*>(UIMgr::Instance().GetCtrl(UIId::Level)->GetView());
+        if (UIPrePropSelector* s = view ? view->Panel().Selector(PreGameProp::Move3) : nullptr) s->_onClick();
+    });
+    data.SetComebackBubble(0);
+    data.AddProp(PropType::LimitPropPreRocket, 45, ResourceChangeReason::InitGet);
+    data.AddProp(PropType::LimitMatchPropBomb, 90, ResourceChangeReason::InitGet);
+    data.AddProp(PropType::LimitMatchPropRocket, 12, ResourceChangeReason::InitGet);
+    Shot(tool, UIId::Level, MakeUIArgs(10, false), "level_hard_timed.png");
+    ConfigMgr::Instance().SetRefLevelListForTest(-1, {14});
+    ConfigMgr::Instance().SetRefLevelListForTest(1, {14});
+    ConfigMgr::Instance().SetRefLevelListForTest(2, {14});
+    ConfigMgr::Instance().ClearLevelReference();
+    Shot(tool, UIId::Level, MakeUIArgs(14, false), "level_gold.png");
+    data.ShownLevel = 3;
+    Shot(tool, UIId::Level, MakeUIArgs(3, false), "level_locked.png");
+    data.ShownLevel = 30;
+
+    data.AddProp(PropType::Coin, 5000, ResourceChangeReason::InitGet);
+    Shot(tool, UIId::BuyProp, MakeUIArgs(PropType::MatchPropBomb, LevelDifficulty::Normal), "buy_prop.png");
+    Shot(tool, UIId::PropDescription, MakeUIArgs(UIId::Level, 12, false, LevelDifficulty::Normal), "descriptions.png");
+    Shot(tool, UIId::Fail, MakeUIArgs(LevelDifficulty::Normal), "fail.png");
+    Shot(tool, UIId::Fail, MakeUIArgs(LevelDifficulty::Hard), "fail_hard.png");
+    Shot(tool, UIId::GameFailed, {}, "drill_fail.png");
     return tool.ExitCode();
 }

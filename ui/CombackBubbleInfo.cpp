@@ -1,8 +1,8 @@
 #include "ui/CombackBubbleInfo.h"
 
-#include <algorithm>
 #include <string>
 
+#include "core/ZLog.h"
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +13,14 @@ void CombackBubbleInfo::DescribeFields(eng::ui::FieldSet<CombackBubbleInfo>& f) 
 }
 
 void CombackBubbleInfo::SetBubbleCount(int count) {
-    _count = std::clamp(count, 1, 9);
-    if (eng::ui::Text* t = CountText.get()) t->setText(std::to_string(_count));
+    eng::ui::Text* t = CountText.get();
+    // The badge has pictures for 1 to 9 only.
+    if (count < 1 || count > 9) {
+        ZLog::ErrorFormat("Invalid bubble {0}", count);
+        _count = 0;
+        if (t) t->setText("");
+        return;
+    }
+    _count = count;
+    if (t) t->setText(std::to_string(count));
 }

@@ -13,7 +13,7 @@ class CombackBubbleInfo : public eng::Component {
 public:
     eng::Ref<eng::ui::Text> CountText;
     static void DescribeFields(eng::ui::FieldSet<CombackBubbleInfo>& f);
-    // Shows the count, kept within 1..9.
+    // Shows a count of 1 to 9; any other count empties the badge with an error line.
     void SetBubbleCount(int count);
     int Count() const { return _count; }
 

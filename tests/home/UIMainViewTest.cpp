@@ -83,6 +83,12 @@ TEST_F(UIMainViewTest, TheLevelButtonNamesTheShownLevel) {
 TEST_F(UIMainViewTest, TheLevelButtonPlaysTheShownLevel) {
     view->SetShownLevel(3);
     ASSERT_TRUE(eng::ui::TapNode(view->node()->Find(UIMainView::kLevelBtn)));
+    // The level start popup opens for the level; its Play starts it.
+    for (int i = 0; i < 120 && !(UIMgr::Instance().IsUIOpen(UIId::Level) && !UIMgr::Instance().GetCtrl(UIId::Level)->IsBusy); ++i)
+        testenv::Step(1);
+    ASSERT_TRUE(UIMgr::Instance().IsUIOpen(UIId::Level));
+    EXPECT_EQ(UIArg<int>(UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 3);
+    ASSERT_TRUE(eng::ui::TapNode(UIMgr::Instance().GetCtrl(UIId::Level)->GetView()->node()->Find("main_rect/play_btn")));
     for (int i = 0; i < 120 && MatchLogic::Instance().State() != MatchState::Play; ++i) testenv::Step(1);
     EXPECT_EQ(SceneMgr::CurScene, SceneType::Game);
     EXPECT_EQ(MatchLogic::Instance().Level(), 3);
@@ -96,6 +102,10 @@ TEST_F(UIMainViewTest, TheLevelButtonPlaysTheShownLevel) {
     ASSERT_NE(ctrl, nullptr);
     EXPECT_TRUE(ctrl->OpenLevelOnShow());
     EXPECT_FALSE(ctrl->BannerShown());
+    // Asked for, the level popup opens by itself.
+    EXPECT_TRUE(UIMgr::Instance().IsUIOpen(UIId::Level));
+    UIMgr::Instance().CloseImmediately(UIId::Level);
+    testenv::Step(1);
     view->SetShownLevel(ConfigMgr::Instance().GetLevelCount() + 1);
     ASSERT_TRUE(eng::ui::TapNode(view->node()->Find(UIMainView::kLevelBtn)));
     testenv::Step(2);
