@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/SceneRoots.h"
+#include "core/ScreenAdapter.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
@@ -25,6 +26,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
+#include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
 
 class PictureTool {
 public:
@@ -130,6 +133,15 @@ public:
         r->sortingOrder = -100;
         if (eng::Camera* cam = SceneRoots::Instance().GetCamera(); cam && r->sprite)
             bg->setLocalScale(cam->orthographicSize * cover / r->sprite->size().y);
+    }
+    // A level in play at once, without its start sequence, over the game background.
+    static bool OpenLevel(int level, const std::vector<PreGameProp>& boosters = {}) {
+        SceneRoots::CreateOrigin();
+        ScreenAdapter::Init();
+        if (!MatchLogic::Instance().CreateMatchOfLevel(level, level, boosters)) return false;
+        PlayWithoutStartSequence();
+        BoardBackground(2.2f);
+        return true;
     }
 
 private:

@@ -42,17 +42,6 @@
 
 namespace {
 
-// The level's board, camera and shooter, laid out and in play (as --level opens them).
-bool OpenLevel(int level, const std::vector<PreGameProp>& boosters) {
-    SceneRoots::CreateOrigin();
-    ScreenAdapter::Init();
-    MatchLogic& match = MatchLogic::Instance();
-    if (!match.CreateMatchOfLevel(level, level, boosters)) return false;
-    PlayWithoutStartSequence();
-    PictureTool::BoardBackground(2.2f);
-    return true;
-}
-
 // Aims the loaded bubble where it lands beside two or more of its colour and fires it: a real
 // turn with a pop, its score and its goal reports. False when no such aim exists.
 bool FireAPoppingShot() {
@@ -94,7 +83,7 @@ int main(int argc, char** argv) {
     UIMgr& mgr = UIMgr::Instance();
     mgr.OpenImmediately(UIId::Match);
     const int level = eng::Settings::GetInt("level", 3);
-    if (!OpenLevel(level, {PreGameProp::Ball3, PreGameProp::Rocket, PreGameProp::Move3})) return 1;
+    if (!PictureTool::OpenLevel(level, {PreGameProp::Ball3, PreGameProp::Rocket, PreGameProp::Move3})) return 1;
     MatchLogic& match = MatchLogic::Instance();
     const int maxScore = match.MaxScore() > 0 ? match.MaxScore() : 10000;
     // A player well into the game: every booster unlocked, some in stock.

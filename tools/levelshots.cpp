@@ -43,25 +43,6 @@ namespace ui = eng::ui;
 
 namespace {
 
-// The level's board, camera and shooter, laid out and in play, over the board background.
-bool OpenLevel(int level) {
-    SceneRoots::CreateOrigin();
-    ScreenAdapter::Init();
-    MatchLogic& match = MatchLogic::Instance();
-    if (!match.CreateMatchOfLevel(level, level, {})) return false;
-    PlayWithoutStartSequence();
-    if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
-        eng::Node* bg = eng::Node::Create("Background", cam);
-        auto* r = bg->AddComponent<eng::SpriteRenderer>();
-        r->sprite = eng::Art::GetSprite("ktv_game_bg");
-        r->SetSortingLayer("Default");
-        r->sortingOrder = -100;
-        if (eng::Camera* c = SceneRoots::Instance().GetCamera(); c && r->sprite)
-            bg->setLocalScale(c->orthographicSize * 2.2f / r->sprite->size().y);
-    }
-    return true;
-}
-
 void WaitClosed(UIId id) {
     for (int i = 0; i < 600 && UIMgr::Instance().IsUIOpen(id); ++i) eng::App::Get().StepFrames(1);
 }
@@ -133,7 +114,7 @@ int main(int argc, char** argv) {
 
     UIMgr& mgr = UIMgr::Instance();
     mgr.OpenImmediately(UIId::Match);
-    if (!OpenLevel(eng::Settings::GetInt("level", 1))) return 1;
+    if (!PictureTool::OpenLevel(eng::Settings::GetInt("level", 1))) return 1;
     MatchLogic& match = MatchLogic::Instance();
     app.StepFrames(10);
 

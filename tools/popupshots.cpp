@@ -35,24 +35,6 @@
 
 namespace {
 
-bool OpenLevel(int level) {
-    SceneRoots::CreateOrigin();
-    ScreenAdapter::Init();
-    MatchLogic& match = MatchLogic::Instance();
-    if (!match.CreateMatchOfLevel(level, level, {})) return false;
-    PlayWithoutStartSequence();
-    if (eng::Node* cam = SceneRoots::Instance().GetCameraTransform()) {
-        eng::Node* bg = eng::Node::Create("Background", cam);
-        auto* r = bg->AddComponent<eng::SpriteRenderer>();
-        r->sprite = eng::Art::GetSprite("ktv_game_bg");
-        r->SetSortingLayer("Default");
-        r->sortingOrder = -100;
-        if (eng::Camera* c = SceneRoots::Instance().GetCamera(); c && r->sprite)
-            bg->setLocalScale(c->orthographicSize * 2.2f / r->sprite->size().y);
-    }
-    return true;
-}
-
 // Opens a screen, lets its open animation finish, saves the frame and closes it again.
 void Shot(PictureTool& tool, UIId id, const UIArgs& args, const std::string& file,
           const std::function<void()>& before = {}) {
@@ -86,7 +68,7 @@ int main(int argc, char** argv) {
     UIMgr& mgr = UIMgr::Instance();
     mgr.OpenImmediately(UIId::Match);
     const int level = eng::Settings::GetInt("level", 3);
-    if (!OpenLevel(level)) return 1;
+    if (!PictureTool::OpenLevel(level)) return 1;
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     data.ShownLevel = 30;
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
