@@ -5,6 +5,7 @@
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
 //                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
+//                  [--pictures DIR]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
 // random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
@@ -12,7 +13,8 @@
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
 // and every level was won on at least one seed (level 1 on the first). Other --key=value flags
-// go to the game's settings. --timing writes each run's frame time to stderr.
+// go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
+// drawing and saves the goal banner and the level's result screen of each run as PNG in DIR.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/ui/UiInput.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -99,6 +102,7 @@ struct Options {
     bool check = false;
     bool timing = false;  // frame times on stderr (kept out of the lines, which must replay)
     std::string table;
+    std::string pictures;  // a folder for the runs' pictures, empty for none
     int turnFrames = 3600;    // one minute of game time per turn
     int levelFrames = 90000;  // 25 minutes per level
     std::vector<std::string> gameFlags;
@@ -295,6 +299,7 @@ public:
         const fs::path store = fs::temp_directory_path() / ("simulate-" + std::to_string(getpid()));
         std::error_code ec;
         fs::create_directories(store, ec);
+        if (!_o.pictures.empty()) fs::create_directories(_o.pictures, ec);
         eng::PrefStore::OpenAt(store / "prefs.db");
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
         const int listener = eng::Log::AddListener([this](eng::LogLevel level, std::string_view msg, std::string_view) {
@@ -313,10 +318,11 @@ public:
         BootGame(static_cast<int>(argv.size()), argv.data());
         // Game logic and views run on; only the software rasterising stops (the boot drew
         // nothing yet), which would take nearly all of a headless frame.
-        eng::Graphics::Close();
+        if (_o.pictures.empty()) eng::Graphics::Close();
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         _loop();
+        _pictureResult();
         if (_o.timing) {
             // Wall time, and the CPU time of this process (on a loaded machine it waits for a core).
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -368,6 +374,8 @@ private:
             }
             _act();
             app.Step(1.0f / 60.0f);
+            // The goal banner in the middle of its stay.
+            if (UIMgr::Instance().IsUIOpen(UIId::Goal) && ++_goalFrames == 45) _picture("goal");
         }
         _r.shots = match.Counters.ShotsTaken;
         _r.movesLeft = match.Moves();
@@ -380,6 +388,24 @@ private:
             _r.lockCount = grid->GetLockCount();
             _r.fallCount = grid->GetFallCount();
         }
+    }
+
+    // Saves the frame as it stands (with --pictures), named by the run and what it shows.
+    void _picture(const char* what) {
+        if (_o.pictures.empty()) return;
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        const std::filesystem::path file =
+            std::filesystem::path(_o.pictures) / (std::to_string(_r.level) + "_" + std::to_string(_r.seed) + "_" + what + ".png");
+        if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h))
+            std::fprintf(stderr, "simulate: could not write %s\n", file.string().c_str());
+    }
+
+    // The result screen once its show has played; the run's own figures are taken before.
+    void _pictureResult() {
+        if (_o.pictures.empty()) return;
+        for (int i = 0; i < 150; ++i) eng::App::Get().Step(1.0f / 60.0f);
+        _picture(_r.result.c_str());
     }
 
     void _hang(const std::string& wait) {
@@ -509,6 +535,7 @@ private:
     Player _player;
     RunResult _r;
     std::set<UIId> _open;
+    int _goalFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;
     int _tapCooldown = 0, _playFrames = 0, _aimsRefused = 0;
     std::optional<eng::Vec2> _pendingRelease;
@@ -595,7 +622,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
-                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F]\n");
+                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR]\n");
     return 2;
 }
 
@@ -648,6 +675,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.check = true;
         } else if (a == "timing") {
             o.timing = true;
+        } else if (a == "pictures") {
+            if (!take()) return false;
+            o.pictures = value;
         } else if (a == "table") {
             if (!take()) return false;
             o.table = value;
