@@ -85,16 +85,22 @@ public:
 
     // The frame drawn now, as a PNG in the output folder; prints its path.
     bool Save(const std::string& fileName) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
         std::filesystem::path file = _out / fileName;
-        if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h)) {
-            std::fprintf(stderr, "%s: could not write %s\n", _name, file.string().c_str());
+        if (!SaveFrame(_name, file)) {
             _rc = 1;
             return false;
         }
         std::printf("%s\n", file.string().c_str());
         return true;
+    }
+
+    // The frame as it stands, as PNG; false (with a line naming the tool) when it cannot be written.
+    static bool SaveFrame(const char* tool, const std::filesystem::path& file) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (eng::Graphics::CaptureNow(rgba, w, h) && eng::Image::SavePng(file, rgba.data(), w, h)) return true;
+        std::fprintf(stderr, "%s: could not write %s\n", tool, file.string().c_str());
+        return false;
     }
 
     int ExitCode() const { return _rc; }

@@ -48,7 +48,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Image.h"
 #include "engine/ui/UiInput.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -57,6 +56,7 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/PurchaseSheetView.h"
 #include "ui/UIMgr.h"
+#include "tools/PictureTool.h"
 #include "ui/UIPlaceholders.h"
 
 namespace {
@@ -322,7 +322,6 @@ public:
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         _loop();
-        _pictureResult();
         if (_o.timing) {
             // Wall time, and the CPU time of this process (on a loaded machine it waits for a core).
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -336,6 +335,7 @@ public:
                          cpuPerFrame);
         }
 
+        _pictureResult();  // after the timing: its frames are not the level's
         eng::Log::RemoveListener(listener);
         eng::PrefStore::CloseProcessStore();
         fs::remove_all(store, ec);
@@ -393,12 +393,8 @@ private:
     // Saves the frame as it stands (with --pictures), named by the run and what it shows.
     void _picture(const char* what) {
         if (_o.pictures.empty()) return;
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        const std::filesystem::path file =
-            std::filesystem::path(_o.pictures) / (std::to_string(_r.level) + "_" + std::to_string(_r.seed) + "_" + what + ".png");
-        if (!eng::Graphics::CaptureNow(rgba, w, h) || !eng::Image::SavePng(file, rgba.data(), w, h))
-            std::fprintf(stderr, "simulate: could not write %s\n", file.string().c_str());
+        PictureTool::SaveFrame("simulate", std::filesystem::path(_o.pictures) /
+                                               (std::to_string(_r.level) + "_" + std::to_string(_r.seed) + "_" + what + ".png"));
     }
 
     // The result screen once its show has played; the run's own figures are taken before.
