@@ -7,6 +7,7 @@
 #include "board/Item.h"
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
+#include "board/ItemTraits.h"
 #include "board/SceneRoots.h"
 #include "core/Fmt.h"
 #include "core/RoutineTask.h"
@@ -167,8 +168,7 @@ bool BubbleCell::IsAnchor() const {
     for (int slot = Item::kSubItemSlots - 1; slot >= 0; --slot) {
         Item* sub = _item->GetSubItem(slot);
         if (!sub) continue;
-        ItemType t = sub->GetItemType();
-        if (t == ItemType::Chain || t == ItemType::ChainLock || t == ItemType::ChainNormal) return true;
+        if (TraitsOf(sub->GetItemType()).AnchorsHost) return true;
     }
     return Item::IsRebound(_item);
 }

@@ -6,6 +6,7 @@
 #include "board/BubbleGrid.h"
 #include "board/CellPathFinder.h"
 #include "board/Item.h"
+#include "board/ItemTraits.h"
 #include "core/GameUtil.h"
 #include "core/RandomUtil.h"
 #include "core/ZLog.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-bool IsChainLockType(ItemType t) { return t == ItemType::ChainLock || t == ItemType::ChainLockNormal; }
-bool IsGoldLinkType(ItemType t) { return t == ItemType::Chain || t == ItemType::ChainLTRD || t == ItemType::ChainLDRT; }
-bool IsNormalLinkType(ItemType t) {
-    return t == ItemType::ChainNormal || t == ItemType::ChainNormalLTRD || t == ItemType::ChainNormalLDRT;
-}
-bool IsGoldChainType(ItemType t) { return IsGoldLinkType(t) || t == ItemType::ChainLock; }
+bool IsChainLockType(ItemType t) { return TraitsOf(t).IsChainLock(); }
+bool IsGoldLinkType(ItemType t) { return TraitsOf(t).Chain == ChainPart::GoldLink; }
+bool IsNormalLinkType(ItemType t) { return TraitsOf(t).Chain == ChainPart::NormalLink; }
+bool IsGoldChainType(ItemType t) { return TraitsOf(t).IsGoldChain(); }
 
 enum class ChainMode { Lock, Gold, Normal };
 
@@ -64,7 +63,7 @@ int BubbleGrid::CountGoalItems(CollectType type) const {
     int count = 0;
     ForEachItem(
         [&](Item* item) {
-            if (item->GetCollectType() == type && item->GetItemType() != ItemType::BubbleClone) ++count;
+            if (item->GetCollectType() == type && TraitsOf(item->GetItemType()).CountsOnBoard) ++count;
         },
         ItemScope::Both);
     return count;

@@ -7,6 +7,7 @@
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemPool.h"
+#include "board/ItemTraits.h"
 #include "board/ParticleMgr.h"
 #include "board/ParticleObject.h"
 #include "board/SceneRoots.h"
@@ -99,7 +100,7 @@ void Item::OnAttached(eng::Vec2 shotDirection) {
 void Item::Eliminate(bool isDrop, bool recycle) {
     if (!isDrop) {
         ItemType type = GetItemType();
-        if (type != ItemType::PureBubble && type != ItemType::Grove) MatchLogic::Instance().CountMatch();
+        if (TraitsOf(type).CountsElimination) MatchLogic::Instance().CountMatch();
         if (BubbleCell* at = GetActingCell(); at && GetClearEffect() != PrefabName::None)
             ParticleMgr::Instance().PlayAtCell(at, GetClearEffect(), 1);
         if (IsColorBubbleType(type) && _cell) {
@@ -121,6 +122,21 @@ void Item::Eliminate(bool isDrop, bool recycle) {
 
 int Item::GetEliminateScore() const { return MatchLogic::Instance().Combo() * 10; }
 int Item::GetDropScore() const { return MatchLogic::Instance().Combo() * 20; }
+
+int Item::GetLayer() const { return TraitsOf(GetItemType()).Layer; }
+int Item::GetSortingOffset() const { return TraitsOf(GetItemType()).SortingOffset; }
+ItemShape Item::GetShape() const { return TraitsOf(GetItemType()).Shape; }
+BubbleColor Item::GetColor() const { return TraitsOf(GetItemType()).Color; }
+BubbleColor Item::GetHalfColor1() const { return TraitsOf(GetItemType()).HalfColor1; }
+BubbleColor Item::GetHalfColor2() const { return TraitsOf(GetItemType()).HalfColor2; }
+CollectType Item::GetCollectType() const { return TraitsOf(GetItemType()).Collect; }
+bool Item::HoldsGroup() const { return TraitsOf(GetItemType()).HoldsGroup; }
+bool Item::BlocksShot() const { return TraitsOf(GetItemType()).BlocksShot; }
+bool Item::PassesEvents() const { return TraitsOf(GetItemType()).PassesEvents; }
+bool Item::CanBeReplaced() const { return TraitsOf(GetItemType()).Replaceable; }
+bool Item::TurnsWithBoard() const { return TraitsOf(GetItemType()).TurnsWithBoard; }
+bool Item::IsConnectable() const { return TraitsOf(GetItemType()).Connectable; }
+PrefabName Item::GetClearEffect() const { return TraitsOf(GetItemType()).ClearEffect; }
 
 // ---- Cells and sub items ----
 
@@ -221,10 +237,8 @@ bool Item::HasBlockingSubItemAhead(int n) const {
     for (int slot = kSubItemSlots - 1; slot >= 0; --slot) {
         Item* sub = _subItems[slot];
         if (!sub) continue;
-        ItemType t = sub->GetItemType();
-        bool blocks = (t == ItemType::PiranhaOpen || t == ItemType::PiranhaClose)
-                          ? (n & 1) == (sub->PassesEvents() ? 1 : 0)
-                          : !sub->PassesEvents();
+        bool blocks = TraitsOf(sub->GetItemType()).AlternatesEachShot ? (n & 1) == (sub->PassesEvents() ? 1 : 0)
+                                                                       : !sub->PassesEvents();
         if (blocks) return true;
     }
     return false;
@@ -382,50 +396,16 @@ void Item::AddScore(int score) {
 
 // ---- Type predicates ----
 
-bool Item::IsColorBubbleType(ItemType type) {
-    int v = static_cast<int>(type);
-    return (v >= 1 && v <= 7) || (v >= 49 && v <= 55) || (v >= 63 && v <= 92) || (v >= 186 && v <= 198);
-}
+bool Item::IsColorBubbleType(ItemType type) { return TraitsOf(type).ColorBubble; }
 
 bool Item::IsColorBubble(const Item* item) { return item && IsColorBubbleType(item->GetItemType()); }
 
-bool Item::IsReboundType(ItemType type) {
-    int v = static_cast<int>(type);
-    return v >= 142 && v <= 170;
-}
+bool Item::IsReboundType(ItemType type) { return TraitsOf(type).Group == ItemGroup::Wall; }
 
 bool Item::IsRebound(const Item* item) { return item && IsReboundType(item->GetItemType()); }
 
-bool Item::IsChainType(ItemType type) {
-    int v = static_cast<int>(type);
-    return v == 113 || v == 114 || (v >= 173 && v <= 178);
-}
+bool Item::IsChainType(ItemType type) { return TraitsOf(type).Chain != ChainPart::None; }
 
-bool Item::IsTouchActivatedType(ItemType type) {
-    switch (type) {
-        case ItemType::PropHorizon:
-        case ItemType::BubbleBomb:
-        case ItemType::BubbbleHorizon:
-        case ItemType::IceBubble1:
-        case ItemType::IceBubble2:
-        case ItemType::BubbleDirLeft:
-        case ItemType::BubbleDirLeftUp:
-        case ItemType::BubbleDirRightUp:
-        case ItemType::BubbleDirRight:
-        case ItemType::BubbleDirRightDown:
-        case ItemType::BubbleDirLeftDown:
-        case ItemType::AddMove:
-        case ItemType::SubMove:
-        case ItemType::BubbleBottle:
-        case ItemType::MagicBottle:
-        case ItemType::PaintBottle:
-        case ItemType::LightingPlus:
-        case ItemType::Pocket:
-        case ItemType::MagicLamp:
-        case ItemType::MagicLampClose:
-        case ItemType::ChainKey:
-        case ItemType::RocketPlus:
-        case ItemType::LightingColor: return true;
-        default: return false;
-    }
-}
+bool Item::IsTouchActivatedType(ItemType type) { return TraitsOf(type).TouchActivated; }
+
+bool Item::IsCloneType(ItemType type) { return TraitsOf(type).Family == ItemFamily::CloneBubble; }

@@ -57,8 +57,8 @@ protected:
     ~IShooterBubbleItem() = default;
 };
 
-// The base of every board item. Each ItemType is one subclass that answers its fixed
-// properties through the getters below and overrides the hooks it reacts to. Items are pooled
+// The base of every board item. Each ItemType is one subclass that names its kind; its fixed
+// properties come from the kind's row of the kind table, and it overrides the hooks it reacts to. Items are pooled
 // per kind (ItemPool) and keep their view object between uses.
 //
 // A main item (layer 0) sits in the cells of its footprint; a sub item (layers 1..4: rope, web,
@@ -101,24 +101,26 @@ public:
     virtual void Eliminate(bool isDrop, bool recycle);
     // Asked when the item's group starts to fall (sub items first); true: it does not fall.
     virtual bool OnBeforeDrop() { return false; }
-    virtual int GetLayer() const { return 0; }
-    virtual int GetSortingOffset() const { return 0; }
-    virtual ItemShape GetShape() const { return ItemShape::Cell; }
+    // The fixed properties answer from the kind's row (board/ItemTraits.h); a kind whose answer
+    // changes in play overrides the getter.
+    virtual int GetLayer() const;
+    virtual int GetSortingOffset() const;
+    virtual ItemShape GetShape() const;
     virtual ItemType GetItemType() const { return ItemType::None; }
-    virtual BubbleColor GetColor() const { return BubbleColor::None; }
-    virtual BubbleColor GetHalfColor1() const { return BubbleColor::None; }
-    virtual BubbleColor GetHalfColor2() const { return BubbleColor::None; }
-    virtual CollectType GetCollectType() const { return CollectType::None; }
+    virtual BubbleColor GetColor() const;
+    virtual BubbleColor GetHalfColor1() const;
+    virtual BubbleColor GetHalfColor2() const;
+    virtual CollectType GetCollectType() const;
     virtual int GetEliminateScore() const;
     virtual int GetDropScore() const;
-    virtual bool HoldsGroup() const { return false; }
-    virtual bool BlocksShot() const { return true; }
-    virtual bool PassesEvents() const { return true; }
-    virtual bool CanBeReplaced() const { return false; }
-    virtual bool TurnsWithBoard() const { return false; }
-    virtual bool IsConnectable() const { return true; }
+    virtual bool HoldsGroup() const;
+    virtual bool BlocksShot() const;
+    virtual bool PassesEvents() const;
+    virtual bool CanBeReplaced() const;
+    virtual bool TurnsWithBoard() const;
+    virtual bool IsConnectable() const;
     virtual void RefreshView() {}
-    virtual PrefabName GetClearEffect() const { return PrefabName::None; }
+    virtual PrefabName GetClearEffect() const;
 
     // ---- Cells and sub items ----
 
@@ -232,7 +234,7 @@ public:
     static bool IsRebound(const Item* item);
     static bool IsChainType(ItemType type);
     static bool IsTouchActivatedType(ItemType type);
-    static bool IsCloneType(ItemType type) { return type == ItemType::BubbleClone; }
+    static bool IsCloneType(ItemType type);
 
 protected:
     // Fields the kinds read and set directly.

@@ -7,34 +7,23 @@
 #include "board/BubbleGrid.h"
 #include "board/Item.h"
 #include "board/ItemPool.h"
+#include "board/ItemTraits.h"
 #include "core/GameUtil.h"
 #include "core/ZLog.h"
 #include "match/MatchLogic.h"
 
 namespace {
 
-// Half-bubble kinds by first colour (rows) and second colour (columns), Red..Cyan; 0 where the
-// two colours are the same. The pink ones sit apart from the others in the kind list.
-constexpr int kHalfTypes[7][7] = {
-    {0, 63, 64, 65, 66, 186, 67},         // Red
-    {68, 0, 69, 70, 71, 187, 72},         // Yellow
-    {73, 74, 0, 75, 76, 188, 77},         // Blue
-    {78, 79, 80, 0, 81, 189, 82},         // Green
-    {83, 84, 85, 86, 0, 190, 87},         // Purple
-    {191, 192, 193, 194, 195, 0, 196},    // Pink
-    {88, 89, 90, 91, 92, 197, 0},         // Cyan
-};
-
-// The colour index (1..7) a drawn kind stands for, or 0 (c = GameUtil.ToColorIndex).
-int DrawColorIndex() { return GameUtil::ToColorIndex(static_cast<int>(MatchLogic::Instance().GetDefaultRandomItemType())); }
+// The colour a weighted draw of the level's first shoot-weight table stands for; None when the
+// draw gives no plain colour.
+BubbleColor DrawColor() {
+    return static_cast<BubbleColor>(
+        GameUtil::ToColorIndex(static_cast<int>(MatchLogic::Instance().GetDefaultRandomItemType())));
+}
 
 }  // namespace
 
-ItemType ItemMgr::HalfBubbleType(BubbleColor first, BubbleColor second) {
-    int a = static_cast<int>(first), b = static_cast<int>(second);
-    if (a < 1 || a > 7 || b < 1 || b > 7) return ItemType::None;
-    return static_cast<ItemType>(kHalfTypes[a - 1][b - 1]);
-}
+ItemType ItemMgr::HalfBubbleType(BubbleColor first, BubbleColor second) { return HalfKindOf(first, second); }
 
 Item* ItemMgr::CreateItem(ItemType type, int column, int row) {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
@@ -61,38 +50,26 @@ Item* ItemMgr::CreateItemInCell(ItemType type, BubbleCell* cell) {
 ItemType ItemMgr::ResolveType(ItemType type) {
     MatchLogic& match = MatchLogic::Instance();
     if (match.IsEditorMode()) return type;
-    const int v = static_cast<int>(type);
-    switch (type) {
-        case ItemType::BubbleRandom: return match.GetDefaultRandomItemType();
-        case ItemType::BubbleRandom1:
-        case ItemType::BubbleRandom2:
-        case ItemType::BubbleRandom3:
-        case ItemType::BubbleRandom4:
-        case ItemType::BubbleRandom5:
-        case ItemType::BubbleRandom6:
-        case ItemType::BubbleRandom7: {
+    const ItemTraits& kind = TraitsOf(type);
+    switch (kind.Resolve) {
+        case KindResolve::None: return type;
+        case KindResolve::WeightedKind: return match.GetDefaultRandomItemType();
+        case KindResolve::RandomGroup: {
             // A level without a default table has no random groups: nothing is made there.
             const auto& groups = match.RandomColorGroup();
-            size_t index = static_cast<size_t>(v - static_cast<int>(ItemType::BubbleRandom1));
+            const size_t index = static_cast<size_t>(kind.ResolveIndex);
             if (index < groups.size()) return groups[index];
             ZLog::ErrorFormat("ItemMgr.ResolveType failed, no random group for {0}", ToString(type));
             return ItemType::None;
         }
-        case ItemType::BubbleRandomColor: {
-            int c = DrawColorIndex();
-            return c ? static_cast<ItemType>(v + c) : type;
+        case KindResolve::WeightedColor: {
+            // The placeholder stays when the draw gives no colour.
+            const ItemType coloured = ColorKindOf(kind.Family, DrawColor());
+            return coloured != ItemType::None ? coloured : type;
         }
-        case ItemType::GemRandom: {
-            int c = DrawColorIndex();
-            return c ? static_cast<ItemType>(static_cast<int>(ItemType::GemRed) - 1 + c) : type;
-        }
-        case ItemType::EasterEggRandom: {
-            int c = DrawColorIndex();
-            return c ? static_cast<ItemType>(static_cast<int>(ItemType::EasterEggRed) - 1 + c) : type;
-        }
-        case ItemType::BubbleHalfRandom: return GetRandomHalfBubbleType();
-        default: return type;
+        case KindResolve::HalfPair: return GetRandomHalfBubbleType();
     }
+    return type;
 }
 
 ItemType ItemMgr::GetRandomHalfBubbleType() {

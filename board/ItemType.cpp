@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "board/ItemTraits.h"
+
 #define ROW(member) BG_ENUM_NAME(ItemType, member)
 
 namespace {
@@ -211,45 +213,23 @@ const EnumName<ItemType> kNames[] = {
 };
 static_assert(std::size(kNames) == kItemTypeCount);
 
-struct KindRange {
-    ItemType first, last;
-    CollectType collect;
-};
-
-// Every range not listed counts for no goal, the easter eggs included.
-constexpr KindRange kCollectRanges[] = {
-    {ItemType::BubbleRed, ItemType::BubbleCyan, CollectType::Bubble},
-    {ItemType::BubbleRandom, ItemType::BubbleRandom7, CollectType::Bubble},
-    {ItemType::BubbleClone, ItemType::BubbleClone, CollectType::Bubble},
-    {ItemType::BubbleRandomColor, ItemType::BubbleRandomCyan, CollectType::Bubble},
-    {ItemType::Chameleon, ItemType::Chameleon, CollectType::Bubble},
-    {ItemType::ChameleonRed, ItemType::ChameleonCyan, CollectType::Bubble},
-    {ItemType::BubbleHalfRedYellow, ItemType::BubbleHalfCyanPurple, CollectType::Bubble},
-    {ItemType::BubbleHalfRedPink, ItemType::BubbleHalfRandom, CollectType::Bubble},
-    {ItemType::BubbleNone, ItemType::BubbleNone, CollectType::Bubble},
-    {ItemType::Role, ItemType::Role, CollectType::Role},
-    {ItemType::Alien, ItemType::Alien, CollectType::Alien},
-    {ItemType::ParrotCircle, ItemType::ParrotCell, CollectType::Bird},
-    {ItemType::GemRed, ItemType::GemCyan, CollectType::Gem},
-    {ItemType::GemRandom, ItemType::GemRandom, CollectType::Gem},
-    {ItemType::Diamond, ItemType::Diamond, CollectType::Diamond},
-    // The dragon, the caged role and the antenna all fill the antenna goal; no kind is a
-    // Dragon goal.
-    {ItemType::Dragon, ItemType::Dragon, CollectType::Antenna},
-    {ItemType::RoleCaged, ItemType::RoleCaged, CollectType::Antenna},
-    {ItemType::Antenna, ItemType::Antenna, CollectType::Antenna},
-    {ItemType::Gold, ItemType::Gold, CollectType::Gold},
-    {ItemType::CollectLighting, ItemType::CollectLighting, CollectType::CollectLighting},
-};
-
 }  // namespace
 
 #undef ROW
 
 BG_DEFINE_ENUM_NAMES(ItemType, kNames)
 
-CollectType CollectTypeOf(ItemType kind) {
-    for (const auto& range : kCollectRanges)
-        if (kind >= range.first && kind <= range.last) return range.collect;
-    return CollectType::None;
+// The facts behind these live in the kinds' rows (board/ItemTraits.cpp).
+
+CollectType CollectTypeOf(ItemType kind) { return TraitsOf(kind).Collect; }
+
+bool IsPlainBubble(ItemType kind) {
+    const ItemTraits& row = TraitsOf(kind);
+    return row.Family == ItemFamily::Bubble && row.Color != BubbleColor::None && row.HasClass;
 }
+
+BubbleColor PlainBubbleColor(ItemType kind) { return IsPlainBubble(kind) ? TraitsOf(kind).Color : BubbleColor::None; }
+
+ItemType PlainBubbleOf(BubbleColor color) { return ColorKindOf(ItemFamily::Bubble, color); }
+
+bool HasItemClass(ItemType kind) { return TraitsOf(kind).HasClass; }

@@ -222,23 +222,13 @@ std::span<const EnumName<ItemType>> ItemTypeNames();
 // The goal kind a board item of this kind counts for; None for kinds that count for no goal.
 CollectType CollectTypeOf(ItemType kind);
 
-// A plain coloured bubble (BubbleRed..BubbleCyan) shares its value with its colour.
-constexpr bool IsPlainBubble(ItemType kind) {
-    return kind >= ItemType::BubbleRed && kind <= ItemType::BubbleCyan;
-}
+// The seven plain coloured bubbles (BubbleRed..BubbleCyan) share their value with their colour.
+bool IsPlainBubble(ItemType kind);
 // The colour of a plain coloured bubble; None for every other kind.
-constexpr BubbleColor PlainBubbleColor(ItemType kind) {
-    return IsPlainBubble(kind) ? static_cast<BubbleColor>(static_cast<int>(kind)) : BubbleColor::None;
-}
+BubbleColor PlainBubbleColor(ItemType kind);
 // The plain coloured bubble of a colour; None for None and Orange (no kind is orange).
-constexpr ItemType PlainBubbleOf(BubbleColor color) {
-    return color >= BubbleColor::Red && color <= BubbleColor::Cyan ? static_cast<ItemType>(static_cast<int>(color))
-                                                                    : ItemType::None;
-}
+ItemType PlainBubbleOf(BubbleColor color);
 
 // True for the kinds that have an item class; BubbleOrange and BlackHoleClose never exist on a
 // board, and neither do None or values outside the enumeration.
-constexpr bool HasItemClass(ItemType kind) {
-    return kind > ItemType::None && kind <= ItemType::CollectLighting && kind != ItemType::BubbleOrange &&
-           kind != ItemType::BlackHoleClose;
-}
+bool HasItemClass(ItemType kind);

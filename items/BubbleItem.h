@@ -10,7 +10,8 @@ class SpriteRenderer;
 // The coloured bubble: the kind the shooter fires and the level files fill the board with. It
 // owns the rule of the game: a landed bubble that joins a group of its colour of three or more
 // pops the group. Its view is the template KTV_ITEM_BUBBLE; the sprite of "show/sp" shows the
-// colour. The colour kinds below only name their kind and colour.
+// colour. The colour kinds below only name their kind: colour, goal kind and replaceability come
+// from their rows.
 class BubbleItem : public Item {
 public:
     static constexpr int kMatchSize = 3;
@@ -29,8 +30,6 @@ public:
     bool OnBeforeDrop() override;
     void Eliminate(bool isDrop, bool recycle) override;
     void RefreshView() override;
-    CollectType GetCollectType() const override { return CollectType::Bubble; }
-    bool CanBeReplaced() const override { return true; }
 
     // The landing match's filter: no blocking sub item, and the colour is the item's colour or
     // one of its half colours. The colour None matches nothing.
@@ -47,11 +46,10 @@ protected:
     eng::Ref<eng::SpriteRenderer> _sprite;
 };
 
-#define BG_BUBBLE_COLOUR_KIND(Colour)                                                      \
-    class Bubble##Colour##Item final : public BubbleItem {                                  \
-    public:                                                                                  \
-        ItemType GetItemType() const override { return ItemType::Bubble##Colour; }          \
-        BubbleColor GetColor() const override { return BubbleColor::Colour; }               \
+#define BG_BUBBLE_COLOUR_KIND(Colour)                                             \
+    class Bubble##Colour##Item final : public BubbleItem {                         \
+    public:                                                                         \
+        ItemType GetItemType() const override { return ItemType::Bubble##Colour; } \
     };
 
 BG_BUBBLE_COLOUR_KIND(Red)

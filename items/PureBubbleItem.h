@@ -14,7 +14,8 @@ public:
     static constexpr float kPathReach = 0.58875f;
 
     ItemType GetItemType() const override { return ItemType::PureBubble; }
-    bool BlocksShot() const override { return false; }
+    // Solid only while it carries a sub item that blocks events (a chain, mud).
+    bool BlocksShot() const override { return HasBlockingSubItem(); }
 
     // Appends, in board order, every cell holding a pure bubble whose centre lies within
     // kPathReach of a segment of the path, each once; false for a null list or without a board.

@@ -10,6 +10,7 @@
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
 #include "board/ItemScope.h"
+#include "board/ItemType.h"
 #include "board/ParticleMgr.h"
 #include "core/FpsCounter.h"
 #include "core/GameUtil.h"
@@ -177,7 +178,7 @@ eng::Routine MatchLogic::_movesBonusRoutine() {
 }
 
 void MatchLogic::_throwBonusBubble(const std::shared_ptr<BonusThrows>& throws) {
-    const auto type = static_cast<ItemType>(eng::Random::Range(1, 8));
+    const ItemType type = PlainBubbleOf(static_cast<BubbleColor>(eng::Random::Range(1, 8)));  // Red..Cyan
     Item* item = ItemMgr::CreateItemInCell(type, nullptr);
     eng::Node* view = item ? item->GetView() : nullptr;
     if (!view) {

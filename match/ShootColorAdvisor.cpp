@@ -9,6 +9,7 @@
 #include "board/BubbleGrid.h"
 #include "board/HexDir.h"
 #include "board/Item.h"
+#include "board/ItemTraits.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RandomUtil.h"
@@ -50,26 +51,6 @@ float Angle(eng::Vec2 v) {
 bool Blocks(const BubbleCell* cell) {
     const Item* item = cell->GetItem();
     return item && item->BlocksShot();
-}
-
-int ItemBonus(ItemType type) {
-    switch (type) {
-        case ItemType::Lighting:
-        case ItemType::LadyBug:
-        case ItemType::Spider:
-        case ItemType::LightingColor: return 200;
-        case ItemType::BigWeb:
-        case ItemType::GemRed:
-        case ItemType::GemYellow:
-        case ItemType::GemBlue:
-        case ItemType::GemGreen:
-        case ItemType::GemPurple:
-        case ItemType::GemPink:
-        case ItemType::GemCyan: return 500;
-        case ItemType::Mud:
-        case ItemType::Monkey: return 50;
-        default: return 0;
-    }
 }
 
 bool SameCells(std::vector<BubbleCell*> a, std::vector<BubbleCell*> b) {
@@ -384,9 +365,9 @@ void ShootColorAdvisor::_scoreColors(bool easy) {
             if (n >= 1)
                 for (BubbleCell* cell : cluster.cells)
                     if (Item* main = cell->GetItem()) {
-                        score += ItemBonus(main->GetItemType());
+                        score += TraitsOf(main->GetItemType()).AdvisorBonus;
                         for (int slot = 1; slot < Item::kSubItemSlots; ++slot)
-                            if (Item* sub = main->GetSubItem(slot)) score += ItemBonus(sub->GetItemType());
+                            if (Item* sub = main->GetSubItem(slot)) score += TraitsOf(sub->GetItemType()).AdvisorBonus;
                     }
         }
         auto known = std::find_if(_scores.begin(), _scores.end(), [&](const ColorScore& s) { return s.color == cluster.color; });

@@ -7,6 +7,7 @@
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/Item.h"
+#include "board/ItemTraits.h"
 #include "core/ExtensionUtil.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
@@ -474,13 +475,12 @@ eng::Routine UIMatchView::_prePropRoutine(eng::Ref<UIMatchView> self, std::vecto
                                        BubbleGrid* grid = board.Get();
                                        BubbleCell* c = grid && column >= 0 ? grid->GetCell(column, row) : nullptr;
                                        // The bubble becomes one of the six directional bubbles,
-                                       // BubbleDirLeft .. BubbleDirLeftDown; a cell emptied meanwhile
-                                       // grants nothing.
-                                       if (Item* item = c ? c->GetItem() : nullptr)
-                                           item->Replace(static_cast<ItemType>(RandomUtil::Range(
-                                                             static_cast<int>(ItemType::BubbleDirLeft),
-                                                             static_cast<int>(ItemType::BubbleDirLeftDown) + 1)),
+                                       // drawn in kind order; a cell emptied meanwhile grants nothing.
+                                       if (Item* item = c ? c->GetItem() : nullptr) {
+                                           const std::vector<ItemType> dirs = KindsOf(ItemFamily::DirBubble);
+                                           item->Replace(dirs[RandomUtil::Range(0, static_cast<int>(dirs.size()))],
                                                          true);
+                                       }
                                        break;
                                    }
                                    case PreGameProp::Move3: m.CostMoves(-3, false); break;
