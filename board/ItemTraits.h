@@ -138,7 +138,7 @@ struct ItemTraits {
     bool Replaceable = false;         // Item::Replace swaps it without force
     bool TurnsWithBoard = false;
     bool TouchActivated = false;  // set off by a shot landing beside it (a rope breaks on it)
-    bool AnchorsHost = false;     // as a sub item, anchors its cell against rocket and bead targets
+    bool AnchorsHost = false;     // as a sub item, makes its cell an anchor (no rocket, firefly or bead target)
 
     ChainPart Chain = ChainPart::None;
     int ChainSlant = 0;  // the chain's axis: 0 horizontal, -1 left-top to right-down, +1 left-down to right-top
