@@ -1,10 +1,55 @@
 #include "features/ActivityMgr.h"
 
+#include "core/ConfigMgr.h"
+#include "core/EventType.h"
 #include "core/ExtensionUtil.h"
+#include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Time.h"
+#include "platform/AdjustMgr.h"
 #include "platform/SDKInterface.h"
+
+namespace {
+
+// Minutes of play today that send a daily event (75 sends the "70" event).
+struct DailyPlayEvent {
+    int minutes;
+    const char* name;
+};
+constexpr DailyPlayEvent kDailyPlayEvents[] = {
+    {30, "1_playing30min_act"}, {40, "1_playing40min_act"}, {60, "1_playing60min_act"},
+    {75, "1_playing70min_act"}, {90, "1_playing90min_act"},
+};
+
+// Minutes of play in all that send an event once ever, when the first open was between
+// fromHours and toHours ago; in table order, so the 24 h event of a pair goes out first.
+struct EarlyPlayEvent {
+    int minutes;
+    double fromHours, toHours;
+    const char* name;
+};
+constexpr EarlyPlayEvent kEarlyPlayEvents[] = {
+    {30, 0, 24, "1_24h_playing30min_act"},   {30, 24, 48, "1_48h_playing30min_act"},
+    {45, 0, 24, "1_24h_playing45min_act"},   {60, 0, 24, "1_24h_playing60min_act"},
+    {60, 0, 48, "1_48h_playing60min_act"},   {75, 0, 24, "1_24h_playing75min_act"},
+    {90, 0, 24, "1_24h_playing90min_act"},   {90, 0, 48, "1_48h_playing90min_act"},
+    {120, 0, 48, "1_48h_playing120min_act"}, {150, 0, 48, "1_48h_playing150min_act"},
+};
+
+eng::DateTime Now() { return eng::DeviceClock::Now(); }
+
+// Minutes from then to now, with their fraction; negative when then lies ahead (a clock set
+// back), which keeps a cool-down running.
+double MinutesSince(const eng::DateTime& then) { return Now().SecondsSince(then) / 60.0; }
+
+// A slot is Normal once its cool-down since the claim has run, else Wait.
+VideoAwardState AfterCoolDown(const eng::DateTime& claimed, double minutes) {
+    return MinutesSince(claimed) >= minutes ? VideoAwardState::Normal : VideoAwardState::Wait;
+}
+
+}  // namespace
 
 void ActivityMgr::OnTick() {
     double t = eng::Time::time();
@@ -12,7 +57,24 @@ void ActivityMgr::OnTick() {
         _lastDailyCheckTime = t;
         _checkDailyReset();
     }
-    // The play-time minute step follows here.
+    if (t - _lastMinuteTime < kMinuteSeconds) return;
+    _lastMinuteTime = t;
+    _addPlayMinute();
+}
+
+void ActivityMgr::_addPlayMinute() {
+    auto& pd = PlayerDataMgr::Instance();
+    const int today = pd.GetTodayGameTime() + 1;
+    const int total = pd.GetTotalGameTime() + 1;
+    pd.SetTodayGameTime(today);
+    pd.SetTotalGameTime(total);
+
+    auto& adjust = AdjustMgr::Instance();
+    for (const DailyPlayEvent& e : kDailyPlayEvents)
+        if (e.minutes == today) adjust.LogEventDaily(e.name);
+    const double hours = Now().SecondsSince(pd.GetFirstOpenAppRealTime()) / 3600.0;
+    for (const EarlyPlayEvent& e : kEarlyPlayEvents)
+        if (e.minutes == total && hours >= e.fromHours && hours < e.toHours) adjust.LogEventOnce(e.name);
 }
 
 void ActivityMgr::_checkDailyReset() {
@@ -58,4 +120,91 @@ void ActivityMgr::OnInsertAdShown() {
 
 void ActivityMgr::OnPurchase(StorePackage package) {
     if (package == StorePackage::Package1) PlayerDataMgr::Instance().SetNotFirstGift(true);
+}
+
+// ---- videos
+
+bool ActivityMgr::CanSpinVideo() {
+    return SDKInterface::IsVideoReady(VideoAdReason::Spin) &&
+           PlayerDataMgr::Instance().GetSpinAdTimes() < kMaxSpinVideos;
+}
+
+VideoAwardState ActivityMgr::GetVideoAward1State(bool) {
+    return AfterCoolDown(PlayerDataMgr::Instance().GetVideoAward1Time(), kVideoAward1WaitMinutes);
+}
+
+VideoAwardState ActivityMgr::GetVideoAward2State(bool checkAd) {
+    if (checkAd && !SDKInterface::IsVideoReady(VideoAdReason::VideoAward2)) return VideoAwardState::NoAd;
+    if (PlayerDataMgr::Instance().GetVideoAward2Times() >= kVideoAward2MaxTimes) return VideoAwardState::Complete;
+    return VideoAwardState::Normal;
+}
+
+VideoAwardState ActivityMgr::GetVideoAward3State(bool checkAd) {
+    auto& pd = PlayerDataMgr::Instance();
+    if (checkAd && !SDKInterface::IsVideoReady(VideoAdReason::VideoAward3)) return VideoAwardState::NoAd;
+    if (pd.GetVideoAward3Times() > 0) return VideoAwardState::Complete;
+    if (pd.GetVideoAward2Times() <= 0) return VideoAwardState::Closed;
+    return AfterCoolDown(pd.GetVideoAward2Time(), kVideoAward3WaitMinutes);
+}
+
+VideoAwardState ActivityMgr::GetVideoAward4State(bool checkAd) {
+    auto& pd = PlayerDataMgr::Instance();
+    if (checkAd && !SDKInterface::IsVideoReady(VideoAdReason::VideoAward4)) return VideoAwardState::NoAd;
+    if (pd.GetVideoAward4Times() > 0) return VideoAwardState::Complete;
+    if (pd.GetVideoAward3Times() <= 0) return VideoAwardState::Closed;
+    return AfterCoolDown(pd.GetVideoAward3Time(), kVideoAward4WaitMinutes);
+}
+
+// ---- the gift offer
+
+bool ActivityMgr::IsGiftVisible() {
+    auto& pd = PlayerDataMgr::Instance();
+    return pd.GetMaxLevel() >= kGiftMinLevel && Now() <= pd.GetGiftHideTime();
+}
+
+bool ActivityMgr::ShouldPopGift() {
+    auto& pd = PlayerDataMgr::Instance();
+    if (pd.GetMaxLevel() < kGiftMinLevel) return false;
+    const eng::DateTime now = Now();
+    if (pd.GetGiftHideTime() < now && now < pd.GetGiftShowTime()) return false;
+    if (pd.GetGiftPopTimes() >= kGiftMaxPopsPerDay) return false;
+    return MinutesSince(pd.GetPopGiftTime()) >= kGiftPopGapMinutes;
+}
+
+void ActivityMgr::OnGiftPopped() {
+    auto& pd = PlayerDataMgr::Instance();
+    const eng::DateTime now = Now();
+    pd.SetGiftPopTimes(pd.GetGiftPopTimes() + 1);
+    if (now >= pd.GetGiftShowTime()) {
+        pd.SetGiftHideTime(now.AddHours(kGiftShowHours));
+        pd.SetGiftShowTime(now.AddHours(kGiftShowHours + kGiftHideHours));
+    }
+    pd.MarkPopGift();
+    ZEventSystem::Dispatch(EventType::OnRefreshMain);
+}
+
+void ActivityMgr::OnGiftBought(StorePackage) {
+    auto& pd = PlayerDataMgr::Instance();
+    const eng::DateTime now = Now();
+    pd.SetGiftHideTime(now);
+    pd.SetGiftShowTime(now.AddHours(kGiftBoughtHideHours));
+    ZEventSystem::Dispatch(EventType::OnRefreshMain);
+}
+
+int ActivityMgr::GetGiftTier() {
+    const auto& gifts = ConfigMgr::Instance().GetGifts();
+    if (gifts.empty()) return 0;
+    auto price = [&](int k) { return GameUtil::GetPackagePrice(gifts[k].Package); };
+    auto& pd = PlayerDataMgr::Instance();
+    const float maxPay = pd.GetMaxPay();
+    const int count = static_cast<int>(gifts.size());
+    int k = count - 1;
+    for (int i = 0; i < count; ++i)
+        if (price(i) > maxPay) {
+            k = i;
+            break;
+        }
+    const float weekPay = pd.GetPayInLast7Days();
+    while (k >= 2 && price(k) > kGiftTierPayShare * weekPay) --k;
+    return k;
 }

@@ -1,22 +1,56 @@
 #pragma once
 #include "core/UpdatableSingleton.h"
+#include "features/VideoAwardState.h"
 #include "platform/StorePackage.h"
 
 // The timed-feature scheduler: the one place that keeps the clock-driven state of the meta
-// game. Created on first use; ticked at priority 2 from StartUpdate on (the scene switch's
-// first entry away from "Start"), never removed.
+// game. Created on first use by whoever asks first; ticked at priority 2 from StartUpdate on
+// (the scene switch's first entry away from "Start") and never removed or paused.
 //
-// Built so far: the calendar-day reset of every daily counter and the login bookkeeping. The
-// play-time minutes, video slots, gift window and the collect and season cycles join this class.
+// Everything it keeps is player data; it holds only its two tick timestamps. "Now" and the
+// calendar day come from the device clock; the 0.1 s daily check and the minutes of play run on
+// the game time, so no minute counts while an ad or the store sheet holds the time scale at 0.
+//
+// Built: the calendar-day reset of every daily counter, the login count, the minutes of play and
+// their attribution events, the four free video slots and the spin video, the gift offer's
+// window and price tier, and the interstitial and purchase counters. The collect activity and
+// the season tracks add their cycle machines to OnLogin (CheckCollectActivityState,
+// _checkSeasons) and their remaining-time texts.
+//
+//   if (ActivityMgr::Instance().GetVideoAward2State(true) == VideoAwardState::Normal) ...
+//   if (ActivityMgr::Instance().ShouldPopGift()) { open the offer of GetGiftTier(); OnGiftPopped(); }
 class ActivityMgr : public UpdatableSingleton<ActivityMgr> {
 public:
-    // Game-time seconds between two daily-reset checks.
+    // Game-time seconds between two daily-reset checks, and between two minutes of play.
     static constexpr double kDailyCheckInterval = 0.1;
+    static constexpr double kMinuteSeconds = 60;
+
+    // Free video slots: slot 1 is free again 480 minutes after its claim; slot 2 gives five
+    // videos a day; slots 3 and 4 open 10 and 30 minutes after the slot before them.
+    static constexpr double kVideoAward1WaitMinutes = 480;
+    static constexpr int kVideoAward2MaxTimes = 5;
+    static constexpr double kVideoAward3WaitMinutes = 10;
+    static constexpr double kVideoAward4WaitMinutes = 30;
+    // Spin videos a day.
+    static constexpr int kMaxSpinVideos = 3;
+
+    // The gift offer: shown from this level on, popped at most this often a day and never
+    // sooner than the gap after the last pop; a pop opens a window of kGiftShowHours visible,
+    // then kGiftHideHours hidden; a purchase hides it for kGiftBoughtHideHours.
+    static constexpr int kGiftMinLevel = 16;
+    static constexpr int kGiftMaxPopsPerDay = 5;
+    static constexpr double kGiftPopGapMinutes = 10;
+    static constexpr double kGiftShowHours = 48;
+    static constexpr double kGiftHideHours = 24;
+    static constexpr double kGiftBoughtHideHours = 24;
+    // A pack dearer than this share of the last 7 days' payments is not offered (tiers >= 2).
+    static constexpr float kGiftTierPayShare = 0.6f;
 
     ActivityMgr() = default;
     ~ActivityMgr() override = default;
 
     // StartUpdate registers the scheduler with the boot object's tick lists at priority 2.
+    // Each tick: the daily-reset check every 0.1 s of game time, a minute of play every 60 s.
     void OnTick() override;
 
     // Counts a new calendar day with a login; called each time the home view is shown. It
@@ -29,10 +63,40 @@ public:
     // A package was bought: the beginner bundle (Package1) is not offered again.
     void OnPurchase(StorePackage package);
 
+    // ---- videos: the spin wheel's and the four free slots' (claimed by the video reward
+    // screen; PlayerDataMgr::OnVideoWatched stores the claim times and counts read here)
+    // A spin video is ready and fewer than three were watched today.
+    bool CanSpinVideo();
+    // Slot 1 needs no video, so checkAd is not used.
+    VideoAwardState GetVideoAward1State(bool checkAd);
+    // With checkAd, NoAd when no video of the slot is loaded; the home buttons pass false.
+    VideoAwardState GetVideoAward2State(bool checkAd);
+    VideoAwardState GetVideoAward3State(bool checkAd);
+    VideoAwardState GetVideoAward4State(bool checkAd);
+
+    // ---- the gift offer
+    // The home gift button and the in-level offer: from level 16, until GiftHideTime.
+    bool IsGiftVisible();
+    // The home popup queue: from level 16, not in the hidden part of the window, at most five
+    // pops a day and ten minutes since the last.
+    bool ShouldPopGift();
+    // The popup queue opened the offer: counts the pop, opens a new window when the last one
+    // has run out, and refreshes the home screen.
+    void OnGiftPopped();
+    // A gift pack was paid (any pack): hidden for a day from now; refreshes the home screen.
+    // The caller grants the pack.
+    void OnGiftBought(StorePackage package);
+    // Index into ConfigMgr::GetGifts of the pack to offer: the first one dearer than the
+    // player's highest payment, lowered (not below 1) while dearer than 0.6 of the last week's.
+    int GetGiftTier();
+
 private:
     // When LastActivityResetTime is not today: sets every daily counter back.
     void _checkDailyReset();
+    // One minute of play: today's and the total count and the attribution events on them.
+    void _addPlayMinute();
 
-    // Engine game time of the last daily-reset check.
+    // Engine game time of the last daily-reset check and of the last minute of play.
     double _lastDailyCheckTime = 0;
+    double _lastMinuteTime = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BubbleGrid.h"
+#include "core/ExtensionUtil.h"
 #include "core/GameScenes.h"
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "features/ActivityMgr.h"
 #include "match/MatchLogic.h"
 #include "platform/AdStandIn.h"
 #include "platform/AndroidBridge.h"
@@ -225,6 +227,38 @@ TEST_F(SceneMgrTest, TheRetentionEventGoesOutOnTheFirstSwitchOfItsDayOnlyOnce) {
         const char* e = SceneMgr::RetentionEvent(days[i]);
         EXPECT_EQ(std::string(e ? e : ""), std::string(events[i] ? events[i] : "")) << days[i];
     }
+}
+
+TEST_F(SceneMgrTest, TheFirstSwitchAwayFromStartStartsTheSchedulerOnce) {
+    SkipFirstLaunch();
+    // Yesterday's counters: a daily reset is due from the first tick of the scheduler.
+    auto& pd = PlayerDataMgr::Instance();
+    pd.SetTime(PlayerDataKey::LastActivityResetTime, _clock.AddDays(-1));
+    pd.SetInt(PlayerDataKey::SpinAdTimes, 2);
+    Boot();
+    auto inTickLists = [] {
+        std::vector<int> at;
+        for (int p = 0; p < ProcessCtrl::kPriorityCount; ++p)
+            if (ProcessCtrl::Instance->IsInTickList(&ActivityMgr::Instance(), p)) at.push_back(p);
+        return at;
+    };
+    // The start-up routine runs for seconds before its switch: nothing ticks the scheduler.
+    ASSERT_TRUE(StepUntil([] { return SceneMgr::IsSwitching; }));
+    EXPECT_EQ(pd.GetInt(PlayerDataKey::SpinAdTimes), 2);
+    EXPECT_EQ(inTickLists(), std::vector<int>{});
+
+    ASSERT_TRUE(StepUntil([] { return SwitchedTo(SceneType::Main); }));
+    EXPECT_EQ(pd.GetInt(PlayerDataKey::SpinAdTimes), 0);
+    EXPECT_TRUE(ExtensionUtil::IsSameDay(pd.GetLastActivityResetTime(), eng::DeviceClock::Now()));
+    EXPECT_EQ(inTickLists(), std::vector<int>{2});
+
+    // Later switches, into a level and back home, leave the one registration as it is.
+    SceneMgr::SwitchScene(SceneType::Game, MakeUIArgs(false, 2));
+    ASSERT_TRUE(StepUntil(InPlay));
+    EXPECT_EQ(inTickLists(), std::vector<int>{2});
+    MatchLogic::Instance().QuitToMain(false);
+    ASSERT_TRUE(StepUntil([] { return SwitchedTo(SceneType::Main); }));
+    EXPECT_EQ(inTickLists(), std::vector<int>{2});
 }
 
 }  // namespace
