@@ -412,7 +412,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
                 auto [fc, fr] = fp[k];
                 if (!inBoard(fc, fr)) {
                     err(lineOf[i], Fmt("{0} at {1} needs the cell {2}, which is outside the board", kind, Where(c, r), Where(fc, fr)));
-                    continue;
+                    break;
                 }
                 size_t o = at(fc, fr);
                 if (anchor[o] >= 0) {

@@ -173,8 +173,9 @@ public:
             Design d;
             d.number = Number(w[1], "level");
             d.line = line;
-            if (d.number != static_cast<int>(levels.size()) + 1) Fail("levels must be numbered 1, 2, 3 ...");
-            levels.push_back(d);
+            const bool inOrder = d.number == static_cast<int>(levels.size()) + 1;
+            levels.push_back(d);  // even out of order, so that its keys do not fall to the level before
+            if (!inOrder) Fail("levels must be numbered 1, 2, 3 ...");
             return;
         }
         if (levels.empty()) Fail(Fmt("\"{0}\" before the first level", key));
@@ -423,6 +424,7 @@ std::vector<Design> ParseDesigns(std::string_view text, std::vector<DesignError>
     std::istringstream in{std::string(text)};
     std::string raw;
     int line = 0;
+    std::set<size_t> faulty;
     while (std::getline(in, raw)) {
         ++line;
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
@@ -434,11 +436,14 @@ std::vector<Design> ParseDesigns(std::string_view text, std::vector<DesignError>
             p.Line(line, w);
         } catch (const LineError& e) {
             p.errors.push_back({line, e.message});
+            if (!p.levels.empty()) faulty.insert(p.levels.size() - 1);
         }
     }
     errors.insert(errors.end(), p.errors.begin(), p.errors.end());
     if (p.levels.empty() && p.errors.empty()) errors.push_back({0, "the design has no level"});
-    for (Design& d : p.levels) CheckLevel(d, errors);
+    // A level with a mistake on one of its lines is not judged as a whole as well.
+    for (size_t i = 0; i < p.levels.size(); ++i)
+        if (!faulty.count(i)) CheckLevel(p.levels[i], errors);
     return std::move(p.levels);
 }
 
