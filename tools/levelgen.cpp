@@ -3,16 +3,17 @@
 //   build/levelgen write            writes data/Levels/: ktv_<n>.txt (enciphered), the level
 //                                   index ktv_baseinfo.txt and the seed policy ktv_seed.json
 //   build/levelgen check            exits 1 when data/Levels/ differs from the design
-//   build/levelgen show <n>         prints the board of level n
+//   build/levelgen show [<n>]       draws level n (or every level): board, legend, goal, mode
 //   build/levelgen plain <n>        prints the plain JSON of level n
 //   build/levelgen tune [<n>] [--runs R]
 //                                   plays every level (or level n) many times with a careful
 //                                   and a casual bot and suggests moves and MaxScore
 //   --design FILE and --out DIR replace the default paths.
 //
-// A design names a board shape, a colour fill and the level's numbers; the generator turns it
-// into a level record and enciphers it with the game's own cipher. Hand tuning happens in the
-// design file: `tune` reports how the bots fare with the current moves and MaxScore.
+// The language itself (tools/levelgen/LevelDesign.h, reference in the header of levels.txt)
+// turns each design into a level record; a mistake in the design names its line, and the tool
+// then exits with 2 before it writes anything. Hand tuning happens in the design file: `tune`
+// reports how the bots fare with the current moves and MaxScore.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -20,13 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,499 +31,19 @@
 #include "BuildSettings.h"
 #include "board/LevelData.h"
 #include "board/LevelJson.h"
-#include "core/DESUtil.h"
 #include "core/Fmt.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
+#include "tools/levelgen/LevelDesign.h"
+#include "tools/levelgen/LevelGeometry.h"
 
 namespace fs = std::filesystem;
+using namespace levelgen;
 
 namespace {
-
-// ---------------------------------------------------------------- random numbers
-// Our own generator and range mapping, so the levels come out the same with any library.
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    uint64_t Next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Range(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    double Gauss() {
-        double u = std::max(Unit(), 1e-12), v = Unit();
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
-    }
-};
-
-// ---------------------------------------------------------------- the design file
-
-const char* kColorNames[] = {"none", "red", "yellow", "blue", "green", "purple", "pink", "cyan"};
-const char kColorLetters[] = ".rybgpkc";
-
-struct Design {
-    int number = 0;
-    int line = 0;
-    std::vector<int> colors;  // plain kinds 1..7, the default table in this order
-    std::vector<int> weights;
-    int width = 11;
-    int rows = 0;
-    bool parity = true;
-    std::string shape = "full";
-    int band = -1;  // full rows above the shape; -1: the shape's own default
-    std::string fill = "vstripes";
-    double fillArg = 2;
-    int noise = 0;       // percent of cells that become BubbleRandom
-    bool fixed = false;  // plain colours instead of the random groups
-    std::vector<std::pair<int, int>> script;  // (serial, kind)
-    int moves = 0;
-    int maxScore = 0;
-    int rate = 0;
-    int guide = 0;
-    LevelDifficulty difficulty = LevelDifficulty::Normal;
-};
 
 [[noreturn]] void Die(const std::string& msg) {
     std::cerr << "levelgen: " << msg << "\n";
     std::exit(2);
-}
-
-int ColorByName(const std::string& s, int line) {
-    for (int i = 1; i <= 7; ++i)
-        if (s == kColorNames[i]) return i;
-    Die(Fmt("line {0}: unknown colour \"{1}\"", line, s));
-}
-
-int ToInt(const std::string& s, int line) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        if (used == s.size()) return v;
-    } catch (...) {
-    }
-    Die(Fmt("line {0}: \"{1}\" is not a number", line, s));
-}
-
-std::vector<Design> ReadDesigns(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) Die("cannot read " + file.string());
-    std::vector<Design> out;
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        std::istringstream ss(text);
-        std::vector<std::string> w;
-        for (std::string t; ss >> t;) w.push_back(t);
-        if (w.empty()) continue;
-        const std::string& key = w[0];
-        auto need = [&](size_t n) {
-            if (w.size() < n + 1) Die(Fmt("line {0}: \"{1}\" needs {2} value(s)", line, key, static_cast<int>(n)));
-        };
-        if (key == "level") {
-            need(1);
-            Design d;
-            d.number = ToInt(w[1], line);
-            d.line = line;
-            if (d.number != static_cast<int>(out.size()) + 1) Die(Fmt("line {0}: levels must be numbered 1, 2, 3 ...", line));
-            out.push_back(d);
-            continue;
-        }
-        if (out.empty()) Die(Fmt("line {0}: \"{1}\" before the first level", line, key));
-        Design& d = out.back();
-        if (key == "colors") {
-            need(1);
-            d.colors.clear();
-            for (size_t i = 1; i < w.size(); ++i) d.colors.push_back(ColorByName(w[i], line));
-        } else if (key == "weights") {
-            need(1);
-            d.weights.clear();
-            for (size_t i = 1; i < w.size(); ++i) d.weights.push_back(ToInt(w[i], line));
-        } else if (key == "rows") {
-            need(1), d.rows = ToInt(w[1], line);
-        } else if (key == "width") {
-            need(1), d.width = ToInt(w[1], line);
-        } else if (key == "parity") {
-            need(1), d.parity = w[1] == "true";
-        } else if (key == "shape") {
-            need(1), d.shape = w[1];
-        } else if (key == "band") {
-            need(1), d.band = ToInt(w[1], line);
-        } else if (key == "fill") {
-            need(1);
-            d.fill = w[1];
-            d.fillArg = w.size() > 2 ? std::stod(w[2]) : 1;
-        } else if (key == "noise") {
-            need(1), d.noise = ToInt(w[1], line);
-        } else if (key == "fixed") {
-            d.fixed = true;
-        } else if (key == "script") {
-            need(1);
-            for (size_t i = 1; i < w.size(); ++i) {
-                auto eq = w[i].find('=');
-                if (eq == std::string::npos) Die(Fmt("line {0}: script entries read serial=colour", line));
-                d.script.emplace_back(ToInt(w[i].substr(0, eq), line), ColorByName(w[i].substr(eq + 1), line));
-            }
-        } else if (key == "moves") {
-            need(1), d.moves = ToInt(w[1], line);
-        } else if (key == "maxscore") {
-            need(1), d.maxScore = ToInt(w[1], line);
-        } else if (key == "rate") {
-            need(1), d.rate = ToInt(w[1], line);
-        } else if (key == "guide") {
-            need(1), d.guide = ToInt(w[1], line);
-        } else if (key == "difficulty") {
-            need(1);
-            if (!TryParse(w[1], d.difficulty)) Die(Fmt("line {0}: difficulty is Normal, Hard or VeryHard", line));
-        } else {
-            Die(Fmt("line {0}: unknown key \"{1}\"", line, key));
-        }
-    }
-    for (Design& d : out) {
-        if (d.colors.size() < 3 || d.colors.size() > 7) Die(Fmt("level {0}: 3 to 7 colours", d.number));
-        if (d.weights.empty()) d.weights.assign(d.colors.size(), 10);
-        if (d.weights.size() != d.colors.size()) Die(Fmt("level {0}: one weight per colour", d.number));
-        if (d.rows < 1 || d.width < 3) Die(Fmt("level {0}: rows and width", d.number));
-        if (d.moves <= 0 || d.maxScore <= 0) Die(Fmt("level {0}: moves and maxscore must be positive", d.number));
-    }
-    return out;
-}
-
-// ---------------------------------------------------------------- board geometry
-
-constexpr double kCell = 0.785;
-constexpr double kRowStep = 0.8660254;
-
-struct Vec {
-    double x, y;
-};
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-
-// The six neighbours in HexDir order: LeftUp, RightUp, Right, RightDown, LeftDown, Left.
-void NeighbourCoords(int c, int r, bool parity, std::array<std::pair<int, int>, 6>& out) {
-    if (IsShortRow(r, parity))
-        out = {{{c, r - 1}, {c + 1, r - 1}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}, {c - 1, r}}};
-    else
-        out = {{{c - 1, r - 1}, {c, r - 1}, {c + 1, r}, {c, r + 1}, {c - 1, r + 1}, {c - 1, r}}};
-}
-
-// ---------------------------------------------------------------- shapes and fills
-
-// A cell of the board in design units: x in columns (short rows shifted by half a cell),
-// row index r, and the shape-local row sr (rows below the ceiling band).
-struct Spot {
-    int c, r;
-    double x;
-    int sr;
-};
-
-int DefaultBand(const std::string& shape) {
-    static const std::set<std::string> hanging = {"heart", "diamond", "ring", "pyramid", "tree", "cross"};
-    return hanging.count(shape) ? 1 : 0;
-}
-
-// Whether the shape has a cell at spot s; w = board width, h = rows of the shape.
-bool InShape(const std::string& shape, const Spot& s, int w, int h, int line) {
-    const double cx = (w - 1) / 2.0;
-    const double dx = s.x - cx;
-    const double half = w / 2.0;
-    const double t = h > 1 ? static_cast<double>(s.sr) / (h - 1) : 0.0;  // 0 at the top, 1 at the bottom
-    if (shape == "full") return true;
-    if (shape == "vee") return std::abs(dx) <= half * (1.0 - t) + 0.6;
-    if (shape == "pyramid") return std::abs(dx) <= 0.6 + t * (half - 0.6);
-    if (shape == "hourglass") return std::abs(dx) <= 1.1 + std::abs(2 * t - 1) * (half - 1.1);
-    if (shape == "diamond") return std::abs(dx) / (half + 0.3) + std::abs(2 * t - 1) * 0.85 <= 1.0;
-    if (shape == "heart") {
-        double X = dx / (half - 0.2) * 1.2;
-        double Y = 1.15 - t * 2.35;  // the first row shows the two lobes
-        double a = X * X + Y * Y - 1;
-        return a * a * a - X * X * Y * Y * Y <= 0;
-    }
-    if (shape == "ring") {
-        double dy = (s.sr - (h - 1) / 2.0) * kRowStep;
-        double d = std::sqrt(dx * dx + dy * dy);
-        double outer = std::min(half, (h / 2.0) * kRowStep + 0.4);
-        return d <= outer && d >= outer * 0.42;
-    }
-    if (shape == "pillars") {
-        // Curtains of two columns with one open between them, hanging to different lengths.
-        int col = static_cast<int>(std::floor(s.x + 0.25));
-        if (col % 3 == 2) return s.sr < 2;
-        int pillar = col / 3;
-        int len = h - (pillar % 2 == 0 ? 0 : 2);
-        return s.sr < len;
-    }
-    if (shape == "waves") {
-        double edge = (h - 1) - 2.2 * (1 + std::sin(s.x * 6.283185307179586 / 5.5)) / 2;
-        return s.sr <= edge;
-    }
-    if (shape == "arches") {
-        // Three arched openings along the bottom, three rows high, with pillars between.
-        for (double ac : {1.5, 5.0, 8.5}) {
-            double ax = (s.x - ac) / 1.2, ay = (s.sr - (h - 0.5)) * kRowStep / 2.6;
-            if (ax * ax + ay * ay < 1) return false;
-        }
-        return true;
-    }
-    if (shape == "tree") {
-        int tier = std::min(2, s.sr * 3 / std::max(1, h));
-        int tierStart = tier * h / 3;
-        double lt = static_cast<double>(s.sr - tierStart) / std::max(1, h / 3);
-        return std::abs(dx) <= 0.6 + (1.6 + tier * 1.0) * lt + tier * 0.5;
-    }
-    if (shape == "cross") return std::abs(dx) <= 1.6 || std::abs(s.sr - (h - 1) / 2.0) <= 1.1;
-    Die(Fmt("line {0}: unknown shape \"{1}\"", line, shape));
-}
-
-// Colour groups 0..n-1 for the cells, by fill pattern.
-std::vector<int> FillGroups(const Design& d, const std::vector<Spot>& spots, const std::vector<int>& index, int n) {
-    std::vector<int> g(spots.size(), 0);
-    const double k = std::max(0.5, d.fillArg);
-    const double cx = (d.width - 1) / 2.0;
-    auto floorMod = [n](double v) { return ((static_cast<int>(std::floor(v)) % n) + n) % n; };
-    if (d.fill == "clusters") {
-        // Blobs of about fillArg cells; neighbouring blobs never share a colour.
-        Rng rng(static_cast<uint64_t>(d.number) * 7919u + 17u);
-        std::vector<int> region(spots.size(), -1);
-        std::vector<int> order(spots.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.Range(static_cast<int>(i))]);
-        int regions = 0;
-        std::array<std::pair<int, int>, 6> nb;
-        auto cellAt = [&](int c, int r) -> int {
-            if (r < 0 || r >= d.rows || c < 0 || c >= RowCellCount(d.width, r, d.parity)) return -1;
-            return index[static_cast<size_t>(r * d.width + c)];
-        };
-        for (int start : order) {
-            if (region[start] >= 0) continue;
-            int target = std::max(1, static_cast<int>(k) - 1 + rng.Range(3));
-            std::vector<int> frontier = {start};
-            int size = 0;
-            while (!frontier.empty() && size < target) {
-                int pick = rng.Range(static_cast<int>(frontier.size()));
-                int cell = frontier[pick];
-                frontier.erase(frontier.begin() + pick);
-                if (region[cell] >= 0) continue;
-                region[cell] = regions;
-                ++size;
-                NeighbourCoords(spots[cell].c, spots[cell].r, d.parity, nb);
-                for (auto [c, r] : nb) {
-                    int o = cellAt(c, r);
-                    if (o >= 0 && region[o] < 0) frontier.push_back(o);
-                }
-            }
-            ++regions;
-        }
-        std::vector<std::set<int>> adj(regions);
-        for (size_t i = 0; i < spots.size(); ++i) {
-            NeighbourCoords(spots[i].c, spots[i].r, d.parity, nb);
-            for (auto [c, r] : nb) {
-                int o = cellAt(c, r);
-                if (o >= 0 && region[o] != region[i]) adj[region[i]].insert(region[o]);
-            }
-        }
-        std::vector<int> colorOf(regions, -1), used(n, 0);
-        for (int reg = 0; reg < regions; ++reg) {
-            std::vector<bool> banned(n, false);
-            for (int o : adj[reg])
-                if (colorOf[o] >= 0) banned[colorOf[o]] = true;
-            int best = -1;
-            for (int pass = 0; pass < 2 && best < 0; ++pass)
-                for (int c0 = 0, off = rng.Range(n); c0 < n; ++c0) {
-                    int c = (c0 + off) % n;
-                    if (pass == 0 && banned[c]) continue;
-                    if (best < 0 || used[c] < used[best]) best = c;
-                }
-            colorOf[reg] = best;
-            ++used[best];
-        }
-        for (size_t i = 0; i < spots.size(); ++i) g[i] = colorOf[region[i]];
-        return g;
-    }
-    std::array<std::pair<int, int>, 6> nb;
-    for (size_t i = 0; i < spots.size(); ++i) {
-        const Spot& s = spots[i];
-        double v;
-        if (d.fill == "outline") {
-            // The shape's rim in the first colour, the inside in stripes of the others.
-            bool rim = false;
-            NeighbourCoords(s.c, s.r, d.parity, nb);
-            for (auto [c, r] : nb) {
-                if (r < 0) continue;  // the ceiling is no rim
-                bool inBoard = r < d.rows && c >= 0 && c < RowCellCount(d.width, r, d.parity);
-                if (!inBoard || index[static_cast<size_t>(r * d.width + c)] < 0) rim = true;
-            }
-            g[i] = rim || n < 2 ? 0 : 1 + ((static_cast<int>(std::floor(s.r / k)) % (n - 1)) + (n - 1)) % (n - 1);
-            continue;
-        }
-        if (d.fill == "vstripes") v = (s.x + 0.25) / k;
-        else if (d.fill == "hstripes") v = s.r / k;
-        else if (d.fill == "diag") v = (s.x + s.r * 0.5) / k;
-        else if (d.fill == "antidiag") v = (s.x - s.r * 0.5 + 100) / k;
-        else if (d.fill == "checker") v = std::floor((s.x + 0.25) / k) + std::floor(s.r / k);
-        else if (d.fill == "rings") {
-            double cy = (d.rows - 1) / 2.0;
-            double dx = s.x - cx, dy = (s.r - cy) * kRowStep;
-            v = std::sqrt(dx * dx + dy * dy) / k;
-        } else if (d.fill == "chevron") v = (std::abs(s.x - cx) + s.r) / k;
-        else Die(Fmt("line {0}: unknown fill \"{1}\"", d.line, d.fill));
-        g[i] = floorMod(v);
-    }
-    return g;
-}
-
-struct Built {
-    LevelData level;
-    std::vector<int> kinds;  // per cell in cell order, 0 for empty
-};
-
-Built BuildLevel(const Design& d) {
-    const int band = d.band >= 0 ? d.band : DefaultBand(d.shape);
-    const int shapeRows = d.rows - band;
-    const int n = static_cast<int>(d.colors.size());
-    std::vector<Spot> spots;
-    std::vector<int> index(static_cast<size_t>(d.rows * d.width), -1);
-    std::vector<int> all;  // cell order -> spot or -1
-    for (int r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < RowCellCount(d.width, r, d.parity); ++c) {
-            Spot s{c, r, c + (IsShortRow(r, d.parity) ? 0.5 : 0.0), r - band};
-            bool on = r < band || InShape(d.shape, s, d.width, shapeRows, d.line);
-            if (on) {
-                index[static_cast<size_t>(r * d.width + c)] = static_cast<int>(spots.size());
-                all.push_back(static_cast<int>(spots.size()));
-                spots.push_back(s);
-            } else {
-                all.push_back(-1);
-            }
-        }
-    }
-    // Every bubble must hang from the top row, or the level would start by dropping it: cells
-    // of a shape that hang from nothing are left out.
-    {
-        std::vector<bool> held(spots.size(), false);
-        std::vector<int> stack;
-        for (size_t i = 0; i < spots.size(); ++i)
-            if (spots[i].r == 0) held[i] = true, stack.push_back(static_cast<int>(i));
-        std::array<std::pair<int, int>, 6> nb;
-        while (!stack.empty()) {
-            int i = stack.back();
-            stack.pop_back();
-            NeighbourCoords(spots[i].c, spots[i].r, d.parity, nb);
-            for (auto [c, r] : nb) {
-                if (r < 0 || r >= d.rows || c < 0 || c >= RowCellCount(d.width, r, d.parity)) continue;
-                int o = index[static_cast<size_t>(r * d.width + c)];
-                if (o >= 0 && !held[o]) held[o] = true, stack.push_back(o);
-            }
-        }
-        std::vector<Spot> kept;
-        std::vector<int> renumber(spots.size(), -1);
-        for (size_t i = 0; i < spots.size(); ++i)
-            if (held[i]) renumber[i] = static_cast<int>(kept.size()), kept.push_back(spots[i]);
-        for (int& v : index)
-            if (v >= 0) v = renumber[v];
-        for (int& v : all)
-            if (v >= 0) v = renumber[v];
-        spots = std::move(kept);
-    }
-    // Rows the shape leaves empty at the bottom are not part of the level.
-    int usedRows = 0;
-    for (const Spot& s : spots) usedRows = std::max(usedRows, s.r + 1);
-    all.resize(static_cast<size_t>(GridCellCount(d.width, usedRows, d.parity)));
-    Design trimmed = d;
-    trimmed.rows = usedRows;
-    std::vector<int> groups = FillGroups(trimmed, spots, index, n);
-    Rng noise(static_cast<uint64_t>(d.number) * 104729u + 3u);
-
-    Built b;
-    LevelData& L = b.level;
-    L.Name = Fmt("{0:D4}_v{1:D2}_{2}", d.number, 1, "levelgen");
-    L.Move = d.moves;
-    L.CollectType = CollectType::Bubble;
-    L.MaxScore = d.maxScore;
-    L.Difficulty = d.difficulty;
-    L.DifficultyRate = d.rate;
-    L.Guide = d.guide;
-    ShootWeightConfig def;
-    for (int i = 0; i < n; ++i) def.Weights.push_back({static_cast<ItemType>(d.colors[i]), d.weights[i]});
-    L.Config.push_back(def);
-    for (auto [serial, kind] : d.script) L.Config.push_back({serial, {{static_cast<ItemType>(kind), 1}}});
-    GridData grid;
-    grid.W = d.width;
-    grid.H = usedRows;
-    grid.Parity = d.parity;
-    for (int spot : all) {
-        CellData cell;
-        int kind = 0;
-        if (spot >= 0) {
-            int g = groups[spot];
-            kind = d.fixed ? d.colors[g] : static_cast<int>(ItemType::BubbleRandom1) + g;
-            if (d.noise > 0 && noise.Range(100) < d.noise) kind = static_cast<int>(ItemType::BubbleRandom);
-            cell.I.push_back(static_cast<ItemType>(kind));
-        }
-        b.kinds.push_back(kind);
-        grid.Cells.push_back(cell);
-    }
-    L.Grid = grid;
-    L.PocketConfig.assign(7, 1);
-
-    if (spots.empty()) Die(Fmt("level {0}: empty board", d.number));
-    return b;
-}
-
-std::string IndexText(const std::vector<Built>& levels) {
-    std::string out;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelData& L = levels[i].level;
-        out += Fmt("{0},{1},{2},{3}\n", static_cast<int>(i + 1), static_cast<int>(L.Difficulty),
-                   static_cast<int>(L.CollectType), L.Guide);
-    }
-    return out;
-}
-
-// The seed policy: one entry for every country, with no level fixed yet.
-std::string SeedText() {
-    eng::OrderedJson other = eng::OrderedJson::object();
-    other["country"] = "other";
-    other["data"] = eng::OrderedJson::array();
-    eng::OrderedJson root = eng::OrderedJson::object();
-    root["country"] = eng::OrderedJson::array({other});
-    return root.dump() + "\n";
-}
-
-std::map<std::string, std::string> OutputFiles(const std::vector<Built>& levels) {
-    std::map<std::string, std::string> files;
-    for (size_t i = 0; i < levels.size(); ++i)
-        files[Fmt("ktv_{0}.txt", static_cast<int>(i + 1))] = DESUtil::Encrypt(LevelJson::Write(levels[i].level)) + "\n";
-    files["ktv_baseinfo.txt"] = IndexText(levels);
-    files["ktv_seed.json"] = SeedText();
-    return files;
-}
-
-void PrintBoard(const Design& d, const Built& b) {
-    const int rows = b.level.Grid->H;
-    std::printf("level %d: %d rows, %s / %s, moves %d, MaxScore %d\n", d.number, rows, d.shape.c_str(), d.fill.c_str(),
-                d.moves, d.maxScore);
-    size_t at = 0;
-    for (int r = 0; r < rows; ++r) {
-        std::string line = IsShortRow(r, d.parity) ? " " : "";
-        for (int c = 0; c < RowCellCount(d.width, r, d.parity); ++c) {
-            int k = b.kinds[at++];
-            char ch = '.';
-            if (k >= 1 && k <= 7) ch = static_cast<char>(kColorLetters[k] - 32);
-            else if (k >= 14 && k <= 20) ch = static_cast<char>('1' + (k - 14));
-            else if (k == 13) ch = '?';
-            line += ch;
-            line += ' ';
-        }
-        std::printf("  %s\n", line.c_str());
-    }
 }
 
 // ---------------------------------------------------------------- the play simulator
@@ -845,7 +362,7 @@ void Tune(const std::vector<Design>& designs, const std::vector<Built>& built, i
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
             for (size_t i; (i = next++) < designs.size();) {
-                if (only && designs[i].number != only) continue;
+                if ((only && designs[i].number != only) || !built[i].plain) continue;
                 rows[i].careful = Measure(built[i], careful, runs, 11 + i);
                 rows[i].casual = Measure(built[i], casual, runs, 977 + i);
             }
@@ -855,6 +372,10 @@ void Tune(const std::vector<Design>& designs, const std::vector<Built>& built, i
     for (size_t i = 0; i < designs.size(); ++i) {
         if (only && designs[i].number != only) continue;
         const Design& d = designs[i];
+        if (!built[i].plain) {
+            std::printf("%5d   (the bots play Scroll levels of colours and random bubbles with the Bubble goal only)\n", d.number);
+            continue;
+        }
         int bubbles = 0;
         for (int k : built[i].kinds) bubbles += k != 0;
         auto [cw, cs] = AtBudget(rows[i].careful, d.moves);
@@ -878,6 +399,7 @@ void Tune(const std::vector<Design>& designs, const std::vector<Built>& built, i
     }
 }
 
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -894,12 +416,26 @@ int main(int argc, char** argv) {
         else args.push_back(a);
     }
     if (args.empty()) {
-        std::cerr << "usage: levelgen write|check|show <n>|plain <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR]\n";
+        std::cerr << "usage: levelgen write|check|show [<n>]|plain <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR]\n";
         return 2;
     }
-    std::vector<Design> designs = ReadDesigns(design);
-    std::vector<Built> built;
-    for (const Design& d : designs) built.push_back(BuildLevel(d));
+    auto text = eng::ReadFileText(design);
+    if (!text) Die("cannot read " + design.string());
+    LevelSet set = LoadDesign(*text);
+    if (!set.errors.empty()) {
+        for (const DesignError& e : set.errors)
+            std::cerr << "levelgen: " << design.string() << ":" << e.line << ": " << e.message << "\n";
+        std::cerr << "levelgen: " << set.errors.size() << " mistake" << (set.errors.size() == 1 ? "" : "s") << " in the design\n";
+        return 2;
+    }
+    const std::vector<Design>& designs = set.designs;
+    const std::vector<Built>& built = set.built;
+    auto levelArg = [&](size_t i) {
+        int n = args.size() > i ? std::atoi(args[i].c_str()) : 0;
+        if (args.size() > i && (n < 1 || n > static_cast<int>(built.size())))
+            Die(Fmt("{0} needs a level number of the design, 1..{1}", args[0], static_cast<int>(built.size())));
+        return n;
+    };
 
     const std::string& cmd = args[0];
     if (cmd == "write") {
@@ -909,19 +445,19 @@ int main(int argc, char** argv) {
             std::string name = e.path().filename().string();
             if (name.rfind("ktv_", 0) == 0) fs::remove(e.path(), ec);  // levels that left the design
         }
-        for (auto& [name, text] : OutputFiles(built))
-            if (!eng::WriteFileAtomic(out / name, text)) Die("cannot write " + (out / name).string());
+        for (auto& [name, file] : OutputFiles(set))
+            if (!eng::WriteFileAtomic(out / name, file)) Die("cannot write " + (out / name).string());
         std::printf("wrote %d levels, the index and the seed policy to %s\n", static_cast<int>(built.size()), out.c_str());
         return 0;
     }
     if (cmd == "check") {
         int bad = 0;
-        auto files = OutputFiles(built);
+        auto files = OutputFiles(set);
         std::set<std::string> expected;
-        for (auto& [name, text] : files) {
+        for (auto& [name, file] : files) {
             expected.insert(name);
             auto have = eng::ReadFileText(out / name);
-            if (!have || *have != text) {
+            if (!have || *have != file) {
                 std::cerr << "levelgen check: " << name << " differs from the design (run: build/levelgen write)\n";
                 ++bad;
             }
@@ -939,18 +475,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "show") {
+        int n = levelArg(1);
         for (size_t i = 0; i < designs.size(); ++i)
-            if (args.size() < 2 || designs[i].number == std::atoi(args[1].c_str())) PrintBoard(designs[i], built[i]);
+            if (!n || designs[i].number == n) std::fputs(ShowLevel(designs[i], built[i]).c_str(), stdout);
         return 0;
     }
     if (cmd == "plain") {
-        int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
-        if (n < 1 || n > static_cast<int>(built.size())) Die("plain needs a level number of the design");
+        int n = levelArg(1);
+        if (!n) Die("plain needs a level number of the design");
         std::printf("%s\n", LevelJson::Write(built[static_cast<size_t>(n - 1)].level).c_str());
         return 0;
     }
     if (cmd == "tune") {
-        Tune(designs, built, args.size() > 1 ? std::atoi(args[1].c_str()) : 0, runs);
+        Tune(designs, built, levelArg(1), runs);
         return 0;
     }
     std::cerr << "levelgen: unknown command " << cmd << "\n";
