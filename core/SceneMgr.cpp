@@ -2,6 +2,7 @@
 
 #include "board/BubbleGrid.h"
 #include "board/LevelDifficulty.h"
+#include "board/ParticleMgr.h"
 #include "core/ConfigMgr.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -173,7 +174,14 @@ bool SceneMgr::_onSceneLoaded(SceneType target, const UIArgs& args, bool leftSta
 }
 
 void SceneMgr::_preloadGameEffects() {
-    // SEAM (particle effects): ParticleMgr::Prewarm of 10 objects each for
-    // KTV_EFFECT_ITEM_BUBBLE_RED, _YELLOW, _BLUE, _GREEN, _PURPLE, _PINK, _CYAN, _ORANGE and
-    // KTV_EFFECT_BOMB_BIRD, in this order.
+    // The bursts of the first pops are built here, behind the loading view, not mid-shot.
+    static constexpr PrefabName kEffects[] = {
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_RED,    PrefabName::KTV_EFFECT_ITEM_BUBBLE_YELLOW,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_BLUE,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_GREEN,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_PURPLE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_PINK,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_CYAN,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_ORANGE,
+        // SEAM (boosters): KTV_EFFECT_BOMB_BIRD comes last once its template exists.
+    };
+    ParticleMgr& particles = ParticleMgr::Instance();
+    for (PrefabName id : kEffects) particles.Prewarm(id, kPrewarmCount);
 }
