@@ -25,7 +25,10 @@ protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
         for (EventType e : {EventType::OnHandleGameAd, EventType::OnHandleComeback, EventType::OnHandlePreProp})
-            ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs&) { steps.push_back(ToString(e)); }));
+            ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs&) {
+                                     steps.push_back(ToString(e));
+                                     EXPECT_TRUE(ShooterShown()) << "the shooter is shown for " << ToString(e);
+                                 }));
     }
     void TearDown() override {
         for (EventType e : {EventType::OnHandleGameAd, EventType::OnHandleComeback, EventType::OnHandlePreProp})
