@@ -29,7 +29,8 @@ void LogWrongType(UIId screen, size_t i, const std::type_info& expected, const s
 // The screen whose SetArgs runs now (UIArgScope), UIId::None outside.
 UIId CurrentScreen();
 
-// Argument i as T into out; false when the box holds a type that does not convert.
+// Argument i as T into out (left alone past the end of the list); false when the box holds a
+// type that does not convert.
 template <class T>
 bool Read(const UIArgs& args, size_t i, T& out) {
     if (i >= args.size()) return true;
@@ -38,14 +39,23 @@ bool Read(const UIArgs& args, size_t i, T& out) {
         out = *v;
         return true;
     }
-    if constexpr (std::is_enum_v<T>) {
-        if (const int* n = std::any_cast<int>(&a)) return out = static_cast<T>(*n), true;
-    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-        if (const int* n = std::any_cast<int>(&a)) return out = static_cast<T>(*n), true;
-        if (const float* f = std::any_cast<float>(&a)) return out = static_cast<T>(*f), true;
-        if (const double* d = std::any_cast<double>(&a)) return out = static_cast<T>(*d), true;
-    } else if constexpr (std::is_same_v<T, int>) {
-        if (const float* f = std::any_cast<float>(&a)) return out = static_cast<int>(*f), true;
+    if constexpr (std::is_enum_v<T> || std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        if (const int* n = std::any_cast<int>(&a)) {
+            out = static_cast<T>(*n);
+            return true;
+        }
+    }
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int>) {
+        if (const float* f = std::any_cast<float>(&a)) {
+            out = static_cast<T>(*f);
+            return true;
+        }
+    }
+    if constexpr (std::is_same_v<T, float>) {
+        if (const double* d = std::any_cast<double>(&a)) {
+            out = static_cast<T>(*d);
+            return true;
+        }
     }
     return false;
 }
