@@ -123,7 +123,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, _difficulty);
     if (_mode == LevelMode::Scroll || _mode == LevelMode::Ghost || _mode == LevelMode::Drill) _createTopLine();
     if (_mode == LevelMode::Ghost) _createGhostEnd();
-    BoardCamera::Instance().FitCamera();
+    BoardCamera::Instance()._fitCamera();
     _createShooter();
 
     // A replay gets one move per recorded shot; a negative budget is a drill's seconds.
@@ -277,7 +277,7 @@ void MatchLogic::EnterEditor() {
 
 int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVisibleRow; }
 
-void MatchLogic::_resetCameraY() { BoardCamera::Instance().ResetCameraY(); }
+void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }

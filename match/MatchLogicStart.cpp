@@ -72,14 +72,14 @@ eng::Routine MatchLogic::_startRoutine() {
     // The camera's intro: from the top of the board down to the play position.
     BoardCamera& camera = BoardCamera::Instance();
     switch (_mode) {
-        case LevelMode::Rotate: camera.LayoutRotate(); break;
+        case LevelMode::Rotate: camera._layoutRotate(); break;
         case LevelMode::Drill:
             _resetCameraY();
-            camera.LayoutDrill(true, false);
+            camera._layoutDrill(true, false);
             break;
         default:
             _resetCameraY();
-            camera.LayoutScroll(true, false);
+            camera._layoutScroll(true, false);
             break;
     }
     if (_mode != LevelMode::Rotate) {

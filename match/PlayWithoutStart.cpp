@@ -10,9 +10,9 @@ void PlayWithoutStartSequence() {
     match.SkipStartSequence();
     BoardCamera& layout = BoardCamera::Instance();
     switch (match.Mode()) {
-        case LevelMode::Drill: layout.LayoutDrill(true, true); break;
-        case LevelMode::Rotate: layout.LayoutRotate(); break;
-        default: layout.LayoutScroll(true, true); break;
+        case LevelMode::Drill: layout._layoutDrill(true, true); break;
+        case LevelMode::Rotate: layout._layoutRotate(); break;
+        default: layout._layoutScroll(true, true); break;
     }
     const float now = static_cast<float>(eng::Time::time());
     match.StartTime = now;

@@ -162,8 +162,8 @@ public:
     // The firing of the last trace: state Run, the booster's cost, the counters, the flight.
     void _fire();
 
-    // The booster kind of the shot in flight; None while a plain bubble flies.
-    MatchPropKind FlyingProp() const { return _flyingProp; }
+    // The booster kind fired by the latest shot; None after a plain bubble.
+    MatchPropKind ShotKind() const { return _shotKind; }
     // A colour the magic and paint bottles take first; None in play (nothing sets it).
     BubbleColor ColorOverride() const { return _colorOverride; }
     void SetColorOverride(BubbleColor color) { _colorOverride = color; }
@@ -221,6 +221,6 @@ private:
     // Bumped by every start and stop: a routine of an older match ends at its next step.
     uint32_t _queueEpoch = 0;
 
-    MatchPropKind _flyingProp = MatchPropKind::None;
+    MatchPropKind _shotKind = MatchPropKind::None;
     BubbleColor _colorOverride = BubbleColor::None;
 };
