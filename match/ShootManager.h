@@ -145,6 +145,10 @@ public:
     eng::Routine _fillQueue(bool instant);
     // The turn end's part: refill, unload the fired booster, load the next queued one.
     eng::Routine _afterShot();
+    // The start sequence, once the shooter is laid out: the first fill chose its bubbles before
+    // the colour advisor knew where the shooter stands, so the queue is filled again from the
+    // first serial (the shooter is hidden meanwhile).
+    eng::Routine _refillFirstQueue();
     // One new bubble at the end of the queue.
     eng::Routine _refill();
     // Bubbles whose type is not among `colors` replaced in place.

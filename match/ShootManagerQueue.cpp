@@ -148,6 +148,15 @@ eng::Routine ShootManager::_fillQueue(bool instant) {
     _queueBusy = false;
 }
 
+eng::Routine ShootManager::_refillFirstQueue() {
+    const uint32_t epoch = _queueEpoch;
+    co_await eng::WaitWhile([this] { return _queueBusy; });
+    if (epoch != _queueEpoch) co_return;
+    _releaseQueue();
+    _refillSerial = 0;
+    co_await _fillQueue(true);
+}
+
 eng::Routine ShootManager::_refill() {
     const uint32_t epoch = _queueEpoch;
     MatchLogic& match = MatchLogic::Instance();

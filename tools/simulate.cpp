@@ -378,7 +378,8 @@ private:
             if (UIMgr::Instance().IsUIOpen(UIId::Goal) && ++_goalFrames == 45) _picture("goal");
         }
         _r.shots = match.Counters.ShotsTaken;
-        _r.movesLeft = match.Moves();
+        // A win's bonus turns the moves left into points; the table wants those at the win.
+        _r.movesLeft = match.IsWon() ? match.Counters.MovesLeftAtWin : match.Moves();
         _r.score = match.Score();
         _r.revives = match.ReviveCount();
         _r.stars = _r.result == "win" ? GameUtil::GetStarsOfRatio(static_cast<float>(match.Score()) /
