@@ -249,13 +249,17 @@ void UIMatchView::OnInit() {
     if (eng::Node* hint = Find(kDrillHint))
         tw::Scale(hint, 0.8f, 0.3f).SetLoops(-1, eng::LoopType::Yoyo).SetTarget(eng::TweenTarget(hint));
 
-    // Gold pieces reported in one frame start together at its end, even while the HUD is closed.
+    // Gold pieces reported in one frame start together at its end, even while the HUD is closed;
+    // the moves shown are those at the frame's end, as on the shooter's stand.
     eng::Ref<UIMatchView> self(this);
     _flushSystem = eng::App::Get().AddSystem(
         eng::Phase::Late, [self] {
-            if (UIMatchView* v = self.get()) v->FlushGoldFlights();
+            if (UIMatchView* v = self.get()) {
+                v->FlushGoldFlights();
+                v->_refreshMoves();
+            }
         },
-        0, "UIMatchView.GoldFlights");
+        0, "UIMatchView.Late");
 }
 
 void UIMatchView::OnViewDestroy() {
@@ -303,7 +307,6 @@ void UIMatchView::OnUpdate() {
         RoutineTask::Get()->Run(_fullHintRoutine(eng::Ref<UIMatchView>(this), isBomb));
     }
     _checkBackKey();
-    _refreshMoves();
 }
 
 // ---- Skin, banner and bars ----
@@ -560,6 +563,8 @@ void UIMatchView::ResetHud() {
     }
     _starLaunching = false;
     ShowAdd5BallsButton(false);
+    // A bonus cut short by the clear never sent its end.
+    Show(Find(kSkipBtn), false);
 }
 
 // ---- Pause and back key ----
