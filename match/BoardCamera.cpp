@@ -75,10 +75,18 @@ float BoardCamera::_uiRootHeight() {
     return h > 0 ? h : eng::kDesignHeight;
 }
 
-BoardCamera::Margins BoardCamera::_screenMargins() {
-    // The UI root's safe-area insets are the screen's safe ratios times its height.
+BoardCamera::Margins BoardCamera::_screenMargins() const {
+    // The UI root's safe-area insets are the screen's safe ratios times its height. The top bar
+    // is opaque: the rows start below it.
     const float h = _uiRootHeight();
-    return {ScreenAdapter::GetSafeTopRatio(), ScreenAdapter::GetSafeBottomRatio() + kBottomBarUnits / h};
+    return {ScreenAdapter::GetSafeTopRatio() + _topBarHeight(h) / h,
+            ScreenAdapter::GetSafeBottomRatio() + kBottomBarUnits / h};
+}
+
+float BoardCamera::_topBarHeight(float v) const {
+    // Drill levels show their own panel instead of the bar.
+    if (MatchLogic::Instance().Mode() == LevelMode::Drill) return 0;
+    return v * std::max(0.0f, TopBarUnits) / _uiRootHeight();
 }
 
 float BoardCamera::_topShare(const Margins& m) const {
@@ -169,8 +177,9 @@ eng::Vec3 BoardCamera::_layoutScroll(bool intro, bool immediate) {
 
     FirstVisibleRow = std::max(0, e - fit + 1);
     if (!TopBarBackdropShown) {
-        // Without a band of its own the top bar leaves room above that row.
-        const float gap = c + CameraSize - (grid->GetRowY(FirstVisibleRow) + kRadius);
+        // Without a band of its own the top bar leaves room above that row: the rows seen
+        // between the bar's lower edge and that row.
+        const float gap = c + CameraSize - _topBarHeight(v) - (grid->GetRowY(FirstVisibleRow) + kRadius);
         FirstVisibleRow = std::max(0, FirstVisibleRow - RowsForHeight(gap));
     }
 

@@ -64,6 +64,9 @@ public:
     bool BannerShown = false;
     // The HUD's top bar has a band of its own (written by the HUD).
     bool TopBarBackdropShown = false;
+    // UI units the HUD's top bar covers below the safe area (written by the HUD; 0 without
+    // one). Outside drill levels the layouts keep the board's rows below it.
+    float TopBarUnits = 0;
     // A scroll routine runs; layouts refuse to run meanwhile.
     bool IsScrolling = false;
     // Ghost levels: the row of the ghost bottom line.
@@ -160,7 +163,9 @@ private:
     struct Margins {
         float top = 0, bottom = 0;
     };
-    static Margins _screenMargins();
+    Margins _screenMargins() const;
+    // The top bar's height in world units, for a visible height v.
+    float _topBarHeight(float v) const;
     static float _uiRootHeight();
     float _visibleHeight() const { return 2 * CameraSize; }
     float _topShare(const Margins& m) const;

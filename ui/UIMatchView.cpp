@@ -197,6 +197,8 @@ void UIMatchView::OnInit() {
     _topBarPos = Anchored(Find(kTop));
     _bottomBarPos = Anchored(Find(kBottom));
     _topContentPos = Anchored(Find(kTopUi));
+    // The board camera keeps the rows below the top bar.
+    if (ui::RectTransform* top = ui::RectTransform::Of(Find(kTop))) BoardCamera::Instance().TopBarUnits = top->rect().h;
     _topFadeGroup = Get<ui::CanvasGroup>(kTopUi);
     if (ui::Text* t = Get<ui::Text>(kScoreTxt)) _scoreOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
     if (ui::Text* t = Get<ui::Text>(kGoalTxt)) _goalOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
@@ -265,6 +267,7 @@ void UIMatchView::OnInit() {
 void UIMatchView::OnViewDestroy() {
     if (_flushSystem >= 0) eng::App::Get().RemoveSystem(_flushSystem);
     _flushSystem = -1;
+    BoardCamera::Instance().TopBarUnits = 0;
     UIViewBase::OnViewDestroy();
 }
 
