@@ -150,11 +150,13 @@ eng::Routine ShootManager::_fillQueue(bool instant) {
 
 eng::Routine ShootManager::_refillFirstQueue() {
     const uint32_t epoch = _queueEpoch;
-    co_await eng::WaitWhile([this] { return _queueBusy; });
+    eng::WaitAwaiter firstFill = eng::WaitWhile([this] { return _queueBusy; });
+    co_await firstFill;
     if (epoch != _queueEpoch) co_return;
     _releaseQueue();
     _refillSerial = 0;
-    co_await _fillQueue(true);
+    eng::Routine fill = _fillQueue(true);
+    co_await fill;
 }
 
 eng::Routine ShootManager::_refill() {
