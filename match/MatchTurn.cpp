@@ -81,7 +81,7 @@ eng::Routine MatchLogic::_turnEndRoutine() {
         co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetCollectFlyCount() > 0; });
     if (Alien() && board) {
         // SEAM (item kinds): AlienItem::StartWalk(); wait while the lock count is above the one
-        // lock held here; then BoardCamera::FollowRoutine for the alien's row, waited for.
+        // lock held here; then BoardCamera::_followRoutine for the alien's row, waited for.
     }
     BoardCamera::Instance().UpdateShooterAnchor();
     RoutineTask::Get()->Run(ShootManager::Instance()._afterShot());
