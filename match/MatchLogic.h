@@ -330,6 +330,10 @@ private:
     void _onShotResolved();
     void _checkResult();
     void _checkDrillResult();
+    // A level whose queue can get no bubble at all (no scripted bubble, no colour to pick) ends
+    // as failed, without the revive offer, instead of waiting for a shot that never comes.
+    bool _isShooterStarved() const;
+    void _checkShooterStarved();
     void _closeGuideOk();
     // The properties of "enter_dungeon" (the start sequence).
     TAProperties _enterPayload() const;
