@@ -112,6 +112,9 @@ public:
     int Level() const { return _level; }
     int RealLevel() const { return _realLevel; }
     // The editor's test play and the debug replay name the level before they create its match.
+    // What a won level records (activity counts, stars, the star box, the day's count, the
+    // attribution bracket), committed as one; the victory routine calls it.
+    void _recordLevelWin(int stars);
     void SetLevelNumbers(int level, int realLevel) {
         _level = level;
         _realLevel = realLevel;

@@ -254,6 +254,8 @@ bool PrefStore::Commit() {
     }
     if (rc == SQLITE_OK) rc = WriteHeld();
     if (rc != SQLITE_OK) {
+        // The retry opens afresh: a connection made while the file was read-only stays so.
+        Close();
         if (!faultLogged_) {
             Log::Error("PrefStore.Set failed, " + CodeText(rc) + "; " + std::to_string(held_.size()) +
                        " changes are kept in memory and retried");
