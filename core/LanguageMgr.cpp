@@ -75,7 +75,7 @@ void LanguageMgr::_checkLoad() {
     _loaded = true;  // a failed load leaves an empty table
     // Every text on screen comes from here: a table that gives none is worth one clear line.
     auto path = eng::Resources::PathOf(kResourceName);
-    std::string file = path ? path->string() : Fmt("{0}.txt", kResourceName);
+    std::string file = path ? path->string() : (eng::Resources::Root() / Fmt("{0}.txt", kResourceName)).string();
     auto text = path ? eng::ReadFileText(*path) : std::nullopt;
     if (!text) {
         ZLog::ErrorFormat("LanguageMgr._checkLoad failed, {0} cannot be read, every text is empty", file);

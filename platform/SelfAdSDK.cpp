@@ -87,7 +87,7 @@ AdAccount AdAccount::Load(std::string* problems) {
         ZLog::WarnFormat("AdAccount.Load, line {0} names nothing known: {1}", lineNo, name);
     });
     for (const Field& f : fields)
-        if (f.slot->empty()) problem(Fmt("no {0}", f.name));
+        if (f.slot->empty() && found.find(f.name) == std::string::npos) problem(Fmt("no {0}", f.name));
     if (problems) *problems = found;
     return account;
 }
