@@ -87,7 +87,7 @@ TEST_F(BadNumbersTest, ArtRecipesRefuseSizesAndFieldsOutOfRangeAndKeepTheDefault
         "wide": {"size": [3000000000, 8], "layers": []},
         "zero": {"size": 0, "layers": []},
         "pivot": {"size": 8, "pivot": [1e300, 0], "ppu": 1e300, "border": [1, 2, 3, 1e39], "layers": []},
-        "star": {"size": 8, "layers": [{"shape": "star", "points": 1e300}, {"shape": "polygon", "sides": -1e300}]},
+        "star": {"size": 8, "layers": [{"shape": "star", "points": 1e300}, {"shape": "poly", "sides": -1e300}]},
         "range_{9223372036854775800..9223372036854775807}": {"size": 4, "layers": []}
     })", "bad.json"));
     for (const char* name : {"huge", "wide", "zero"}) {

@@ -321,3 +321,32 @@ TEST_F(PrefStoreFaultTest, ATransactionCommitsItsSetsAsOne) {
     s.SetInt("coins", 4);
     EXPECT_EQ(commits, 2);
 }
+
+TEST_F(PrefStoreFaultTest, AStoreThatCannotBeReadAtAllIsNeverWrittenInThatRun) {
+    fs::permissions(dir, fs::perms::all);
+    std::string problems = AsUnprivileged([&]() -> std::string {
+        std::string out;
+        fs::path folder = dir / "unreadable";
+        fs::create_directory(folder);
+        fs::path f = folder / "p.db";
+        { PrefStore fresh(f); fresh.SetInt("coins", 100); }
+        fs::permissions(f, fs::perms::none);  // no one may read it, nor write it
+        {
+            testenv::LogCapture logs;
+            PrefStore s(f);
+            if (s.GetInt("coins", -1) != -1) out += "something was read; ";
+            s.SetInt("coins", 1000);  // a first launch's grant, say
+            if (s.GetInt("coins") != 1000) out += "no value in memory; ";
+            fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+            s.Flush();
+            if (logs.Count(LogLevel::Error) != 1) out += std::to_string(logs.Count(LogLevel::Error)) + " errors; ";
+            if (!logs.Contains("cannot be read; it is left as it is and values are kept in memory only"))
+                out += "no error line; ";
+        }
+        // This run's values never reached the file it could not read.
+        if (OnDisk(f, "coins") != 100) out += "the file was written; ";
+        if (AnyMovedAside(folder)) out += "moved aside; ";
+        return out;
+    });
+    EXPECT_EQ(problems, "");
+}
