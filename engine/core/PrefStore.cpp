@@ -118,7 +118,7 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
 
 PrefStore::~PrefStore() {
     // The last chance for changes a failed write held back.
-    if (transactionDepth_ == 0) Commit();
+    if (transactionDepth_ == 0) Commit(true);
     Close();
 }
 
@@ -234,7 +234,7 @@ void PrefStore::Hold(std::string_view key, std::optional<Value> v) {
     Commit();
 }
 
-bool PrefStore::Commit() {
+bool PrefStore::Commit(bool patient) {
     if (transactionDepth_ > 0 || !HasHeldChanges()) return true;
     if (memoryOnly_) {
         held_.clear();
@@ -252,6 +252,8 @@ bool PrefStore::Commit() {
         if (rc == SQLITE_OK) rc = Setup();
         if (rc != SQLITE_OK) Close();
     }
+    // While a fault lasts, a set retries without waiting for a lock: only a flush waits.
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, patient || !faultLogged_ ? kBusyTimeoutMs : 0);
     if (rc == SQLITE_OK) rc = WriteHeld();
     if (rc != SQLITE_OK) {
         // The retry opens afresh: a connection made while the file was read-only stays so.
@@ -349,7 +351,7 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Flush() {
-    if (transactionDepth_ == 0) Commit();
+    if (transactionDepth_ == 0) Commit(true);
     if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 

@@ -87,7 +87,8 @@ private:
     void Close();
     void Hold(std::string_view key, std::optional<Value> v);
     // Writes the held changes in one transaction unless one is open; false when they stay held.
-    bool Commit();
+    // Only a patient commit waits for another process's lock once a fault was logged.
+    bool Commit(bool patient = false);
     int WriteHeld();
     // Renames the damaged file (and its side files); false, logged, when the rename fails.
     bool MoveAside(const std::string& reason);
@@ -95,7 +96,6 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    bool readOnly_ = false;    // opened only to read; writes are held until a reopen succeeds
     bool memoryOnly_ = false;  // never write this file in this run
     bool faultLogged_ = false;
     int transactionDepth_ = 0;
