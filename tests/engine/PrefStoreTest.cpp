@@ -173,6 +173,7 @@ TEST_F(PrefStoreFaultTest, FailingWritesAreHeldInMemoryAndStoredOnceWritesSuccee
         EXPECT_EQ(OnDisk(file, "coins"), 300);
         EXPECT_EQ(OnDisk(file, "level"), 8);
         EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+        PrefStore::SetPort({});  // its fault reads this round's flag
     }
 }
 
