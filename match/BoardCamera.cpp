@@ -54,7 +54,8 @@ int BoardCamera::RowsForHeight(float h) {
 
 float BoardCamera::_shooterDistance(int columns) {
     float d = ResRef::GetConfigFloat("ShooterFromGridStardard");
-    if (d <= 0) d = kDefaultShooterDistance;
+    // Past a hundred cells the layout's row counts would overflow: such a setting is unset.
+    if (!(d > 0 && d <= 100)) d = kDefaultShooterDistance;
     if (columns >= 12) d = d * columns / 11.0f;
     return d;
 }

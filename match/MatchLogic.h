@@ -116,6 +116,9 @@ public:
     int Level() const { return _level; }
     int RealLevel() const { return _realLevel; }
     // The editor's test play and the debug replay name the level before they create its match.
+    // What a won level records (activity counts, stars, the star box, the day's count, the
+    // attribution bracket), committed as one; the victory routine calls it.
+    void _recordLevelWin(int stars);
     void SetLevelNumbers(int level, int realLevel) {
         _level = level;
         _realLevel = realLevel;
@@ -336,6 +339,10 @@ private:
     void _checkDrillResult();
     void _restartNow(const std::vector<PreGameProp>& boosters);
     eng::Routine _pendingRestartRoutine(BoardToken board);
+    // A level whose queue can get no bubble at all (no scripted bubble, no colour to pick) ends
+    // as failed, without the revive offer, instead of waiting for a shot that never comes.
+    bool _isShooterStarved() const;
+    void _checkShooterStarved();
     void _closeGuideOk();
     // The properties of "enter_dungeon" (the start sequence).
     TAProperties _enterPayload() const;

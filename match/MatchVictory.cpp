@@ -63,6 +63,19 @@ eng::Routine MatchLogic::_victoryRoutine() {
     }
 }
 
+void MatchLogic::_recordLevelWin(int stars) {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    // What a win records commits as one: a kill leaves the level won or not yet won.
+    PlayerDataMgr::Batch batch;
+    const bool first = _level == player.GetMaxLevel();
+    if (first) {
+        _addCollectActivityProgress();
+        _addSeasonMedals();
+    }
+    player.SetLevelStars(_level, stars);
+    if (first) AdjustMgr::Instance().LogCoinBracket(_level);
+}
+
 eng::Routine MatchLogic::_levelVictoryRoutine() {
     const BoardToken board(_grid.get());
     if (Item* alien = Alien()) {
@@ -89,13 +102,7 @@ eng::Routine MatchLogic::_levelVictoryRoutine() {
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     const int stars = GameUtil::GetStarsOfRatio(static_cast<float>(_score) / static_cast<float>(std::max(1, _maxScore)));
     const int before = player.GetLevelStars(_level);
-    const bool first = _level == player.GetMaxLevel();
-    if (first) {
-        _addCollectActivityProgress();
-        _addSeasonMedals();
-    }
-    player.SetLevelStars(_level, stars);
-    if (first) AdjustMgr::Instance().LogCoinBracket(_level);
+    _recordLevelWin(stars);
     SDKInterface::TrackTA("dungeon_completed", _completedPayload(stars));
     const bool bankOffer = _level > 14 && before < 1 && stars - before >= 1;
     eng::Routine starAnim = _waitStarAnim();
@@ -122,7 +129,10 @@ eng::Routine MatchLogic::_goldVictoryRoutine() {
     eng::WaitAwaiter flights = eng::WaitWhile([board] { return Alive(board) && board.Get()->GetCollectFlyCount() > 0; });
     co_await flights;
     if (!Alive(board)) co_return;
-    PlayerDataMgr::Instance().MarkGoldLevel(_realLevel, _targetLeft);
+    {
+        PlayerDataMgr::Batch batch;  // the coins waiting and the level done, as one
+        PlayerDataMgr::Instance().MarkGoldLevel(_realLevel, _targetLeft);
+    }
     const int stars = GameUtil::GetStarsOfRatio(static_cast<float>(_score) / static_cast<float>(std::max(1, _maxScore)));
     eng::Routine starAnim = _waitStarAnim();
     co_await starAnim;
