@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The shooter's distance feeds the layout's row counts (a "nan" once overflowed there).
     for (int columns : {11, 12, 40}) {
-        float d = BoardCamera::ShooterDistance(columns);
+        float d = BoardCamera::_shooterDistance(columns);
         if (!(d > 0) || !std::isfinite(d)) __builtin_trap();
         (void)BoardCamera::RowsForHeight(d);
         (void)BoardCamera::RowsForHeight(d * 30 + 1280);
