@@ -158,9 +158,11 @@ float PlayerDataMgr::GetPayInLast7Days() {
 
 // ---- rewards of purchases that no seller granted
 
-std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
-    std::vector<RewardItem> out;
-    std::string text = GetString(PlayerDataKey::PendingPurchaseReward);
+namespace {
+// Counted pairs stored as "a_n,b_n": entries that are no such pair, with a first number below
+// `minFirst` or a count that is not positive, are logged under `op` and skipped.
+std::vector<std::pair<int, int>> ReadCountedPairs(const std::string& text, int64_t minFirst, const char* op) {
+    std::vector<std::pair<int, int>> out;
     size_t from = 0;
     while (from < text.size()) {
         size_t end = text.find(',', from);
@@ -168,14 +170,23 @@ std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
         std::string_view entry(text.data() + from, end - from);
         from = end + 1;
         size_t gap = entry.find('_');
-        auto kind = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
+        auto first = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
         auto count = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(gap + 1));
-        if (!kind || !count || *kind < INT_MIN || *kind > INT_MAX || *count <= 0 || *count > INT_MAX) {
-            ZLog::ErrorFormat("PlayerDataMgr.GetPendingPurchaseRewards failed, damaged entry {0}", entry);
+        if (!first || !count || *first < minFirst || *first > INT_MAX || *count <= 0 || *count > INT_MAX) {
+            ZLog::ErrorFormat("PlayerDataMgr.{0} failed, damaged entry {1}", op, entry);
             continue;
         }
-        out.push_back({static_cast<PropType>(*kind), static_cast<int>(*count)});
+        out.emplace_back(static_cast<int>(*first), static_cast<int>(*count));
     }
+    return out;
+}
+}  // namespace
+
+std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
+    std::vector<RewardItem> out;
+    for (auto [kind, count] : ReadCountedPairs(GetString(PlayerDataKey::PendingPurchaseReward), INT_MIN,
+                                               "GetPendingPurchaseRewards"))
+        out.push_back({static_cast<PropType>(kind), count});
     return out;
 }
 
@@ -203,24 +214,7 @@ namespace {
 using OpenCounts = std::vector<std::pair<int, int>>;  // package value, count
 
 OpenCounts ReadOpenPurchases(const PlayerDataMgr& pd) {
-    OpenCounts out;
-    std::string text = pd.GetString(PlayerDataKey::OpenPurchases);
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find(',', from);
-        if (end == std::string::npos) end = text.size();
-        std::string_view entry(text.data() + from, end - from);
-        from = end + 1;
-        size_t gap = entry.find('_');
-        auto package = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
-        auto count = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(gap + 1));
-        if (!package || !count || *package < 0 || *package > INT_MAX || *count <= 0 || *count > INT_MAX) {
-            ZLog::ErrorFormat("PlayerDataMgr.GetOpenPurchases failed, damaged entry {0}", entry);
-            continue;
-        }
-        out.emplace_back(static_cast<int>(*package), static_cast<int>(*count));
-    }
-    return out;
+    return ReadCountedPairs(pd.GetString(PlayerDataKey::OpenPurchases), 0, "GetOpenPurchases");
 }
 
 void WriteOpenPurchases(PlayerDataMgr& pd, const OpenCounts& counts) {
