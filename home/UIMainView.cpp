@@ -72,8 +72,8 @@ void UIMainView::_onLevelClick() {
 }
 
 void UIMainCtrl::SetArgs(const UIArgs& args) {
-    _openLevel = UIArg<bool>(args, 0, false);
-    _bannerShown = UIArg<bool>(args, 1, false);
+    _openLevel = UIArg<bool>(Id(), args, 0, false);
+    _bannerShown = UIArg<bool>(Id(), args, 1, false);
 }
 
 void UIMainCtrl::OnOpen() {

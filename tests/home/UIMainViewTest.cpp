@@ -87,7 +87,7 @@ TEST_F(UIMainViewTest, TheLevelButtonPlaysTheShownLevel) {
     for (int i = 0; i < 120 && !(UIMgr::Instance().IsUIOpen(UIId::Level) && !UIMgr::Instance().GetCtrl(UIId::Level)->IsBusy); ++i)
         testenv::Step(1);
     ASSERT_TRUE(UIMgr::Instance().IsUIOpen(UIId::Level));
-    EXPECT_EQ(UIArg<int>(UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 3);
+    EXPECT_EQ(UIArg<int>(UIId::Level, UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 3);
     ASSERT_TRUE(eng::ui::TapNode(UIMgr::Instance().GetCtrl(UIId::Level)->GetView()->node()->Find("main_rect/play_btn")));
     for (int i = 0; i < 120 && MatchLogic::Instance().State() != MatchState::Play; ++i) testenv::Step(1);
     EXPECT_EQ(SceneMgr::CurScene, SceneType::Game);
