@@ -43,26 +43,27 @@ void DrillGameShow::Begin() {
     if (!_drillEffect && root) {
         eng::Node* effect = ResRef::GetPrefab(PrefabName::KTV_EFFECT_DRILL).Instantiate(root->node());
         if (effect) {
-            // On the UI's layer (that of the character's canvas), drawn just above the
-            // character, in canvas units.
-            ui::SkeletonGraphic* role = drill_role_sg.get();
-            ui::Canvas* canvas = role ? role->canvas() : nullptr;
-            if (canvas) ExtensionUtil::SetLayerIndex(effect, canvas->sortingLayerID);
             effect->setLocalScale(kEffectScale);
             effect->setLocalPosition(kEffectPos);
-            std::vector<eng::ParticleSystem*> systems;
-            effect->GetComponentsInChildren(systems, true);
-            for (eng::ParticleSystem* p : systems) {
-                p->designSpace = true;
-                if (canvas) {
-                    p->sortingLayerID = canvas->sortingLayerID;
-                    p->sortingOrder = canvas->sortingOrder + 1;
-                }
-            }
             _drillEffect = effect;
         }
     }
-    if (ui::SkeletonGraphic* role = drill_role_sg.get()) role->Initialize(true);
+    // The dust is on the UI's layer (that of the character's canvas) and draws just above the
+    // character, in canvas units; the canvas may have moved since the last level.
+    ui::SkeletonGraphic* role = drill_role_sg.get();
+    ui::Canvas* canvas = role ? role->canvas() : nullptr;
+    if (eng::Node* effect = _drillEffect.get()) {
+        if (canvas) ExtensionUtil::SetLayerIndex(effect, canvas->sortingLayerID);
+        std::vector<eng::ParticleSystem*> systems;
+        effect->GetComponentsInChildren(systems, true);
+        for (eng::ParticleSystem* p : systems) {
+            p->designSpace = true;
+            if (!canvas) continue;
+            p->sortingLayerID = canvas->sortingLayerID;
+            p->sortingOrder = canvas->sortingOrder + 1;
+        }
+    }
+    if (role) role->Initialize(true);
     _play("nervous");
     SetProgress(0);
 }
