@@ -13,6 +13,8 @@
 #include "core/SeasonType.h"
 #include "core/Singleton.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/PrefStore.h"
+#include "platform/StorePackage.h"
 #include "platform/VideoAdReason.h"
 
 // One purchase: when, and its price in the list-price currency unit.
@@ -69,7 +71,21 @@ public:
     std::string GetSeasonString(PlayerDataKey key, SeasonType season) const;
     void SetSeasonString(PlayerDataKey key, SeasonType season, std::string_view value);
 
-    // Checkpoints the store (every set is committed already).
+    // Sets that belong together (a first launch, a purchase, a won level, a multi-value change
+    // of a feature) are made while a Batch is alive and commit as one when it ends: a kill leaves
+    // the store as it was before them or after them. Nested batches join the outermost.
+    //
+    //   { PlayerDataMgr::Batch batch; pd.SetBankCoin(0); pd.AddProp(PropType::Coin, n, reason); }
+    class Batch {
+    public:
+        Batch();
+
+    private:
+        eng::PrefStore::Transaction _transaction;
+    };
+
+    // Stores changes a failed write held back, then checkpoints the store (every set is
+    // committed already).
     void Save();
     // Erases the whole store and forgets every cached list, so nothing old is written back.
     void DeleteAll();
@@ -421,6 +437,12 @@ public:
     std::vector<RewardItem> GetPendingPurchaseRewards() const;
     void AddPendingPurchaseRewards(const std::vector<RewardItem>& rewards);
     void ClearPendingPurchaseRewards();
+    // Purchases started (SDKInterface::Pay) whose success was not reported yet, per package;
+    // kept across runs, so a report that arrives after a restart still finds its purchase.
+    int GetOpenPurchases(StorePackage package) const;
+    void AddOpenPurchase(StorePackage package);
+    // Uses one open purchase of the package; false when none is open.
+    bool UseOpenPurchase(StorePackage package);
 
 protected:
     // ===== Store: cached lists ====================================================

@@ -55,6 +55,9 @@ int PlayerDataMgr::GetMaxLevel() { return static_cast<int>(_readIntDataArray(Pla
 int PlayerDataMgr::GetLevelStars(int level) { return EntryOf(_readIntDataArray(PlayerDataKey::LevelStars), level); }
 
 void PlayerDataMgr::SetLevelStars(int level, int stars) {
+    // The stars, the star box and the day's count commit together, or a kill in between would
+    // count the pass twice.
+    Batch batch;
     PassTally tally;
     if (_recordPass(level, stars, tally)) _finishPasses(tally);
 }

@@ -15,7 +15,8 @@
 // and every level was won on at least one seed (level 1 on the first). A won drill level is
 // stopped with the HUD's stop button once its hint shows. Other --key=value flags
 // go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
-// drawing and saves the goal banner and the level's result screen of each run as PNG in DIR.
+// drawing and saves the goal banner, the moves bonus and the level's result screen of each run as
+// PNG in DIR.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@
 #include "platform/AdStandInViews.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PurchaseSheetView.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
@@ -378,9 +380,12 @@ private:
             app.Step(1.0f / 60.0f);
             // The goal banner in the middle of its stay.
             if (UIMgr::Instance().IsUIOpen(UIId::Goal) && ++_goalFrames == 45) _picture("goal");
+            // The moves bonus a second in, as its first bubbles land.
+            if (_bonusShown() && ++_bonusFrames == 66) _picture("bonus");
         }
         _r.shots = match.Counters.ShotsTaken;
-        _r.movesLeft = match.Moves();
+        // A win's bonus turns the moves left into points; the table wants those at the win.
+        _r.movesLeft = match.IsWon() ? match.Counters.MovesLeftAtWin : match.Moves();
         _r.score = match.Score();
         _r.revives = match.ReviveCount();
         _r.stars = _r.result == "win" ? GameUtil::GetStarsOfRatio(static_cast<float>(match.Score()) /
@@ -430,6 +435,14 @@ private:
         _adShown = AdStandIn::Instance() && AdStandIn::Instance()->IsShowing();
         if (_sheetOpen() && !_sheetShown) _r.screens.push_back("PurchaseSheet");
         _sheetShown = _sheetOpen();
+    }
+
+    // The HUD's tap-to-skip control stands while the moves bonus plays.
+    static bool _bonusShown() {
+        UICtrlBase* hud = UIMgr::Instance().GetCtrl(UIId::Match);
+        UIViewBase* view = hud ? hud->GetView() : nullptr;
+        eng::Node* skip = view ? view->node()->Find(UIMatchViewBinding::kSkipBtn) : nullptr;
+        return skip && skip->activeInHierarchy();
     }
 
     static bool _sheetOpen() {
@@ -553,6 +566,7 @@ private:
     RunResult _r;
     std::set<UIId> _open;
     int _goalFrames = 0;
+    int _bonusFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;
     int _tapCooldown = 0, _playFrames = 0, _aimsRefused = 0;
     std::optional<eng::Vec2> _pendingRelease;

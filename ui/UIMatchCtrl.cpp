@@ -71,7 +71,10 @@ void UIMatchCtrl::_onEvent(EventType type, const EventArgs& args) {
             break;
         case EventType::OnGameReset: v->ResetHud(); break;
         case EventType::OnHandlePreProp: v->PlayPrePropsIntro(); break;
-        case EventType::OnStartPlayMoves: break;
+        case EventType::OnStartPlayMoves:
+            // The bonus can be skipped from its first throw; with no move left there is nothing to skip.
+            if (MatchLogic::Instance().Moves() > 0) v->ShowTapToSkip(true);
+            break;
         case EventType::OnStopPlayMoves: v->ShowTapToSkip(false); break;
         case EventType::OnRefreshMatchProp: v->OnPropBought(n >= 1, EventArg<PropType>(args, 0, PropType::Coin)); break;
         case EventType::OnMatchPropFull: {

@@ -202,6 +202,8 @@ void UIMatchView::OnInit() {
     _topBarPos = Anchored(Find(kTop));
     _bottomBarPos = Anchored(Find(kBottom));
     _topContentPos = Anchored(Find(kTopUi));
+    // The board camera keeps the rows below the top bar.
+    if (ui::RectTransform* top = ui::RectTransform::Of(Find(kTop))) BoardCamera::Instance().TopBarUnits = top->rect().h;
     _topFadeGroup = Get<ui::CanvasGroup>(kTopUi);
     if (ui::Text* t = Get<ui::Text>(kScoreTxt)) _scoreOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
     if (ui::Text* t = Get<ui::Text>(kGoalTxt)) _goalOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
@@ -257,18 +259,23 @@ void UIMatchView::OnInit() {
     if (eng::Node* hint = Find(kDrillHint))
         tw::Scale(hint, 0.8f, 0.3f).SetLoops(-1, eng::LoopType::Yoyo).SetTarget(eng::TweenTarget(hint));
 
-    // Gold pieces reported in one frame start together at its end, even while the HUD is closed.
+    // Gold pieces reported in one frame start together at its end, even while the HUD is closed;
+    // the moves shown are those at the frame's end, as on the shooter's stand.
     eng::Ref<UIMatchView> self(this);
     _flushSystem = eng::App::Get().AddSystem(
         eng::Phase::Late, [self] {
-            if (UIMatchView* v = self.get()) v->FlushGoldFlights();
+            if (UIMatchView* v = self.get()) {
+                v->FlushGoldFlights();
+                v->_refreshMoves();
+            }
         },
-        0, "UIMatchView.GoldFlights");
+        0, "UIMatchView.Late");
 }
 
 void UIMatchView::OnViewDestroy() {
     if (_flushSystem >= 0) eng::App::Get().RemoveSystem(_flushSystem);
     _flushSystem = -1;
+    BoardCamera::Instance().TopBarUnits = 0;
     UIViewBase::OnViewDestroy();
 }
 
@@ -311,7 +318,6 @@ void UIMatchView::OnUpdate() {
         RoutineTask::Get()->Run(_fullHintRoutine(eng::Ref<UIMatchView>(this), isBomb));
     }
     _checkBackKey();
-    _refreshMoves();
 }
 
 // ---- Skin, banner and bars ----
@@ -693,6 +699,8 @@ void UIMatchView::ResetHud() {
     }
     _starLaunching = false;
     ShowAdd5BallsButton(false);
+    // A bonus cut short by the clear never sent its end.
+    Show(Find(kSkipBtn), false);
 }
 
 // ---- Pause and back key ----

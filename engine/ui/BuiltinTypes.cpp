@@ -237,7 +237,9 @@ void LayoutGroup::DescribeFields(FieldSet<LayoutGroup>& f) {
              [](LayoutGroup* g, const Json& j, FieldContext& ctx) {
                  // [all] or [left, right, top, bottom]
                  if (j.is_number()) {
-                     float p = j.get<float>();
+                     double d = 0;
+                     if (!ReadFloat(j, d, ctx) || !CheckRange(j, d, -1e6, 1e6, ctx)) return false;
+                     float p = static_cast<float>(d);
                      if (g) g->padding = {p, p, p, p};
                      return true;
                  }
