@@ -335,7 +335,8 @@ public:
     // Level arguments are real level numbers (1-based). Recording ignores levels <= 0 and,
     // with an error line, levels above MaxRecordableLevel(), so a wild number from a caller or
     // the native layer cannot grow a list without limit. Entries and failures also take the id
-    // of a gold-level file that exists (20001 on): a gold level counts under its file's id.
+    // of a gold-level file (20001 on) or a drill-level file (30001 on) that exists: such a level
+    // counts under its file's id.
     // Lookups outside a list answer 0.
     static constexpr int kMaxLevelNumber = 100000;
     // The highest map level recording and the old-version import take: the level count of

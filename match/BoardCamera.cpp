@@ -246,7 +246,8 @@ eng::Vec3 BoardCamera::_layoutDrill(bool intro, bool immediate) {
     if (_drillTopOffset == kUnset) _drillTopOffset = top;
     FirstVisibleRow = e - k + 1;
     const float rowTop = FirstVisibleRow <= 0 ? 0.1f : grid->GetRowY(FirstVisibleRow) + kRadius;
-    if (intro) ZEventSystem::Dispatch(EventType::OnUIDrillOffset, h * (_drillTopOffset - panel) / CameraSize);
+    // The panel's offset in UI units: world units times UI height per visible height.
+    if (intro) ZEventSystem::Dispatch(EventType::OnUIDrillOffset, h * (_drillTopOffset - panel) / v);
     if (_shooterOffset == kUnset) _shooterOffset = CameraSize - 1 - safeTop;
     float c = rowTop + _drillTopOffset - CameraSize;
     float s = c - _shooterOffset;

@@ -228,6 +228,9 @@ void MatchLogic::ClearMatch(bool full) {
     _freeProps.clear();
     DrillStartTime = -1;
     _drillTimeLimit = 0;
+    // A drill win cut short leaves no wait for the next match.
+    DrillStopPressed = false;
+    _drillOverWait = false;
     _grade = -1;
     Recorder.Clear();
     if (_victoryBirdEffect) _victoryBirdEffect->SetActive(false);

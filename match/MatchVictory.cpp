@@ -143,22 +143,25 @@ eng::Routine MatchLogic::_goldVictoryRoutine() {
 
 eng::Routine MatchLogic::_drillVictoryRoutine() {
     const BoardToken board(_grid.get());
+    // A match cleared or restarted meanwhile ends the branch without touching the next one.
+    auto gone = [board, had = static_cast<bool>(board)] { return had && !Alive(board); };
     if (board) {
         eng::WaitAwaiter flights = eng::WaitWhile([board] { return Alive(board) && board.Get()->GetCollectFlyCount() > 0; });
         co_await flights;
     }
-    // SEAM (drill panel): the HUD's stop-drill button sets DrillStopPressed and its character
-    // calls DrillOverDone; no drill level ships before the panel exists.
+    // The HUD's stop button sets DrillStopPressed; its character's win show calls DrillOverDone.
     DrillStopPressed = false;
     ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, true);
-    eng::WaitAwaiter stop = eng::WaitUntil([this] { return DrillStopPressed; });
+    eng::WaitAwaiter stop = eng::WaitUntil([this, gone] { return DrillStopPressed || gone(); });
     co_await stop;
+    if (gone()) co_return;
     PlayerDataMgr::Instance().AddGameLevel(_realLevel);
     ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, false);
     _drillOverWait = true;
     ZEventSystem::Dispatch(EventType::OnDrillGameOver, true);
-    eng::WaitAwaiter show = eng::WaitWhile([this] { return _drillOverWait; });
+    eng::WaitAwaiter show = eng::WaitWhile([this, gone] { return _drillOverWait && !gone(); });
     co_await show;
+    if (gone()) co_return;
     SDKInterface::TrackTA("dungeon_completed", _completedPayload(3));
     UIMgr::Instance().Open(UIId::GameVictory, MakeUIArgs(30));
 }

@@ -12,7 +12,8 @@
 // group of the loaded colour, then the most drops). Every run is its own process, forked before
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
-// and every level was won on at least one seed (level 1 on the first). Other --key=value flags
+// and every level was won on at least one seed (level 1 on the first). A won drill level is
+// stopped with the HUD's stop button once its hint shows. Other --key=value flags
 // go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
 // drawing and saves the goal banner, the moves bonus and the level's result screen of each run as
 // PNG in DIR.
@@ -59,6 +60,7 @@
 #include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "tools/PictureTool.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIPlaceholders.h"
 
 namespace {
@@ -462,6 +464,18 @@ private:
         _tapCooldown = 12;
     }
 
+    // A node of the match HUD by its path, when it is shown.
+    static eng::Node* _hudNode(const char* path) {
+        UICtrlBase* hud = UIMgr::Instance().GetCtrl(UIId::Match);
+        eng::Node* n = hud && hud->IsOpen && hud->GetView() ? hud->GetView()->node()->Find(path) : nullptr;
+        return n && n->activeInHierarchy() ? n : nullptr;
+    }
+    static bool _hudNodeShown(const char* path) { return _hudNode(path) != nullptr; }
+    void _tapHud(const char* path) {
+        if (eng::Node* n = _hudNode(path)) eng::ui::TapNode(n);
+        _tapCooldown = 12;
+    }
+
     void _act() {
         MatchLogic& match = MatchLogic::Instance();
         if (_pendingRelease) {
@@ -487,6 +501,11 @@ private:
         }
         const bool decided = match.State() == MatchState::End;
         UIMgr& ui = UIMgr::Instance();
+        // A won drill level waits for its stop button, whose hint shows then.
+        if (decided && _hudNodeShown(UIMatchViewBinding::kDrillHint)) {
+            _tapHud(UIMatchViewBinding::kDrillStop);
+            return;
+        }
         for (UIId id : _waitingScreens()) {
             if (decided && Contains(kResultScreens, id)) continue;
             UICtrlBase* ctrl = ui.GetCtrl(id);
@@ -533,6 +552,8 @@ private:
         if (match.IsComebackWaiting()) return "the HUD callback ComebackDone";
         if (match.IsGameAdWaiting()) return "the HUD callback GameAdDone";
         if (match.IsDrillOverWaiting()) return "the HUD callback DrillOverDone";
+        if (match.State() == MatchState::End && _hudNodeShown(UIMatchViewBinding::kDrillHint))
+            return "the drill's stop button";
         if (match.State() == MatchState::End) return "no result screen opened";
         if (ShootManager::Instance().IsQueueBusy()) return "the shooter's queue";
         if (match.State() == MatchState::Play && _aimsRefused > 0)

@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Masks.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -269,6 +270,17 @@ void DescribeSpriteRenderer(FieldSet<SpriteRenderer>& f) {
     SortingFields(f);
 }
 
+}  // namespace
+
+void SkeletonGraphic::DescribeFields(FieldSet<SkeletonGraphic>& f) {
+    f.Base<Graphic>()
+        .Setter("desc", &SkeletonGraphic::SetDesc)
+        .Setter("startAnimation", &SkeletonGraphic::SetStartAnimation)
+        .Setter("startLoop", &SkeletonGraphic::SetStartLoop)
+        .Setter("timeScale", &SkeletonGraphic::SetTimeScale);
+}
+
+namespace {
 void DescribeSkeleton(FieldSet<SkeletonAnimation>& f) {
     f.Setter("desc", &SkeletonAnimation::SetDesc)
         .Field("startAnimation", &SkeletonAnimation::startAnimation)
@@ -348,6 +360,7 @@ void RegisterBuiltinComponents() {
     R::Register<EventTrigger>("EventTrigger");
     R::Register<SpriteRenderer>("SpriteRenderer", &DescribeSpriteRenderer);
     R::Register<SkeletonAnimation>("SkeletonAnimation", &DescribeSkeleton);
+    R::Register<SkeletonGraphic>("SkeletonGraphic");
     R::Register<ParticleSystem>("ParticleSystem", &DescribeParticles);
     R::Register<TrailRenderer>("TrailRenderer", &DescribeTrail);
     R::Register<LineRenderer>("LineRenderer", &DescribeLine);

@@ -185,7 +185,7 @@ TEST_F(BoardCameraTest, AfterATurnTheAnchorFollowsTheMode) {
 }
 
 // Drill: the drill panel (310 UI units) and the character's band (550) above the first row; the
-// HUD is told the panel's offset, (550 - 310) visible heights in UI units.
+// HUD is told the panel's offset, 550 - 310 UI units, so the panel ends where the board begins.
 TEST_F(BoardCameraTest, TheDrillLayoutKeepsTheCharactersBandAboveTheBoard) {
     LevelData drill = FilledTo(3, 12);
     drill.Move = -90;
@@ -196,7 +196,7 @@ TEST_F(BoardCameraTest, TheDrillLayoutKeepsTheCharactersBandAboveTheBoard) {
     ASSERT_EQ(MatchLogic::Instance().Mode(), LevelMode::Drill);
     const eng::Vec3 anchor = Cam()._layoutDrill(true, true);
     ASSERT_EQ(offsets.size(), 1u);
-    EXPECT_NEAR(offsets[0], 480, 0.01f);
+    EXPECT_NEAR(offsets[0], 240, 0.01f);
     const float v = 2 * Cam().CameraSize;
     EXPECT_EQ(Cam().FirstVisibleRow, 0);
     EXPECT_NEAR(CameraY(), 0.1f + v * 550 / 1280 - Cam().CameraSize, 1e-4f);
