@@ -134,7 +134,9 @@ TEST_F(DrillVictoryTest, DoubleShowsOnlyWithAVideoReadyAndClaimMovesToTheMiddleW
         ASSERT_NE(pos.x, 0.0f);
         EXPECT_EQ(ExtensionUtil::GetAnchoredPos(Node(GV::kClaim)), (eng::Vec2{video ? pos.x : 0.0f, pos.y}));
         EXPECT_EQ(Shown(GV::kDouble), video);
-        if (video) EXPECT_EQ(ExtensionUtil::GetAnchoredPos(Node(GV::kDouble)), (eng::Vec2{-pos.x, pos.y}));
+        if (video) {
+            EXPECT_EQ(ExtensionUtil::GetAnchoredPos(Node(GV::kDouble)), (eng::Vec2{-pos.x, pos.y}));
+        }
         // Readiness is read as the screen shows, not while it is open.
         ads->SetReady(AdUnitKind::Rewarded, !video);
         testenv::Step(5);
