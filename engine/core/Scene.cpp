@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -44,6 +45,7 @@ void SceneManager::DoLoad(SceneLoadOp& op) {
     auto roots = old->roots_;
     for (auto& r : roots) Node::DestroyImmediate(r.get());
     s.active = std::make_unique<Scene>(op.scene);
+    Redraw::Mark();
     auto it = s.builders.find(op.scene);
     if (it != s.builders.end() && it->second) {
         try {
@@ -80,6 +82,7 @@ void SceneManager::ResetAll(const std::string& name) {
     }
     Node::FlushDestroyed();
     s.active = std::make_unique<Scene>(name);
+    Redraw::Mark();
 }
 
 }  // namespace eng

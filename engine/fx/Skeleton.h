@@ -63,7 +63,7 @@ public:
     std::string startAnimation;
     bool startLoop = true;
     float timeScale = 1;
-    Color color = Color::White();  // tints the drawn sprite
+    Watched<Color> color = Color::White();  // tints the drawn sprite
 
     void SetDesc(std::shared_ptr<const SkeletonDesc> desc);
     const SkeletonDesc* desc() const { return desc_.get(); }
@@ -111,6 +111,12 @@ private:
     void UpdatePose();
 
     std::shared_ptr<const SkeletonDesc> desc_;
+    // Drawn as its sprite in the pose: only a new pose draws a new frame.
+    void SetPose(const Pose& p) {
+        if (p == pose_) return;
+        pose_ = p;
+        Redraw::Mark();
+    }
     SpritePtr sprite_;
     EntryPtr current_;
     std::vector<EntryPtr> queue_;

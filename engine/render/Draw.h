@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -69,12 +70,13 @@ struct DrawContext {
 // Base of every component that draws.
 class Drawable : public Component {
 public:
-    int sortingLayerID = 0;
-    int sortingOrder = 0;
-    Ref<Camera> camera;        // null: the main camera
-    bool designSpace = false;  // world units are design points (UI)
-    std::optional<Rect> clipRect;  // in design points
-    MaskInteraction maskInteraction = MaskInteraction::None;
+    // Assigning a different value marks a redraw (Redraw.h).
+    Watched<int> sortingLayerID = 0;
+    Watched<int> sortingOrder = 0;
+    Watched<Ref<Camera>> camera;        // null: the main camera
+    Watched<bool> designSpace = false;  // world units are design points (UI)
+    Watched<std::optional<Rect>> clipRect;  // in design points
+    Watched<MaskInteraction> maskInteraction = MaskInteraction::None;
 
     void SetSortingLayer(std::string_view name);
     SortKey sortKey(const DrawContext& ctx) const { return {sortingLayerID, sortingOrder, ctx.hierarchy}; }

@@ -126,7 +126,7 @@ void DrawScene() {
     Rect vp = lb.viewport();
     FillRect(r, s.bar, 0, 0, float(lb.outputWidth), float(lb.outputHeight));
     Camera* main = Camera::Main();
-    FillRect(r, main ? main->backgroundColor : Camera::kDefaultBackground, vp.x, vp.y, vp.w, vp.h);
+    FillRect(r, main ? main->backgroundColor.value() : Camera::kDefaultBackground, vp.x, vp.y, vp.w, vp.h);
     CollectFrame(s.list);
     s.batches = s.list.Execute(r, s.generation);
     // Whatever overhangs the design area is covered by the bars.

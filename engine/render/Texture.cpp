@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Graphics.h"
 
 namespace eng {
@@ -62,10 +63,14 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     rasterized_ = true;
     raster_ = nullptr;
     gpuDirty_ = true;
+    ++version_;
+    Redraw::Mark();
 }
 
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
     Pixels();
+    ++version_;
+    Redraw::Mark();
     for (int row = 0; row < h; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= h_) continue;
