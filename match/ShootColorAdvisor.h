@@ -98,4 +98,9 @@ private:
     // Dead colours answered in a row in Hard mode; kept for the whole run.
     int _hardStreak = 0;
     int _firstRow = 0;
+    // The survey's broad phase: the centres of the shot-blocking cells from the first row on,
+    // taken once per survey (the board stands still meanwhile); _isClear tests only those
+    // within reach of a segment's bounding box.
+    std::vector<eng::Vec2> _blockers;
+    bool _blockersValid = false;
 };

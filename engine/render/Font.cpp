@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -100,6 +101,32 @@ std::string LatinPath(bool bold) {
                                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
                 : FirstExisting("font_latin", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
 }
+// A face at a size. Small font files are read once and kept in memory: FreeType then reads
+// glyphs by copying instead of a seek and a read per glyph (the large CJK collection stays a file).
+TTF_Font* OpenAt(const std::string& path, int px, int face) {
+    constexpr std::uintmax_t kInMemory = 4u << 20;
+    // Kept for the process: open faces read from these bytes.
+    static std::unordered_map<std::string, std::shared_ptr<std::vector<char>>> files;
+    auto it = files.find(path);
+    if (it == files.end()) {
+        std::shared_ptr<std::vector<char>> data;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > 0 && size <= kInMemory) {
+            std::ifstream in(path, std::ios::binary);
+            auto bytes = std::make_shared<std::vector<char>>(static_cast<size_t>(size));
+            if (in.read(bytes->data(), static_cast<std::streamsize>(size))) data = std::move(bytes);
+        }
+        it = files.emplace(path, std::move(data)).first;
+    }
+    if (!it->second) return TTF_OpenFontIndex(path.c_str(), px, face);
+    SDL_RWops* rw = SDL_RWFromConstMem(it->second->data(), static_cast<int>(it->second->size()));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
+}
+
+// Control characters: no face has them, so a missing one opens no fallback.
+bool Printable(char32_t c) { return c >= 0x20 && c != 0x7f; }
+
 std::string CjkPath(bool bold) {
     return bold ? FirstExisting("font_cjk_bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
                                                   "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"})
@@ -173,11 +200,21 @@ std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
     if (it != reg.byLanguage.end()) return it->second;
     FontPtr latin = TtfReady() ? Open(LatinPath(bold), 0) : nullptr;
     std::string cjkPath = TtfReady() ? CjkPath(bold) : std::string();
-    FontPtr han = cjkPath.empty() ? nullptr : Open(cjkPath, FindFace(cjkPath, cjk.empty() ? "Noto Sans CJK SC" : cjk));
-    FontPtr primary = cjk.empty() ? latin : han;
-    FontPtr fallback = cjk.empty() ? han : latin;
-    if (!primary) primary = fallback;
-    else if (fallback) primary->AddFallback(fallback);
+    auto openHan = [cjkPath, cjk]() -> FontPtr {
+        return cjkPath.empty() ? nullptr : Open(cjkPath, FindFace(cjkPath, cjk.empty() ? "Noto Sans CJK SC" : cjk));
+    };
+    FontPtr primary;
+    if (cjk.empty() && latin) {
+        // Latin and Cyrillic texts: the CJK collection only for a character they lack.
+        primary = latin;
+        if (!cjkPath.empty()) primary->AddLazyFallback(openHan);
+    } else {
+        FontPtr han = openHan();
+        primary = cjk.empty() ? latin : han;
+        FontPtr fallback = cjk.empty() ? han : latin;
+        if (!primary) primary = fallback;
+        else if (fallback) primary->AddFallback(fallback);
+    }
     if (!primary) {
         if (!reg.warnedMissing)
             Log::Error("Font: no font file found for \"" + std::string(language) +
@@ -197,7 +234,7 @@ Font::Sized* Font::At(int px) {
     auto s = std::make_unique<Sized>();
     s->px = px;
     if (valid_) {
-        s->ttf = TTF_OpenFontIndex(path_.c_str(), px, face_);
+        s->ttf = OpenAt(path_, px, face_);
         if (s->ttf) {
             TTF_SetFontHinting(s->ttf, TTF_HINTING_LIGHT);
             s->ascent = TTF_FontAscent(s->ttf);
@@ -231,6 +268,7 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
         GlyphInfo g;
         TTF_Font* face = s->ttf;
         if (face && !TTF_GlyphIsProvided32(face, c)) {
+            if (Printable(c)) OpenPendingFallbacks();
             for (size_t i = 0; i < fallbacks_.size(); ++i) {
                 Sized* fs = fallbacks_[i]->At(px);
                 if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) {
@@ -298,11 +336,18 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
     return g;
 }
 
+void Font::OpenPendingFallbacks() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& open : pending) AddFallback(open());
+}
+
 bool Font::HasGlyph(char32_t c) {
     // Coverage does not depend on the size: ask at one size for every face.
     constexpr int kProbeSize = 32;
     Sized* s = At(kProbeSize);
     if (s->ttf && TTF_GlyphIsProvided32(s->ttf, c)) return true;
+    if (Printable(c)) OpenPendingFallbacks();
     for (auto& f : fallbacks_) {
         Sized* fs = f->At(kProbeSize);
         if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) return true;
