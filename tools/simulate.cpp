@@ -48,6 +48,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Template.h"
 #include "engine/ui/UiInput.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -593,6 +594,14 @@ void Start(Job& job, const Options& o) {
     job.fd = fds[0];
 }
 
+// The templates are the same files for every run: read and parsed once here, before the runs
+// are forked, they cost no run its frames (a run still instantiates every view itself).
+void PreloadTemplates(const Options& o) {
+    for (const std::string& flag : o.gameFlags)
+        if (flag.rfind("--data=", 0) == 0) return;  // another data folder: each run reads its own
+    for (const std::string& name : eng::ui::Templates::List()) eng::ui::Templates::Get(name);
+}
+
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t at = 0;
@@ -735,6 +744,7 @@ bool WriteTable(const std::string& file, const Options& o, const std::vector<std
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
+    PreloadTemplates(o);
 
     std::vector<Job> jobs;
     for (int level = o.firstLevel; level <= o.lastLevel; ++level)
