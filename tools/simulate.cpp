@@ -13,8 +13,9 @@
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
 // and every level was won on at least one seed (level 1 on the first). Other --key=value flags
-// go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
+// go to the game's settings. --timing writes each run's frame time and peak memory to stderr. --pictures keeps
 // drawing and saves the goal banner and the level's result screen of each run as PNG in DIR.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,6 +288,14 @@ private:
 
 // ---- One run (in its own process) ---------------------------------------------------------
 
+// The run's own peak resident size: this process was forked from the small parent before
+// anything booted, so its high-water mark is the level's.
+long PeakKb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 class Run {
 public:
     Run(const Options& o, int level, int seed) : _o(o), _player(o, seed) {
@@ -331,9 +340,9 @@ public:
             const double cpuPerFrame = _r.frames ? cpu * 1e6 / _r.frames : 0;
             std::fprintf(stderr,
                          "simulate: level %d seed %d: %d frames in %.0f ms, %.1f us a frame, %.0f times real time; "
-                         "cpu %.1f us a frame\n",
+                         "cpu %.1f us a frame; peak %ld kB\n",
                          _r.level, _r.seed, _r.frames, s * 1000, perFrame, perFrame > 0 ? 1e6 / 60 / perFrame : 0.0,
-                         cpuPerFrame);
+                         cpuPerFrame, PeakKb());
         }
 
         _pictureResult();  // after the timing: its frames are not the level's

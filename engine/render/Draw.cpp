@@ -79,6 +79,12 @@ void Drawable::SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Text
 void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const Projection& proj,
                    const Affine& toWorld, const Mesh& mesh, const Rect* clipDesign, const Drawable* source) {
     if (mesh.indices.empty()) return;
+    // Blended at alpha 0 everywhere it leaves every pixel as it was (an invisible dim or a
+    // touch area): such a command is dropped, so it neither costs a blend of the whole screen
+    // nor ties what lies under it to every change.
+    if (blend != BlendMode::Multiply &&
+        std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) { return v.color.a == 0; }))
+        return;
     Command c;
     c.key = key;
     c.texture = texture;
