@@ -17,7 +17,8 @@
 namespace eng {
 
 namespace {
-constexpr int kPageSize = 1024;
+// Glyph pages: a page holds about a thousand glyphs of a text size, and grows in pages.
+constexpr int kPageSize = 512;
 
 bool TtfReady() {
     static bool ok = [] {
@@ -148,13 +149,21 @@ struct Atlas {
     std::vector<TexturePtr> pages;
     int x = 0, y = 0, shelf = 0;
     bool Insert(int w, int h, Texture*& page, int& ox, int& oy, const std::string& name) {
-        if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
-        if (pages.empty() || x + w + 1 > kPageSize) {
+        if (w + 2 > kPageSize || h + 2 > kPageSize) {
+            // A glyph larger than a page gets a page of its own, put before the last page,
+            // which stays the one the shelves fill.
+            auto big = Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), w + 2, h + 2, {});
+            page = big.get();
+            pages.insert(pages.empty() ? pages.end() : pages.end() - 1, std::move(big));
+            ox = oy = 1;
+            return true;
+        }
+        if (pages.empty() || pages.back()->width() != kPageSize || x + w + 1 > kPageSize) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
-        if (pages.empty() || y + h + 1 > kPageSize) {
+        if (pages.empty() || pages.back()->width() != kPageSize || y + h + 1 > kPageSize) {
             pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), kPageSize, kPageSize, {}));
             x = y = 1;
             shelf = 0;

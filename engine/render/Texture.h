@@ -55,6 +55,7 @@ private:
     uint64_t gpuGen_ = 0;
     bool gpuDirty_ = true;
     bool gpuFilter_ = true;
+    bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
     uint64_t version_ = 0;
 };
 
