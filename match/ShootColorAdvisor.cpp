@@ -142,7 +142,7 @@ void ShootColorAdvisor::_guessPositions(BubbleGrid* grid, int firstRow, eng::Vec
     for (int r = std::max(0, firstRow); r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->RowLength(r); ++c)
             if (BubbleCell* cell = grid->GetCell(c, r); cell && Blocks(cell)) _blockers.push_back(cell->GetPosition());
-    _blockersValid = true;
+    _blockersValid = _broadPhase;
     struct Done {
         bool& valid;
         ~Done() { valid = false; }
