@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -102,26 +104,33 @@ std::string LatinPath(bool bold) {
                                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
                 : FirstExisting("font_latin", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
 }
-// A face at a size. Small font files are read once and kept in memory: FreeType then reads
-// glyphs by copying instead of a seek and a read per glyph (the large CJK collection stays a file).
+// A face at a size. Small font files are mapped once: FreeType then reads glyphs by copying
+// instead of a seek and a read per glyph (the large CJK collection stays a file).
 TTF_Font* OpenAt(const std::string& path, int px, int face) {
     constexpr std::uintmax_t kInMemory = 4u << 20;
-    // Kept for the process: open faces read from these bytes.
-    static std::unordered_map<std::string, std::shared_ptr<std::vector<char>>> files;
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    // Mapped for the process (open faces read from them); only the pages read stay resident.
+    static std::unordered_map<std::string, Mapped> files;
     auto it = files.find(path);
     if (it == files.end()) {
-        std::shared_ptr<std::vector<char>> data;
+        Mapped m;
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (!ec && size > 0 && size <= kInMemory) {
-            std::ifstream in(path, std::ios::binary);
-            auto bytes = std::make_shared<std::vector<char>>(static_cast<size_t>(size));
-            if (in.read(bytes->data(), static_cast<std::streamsize>(size))) data = std::move(bytes);
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+                close(fd);
+                if (p != MAP_FAILED) m = {p, static_cast<size_t>(size)};
+            }
         }
-        it = files.emplace(path, std::move(data)).first;
+        it = files.emplace(path, m).first;
     }
-    if (!it->second) return TTF_OpenFontIndex(path.c_str(), px, face);
-    SDL_RWops* rw = SDL_RWFromConstMem(it->second->data(), static_cast<int>(it->second->size()));
+    if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, face);
+    SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
     return rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
 }
 
