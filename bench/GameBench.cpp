@@ -36,6 +36,7 @@
 #include "match/PlayWithoutStart.h"
 #include "match/ShootColorAdvisor.h"
 #include "match/ShootManager.h"
+#include "core/SceneMgr.h"
 #include "ui/UIMgr.h"
 
 extern char** environ;
@@ -94,11 +95,19 @@ ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome
 class BootedLevel {
 public:
     // draw: the offscreen software renderer stays open and rasterises every frame.
+    // level 0: the home screen of a returning player (levels 1 to 3 won).
     explicit BootedLevel(int level, bool draw = false) {
         benchscene::UseBenchStore();
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
-        std::vector<std::string> args = {"bench", "--headless", "--level=" + std::to_string(level), "--seed=1",
-                                         "--AnalyticsLogFile="};
+        std::vector<std::string> args = {"bench", "--headless", "--seed=1", "--AnalyticsLogFile="};
+        if (level > 0) {
+            args.push_back("--level=" + std::to_string(level));
+        } else {
+            eng::PrefStore& store = eng::PrefStore::Get();
+            store.SetInt("HasInit", 1);
+            store.SetInt("NotFirstApp", 1);
+            store.SetString("LevelStars", "3_2_3");
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         BootGame(static_cast<int>(argv.size()), argv.data());
@@ -171,11 +180,11 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A frame of a level at rest, drawn with the software renderer: the board, the HUD and the
-// shooter still, nothing flying. Its logic runs; nothing changed, so nothing is drawn. Target:
-// under 20 microseconds. `drawn` is the share of frames that drew.
+// A frame of the home screen, drawn with the software renderer: its logic and timers run;
+// nothing on it changed, so nothing is drawn. Target: under 20 microseconds. `drawn` is the
+// share of frames that drew.
 static void BM_StillFrame(benchmark::State& state) {
-    BootedLevel booted(1, true);
+    BootedLevel booted(0, true);
     eng::App& app = eng::App::Get();
     app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
     const int64_t before = eng::Graphics::drawnFrames();
@@ -185,6 +194,7 @@ static void BM_StillFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
+    state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
 }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
