@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -15,12 +16,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Graphics.h"
 
 namespace eng {
 
 namespace {
-// Glyph pages: a page holds about a thousand glyphs of a text size, and grows in pages.
-constexpr int kPageSize = 512;
+// Glyph pages: 512x512 hold about a thousand glyphs of a text size, more pages come as needed.
+// On the GPU renderer they stay 1024x1024: its filtering reads the texture's coordinates, which
+// a page of another size puts a hair apart, and its pictures stay as they were.
+int GlyphPageSize() { return std::strcmp(Graphics::rendererKind(), "gpu") == 0 && Graphics::isOpen() ? 1024 : 512; }
 
 bool TtfReady() {
     static bool ok = [] {
@@ -157,8 +161,10 @@ namespace {
 struct Atlas {
     std::vector<TexturePtr> pages;
     int x = 0, y = 0, shelf = 0;
+    int pageSize = 0;  // chosen with the first page
     bool Insert(int w, int h, Texture*& page, int& ox, int& oy, const std::string& name) {
-        if (w + 2 > kPageSize || h + 2 > kPageSize) {
+        if (pages.empty()) pageSize = GlyphPageSize();
+        if (w + 2 > pageSize || h + 2 > pageSize) {
             // A glyph larger than a page gets a page of its own, put before the last page,
             // which stays the one the shelves fill.
             auto big = Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), w + 2, h + 2, {});
@@ -167,13 +173,13 @@ struct Atlas {
             ox = oy = 1;
             return true;
         }
-        if (pages.empty() || pages.back()->width() != kPageSize || x + w + 1 > kPageSize) {
+        if (pages.empty() || pages.back()->width() != pageSize || x + w + 1 > pageSize) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
-        if (pages.empty() || pages.back()->width() != kPageSize || y + h + 1 > kPageSize) {
-            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), kPageSize, kPageSize, {}));
+        if (pages.empty() || pages.back()->width() != pageSize || y + h + 1 > pageSize) {
+            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), pageSize, pageSize, {}));
             x = y = 1;
             shelf = 0;
         }
