@@ -60,6 +60,24 @@ bool BoosterAreas::CollectColorGroups(std::vector<CellGroup*>& out, BubbleCell* 
         const Item* first = start->GetItem();
         const BubbleColor c = first->GetColor(), h1 = first->GetHalfColor1(), h2 = first->GetHalfColor2();
         if (c == BubbleColor::None && h1 == BubbleColor::None && h2 == BubbleColor::None) continue;
+        // A plain colour's group is the area of the cells holding that colour around it: a
+        // neighbour inside an earlier neighbour's area of the same colour has the same group,
+        // itself first. (Half bubbles at the start spread two colours, whose outcome depends on
+        // the way taken: those always search.)
+        const bool plain = c != BubbleColor::None && h1 == BubbleColor::None && h2 == BubbleColor::None;
+        CellGroup* same = nullptr;
+        for (size_t e = firstGroup; plain && e < g && !same; ++e) {
+            const Item* other = out[e]->Cells.front()->GetItem();
+            if (other->GetColor() != c || other->GetHalfColor1() != BubbleColor::None ||
+                other->GetHalfColor2() != BubbleColor::None)
+                continue;
+            if (std::find(out[e]->Cells.begin(), out[e]->Cells.end(), start) != out[e]->Cells.end()) same = out[e];
+        }
+        if (same) {
+            for (BubbleCell* cell : same->Cells)
+                if (cell != start) group->Cells.push_back(cell);
+            continue;
+        }
         start->SetMatchColor(c != BubbleColor::None ? c : h1);
         // A cell is taken once per group: the marks stand for "in the next wave or among the
         // group's cells".

@@ -25,7 +25,9 @@ public:
     // cells connected to it by colour (half bubbles pass the start's colours on); every cell
     // taken gets the colour it was reached with as its match colour and its item the wave in
     // _waveIndex. A neighbour without a colour stays alone. Two neighbours of one area give two
-    // groups listing the same cells. False for a null centre or one off a board.
+    // groups listing the same cells; the later one (of a plain colour) is not searched again, so
+    // the area's match colours and waves are those of the first search. False for a null
+    // centre or one off a board.
     static bool CollectColorGroups(std::vector<CellGroup*>& out, BubbleCell* centre);
     // The rocket: every cell with a main item, from the first visible row down, whose centre lies
     // within kRocketReach of the line through from and to; false when none does.

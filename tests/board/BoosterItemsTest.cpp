@@ -200,10 +200,11 @@ TEST_F(BoosterItemsTest, TheSameColourBoosterBlastsItsNeighboursAndHitsTheirArea
     ASSERT_TRUE(PropSameItem::CollectColorGroups(&groups, Cell(5, 1)));
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(Coords(groups[0]->Cells), (Cells{{5, 0}, {6, 0}, {4, 0}, {7, 0}}));
-    EXPECT_EQ(Coords(groups[1]->Cells), (Cells{{6, 0}, {7, 0}, {5, 0}, {4, 0}}));
+    // The second neighbour's group is the same area, itself first.
+    EXPECT_EQ(Coords(groups[1]->Cells), (Cells{{6, 0}, {5, 0}, {4, 0}, {7, 0}}));
     EXPECT_EQ(Coords(groups[2]->Cells), (Cells{{6, 1}}));
     EXPECT_EQ(Cell(7, 0)->GetMatchColor(), BubbleColor::Red);
-    EXPECT_EQ(Cell(4, 0)->GetItem()->WaveIndex(), 2);  // from the second group's search
+    EXPECT_EQ(Cell(7, 0)->GetItem()->WaveIndex(), 2);
     for (CellGroup* g : groups) CellGroup::Release(g);
     EXPECT_FALSE(PropSameItem::CollectColorGroups(nullptr, Cell(5, 1)));
     EXPECT_FALSE(PropSameItem::CollectColorGroups(&groups, nullptr));
