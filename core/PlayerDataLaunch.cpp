@@ -114,7 +114,8 @@ void PlayerDataMgr::_importOldData() {
 }
 
 void PlayerDataMgr::_startAtFreshPlayerLevel() {
-    if (!eng::Settings::Has(kFreshPlayerLevelSetting)) return;
+    // Absent or empty: a fresh player starts at level 1.
+    if (eng::Settings::GetString(kFreshPlayerLevelSetting).empty()) return;
     int level = eng::Settings::GetInt(kFreshPlayerLevelSetting, 0);
     const int bound = MaxRecordableLevel();
     if (level > bound) {
