@@ -1,4 +1,5 @@
 #include "board/ItemPool.h"
+#include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
@@ -13,6 +14,10 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::BubblePink, MakeItem<BubblePinkItem>},
         {ItemType::BubbleCyan, MakeItem<BubbleCyanItem>},
         {ItemType::BubbleNone, MakeItem<BubbleNoneItem>},
+        {ItemType::PropBomb, MakeItem<PropBombItem>},
+        {ItemType::PropHorizon, MakeItem<PropHorizonItem>},
+        {ItemType::PropSame, MakeItem<PropSameItem>},
+        {ItemType::PropRocket, MakeItem<PropRocketItem>},
     };
     return kTable;
 }
