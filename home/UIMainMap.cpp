@@ -112,63 +112,66 @@ void UIMainView::_updateParallax() {
     }
 }
 
+// Objects that left the window go back to their pools before the newcomers are taken, so a
+// jump down the strip reuses them instead of making more.
 void UIMainView::_virtualizeSections() {
     const float y = StripOffset();
+    auto inWindow = [y](const LevelMap::Section& s) { return y + s.bottom < kWindowAbove && y + s.top > kWindowBelow; };
     for (LevelMap::Section& s : _map._sections) {
-        const bool inWindow = y + s.bottom < kWindowAbove && y + s.top > kWindowBelow;
-        if (inWindow && s.spawned == 0) {
-            MapSectionSlot slot = _getSection(static_cast<int>(s.templateIndex));
-            const float height = s.top - s.bottom;
-            SetAnchored(ui::RectTransform::Of(slot.instance.get()), {0, s.bottom});
-            for (eng::Node* far : {slot.background.get(), slot.clouds.get()})
-                if (ui::RectTransform* rt = ui::RectTransform::Of(far)) {
-                    SetAnchored(rt, {0, s.bottom * kParallax});
-                    rt->setSizeDelta({rt->sizeDelta().x, height * kParallax});
-                }
-            _activeSections.push_back(slot);
-            s.spawned = 1;
-        } else if (!inWindow && s.spawned != 0) {
-            for (size_t i = _activeSections.size(); i-- > 0;) {
-                ui::RectTransform* rt = ui::RectTransform::Of(_activeSections[i].instance.get());
-                if (rt && rt->anchoredPosition().y == s.bottom) {
-                    _releaseSection(_activeSections[i]);
-                    _activeSections.erase(_activeSections.begin() + static_cast<std::ptrdiff_t>(i));
-                    break;
-                }
+        if (s.spawned == 0 || inWindow(s)) continue;
+        for (size_t i = _activeSections.size(); i-- > 0;) {
+            ui::RectTransform* rt = ui::RectTransform::Of(_activeSections[i].instance.get());
+            if (rt && rt->anchoredPosition().y == s.bottom) {
+                _releaseSection(_activeSections[i]);
+                _activeSections.erase(_activeSections.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
             }
-            s.spawned = 0;
         }
+        s.spawned = 0;
+    }
+    for (LevelMap::Section& s : _map._sections) {
+        if (s.spawned != 0 || !inWindow(s)) continue;
+        MapSectionSlot slot = _getSection(static_cast<int>(s.templateIndex));
+        const float height = s.top - s.bottom;
+        SetAnchored(ui::RectTransform::Of(slot.instance.get()), {0, s.bottom});
+        for (eng::Node* far : {slot.background.get(), slot.clouds.get()})
+            if (ui::RectTransform* rt = ui::RectTransform::Of(far)) {
+                SetAnchored(rt, {0, s.bottom * kParallax});
+                rt->setSizeDelta({rt->sizeDelta().x, height * kParallax});
+            }
+        _activeSections.push_back(slot);
+        s.spawned = 1;
     }
 }
 
 void UIMainView::_virtualizeNodes() {
     const float y = StripOffset();
     const int levelCount = _map.LevelCount();
+    auto inWindow = [y](const LevelMap::Node& r) { return y + r.y > kWindowBelow && y + r.y < kWindowAbove; };
+    for (LevelMap::Node& r : _map._levelNodes) {
+        if (r.spawned == 0 || inWindow(r)) continue;
+        for (size_t i = _activeNodes.size(); i-- > 0;) {
+            UILevelNodeInfo* node = _activeNodes[i].get();
+            ui::RectTransform* rt = node ? ui::RectTransform::Of(node->node()) : nullptr;
+            if (rt && rt->anchoredPosition() == eng::Vec2{r.x, r.y}) {
+                _releaseLevelNode(node);
+                _activeNodes.erase(_activeNodes.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+        r.spawned = 0;
+    }
     eng::Node* parent = Find(kLevelNodesRect);
     for (LevelMap::Node& r : _map._levelNodes) {
-        const float at = y + r.y;
-        const bool inWindow = at > kWindowBelow && at < kWindowAbove;
-        if (inWindow && r.spawned == 0 && static_cast<int>(r.level) <= levelCount) {
-            UILevelNodeInfo* node = _getLevelNode();
-            if (!node) continue;
-            if (parent && node->node()->parent() != parent) node->node()->SetParent(parent);
-            SetAnchored(ui::RectTransform::Of(node->node()), {r.x, r.y});
-            node->SetLevel(static_cast<int>(r.level));
-            node->SetInfo();
-            _activeNodes.emplace_back(node);
-            r.spawned = 1;
-        } else if (!inWindow && r.spawned != 0) {
-            for (size_t i = _activeNodes.size(); i-- > 0;) {
-                UILevelNodeInfo* node = _activeNodes[i].get();
-                ui::RectTransform* rt = node ? ui::RectTransform::Of(node->node()) : nullptr;
-                if (rt && rt->anchoredPosition() == eng::Vec2{r.x, r.y}) {
-                    _releaseLevelNode(node);
-                    _activeNodes.erase(_activeNodes.begin() + static_cast<std::ptrdiff_t>(i));
-                    break;
-                }
-            }
-            r.spawned = 0;
-        }
+        if (r.spawned != 0 || !inWindow(r) || static_cast<int>(r.level) > levelCount) continue;
+        UILevelNodeInfo* node = _getLevelNode();
+        if (!node) continue;
+        if (parent && node->node()->parent() != parent) node->node()->SetParent(parent);
+        SetAnchored(ui::RectTransform::Of(node->node()), {r.x, r.y});
+        node->SetLevel(static_cast<int>(r.level));
+        node->SetInfo();
+        _activeNodes.emplace_back(node);
+        r.spawned = 1;
     }
 }
 
