@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StateLine.h"
 #include "board/BubbleGrid.h"
 #include "core/GameScenes.h"
 #include "core/SceneMgr.h"
@@ -105,6 +106,8 @@ void BootGame(int argc, char** argv) {
 
 int RunGame(int argc, char** argv) {
     using namespace eng;
+    // Before the window exists, so that a script that found the window may ask at once.
+    InstallStateLineRequests();
     BootGame(argc, argv);
     App& app = App::Get();
     int frames = Settings::GetInt("frames", 0);
@@ -120,6 +123,7 @@ int RunGame(int argc, char** argv) {
     } else {
         app.RunRealtime();
     }
+    PrintStateLine();
     Graphics::Close();
     return rc;
 }

@@ -318,9 +318,11 @@ public:
     // ===== Level progress and stars (PlayerDataProgress.cpp) ========================
     // Level arguments are real level numbers (1-based). Recording ignores levels <= 0 and,
     // with an error line, levels above MaxRecordableLevel(), so a wild number from a caller or
-    // the native layer cannot grow a list without limit. Lookups outside a list answer 0.
+    // the native layer cannot grow a list without limit. Entries and failures also take the id
+    // of a gold-level file that exists (20001 on): a gold level counts under its file's id.
+    // Lookups outside a list answer 0.
     static constexpr int kMaxLevelNumber = 100000;
-    // The highest level number recording and the old-version import take: the level count of
+    // The highest map level recording and the old-version import take: the level count of
     // the level index plus one (the level after the last one), never above kMaxLevelNumber.
     static int MaxRecordableLevel();
     // The highest unlocked level: one past the passed levels.

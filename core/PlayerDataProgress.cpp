@@ -5,20 +5,30 @@
 #include "core/ConfigMgr.h"
 #include "core/LevelInPlay.h"
 #include "core/PlayerDataMgr.h"
+#include "core/ResRef.h"
 #include "core/ZLog.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 
 namespace {
-// Whether a recording operation takes the level; a number past the bound is logged.
-bool IsRecordableLevel(int level, const char* operation) {
+// Which levels a recording operation takes besides the map levels 1..MaxRecordableLevel().
+enum class Takes { MapLevels, GoldFilesToo };
+
+// Whether a recording operation takes the level; a number past the bounds is logged. A gold
+// level is played from its own file (20001 on), whose entries and failures count under that
+// id like any level's; it is taken when that file exists, so the lists grow no further than
+// the gold-level files go.
+bool IsRecordableLevel(int level, const char* operation, Takes takes = Takes::MapLevels) {
     if (level <= 0) return false;
     int bound = PlayerDataMgr::MaxRecordableLevel();
-    if (level > bound) {
-        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level, bound);
+    if (level <= bound) return true;
+    if (takes == Takes::GoldFilesToo && ConfigMgr::GetLevelSet(level) == 2) {
+        if (!ResRef::LoadLevelText(level, true).empty()) return true;
+        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, gold level {1} has no level file", operation, level);
         return false;
     }
-    return true;
+    ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level, bound);
+    return false;
 }
 
 // Entry level - 1 of a per-level list, 0 outside it.
@@ -79,7 +89,7 @@ void PlayerDataMgr::_finishPasses(const PassTally& tally) {
 }
 
 void PlayerDataMgr::AddLevelEnter(int level) {
-    if (!IsRecordableLevel(level, "AddLevelEnter")) return;
+    if (!IsRecordableLevel(level, "AddLevelEnter", Takes::GoldFilesToo)) return;
     EntryGrown(_readIntDataArray(PlayerDataKey::LevelEnter), level) += 1;
     _writeIntDataArray(PlayerDataKey::LevelEnter);
     Save();
@@ -89,7 +99,7 @@ int PlayerDataMgr::GetLevelEnterCount(int level) { return EntryOf(_readIntDataAr
 
 void PlayerDataMgr::AddLevelFailed(int level) {
     std::vector<int>& list = _readIntDataArray(PlayerDataKey::LevelFailedTimes);
-    if (!IsRecordableLevel(level, "AddLevelFailed")) return;
+    if (!IsRecordableLevel(level, "AddLevelFailed", Takes::GoldFilesToo)) return;
     AndroidBridge::SetUmengWin(level, 0);
     // A player who just watched a video for extra moves is spared the failure ad.
     if (!LevelInPlay::WatchedAddMovesVideo()) AndroidBridge::ShowFailInterstitial();

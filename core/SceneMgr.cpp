@@ -2,6 +2,7 @@
 
 #include "board/BubbleGrid.h"
 #include "board/LevelDifficulty.h"
+#include "board/ParticleMgr.h"
 #include "core/ConfigMgr.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -133,7 +134,7 @@ bool SceneMgr::_onSceneLoaded(SceneType target, const UIArgs& args, bool leftSta
     if (target == SceneType::Main) {
         if (leftStart) AdjustMgr::Instance().LogLoadingTime();
         SoundMgr::Instance().PlayMusic(AudioName::KTV_SOUND_MAIN, true, false, -1.0f, 0.5f);
-        const bool openLevel = UIArg<bool>(args, 0, false);
+        const bool openLevel = UIArg<bool>("scene Main", args, 0, false);
         if (banner) AndroidBridge::ShowBanner();
         else AndroidBridge::HideBanner();
         ui.Open(UIId::Main, MakeUIArgs(openLevel, banner));
@@ -145,7 +146,7 @@ bool SceneMgr::_onSceneLoaded(SceneType target, const UIArgs& args, bool leftSta
     // An empty list opens nothing more: the loading view stays up until something hides it.
     if (args.empty()) return true;
     MatchLogic& match = MatchLogic::Instance();
-    if (UIArg<bool>(args, 0, false)) {
+    if (UIArg<bool>("scene Game", args, 0, false)) {
         SoundMgr::Instance().PlayMusic(AudioName::KTV_SOUND_MAIN, true, false, -1.0f, 0.5f);
         ui.Open(UIId::GameBackGround);
         ui.Open(UIId::Editor);
@@ -153,10 +154,10 @@ bool SceneMgr::_onSceneLoaded(SceneType target, const UIArgs& args, bool leftSta
         return true;
     }
 
-    const int level = UIArg<int>(args, 1, 1);
-    const std::vector<PreGameProp> boosters = UIArg<std::vector<PreGameProp>>(args, 2, {});
-    const bool fromStartUp = UIArg<bool>(args, 3, false);
-    const int realLevel = UIArg<int>(args, 4, level);
+    const int level = UIArg<int>("scene Game", args, 1, 1);
+    const std::vector<PreGameProp> boosters = UIArg<std::vector<PreGameProp>>("scene Game", args, 2, {});
+    const bool fromStartUp = UIArg<bool>("scene Game", args, 3, false);
+    const int realLevel = UIArg<int>("scene Game", args, 4, level);
     const LevelBaseInfo* info = ConfigMgr::Instance().GetLevelBaseInfo(level);
     const LevelDifficulty difficulty = info ? static_cast<LevelDifficulty>(info->Difficulty) : LevelDifficulty::Normal;
 
@@ -173,7 +174,14 @@ bool SceneMgr::_onSceneLoaded(SceneType target, const UIArgs& args, bool leftSta
 }
 
 void SceneMgr::_preloadGameEffects() {
-    // SEAM (particle effects): ParticleMgr::Prewarm of 10 objects each for
-    // KTV_EFFECT_ITEM_BUBBLE_RED, _YELLOW, _BLUE, _GREEN, _PURPLE, _PINK, _CYAN, _ORANGE and
-    // KTV_EFFECT_BOMB_BIRD, in this order.
+    // The bursts of the first pops are built here, behind the loading view, not mid-shot.
+    static constexpr PrefabName kEffects[] = {
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_RED,    PrefabName::KTV_EFFECT_ITEM_BUBBLE_YELLOW,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_BLUE,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_GREEN,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_PURPLE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_PINK,
+        PrefabName::KTV_EFFECT_ITEM_BUBBLE_CYAN,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_ORANGE,
+        // SEAM (boosters): KTV_EFFECT_BOMB_BIRD comes last once its template exists.
+    };
+    ParticleMgr& particles = ParticleMgr::Instance();
+    for (PrefabName id : kEffects) particles.Prewarm(id, kPrewarmCount);
 }

@@ -43,5 +43,7 @@ private:
     static void _onFirstEnter();
     // False when a level was asked for and no match could be made of it.
     static bool _onSceneLoaded(SceneType target, const UIArgs& args, bool leftStart);
+    // Builds kPrewarmCount pooled instances of each bubble burst once the level is made.
     static void _preloadGameEffects();
+    static constexpr int kPrewarmCount = 10;
 };

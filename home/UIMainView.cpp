@@ -705,7 +705,7 @@ eng::Routine UIMainView::_popupSequence(eng::Ref<UIMainView> self) {
 // ---- Controller
 
 void UIMainCtrl::SetArgs(const UIArgs& args) {
-    if (UIMainView* v = View()) v->SetArgs(UIArg<bool>(args, 0, false), UIArg<bool>(args, 1, false));
+    if (UIMainView* v = View()) v->SetArgs(UIArg<bool>(Id(), args, 0, false), UIArg<bool>(Id(), args, 1, false));
 }
 
 void UIMainCtrl::OnOpen() { _listen(true); }

@@ -15,6 +15,7 @@
 #include "core/ScreenAdapter.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Art.h"
@@ -35,7 +36,8 @@
 
 namespace {
 
-// Opens a screen, lets its open animation finish, saves the frame and closes it again.
+// Opens a screen, waits until its open animation has ended (a second at least, at most ten),
+// lets it settle, saves the frame and closes it again.
 void Shot(PictureTool& tool, UIId id, const UIArgs& args, const std::string& file,
           const std::function<void()>& before = {}) {
     eng::App& app = eng::App::Get();
@@ -43,6 +45,10 @@ void Shot(PictureTool& tool, UIId id, const UIArgs& args, const std::string& fil
     mgr.Open(id, args);
     if (before) before();
     app.StepFrames(60);
+    UICtrlBase* ctrl = mgr.GetCtrl(id);
+    for (int i = 0; ctrl && ctrl->IsBusy && i < 540; ++i) app.StepFrames(1);
+    if (ctrl && ctrl->IsBusy) eng::Log::Warn("popupshots: " + file + " still animates after ten seconds");
+    app.StepFrames(6);
     tool.Save(file);
     mgr.CloseImmediately(id);
     app.StepFrames(2);

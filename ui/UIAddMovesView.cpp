@@ -97,8 +97,8 @@ void UIAddMovesView::DescribeFields(ui::FieldSet<UIAddMovesView>& f) {
 void UIAddMovesCtrl::SetArgs(const UIArgs& args) {
     UIAddMovesView* v = View();
     if (!v) return;
-    v->SetTheme(UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal));
-    v->SetReviveCount(args.size() < 2 ? 0 : UIArg<int>(args, 1, 0));
+    v->SetTheme(UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal));
+    v->SetReviveCount(args.size() < 2 ? 0 : UIArg<int>(Id(), args, 1, 0));
 }
 
 void UIAddMovesCtrl::OnOpen() {

@@ -49,9 +49,9 @@ void UIBuyPropView::DescribeFields(ui::FieldSet<UIBuyPropView>& f) {
 void UIBuyPropCtrl::SetArgs(const UIArgs& args) {
     UIBuyPropView* v = View();
     if (!v || args.empty()) return;
-    v->SetProp(UIArg<PropType>(args, 0, PropType::Coin));
+    v->SetProp(UIArg<PropType>(Id(), args, 0, PropType::Coin));
     // Without a difficulty the skin of the previous open stays.
-    if (args.size() > 1) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(args, 1, LevelDifficulty::Normal)));
+    if (args.size() > 1) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(Id(), args, 1, LevelDifficulty::Normal)));
 }
 
 void UIBuyPropView::OnInit() {

@@ -28,7 +28,7 @@ public:
     virtual void SetView(UIViewBase* view) = 0;
     virtual void ClearView() = 0;
     // The open arguments, in the order the screen fixes. A short or empty list is normal:
-    // every missing entry takes its default (UIArg).
+    // every missing entry takes its default (UIArg<T>(Id(), args, i, def)).
     virtual void SetArgs(const UIArgs& args) {}
     virtual void OnOpen() {}
     virtual void OnClose() {}

@@ -44,7 +44,7 @@ void UIExitGameConfirmView::DescribeFields(ui::FieldSet<UIExitGameConfirmView>& 
 }
 
 void UIExitGameConfirmCtrl::SetArgs(const UIArgs& args) {
-    if (UIExitGameConfirmView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal)));
+    if (UIExitGameConfirmView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal)));
 }
 
 void UIExitGameConfirmView::OnInit() {

@@ -56,7 +56,7 @@ void UIGameSettingView::DescribeFields(ui::FieldSet<UIGameSettingView>& f) {
 }
 
 void UIGameSettingCtrl::SetArgs(const UIArgs& args) {
-    if (UIGameSettingView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal)));
+    if (UIGameSettingView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal)));
 }
 
 void UIGameSettingView::OnInit() {

@@ -177,7 +177,7 @@ void UIGoalView::_onVideo() {
 
 void UIGoalCtrl::SetArgs(const UIArgs& args) {
     if (args.empty()) return;
-    if (UIGoalView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal)));
+    if (UIGoalView* v = View()) v->SetHardSkin(static_cast<int>(UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal)));
 }
 
 void UIGoalCtrl::OnOpen() {

@@ -83,7 +83,7 @@ void UILevelView::DescribeFields(ui::FieldSet<UILevelView>& f) {
 // ---- Controller ----
 
 void UILevelCtrl::SetArgs(const UIArgs& args) {
-    if (UILevelView* v = View()) v->SetArgs(UIArg<int>(args, 0, 1), UIArg<bool>(args, 1, false), UIArg<bool>(args, 2, false));
+    if (UILevelView* v = View()) v->SetArgs(UIArg<int>(Id(), args, 0, 1), UIArg<bool>(Id(), args, 1, false), UIArg<bool>(Id(), args, 2, false));
 }
 
 void UILevelCtrl::OnOpen() {

@@ -30,7 +30,7 @@ const std::vector<EventType>& UIMatchCtrl::Events() {
 }
 
 void UIMatchCtrl::SetArgs(const UIArgs& args) {
-    _difficulty = UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal);
+    _difficulty = UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal);
     if (UIMatchView* v = View()) v->SetHardSkin(_difficulty);
 }
 

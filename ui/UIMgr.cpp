@@ -125,7 +125,10 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     if (!_showUI(ctrl, record)) return false;
     ctrl->IsOpen = true;
     ctrl->_lastArgs = args;
-    ctrl->SetArgs(args);
+    {
+        const UIArgScope reading(id);
+        ctrl->SetArgs(args);
+    }
     ctrl->OnOpen();
     UIViewBase* view = ctrl->GetView();
     if (!view) return true;

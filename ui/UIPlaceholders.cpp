@@ -107,7 +107,7 @@ class UIAwardsPlaceholderCtrl : public UIPlaceholderCtrl {
 public:
     void SetArgs(const UIArgs& args) override {
         UIPlaceholderCtrl::SetArgs(args);
-        _source = UIArg<AwardsSource>(args, 0, AwardsSource::LevelAward);
+        _source = UIArg<AwardsSource>(Id(), args, 0, AwardsSource::LevelAward);
     }
 
 protected:

@@ -42,8 +42,8 @@ void UIPropDescriptionCtrl::SetArgs(const UIArgs& args) {
         v->SetInfo(UIId::None, 0, false, LevelDifficulty::Normal);
         return;
     }
-    v->SetInfo(UIArg<UIId>(args, 0, UIId::None), UIArg<int>(args, 1, 0), UIArg<bool>(args, 2, false),
-               UIArg<LevelDifficulty>(args, 3, LevelDifficulty::Normal));
+    v->SetInfo(UIArg<UIId>(Id(), args, 0, UIId::None), UIArg<int>(Id(), args, 1, 0), UIArg<bool>(Id(), args, 2, false),
+               UIArg<LevelDifficulty>(Id(), args, 3, LevelDifficulty::Normal));
 }
 
 void UIPropDescriptionView::OnInit() {

@@ -452,6 +452,6 @@ void UIVictoryView::OnMiniGameClick() {
 void UIVictoryCtrl::SetArgs(const UIArgs& args) {
     if (args.size() < 6) return;
     if (UIVictoryView* v = View())
-        v->SetInfo(UIArg<LevelDifficulty>(args, 0, LevelDifficulty::Normal), UIArg<int>(args, 1), UIArg<int>(args, 2),
-                   UIArg<int>(args, 3), UIArg<bool>(args, 4), UIArg<bool>(args, 5));
+        v->SetInfo(UIArg<LevelDifficulty>(Id(), args, 0, LevelDifficulty::Normal), UIArg<int>(Id(), args, 1), UIArg<int>(Id(), args, 2),
+                   UIArg<int>(Id(), args, 3), UIArg<bool>(Id(), args, 4), UIArg<bool>(Id(), args, 5));
 }

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Image.h"
+#include "engine/render/X11Window.h"
 
 namespace eng {
 
@@ -25,6 +26,10 @@ struct State {
     uint64_t nextGeneration = 1;
     int pollSystem = 0, renderSystem = 0;
     bool fullscreen = false;
+    // Full screen by a borderless window over the display (where nobody applies SDL's request),
+    // and the windowed place to go back to.
+    bool covering = false;
+    SDL_Rect windowed{};
     Color bar{0.02f, 0.02f, 0.04f, 1};
     DrawList list;
     int batches = 0;
@@ -207,7 +212,7 @@ void Graphics::Close() {
     s.window = nullptr;
     if (s.surface) SDL_FreeSurface(s.surface);
     s.surface = nullptr;
-    s.fullscreen = false;
+    s.fullscreen = s.covering = false;
     s.captureRequested = s.captured = false;
     s.capture.clear();
     Screen::SetOutputSize(int(kDesignWidth), int(kDesignHeight));
@@ -260,10 +265,56 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     return Image::SavePng(path, px.data(), w, h);
 }
 
+namespace {
+// True unless the window system knows the window at another size than SDL does.
+bool WindowIsAsSdlThinks() {
+    State& s = S();
+    int realW = 0, realH = 0, w = 0, h = 0;
+    if (!X11WindowSize(s.window, realW, realH)) return true;
+    SDL_GetWindowSize(s.window, &w, &h);
+    return realW == w && realH == h;
+}
+
+void CoverDisplay() {
+    State& s = S();
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(s.window, SDL_FALSE);
+    SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+    s.covering = s.fullscreen = true;
+}
+
+void Uncover() {
+    State& s = S();
+    SDL_SetWindowBordered(s.window, SDL_TRUE);
+    SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+    SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    s.covering = s.fullscreen = false;
+}
+}  // namespace
+
 void Graphics::SetFullscreen(bool on) {
     State& s = S();
     if (!s.window || s.fullscreen == on) return;
-    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) s.fullscreen = on;
+    if (s.covering) {
+        Uncover();
+    } else {
+        if (on) {
+            SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+            SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+        }
+        if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) s.fullscreen = on;
+        // On X11 without a window manager nobody applies the request, yet SDL records the
+        // display's size and would draw a full-screen frame into the old window until a resize.
+        // Follow the real window: take the request back and cover the display ourselves.
+        if (on && s.fullscreen && !WindowIsAsSdlThinks()) {
+            SDL_SetWindowFullscreen(s.window, 0);
+            s.fullscreen = false;
+            CoverDisplay();
+        }
+    }
     UpdateOutputSize();
 }
 

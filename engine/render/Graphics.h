@@ -23,7 +23,8 @@ struct GraphicsOptions {
 // The window and its SDL renderer. Open() also adds the frame systems: Input phase (poll
 // window and input events) and Render phase (draw the scenes, present). The 720x1280 design area
 // is letterboxed into the window (Screen in Camera.h). Window close quits the app; minimising
-// or losing focus pauses it (App::NotifyPause); F11 toggles full screen.
+// or losing focus pauses it (App::NotifyPause); F11 toggles full screen (where no window
+// manager applies SDL's request, as on a bare X server, a borderless window covers the display).
 class Graphics {
 public:
     static bool Open(const GraphicsOptions& options);

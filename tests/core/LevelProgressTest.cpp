@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
+#include "engine/core/Files.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 #include "platform/DeviceStandIn.h"
@@ -172,6 +175,18 @@ TEST_F(LevelProgressTest, LevelsOutsideOneToTheBoundAreNotRecorded) {
     // The bound itself is a level like any other.
     pd().AddLevelEnter(41);
     EXPECT_EQ(pd().GetLevelEnterCount(41), 1);
+
+    // A gold-level id counts only while its file exists, and never as a pass.
+    logs.Clear();
+    pd().AddLevelEnter(20001);
+    pd().AddLevelFailed(20001);
+    EXPECT_EQ(pd().GetLevelEnterCount(20001), 0);
+    EXPECT_TRUE(logs.Contains("PlayerDataMgr.AddLevelFailed failed, gold level 20001 has no level file"));
+    std::filesystem::create_directories(eng::WorkFolder::Root() / "Levels");
+    std::ofstream(eng::WorkFolder::Root() / "Levels" / "ktv_20001.json") << "{}";
+    pd().SetLevelStars(20001, 3);
+    EXPECT_TRUE(logs.Contains("PlayerDataMgr.SetLevelStars failed, level 20001 is above 41"));
+    EXPECT_EQ(pd().GetMaxLevel(), 1);
 }
 
 TEST_F(LevelProgressTest, GoldAndDrillLevelsAreKeptOnce) {

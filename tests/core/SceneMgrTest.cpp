@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BubbleGrid.h"
+#include "board/ParticleMgr.h"
 #include "core/ExtensionUtil.h"
 #include "core/GameScenes.h"
 #include "core/PlayerDataKey.h"
@@ -105,6 +106,12 @@ TEST_F(SceneMgrTest, TheFirstLaunchPlaysLevelOneAndLaterLaunchesOpenTheHome) {
     for (UIId id : {UIId::DebugInfo, UIId::GameBackGround, UIId::Match}) EXPECT_TRUE(IsOpen(id)) << ToString(id);
     EXPECT_NE(eng::SceneManager::Active().Find("GameOrigin"), nullptr);
     EXPECT_EQ(eng::Time::targetFrameRate(), 60);
+    // The bubble bursts were built with the level, ten of each, before the first pop.
+    for (PrefabName id : {PrefabName::KTV_EFFECT_ITEM_BUBBLE_RED, PrefabName::KTV_EFFECT_ITEM_BUBBLE_YELLOW,
+                          PrefabName::KTV_EFFECT_ITEM_BUBBLE_BLUE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_GREEN,
+                          PrefabName::KTV_EFFECT_ITEM_BUBBLE_PURPLE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_PINK,
+                          PrefabName::KTV_EFFECT_ITEM_BUBBLE_CYAN, PrefabName::KTV_EFFECT_ITEM_BUBBLE_ORANGE})
+        EXPECT_EQ(ParticleMgr::Instance().FreeCount(id), 10) << ToString(id);
 
     Launch();
     Boot();

@@ -129,8 +129,8 @@ TEST_F(UILevelNodeInfoTest, ATapOpensAReachedLevelOnly) {
     for (int level : {9, 6}) {
         ASSERT_TRUE(eng::ui::TapNode(NodeOf(level)->node_img->node()));
         ASSERT_TRUE(WaitOpen(UIId::Level));
-        EXPECT_EQ(UIArg<int>(UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), level);
-        EXPECT_FALSE(UIArg<bool>(UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 1, true));
+        EXPECT_EQ(UIArg<int>(UIId::Level, UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), level);
+        EXPECT_FALSE(UIArg<bool>(UIId::Level, UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 1, true));
         UIMgr::Instance().CloseImmediately(UIId::Level);
         testenv::Step(2);
     }

@@ -206,7 +206,7 @@ TEST_F(UIMainViewTest, TheLevelButtonAndThePortraitOpenTheShownLevelOnlyWithARec
     testenv::Step(2);
     ASSERT_TRUE(eng::ui::TapNode(Node(B::kLevelBtn)));
     ASSERT_TRUE(WaitOpen(UIId::Level));
-    EXPECT_EQ(UIArg<int>(UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 7);
+    EXPECT_EQ(UIArg<int>(UIId::Level, UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 7);
     UIMgr::Instance().CloseImmediately(UIId::Level);
     testenv::Step(2);
 

@@ -20,7 +20,11 @@ protected:
         season.Type = SeasonType::Normal;
         SeasonCycleConfig cycle;
         cycle.CollectItem = CollectType::SeasonMedal;
-        for (int target : {5, 10}) cycle.Tasks.push_back({target});
+        for (int target : {5, 10}) {
+            SeasonTaskConfig task;
+            task.Target = target;
+            cycle.Tasks.push_back(task);
+        }
         season.Cycles.push_back(cycle);
         seasons = {season};
         auto& collect = const_cast<CollectActivityTable&>(config.GetCollectActivityTable()).Cycles;

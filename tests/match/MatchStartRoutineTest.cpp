@@ -3,6 +3,8 @@
 // the goal banner and the HUD's grants are over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/FpsCounter.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
+#include "engine/core/Files.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "match/BoardCamera.h"
@@ -97,6 +100,30 @@ TEST_F(MatchStartRoutineTest, ARetryLeavesTheLoadingViewAndADrillStartsItsClock)
     ASSERT_TRUE(WaitPlay());
     EXPECT_TRUE(LoadingShown());
     EXPECT_FLOAT_EQ(Match().DrillStartTime, static_cast<float>(eng::Time::time()));
+}
+
+TEST_F(MatchStartRoutineTest, AGoldLevelRecordsItsEntriesAndFailuresUnderItsFile) {
+    // The gold fixture's file 20001 plays as level 2, far above the map levels' bound.
+    testenv::AnalyticsFile analytics;
+    const char* fixtures = std::getenv("BG_TEST_FIXTURES");
+    ASSERT_NE(fixtures, nullptr);
+    std::filesystem::copy(std::filesystem::path(fixtures) / "goldlevels", eng::WorkFolder::Root(),
+                          std::filesystem::copy_options::recursive);
+    ASSERT_LT(PlayerDataMgr::MaxRecordableLevel(), 20001);
+    testenv::LogCapture log;
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ASSERT_TRUE(Match().CreateMatchOfLevel(20001, 2, {}));
+        EXPECT_EQ(player.GetLevelEnterCount(20001), attempt);
+        ASSERT_TRUE(WaitPlay());
+        Match().GameOver();
+        EXPECT_EQ(player.GetLevelFailedTimes(20001), attempt);
+        Match().ClearMatch(false);
+    }
+    EXPECT_EQ(player.GetLevelEnterCount(2), 0) << "the map level's own counts stay apart";
+    EXPECT_EQ(player.GetLevelFailedTimes(2), 0);
+    EXPECT_EQ(player.GetMaxLevel(), 1) << "a gold level's failures unlock nothing";
+    EXPECT_FALSE(log.Contains("PlayerDataMgr.AddLevel"));
 }
 
 TEST_F(MatchStartRoutineTest, AMatchClearedDuringTheStartNeverReachesPlay) {

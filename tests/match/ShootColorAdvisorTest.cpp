@@ -199,7 +199,9 @@ TEST_F(ShootColorAdvisorTest, TheDropSimulationRestoresTheBoard) {
         EXPECT_EQ(after[i].item, before[i].item) << i;
         EXPECT_EQ(after[i].collider, before[i].collider) << i;
         EXPECT_EQ(after[i].floating, before[i].floating) << i;
-        if (after[i].item) EXPECT_EQ(after[i].item->GetCell(), after[i].cell) << i;
+        if (after[i].item) {
+            EXPECT_EQ(after[i].item->GetCell(), after[i].cell) << i;
+        }
     }
 
     // A single coloured cell does not simulate anything.

@@ -240,7 +240,9 @@ TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
             auto it = std::find_if(shown.begin(), shown.end(), [&](const RewardItem& r) { return r.Kind == item.Kind; });
             ASSERT_NE(it, shown.end()) << ToString(item.Kind);
             // Limited grants count minutes; everything else is a count in the inventory.
-            if (!PlayerDataMgr::IsLimitKind(item.Kind)) EXPECT_EQ(PlayerDataMgr::Instance().GetPropCount(item.Kind), it->Count);
+            if (!PlayerDataMgr::IsLimitKind(item.Kind)) {
+                EXPECT_EQ(PlayerDataMgr::Instance().GetPropCount(item.Kind), it->Count);
+            }
         }
     }
 

@@ -10,6 +10,7 @@
 #include "core/ResRef.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
+#include "engine/core/Node.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "platform/SDKInterface.h"
@@ -24,7 +25,10 @@ protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
         for (EventType e : {EventType::OnHandleGameAd, EventType::OnHandleComeback, EventType::OnHandlePreProp})
-            ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs&) { steps.push_back(ToString(e)); }));
+            ZEventSystem::Regist(e, this, ZeventHandler(this, [this, e](const EventArgs&) {
+                                     steps.push_back(ToString(e));
+                                     EXPECT_TRUE(ShooterShown()) << "the shooter is shown for " << ToString(e);
+                                 }));
     }
     void TearDown() override {
         for (EventType e : {EventType::OnHandleGameAd, EventType::OnHandleComeback, EventType::OnHandlePreProp})
@@ -32,16 +36,21 @@ protected:
     }
     // Creates the match as the scene does and follows it to play: each screen the sequence
     // opens is noted and answered (the banner skipped, offers closed, GameAd rewarded with
-    // `reward` when given), until the match plays.
+    // `reward` when given), until the match plays. The shooter stays hidden while the board
+    // scrolls in and is shown from the goal banner on.
     void RunToPlay(int id, const LevelData& level, PropType reward = PropType::Coin) {
         WriteLevel(id, level);
         MatchLogic& m = MatchLogic::Instance();
         ASSERT_TRUE(m.CreateMatchOfLevel(id, id, {}));
         for (int i = 0; i < 20 * 60 && m.State() != MatchState::Play; ++i) {
+            if (steps.empty() && !IsOpen(UIId::Goal)) {
+                EXPECT_FALSE(ShooterShown()) << "frame " << i << " of the intro";
+            }
             for (UIId screen : {UIId::Goal, UIId::DifficultGift, UIId::GameAd}) {
                 if (!IsOpen(screen)) continue;
                 if (steps.empty() || steps.back() != ToString(screen)) {
                     steps.push_back(ToString(screen));
+                    EXPECT_TRUE(ShooterShown()) << "the shooter is shown under " << ToString(screen);
                     if (screen == UIId::GameAd) m.GameAdProp = reward;  // as the video's reward sets it
                     CloseSettled(screen);
                 }
@@ -49,6 +58,11 @@ protected:
             testenv::Step(1);
         }
         if (m.State() != MatchState::Play) ADD_FAILURE() << "watchdog: the start sequence never reached play";
+        EXPECT_TRUE(ShooterShown()) << "the shooter is shown in play";
+    }
+    static bool ShooterShown() {
+        eng::Node* shooter = MatchLogic::Instance().Shooter();
+        return shooter && shooter->activeInHierarchy();
     }
     std::vector<std::string> steps;
 };
@@ -104,6 +118,7 @@ TEST_F(StartSequenceTest, ADeclinedVideoOfferGrantsNothingAndTheBannersVideoSkip
         testenv::Step(1);
     }
     EXPECT_EQ(m.State(), MatchState::Play);
+    EXPECT_TRUE(ShooterShown());
 }
 
 TEST_F(StartSequenceTest, ADrillLevelSkipsTheComebackBubbles) {

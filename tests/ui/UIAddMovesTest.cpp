@@ -75,7 +75,9 @@ TEST_F(AddMovesTest, FirstReviveButtonsFollowTicketsGrantsVideosAndLevel) {
         device->ClearCalls();
         Offer(1);
         EXPECT_EQ(ShownButtons(), c.buttons);
-        if (Shown(UIId::AddMoves, AM::kAdBtn)) EXPECT_EQ(Shown(UIId::AddMoves, AM::kAdFreeTxt), c.freeText);
+        if (Shown(UIId::AddMoves, AM::kAdBtn)) {
+            EXPECT_EQ(Shown(UIId::AddMoves, AM::kAdFreeTxt), c.freeText);
+        }
         EXPECT_EQ(TextOf(UIId::AddMoves, AM::kPrice), "900");
         const auto sent = AttributionSent();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), "2_revive_video_button_imp"), c.video ? 1 : 0);
@@ -114,8 +116,8 @@ TEST_F(AddMovesTest, CoinsBuyFiveMovesOrOpenTheShop) {
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::Shop));
     auto* shop = dynamic_cast<UIPlaceholderCtrl*>(Mgr().GetCtrl(UIId::Shop));
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(UIArg<std::string>(shop->LastArgs, 0), "G0");
-    EXPECT_EQ(UIArg<std::string>(shop->LastArgs, 1), "Revive");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop->LastArgs, 0), "G0");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop->LastArgs, 1), "Revive");
     CloseSettled(UIId::Shop);
 
     Data().AddProp(PropType::Coin, 1, ResourceChangeReason::InitGet);

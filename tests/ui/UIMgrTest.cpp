@@ -149,7 +149,9 @@ TEST_F(UIMgrTest, EveryScreenLoadsOnItsLayerWithItsSorting) {
             EXPECT_EQ(canvas->sortingLayerID, uiLayers[static_cast<size_t>(rec->Layer - 1)]) << ToString(id);
             ASSERT_TRUE(view->GR) << ToString(id);
             EXPECT_FALSE(view->GR->enabled());
-            if (rec->Layer % 2 == 1) EXPECT_EQ(canvas->sortingOrder, rec->Sort) << ToString(id);
+            if (rec->Layer % 2 == 1) {
+                EXPECT_EQ(canvas->sortingOrder, rec->Sort) << ToString(id);
+            }
         } else {
             // Behind the board: the back canvas, no raycaster of its own.
             EXPECT_EQ(view->node()->parent(), root->GetBackRoot()->node()) << ToString(id);

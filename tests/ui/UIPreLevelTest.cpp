@@ -110,7 +110,7 @@ TEST_F(PreLevelTest, SelectorsShowTheStockAndToggleOrOfferAPurchase) {
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::BuyProp));
     const UIArgs& args = Mgr().GetCtrl(UIId::BuyProp)->LastOpenArgs();
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(UIArg<PropType>(args, 0), PropType::PropPreRocket);
+    EXPECT_EQ(UIArg<PropType>(UIId::BuyProp, args, 0), PropType::PropPreRocket);
 }
 
 TEST_F(PreLevelTest, ATimedGrantSelectsTheBoosterAndCountsDownUntilItEnds) {
@@ -186,8 +186,8 @@ TEST_F(PreLevelTest, APackCostsItsPriceInCoinsOrOpensTheShop) {
     EXPECT_TRUE(Mgr().IsUIOpen(UIId::BuyProp));
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::Shop));
     const UIArgs& shop = Mgr().GetCtrl(UIId::Shop)->LastOpenArgs();
-    EXPECT_EQ(UIArg<std::string>(shop, 0), "G1");
-    EXPECT_EQ(UIArg<std::string>(shop, 1), "MatchProp");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 0), "G1");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 1), "MatchProp");
     CloseSettled(UIId::Shop);
     EXPECT_TRUE(bought.got.empty());
 
@@ -205,8 +205,8 @@ TEST_F(PreLevelTest, ShopEntriesOfPreLevelBoostersFollowTheScene) {
     ASSERT_TRUE(OpenSettled(UIId::BuyProp, MakeUIArgs(PropType::PropPreRocket)));
     Tap(UIId::BuyProp, BP::kBuy);
     const UIArgs& shop = Mgr().GetCtrl(UIId::Shop)->LastOpenArgs();
-    EXPECT_EQ(UIArg<std::string>(shop, 0), "L2");  // tests run outside the game scene
-    EXPECT_EQ(UIArg<std::string>(shop, 1), "PreProp");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 0), "L2");  // tests run outside the game scene
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 1), "PreProp");
     EXPECT_EQ(std::string(UIBuyPropView::ShopArgs(PropType::PropPreRocket, true).first), "G6");
     EXPECT_EQ(std::string(UIBuyPropView::ShopArgs(PropType::ReviveTicket, true).first), "L");
 }
@@ -259,8 +259,8 @@ TEST_F(PreLevelTest, AGoldLevelNotYetPlayedTakesItsTitleGoalAndFile) {
     ASSERT_TRUE(StepUntil([&] { return !launched.empty(); }));
     UILevelView::SwitchToGame = nullptr;
     EXPECT_FALSE(Mgr().IsUIOpen(UIId::Level));
-    EXPECT_EQ(UIArg<int>(launched, 1), gold);
-    EXPECT_EQ(UIArg<int>(launched, 4), 2);
+    EXPECT_EQ(UIArg<int>("scene Game", launched, 1), gold);
+    EXPECT_EQ(UIArg<int>("scene Game", launched, 4), 2);
 
     // Once the gold level is done the level is itself again.
     Data().AddGoldLevel(2);
@@ -283,15 +283,15 @@ TEST_F(PreLevelTest, ATutorialLevelPointsOutItsFreeBoosterOnce) {
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::GuideOk));
     const UIArgs& args = Mgr().GetCtrl(UIId::GuideOk)->LastOpenArgs();
     ASSERT_EQ(args.size(), 6u);
-    EXPECT_EQ(UIArg<std::string>(args, 0), "GuidePreBall3");
-    EXPECT_EQ(UIArg<eng::Vec2>(args, 1), (eng::Vec2{0, -300}));
-    const auto holes = UIArg<std::vector<GuideHole>>(args, 2);
+    EXPECT_EQ(UIArg<std::string>(UIId::GuideOk, args, 0), "GuidePreBall3");
+    EXPECT_EQ(UIArg<eng::Vec2>(UIId::GuideOk, args, 1), (eng::Vec2{0, -300}));
+    const auto holes = UIArg<std::vector<GuideHole>>(UIId::GuideOk, args, 2);
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_EQ(holes[0].Size, (eng::Vec2{200, 200}));
     EXPECT_EQ(holes[0].Shape, GuideMaskShape::Circle);
     EXPECT_TRUE(holes[0].HasArrow);
-    EXPECT_FALSE(UIArg<bool>(args, 3, true));
-    EXPECT_FALSE(UIArg<bool>(args, 5, true));
+    EXPECT_FALSE(UIArg<bool>(UIId::GuideOk, args, 3, true));
+    EXPECT_FALSE(UIArg<bool>(UIId::GuideOk, args, 5, true));
     // The hole's tap selects the booster and closes the hint.
     ASSERT_TRUE(StepUntil([&] { return !Mgr().GetCtrl(UIId::GuideOk)->IsBusy; }));
     holes[0].OnClick();
@@ -410,7 +410,7 @@ TEST_F(PreLevelTest, AHardFailScreenComesBackHardFromTheDescriptions) {
     Tap(UIId::Fail, FV::kIntroduce);
     ASSERT_TRUE(StepUntil([&] { return Mgr().IsUIOpen(UIId::PropDescription) && !Mgr().GetCtrl(UIId::PropDescription)->IsBusy; }));
     const UIArgs& args = Mgr().GetCtrl(UIId::PropDescription)->LastOpenArgs();
-    EXPECT_EQ(UIArg<UIId>(args, 0), UIId::Fail);
+    EXPECT_EQ(UIArg<UIId>(UIId::PropDescription, args, 0), UIId::Fail);
     Tap(UIId::PropDescription, UIPropDescriptionViewBinding::kClose);
     ASSERT_TRUE(StepUntil([&] { return Mgr().IsUIOpen(UIId::Fail); }));
     EXPECT_EQ(body(), view->HardBg);

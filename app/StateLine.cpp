@@ -1,0 +1,89 @@
+#include "app/StateLine.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "board/BubbleGrid.h"
+#include "core/ConfigMgr.h"
+#include "core/SceneMgr.h"
+#include "engine/core/App.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "match/MatchLogic.h"
+#include "match/ShootManager.h"
+#include "ui/UIMgr.h"
+#include "ui/UITable.h"
+
+namespace {
+
+std::atomic<bool> g_requested{false};
+
+// The open screen drawn on top (highest layer, then order), leaving out the debug overlay that
+// every scene opens; the scene's name when none is open.
+std::string TopScreen() {
+    if (!UIMgr::HasInstance()) return ToString(SceneMgr::CurScene);
+    const UIMgr& ui = UIMgr::Instance();
+    UIId top = UIId::None;
+    std::pair<int, int> best{-1, 0};
+    for (const auto& entry : UIIdNames()) {
+        const UIId id = entry.value;
+        const UICtrlBase* ctrl = ui.GetCtrl(id);
+        const UI* record = ConfigMgr::Instance().GetUIConfig(id);
+        if (id == UIId::DebugInfo || !ctrl || !ctrl->IsOpen || !record) continue;
+        const std::pair<int, int> rank{record->Layer, record->Sort};
+        if (rank > best) {
+            best = rank;
+            top = id;
+        }
+    }
+    return top == UIId::None ? std::string(ToString(SceneMgr::CurScene)) : std::string(ToString(top));
+}
+
+// The shooter takes a shot now: play, an idle board and queue, nothing over the board.
+bool ShooterReady(MatchLogic& match) {
+    static const std::vector<UIId> kBoardScreens{UIId::GameBackGround, UIId::Match, UIId::DebugInfo};
+    const BubbleGrid* grid = match.Grid();
+    if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0) return false;
+    if (!ShootManager::HasInstance()) return false;
+    const ShootManager& shooter = ShootManager::Instance();
+    return !shooter.IsQueueBusy() && !shooter.IsPaused &&
+           UIMgr::Instance().IsNoUIOpenExcept(kBoardScreens) && !eng::Input::blocked();
+}
+
+}  // namespace
+
+std::string StateLine() {
+    std::vector<std::pair<const char*, std::string>> f;
+    f.emplace_back("frame", std::to_string(eng::Time::frameCount()));
+    f.emplace_back("scene", ToString(SceneMgr::CurScene));
+    f.emplace_back("screen", TopScreen());
+    f.emplace_back("window", std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()));
+    const bool inMatch = SceneMgr::CurScene == SceneType::Game && MatchLogic::HasInstance();
+    MatchLogic* match = inMatch ? &MatchLogic::Instance() : nullptr;
+    f.emplace_back("level", std::to_string(match ? match->Level() : 0));
+    f.emplace_back("match", match ? ToString(match->State()) : "None");
+    f.emplace_back("ready", match && ShooterReady(*match) ? "1" : "0");
+    f.emplace_back("moves", std::to_string(match ? match->Moves() : 0));
+    f.emplace_back("score", std::to_string(match ? match->Score() : 0));
+    std::string line = "state";
+    for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
+    return line;
+}
+
+void PrintStateLine() {
+    std::fputs((StateLine() + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void InstallStateLineRequests() {
+#ifdef SIGUSR1
+    std::signal(SIGUSR1, [](int) { g_requested.store(true); });
+#endif
+    eng::App::Get().AddSystem(eng::Phase::Late, [] {
+        if (g_requested.exchange(false)) PrintStateLine();
+    }, 1000, "state-line");
+}
