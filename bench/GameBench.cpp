@@ -246,17 +246,29 @@ static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The peak memory of a process that plays a whole level (level 25, the greedy player).
-// Target: under 150 MB.
+// The peak memory of a process that plays a whole level (level 25, the greedy player), and of
+// the game on the home screen drawn for ten seconds (its second launch: the first one, run
+// until level 1 has started, marks the player as having launched before). Target: both under
+// 150 MB.
 static void BM_LevelPeakMemory(benchmark::State& state) {
     const std::string simulate = (BuildDir() / "simulate").string();
-    long peak = 0;
+    const std::string game = (BuildDir() / "bubblegame").string();
+    const fs::path data = fs::temp_directory_path() / ("gamebench-home-" + std::to_string(getpid()));
+    long peak = 0, home = 0;
     for (auto _ : state) {
         ChildRun r = RunChild({simulate, "--level", "25", "--player", "greedy", "--seed", "1"}, fs::temp_directory_path());
         if (r.status != 0) state.SkipWithError("simulate failed");
         peak = std::max(peak, r.maxRssKb);
         state.SetIterationTime(r.seconds);
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        RunChild({game, "--headless", "--frames", "200", "--AnalyticsLogFile="}, data);
+        ChildRun h = RunChild({game, "--headless", "--frames", "600", "--AnalyticsLogFile="}, data);
+        if (h.status != 0) state.SkipWithError("bubblegame on the home screen failed");
+        home = std::max(home, h.maxRssKb);
+        fs::remove_all(data, ec);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["home_peak_MB"] = static_cast<double>(home) / 1024.0;
 }
 BENCHMARK(BM_LevelPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

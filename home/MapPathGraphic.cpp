@@ -30,13 +30,11 @@ eng::Vec2 Normalized(eng::Vec2 v) {
 
 void MapPathGraphic::DescribeFields(ui::FieldSet<MapPathGraphic>& f) {
     f.Base<ui::Graphic>()
-        .Field("sprite", &MapPathGraphic::sprite)
-        .Field("dotSprite", &MapPathGraphic::dotSprite)
+        .Field("stone", &MapPathGraphic::stone)
+        .Field("stoneAlt", &MapPathGraphic::stoneAlt)
         .Field("markers", &MapPathGraphic::markers)
-        .Field("width", &MapPathGraphic::width)
-        .Field("dotSize", &MapPathGraphic::dotSize)
-        .Field("dotSpacing", &MapPathGraphic::dotSpacing)
-        .Field("dotClearance", &MapPathGraphic::dotClearance)
+        .Field("spacing", &MapPathGraphic::spacing)
+        .Field("clearance", &MapPathGraphic::clearance)
         .Field("entryX", &MapPathGraphic::entryX)
         .Field("exitX", &MapPathGraphic::exitX)
         .Field("topInset", &MapPathGraphic::topInset);
@@ -44,9 +42,7 @@ void MapPathGraphic::DescribeFields(ui::FieldSet<MapPathGraphic>& f) {
 
 void MapPathGraphic::OnPopulateMesh(std::vector<ui::UiMesh>& out, eng::Rect rect) {
     _curve.clear();
-    // The path meets the next section at x = exitX on the top seam and the one below at entryX
-    // on the bottom seam, running straight up there, so sections join whatever their order. The
-    // keys just outside the seams only shape the curve; nothing is drawn past a seam.
+    // The keys just outside the seams only shape the curve; nothing is drawn past a seam.
     const float bottom = rect.y, top = rect.yMax() - topInset;
     std::vector<eng::Vec2> keys{{entryX, bottom - kSeamLead}, {entryX, bottom}, {entryX, bottom + kSeamLead}};
     std::vector<eng::Vec2> stops;
@@ -67,50 +63,30 @@ void MapPathGraphic::OnPopulateMesh(std::vector<ui::UiMesh>& out, eng::Rect rect
         const int steps = std::max(1, static_cast<int>(std::ceil(len / kSampleStep)));
         for (int s = 1; s <= steps; ++s) _curve.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(s) / steps));
     }
+    if (!stone || spacing <= 0 || _curve.size() < 2) return;
 
+    // Stones at whole units and their own size, so each is a plain copy of its picture.
     const eng::Color32 c = FinalColor32();
-    if (sprite && _curve.size() >= 2) {
-        eng::Mesh& m = MeshFor(out, sprite->texture().get());
-        float u0, v0, u1, v1;
-        sprite->uv(u0, v0, u1, v1);
-        const float v = (v0 + v1) * 0.5f;
-        const float half = width * 0.5f;
-        auto edge = [&](size_t i, eng::Vec2& left, eng::Vec2& right) {
-            const eng::Vec2 a = _curve[i == 0 ? 0 : i - 1], b = _curve[i + 1 < _curve.size() ? i + 1 : i];
-            const eng::Vec2 t = Normalized(b - a);
-            const eng::Vec2 nrm{-t.y, t.x};
-            left = _curve[i] + nrm * half;
-            right = _curve[i] - nrm * half;
-        };
-        eng::Vec2 l0, r0;
-        edge(0, l0, r0);
-        for (size_t i = 1; i < _curve.size(); ++i) {
-            eng::Vec2 l1, r1;
-            edge(i, l1, r1);
-            // bottom-left, bottom-right, top-right, top-left along the direction of travel
-            m.AddQuad(l0, r0, r1, l1, c, u0, v, u1, v);
-            l0 = l1;
-            r0 = r1;
+    const eng::SpritePtr* kinds[2] = {&stone, stoneAlt ? &stoneAlt : &stone};
+    float next = spacing * 0.5f, walked = 0;
+    int count = 0;
+    for (size_t i = 1; i < _curve.size(); ++i) {
+        const eng::Vec2 a = _curve[i - 1], b = _curve[i];
+        const float len = eng::Vec2::Distance(a, b);
+        while (len > 0 && walked + len >= next) {
+            const eng::Vec2 p = a + (b - a) * ((next - walked) / len);
+            next += spacing;
+            bool clear = true;
+            for (const eng::Vec2& stop : stops)
+                if (eng::Vec2::Distance(p, stop) < clearance) clear = false;
+            if (!clear) continue;
+            const eng::Sprite& s = **kinds[count++ % 2];
+            float u0, v0, u1, v1;
+            s.uv(u0, v0, u1, v1);
+            const float w = s.rect().w * 100.0f / s.pixelsPerUnit(), h = s.rect().h * 100.0f / s.pixelsPerUnit();
+            const eng::Rect r{std::round(p.x - w * 0.5f), std::round(p.y - h * 0.5f), w, h};
+            MeshFor(out, s.texture().get()).AddRect(r, c, u0, v0, u1, v1);
         }
-    }
-    if (dotSprite && dotSpacing > 0 && _curve.size() >= 2) {
-        eng::Mesh& m = MeshFor(out, dotSprite->texture().get());
-        float u0, v0, u1, v1;
-        dotSprite->uv(u0, v0, u1, v1);
-        const float half = dotSize * 0.5f;
-        float next = dotSpacing * 0.5f, walked = 0;
-        for (size_t i = 1; i < _curve.size(); ++i) {
-            const eng::Vec2 a = _curve[i - 1], b = _curve[i];
-            const float len = eng::Vec2::Distance(a, b);
-            while (len > 0 && walked + len >= next) {
-                const eng::Vec2 p = a + (b - a) * ((next - walked) / len);
-                next += dotSpacing;
-                bool clear = true;
-                for (const eng::Vec2& stop : stops)
-                    if (eng::Vec2::Distance(p, stop) < dotClearance) clear = false;
-                if (clear) m.AddRect({p.x - half, p.y - half, dotSize, dotSize}, c, u0, v0, u1, v1);
-            }
-            walked += len;
-        }
+        walked += len;
     }
 }

@@ -5,22 +5,22 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
-// The winding path of a map section, drawn through the section's own level markers (the
-// children of its "pos" node), so the path and the level positions come from one source. It
-// enters at the bottom edge at entryX and leaves at the top edge at exitX, so sections join
-// whatever their order. A ribbon of `sprite` (its picture across the width) follows a smooth
-// curve through the markers, with a row of `dotSprite` stones along its middle between them.
-// The mesh is built once, when the section is first drawn.
+// The winding path of a map section: a trail of stones laid along a smooth curve through the
+// section's own level markers (the children of its "pos" node), so the path and the level
+// positions come from one source. The curve enters at the bottom seam at entryX and leaves at
+// the top seam at exitX, running straight up there, so sections join whatever their order.
+// Stones are drawn at their pictures' own size (alternating `stone` and `stoneAlt`), every
+// `spacing` units, none under a level node. The mesh is built once, when the section is first
+// drawn.
 class MapPathGraphic : public eng::ui::Graphic {
 public:
     static void DescribeFields(eng::ui::FieldSet<MapPathGraphic>& f);
 
-    eng::SpritePtr sprite, dotSprite;
+    eng::SpritePtr stone, stoneAlt;
     eng::Ref<eng::Node> markers;
-    float width = 64;
-    float dotSize = 16, dotSpacing = 34;
-    // No stones this close to a marker (the level node covers it).
-    float dotClearance = 52;
+    float spacing = 30;
+    // No stones this close to a marker (its level node covers them).
+    float clearance = 44;
     float entryX = 0, exitX = 0;
     // The top seam lies this far below the rect's top (sections overlap by it).
     float topInset = 3;
