@@ -9,6 +9,9 @@
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
+#include "core/ZEventSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Settings.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/PrefStore.h"
 #include "engine/input/Input.h"
@@ -233,6 +236,90 @@ TEST_F(UIMainViewTest, TheArrivalOpensTheQueuedLevelPopupAndLeavesNoDimBehind) {
     EXPECT_FALSE(Open(UIId::Level));
     EXPECT_EQ(root->BgCount(), 0);
     EXPECT_FALSE(UIMgr::Instance().LockBg);
+}
+
+TEST_F(UIMainViewTest, EveryButtonOpensItsScreen) {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    Progress(25, 25);
+    data.SetStarCollect(5);
+    data.SetInt(PlayerDataKey::CurGiftIndex, 2);
+    data.SetGiftHideTime(eng::DeviceClock::Now().AddHours(5));
+    view->RefreshAll();
+    testenv::Step(5);
+    struct Case {
+        const char* button;
+        UIId screen;
+    };
+    const Case cases[] = {
+        {B::kSettingBtn, UIId::Setting},   {B::kCoinBtn, UIId::Shop},           {B::kSpinBtn, UIId::Spin},
+        {B::kLevelboxBtn, UIId::LevelBox}, {B::kSignBtn, UIId::Sign},           {B::kVideoAwardBtn, UIId::VideoAward},
+        {B::kStarBoxBtn, UIId::StarBox},   {B::kGiftBtn, UIId::Gift},           {B::kEverydayBtn, UIId::Everyday},
+        {B::kStarRankBtn, UIId::StarRank}, {B::kPiggyBankBtn, UIId::PiggyBank}, {B::kLevelBtn, UIId::Level},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Shown(c.button));
+        ASSERT_TRUE(eng::ui::TapNode(Node(c.button)));
+        ASSERT_TRUE(WaitOpen(c.screen));
+        UIMgr::Instance().CloseImmediately(c.screen);
+        testenv::Step(3);
+    }
+    const UIArgs& shop = UIMgr::Instance().GetCtrl(UIId::Shop)->LastOpenArgs();
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 0), "L");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 1), "Main");
+    EXPECT_EQ(UIArg<int>(UIId::Gift, UIMgr::Instance().GetCtrl(UIId::Gift)->LastOpenArgs(), 0), 2);
+    EXPECT_TRUE(data.GetInt(PlayerDataKey::HasOpenedVideoAward) != 0);
+
+    // The editor button leaves for the editor.
+    ASSERT_TRUE(eng::ui::TapNode(Node(B::kEditorBtn)));
+    testenv::Step(2);
+    EXPECT_TRUE(SceneMgr::IsSwitching);
+    for (int i = 0; i < 600 && SceneMgr::IsSwitching; ++i) testenv::Step(1);
+    EXPECT_EQ(SceneMgr::CurScene, SceneType::Game);
+    EXPECT_TRUE(MatchLogic::Instance().IsEditorMode());
+}
+
+TEST_F(UIMainViewTest, TheControllerHandsTheBusEventsToTheViewWhileOpen) {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    Progress(12, 12);
+    data.AddProp(PropType::Coin, 77, ResourceChangeReason::InitGet);
+    ZEventSystem::Dispatch(EventType::OnRefreshCoin);
+    EXPECT_EQ(TextAt(view, B::kCoinTxt), std::to_string(data.GetPropCount(PropType::Coin)));
+
+    // The debug unlock moves the map on to the max level; locating scrolls, ignored without a level.
+    data.SetLevelStars(12, 3);
+    data.SetLevelStars(13, 3);
+    ZEventSystem::Dispatch(EventType::OnDebugUnlockLv);
+    EXPECT_EQ(data.ShownLevel, 14);
+    EXPECT_EQ(TextAt(view, B::kLevelTxt), "Level 14");
+    ZEventSystem::Dispatch(EventType::OnDebugLocateLv, MakeEventArgs(1));
+    testenv::Step(1);
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    ZEventSystem::Dispatch(EventType::OnDebugLocateLv);
+    testenv::Step(1);
+    EXPECT_FLOAT_EQ(Offset(), 0);
+
+    // The shake of the level button, its bottle sound and flash, gone after 0.8 s.
+    eng::Node* button = Node(B::kLevelBtn);
+    const size_t children = button->children().size();
+    ZEventSystem::Dispatch(EventType::OnLevelBtnShake);
+    EXPECT_EQ(button->children().size(), children + 1);
+    const std::vector<std::string> heard = eng::Audio::nullBackend()->Heard();
+    EXPECT_EQ(heard.back(), "KTV_SOUND_BOTTLE");
+    testenv::Step(55);
+    EXPECT_EQ(button->children().size(), children);
+
+    // Removing the ads puts the level button back at its place.
+    testenv::LogCapture log;
+    eng::Settings::Set("ShowLogType", "7");
+    ZEventSystem::Dispatch(EventType::OnRemoveAd);
+    EXPECT_TRUE(log.Contains("UIMainCtrl._onRemoveAd"));
+
+    // Closed, the view hears nothing.
+    UIMgr::Instance().CloseImmediately(UIId::Main);
+    data.AddProp(PropType::Coin, 5, ResourceChangeReason::InitGet);
+    ZEventSystem::Dispatch(EventType::OnRefreshCoin);
+    EXPECT_NE(TextAt(view, B::kCoinTxt), std::to_string(data.GetPropCount(PropType::Coin)));
 }
 
 class UIMainViewLoginTest : public HomeTest {
