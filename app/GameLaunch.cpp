@@ -1,6 +1,9 @@
 #include "app/GameLaunch.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -33,8 +36,15 @@ namespace {
 // --touch=X,Y holds the finger down at that design point (720x1280, origin bottom left) from
 // the first frame the level is in play, for headless shots of the aim guide.
 void HoldTouchOnceInPlay(const std::string& touch) {
-    float x = 0, y = 0;
-    if (touch.empty() || std::sscanf(touch.c_str(), "%f,%f", &x, &y) != 2) return;
+    size_t comma = touch.find(',');
+    if (touch.empty()) return;
+    auto px = comma == std::string::npos ? std::nullopt : eng::ParseFiniteFloat(std::string_view(touch).substr(0, comma));
+    auto py = comma == std::string::npos ? std::nullopt : eng::ParseFiniteFloat(std::string_view(touch).substr(comma + 1));
+    if (!px || !py) {
+        eng::Log::Error("bubblegame: --touch=" + touch + " is no X,Y pair of numbers, no touch is held");
+        return;
+    }
+    float x = *px, y = *py;
     auto id = std::make_shared<int>(0);
     *id = eng::App::Get().AddSystem(eng::Phase::Late, [id, x, y] {
         if (SceneMgr::CurScene != SceneType::Game || MatchLogic::Instance().State() != MatchState::Play) return;
@@ -56,7 +66,68 @@ void ShowSampleUi(bool holdOk) {
     ShowSampleScreen(canvas, holdOk);
 }
 
+constexpr const char* kUsage =
+    "Usage: bubblegame [options]\n"
+    "  --headless              run without a window\n"
+    "  --frames N              run N frames, then quit\n"
+    "  --screenshot FILE       save the last frame as PNG\n"
+    "  --level N               play level N after the start-up\n"
+    "  --seed S                fix the random seeds (a run replays)\n"
+    "  --touch=X,Y             hold the finger down at a design point once the level is in play\n"
+    "  --PrefsFile=FILE        keep the player's data in FILE (a new file plays as a first launch)\n"
+    "  --settings=FILE         read key=value settings from FILE (flags given here win)\n"
+    "  --data=DIR              the packaged resources (default: the build's data folder)\n"
+    "  --width=W --height=H    the window size\n"
+    "  --audio                 open the audio device in a headless run\n"
+    "  --ShowLogType=N         log levels to print: 4 errors, 6 warnings too, 7 everything\n"
+    "  --sample-ui             show the UI toolkit's sample dialog\n"
+    "  --help                  print this and quit\n"
+    "Any other key=value setting can be given as --key=value.\n";
+
+// The value given to a file option on the command line ("" for "--key=" or a bare "--key"), or
+// nothing when the option is absent.
+std::optional<std::string> FileOption(int argc, char** argv, std::string_view key) {
+    std::optional<std::string> found;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a.substr(0, 2) != "--" || a.substr(2, key.size()) != key) continue;
+        std::string_view rest = a.substr(2 + key.size());
+        if (rest.empty()) {
+            bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--";
+            found = hasValue ? std::string(argv[i + 1]) : std::string();
+        } else if (rest.front() == '=') {
+            found = std::string(rest.substr(1));
+        }
+    }
+    return found;
+}
+
 }  // namespace
+
+int CheckLaunchArgs(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    // A folder or an empty name is no file: the game would save nothing, or wreck the folder.
+    for (const char* key : {"PrefsFile", "settings"}) {
+        auto value = FileOption(argc, argv, key);
+        if (!value) continue;
+        std::error_code ec;
+        if (value->empty()) {
+            std::fprintf(stderr, "bubblegame: --%s needs a file name\n", key);
+            return 2;
+        }
+        if (std::filesystem::is_directory(*value, ec)) {
+            std::fprintf(stderr, "bubblegame: --%s=%s names a folder, not a file\n", key, value->c_str());
+            return 2;
+        }
+    }
+    return -1;
+}
 
 void BootGame(int argc, char** argv) {
     using namespace eng;
@@ -106,6 +177,7 @@ void BootGame(int argc, char** argv) {
 
 int RunGame(int argc, char** argv) {
     using namespace eng;
+    if (int rc = CheckLaunchArgs(argc, argv); rc >= 0) return rc;
     // Before the window exists, so that a script that found the window may ask at once.
     InstallStateLineRequests();
     BootGame(argc, argv);

@@ -49,7 +49,7 @@ static void BM_ShooterTrace(benchmark::State& state) {
     match.CreateMatch(FullBoard(static_cast<int>(state.range(0))), {});
     eng::Node* shooter = eng::Node::Create("Shooter", SceneRoots::Instance().GetOrigin());
     match.SetShooter(shooter);
-    BoardCamera::Instance().LayoutScroll(true, true);
+    BoardCamera::Instance()._layoutScroll(true, true);
     ShootManager& shooterMgr = ShootManager::Instance();
     const eng::Vec2 launch = shooter->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
     const eng::Vec2 aim = launch + eng::Vec2{-3, 2.2f};

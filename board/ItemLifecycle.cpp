@@ -299,7 +299,7 @@ void Item::Drop(int16_t& counter, int rowOffset, int groupSize) {
 }
 
 void Item::OnFallEnd() {
-    if (ShootManager::Instance().FlyingProp() == MatchPropKind::None)
+    if (ShootManager::Instance().ShotKind() == MatchPropKind::None)
         ZEventSystem::Dispatch(EventType::OnAddMatchPropPro, MatchPropKind::Bomb, 1);
     Eliminate(true, true);
 }

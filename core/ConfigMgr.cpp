@@ -86,6 +86,7 @@ int ConfigMgr::GetRefLevelId2(int level) const {
 void ConfigMgr::ClearLevelReference() {
     _refLevelMap.reset();
     _refLevelMap2.reset();
+    if (!_drillLevelsForTest.empty()) _refLevelMap2 = _drillLevelsForTest;
 }
 
 int ConfigMgr::GetLevelSet(int id) {
@@ -97,4 +98,10 @@ int ConfigMgr::GetLevelSet(int id) {
 
 void ConfigMgr::SetRefLevelListForTest(int group, std::vector<int> levels) {
     _refLevelListOf(group) = std::move(levels);
+}
+
+void ConfigMgr::SetDrillLevelMapForTest(std::map<int, int> map) {
+    _drillLevelsForTest = std::move(map);
+    _refLevelMap2.reset();
+    if (!_drillLevelsForTest.empty()) _refLevelMap2 = _drillLevelsForTest;
 }

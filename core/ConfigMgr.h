@@ -59,11 +59,12 @@ public:
     int GetRefLevelId(int level);
     // The position of a level in the gold-level list of the player's group; -1 when absent.
     int IndexOfRefLevel(int level) const;
-    // The drill-level file of a level: 0 (no drill levels ship).
+    // The drill-level file (from 30001) of a level, 0 when it has none. No drill levels ship:
+    // only a test map gives any.
     int GetRefLevelId2(int level) const;
-    // The drill-level map: null (never built), which callers treat as empty.
+    // The drill-level map: null (never built) unless a test set one; callers treat null as empty.
     const std::map<int, int>* GetRefLevelMap() const { return _refLevelMap2 ? &*_refLevelMap2 : nullptr; }
-    // Drops both maps; the next lookup uses the then current A/B group.
+    // Drops both maps; the next lookup uses the then current A/B group (and the test drill map).
     void ClearLevelReference();
     // 1 for ordinary level files (1..20000), 2 for gold-level files (20001..30000), 3 for
     // 30001..40000, else 0.
@@ -72,6 +73,9 @@ public:
     // Tests only: replaces the gold-level list of an A/B group (2, 1, or any other number for
     // every other group). The shipped lists are empty.
     void SetRefLevelListForTest(int group, std::vector<int> levels);
+    // Tests only: the drill-level map, real level -> drill-level file; empty (the shipped
+    // configuration) leaves the map unbuilt.
+    void SetDrillLevelMapForTest(std::map<int, int> map);
 
 private:
     std::vector<int>& _refLevelListOf(int group);
@@ -89,5 +93,6 @@ private:
     CollectActivityTable _collect;
     SeasonTable _season;
     std::optional<std::map<int, int>> _refLevelMap;   // level -> gold-level file
-    std::optional<std::map<int, int>> _refLevelMap2;  // level -> drill-level file (never built)
+    std::optional<std::map<int, int>> _refLevelMap2;  // level -> drill-level file (only from a test)
+    std::map<int, int> _drillLevelsForTest;
 };

@@ -1,6 +1,9 @@
 #include "core/LanguageMgr.h"
 
+#include <algorithm>
+
 #include "core/ExtensionUtil.h"
+#include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
@@ -37,15 +40,23 @@ void Split(std::string_view text, char sep, F&& out) {
 }
 }  // namespace
 
-void LanguageMgr::ParseTable(std::string_view text, std::vector<std::string>& keys, RowMap& rows) {
+std::string LanguageMgr::ParseTable(std::string_view text, std::vector<std::string>& keys, RowMap& rows) {
     bool headerSkipped = false;
+    std::string fault;
     Split(text, '\n', [&](std::string_view line) {
         // Files saved on Windows end their lines with "\r\n".
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) return;
         if (!headerSkipped) {
             headerSkipped = true;
-            return;
+            // The header names the languages of its columns; a first line that does not is a
+            // row of texts, kept rather than dropped.
+            size_t tab = line.find('\t');
+            std::string_view second = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+            second = second.substr(0, second.find('\t'));
+            Language language;
+            if (TryParse(second, language)) return;
+            fault = Fmt("its first line \"{0}\" is no header", line.substr(0, std::min<size_t>(line.size(), 40)));
         }
         std::vector<std::string> columns;
         Split(line, '\t', [&](std::string_view column) { columns.emplace_back(column); });
@@ -55,17 +66,23 @@ void LanguageMgr::ParseTable(std::string_view text, std::vector<std::string>& ke
         keys.push_back(key);
         rows.emplace(std::move(key), std::move(columns));
     });
+    if (!headerSkipped) return "it is empty";
+    return fault;
 }
 
 void LanguageMgr::_checkLoad() {
     if (_loaded) return;
     _loaded = true;  // a failed load leaves an empty table
-    auto text = eng::Resources::LoadText(kResourceName);
+    // Every text on screen comes from here: a table that gives none is worth one clear line.
+    auto path = eng::Resources::PathOf(kResourceName);
+    std::string file = path ? path->string() : (eng::Resources::Root() / Fmt("{0}.txt", kResourceName)).string();
+    auto text = path ? eng::ReadFileText(*path) : std::nullopt;
     if (!text) {
-        ZLog::ErrorFormat("LanguageMgr._checkLoad failed, no resource {0}", kResourceName);
+        ZLog::ErrorFormat("LanguageMgr._checkLoad failed, {0} cannot be read, every text is empty", file);
         return;
     }
-    ParseTable(*text, _keys, _rows);
+    std::string fault = ParseTable(*text, _keys, _rows);
+    if (!fault.empty()) ZLog::ErrorFormat("LanguageMgr._checkLoad failed, {0}: {1}", file, fault);
 }
 
 Language LanguageMgr::GetLanguage() const {

@@ -128,7 +128,9 @@ public:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using RowMap = std::unordered_map<std::string, std::vector<std::string>, KeyHash, std::equal_to<>>;
-    static void ParseTable(std::string_view text, std::vector<std::string>& keys, RowMap& rows);
+    // The table's fault for the log ("it is empty", "its first line ... is no header"), or the
+    // empty text. A first line that names no language is kept as a row.
+    static std::string ParseTable(std::string_view text, std::vector<std::string>& keys, RowMap& rows);
 
 private:
     void _checkLoad();

@@ -137,6 +137,7 @@ const EnumName<PlayerDataKey> kNames[] = {
     ROW(ServerPlayerGrade),
     ROW(ChangePlayerGradeFromLevel),
     ROW(PendingPurchaseReward),
+    ROW(OpenPurchases),
 };
 }  // namespace
 

@@ -141,6 +141,8 @@ enum class PlayerDataKey : int {
     ChangePlayerGradeFromLevel = 131,
     // Rewards of purchases that no open seller granted, waiting for the home screen.
     PendingPurchaseReward = 132,
+    // Purchases started and not yet reported, per package: "package_count" pairs joined by ",".
+    OpenPurchases = 133,
 };
 
 const char* ToString(PlayerDataKey value);

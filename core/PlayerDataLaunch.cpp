@@ -55,6 +55,9 @@ int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_M
 
 void PlayerDataMgr::Init() {
     if (!HasKey(PlayerDataKey::HasInit)) {
+        // HasInit and what it stands for (starting grants, dates, old progress) commit together:
+        // a kill in between would leave a player marked as set up without the starter kit.
+        Batch batch;
         _firstInit();
         _importOldData();
     }

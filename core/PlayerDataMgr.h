@@ -13,6 +13,8 @@
 #include "core/SeasonType.h"
 #include "core/Singleton.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/PrefStore.h"
+#include "platform/StorePackage.h"
 #include "platform/VideoAdReason.h"
 
 // One purchase: when, and its price in the list-price currency unit.
@@ -69,7 +71,21 @@ public:
     std::string GetSeasonString(PlayerDataKey key, SeasonType season) const;
     void SetSeasonString(PlayerDataKey key, SeasonType season, std::string_view value);
 
-    // Checkpoints the store (every set is committed already).
+    // Sets that belong together (a first launch, a purchase, a won level, a multi-value change
+    // of a feature) are made while a Batch is alive and commit as one when it ends: a kill leaves
+    // the store as it was before them or after them. Nested batches join the outermost.
+    //
+    //   { PlayerDataMgr::Batch batch; pd.SetBankCoin(0); pd.AddProp(PropType::Coin, n, reason); }
+    class Batch {
+    public:
+        Batch();
+
+    private:
+        eng::PrefStore::Transaction _transaction;
+    };
+
+    // Stores changes a failed write held back, then checkpoints the store (every set is
+    // committed already).
     void Save();
     // Erases the whole store and forgets every cached list, so nothing old is written back.
     void DeleteAll();
@@ -319,7 +335,8 @@ public:
     // Level arguments are real level numbers (1-based). Recording ignores levels <= 0 and,
     // with an error line, levels above MaxRecordableLevel(), so a wild number from a caller or
     // the native layer cannot grow a list without limit. Entries and failures also take the id
-    // of a gold-level file that exists (20001 on): a gold level counts under its file's id.
+    // of a gold-level file (20001 on) or a drill-level file (30001 on) that exists: such a level
+    // counts under its file's id.
     // Lookups outside a list answer 0.
     static constexpr int kMaxLevelNumber = 100000;
     // The highest map level recording and the old-version import take: the level count of
@@ -420,6 +437,12 @@ public:
     std::vector<RewardItem> GetPendingPurchaseRewards() const;
     void AddPendingPurchaseRewards(const std::vector<RewardItem>& rewards);
     void ClearPendingPurchaseRewards();
+    // Purchases started (SDKInterface::Pay) whose success was not reported yet, per package;
+    // kept across runs, so a report that arrives after a restart still finds its purchase.
+    int GetOpenPurchases(StorePackage package) const;
+    void AddOpenPurchase(StorePackage package);
+    // Uses one open purchase of the package; false when none is open.
+    bool UseOpenPurchase(StorePackage package);
 
 protected:
     // ===== Store: cached lists ====================================================

@@ -12,19 +12,21 @@
 
 namespace {
 // Which levels a recording operation takes besides the map levels 1..MaxRecordableLevel().
-enum class Takes { MapLevels, GoldFilesToo };
+enum class Takes { MapLevels, LevelFilesToo };
 
 // Whether a recording operation takes the level; a number past the bounds is logged. A gold
-// level is played from its own file (20001 on), whose entries and failures count under that
-// id like any level's; it is taken when that file exists, so the lists grow no further than
-// the gold-level files go.
+// level is played from its own file (20001 on), and so is a drill level (30001 on), whose
+// entries and failures count under that id like any level's; it is taken when that file
+// exists, so the lists grow no further than the gold- and drill-level files go.
 bool IsRecordableLevel(int level, const char* operation, Takes takes = Takes::MapLevels) {
     if (level <= 0) return false;
     int bound = PlayerDataMgr::MaxRecordableLevel();
     if (level <= bound) return true;
-    if (takes == Takes::GoldFilesToo && ConfigMgr::GetLevelSet(level) == 2) {
+    const int set = ConfigMgr::GetLevelSet(level);
+    if (takes == Takes::LevelFilesToo && (set == 2 || set == 3)) {
         if (!ResRef::LoadLevelText(level, true).empty()) return true;
-        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, gold level {1} has no level file", operation, level);
+        ZLog::ErrorFormat("PlayerDataMgr.{0} failed, {1} level {2} has no level file", operation, set == 2 ? "gold" : "drill",
+                          level);
         return false;
     }
     ZLog::ErrorFormat("PlayerDataMgr.{0} failed, level {1} is above {2}", operation, level, bound);
@@ -53,6 +55,9 @@ int PlayerDataMgr::GetMaxLevel() { return static_cast<int>(_readIntDataArray(Pla
 int PlayerDataMgr::GetLevelStars(int level) { return EntryOf(_readIntDataArray(PlayerDataKey::LevelStars), level); }
 
 void PlayerDataMgr::SetLevelStars(int level, int stars) {
+    // The stars, the star box and the day's count commit together, or a kill in between would
+    // count the pass twice.
+    Batch batch;
     PassTally tally;
     if (_recordPass(level, stars, tally)) _finishPasses(tally);
 }
@@ -89,7 +94,7 @@ void PlayerDataMgr::_finishPasses(const PassTally& tally) {
 }
 
 void PlayerDataMgr::AddLevelEnter(int level) {
-    if (!IsRecordableLevel(level, "AddLevelEnter", Takes::GoldFilesToo)) return;
+    if (!IsRecordableLevel(level, "AddLevelEnter", Takes::LevelFilesToo)) return;
     EntryGrown(_readIntDataArray(PlayerDataKey::LevelEnter), level) += 1;
     _writeIntDataArray(PlayerDataKey::LevelEnter);
     Save();
@@ -99,7 +104,7 @@ int PlayerDataMgr::GetLevelEnterCount(int level) { return EntryOf(_readIntDataAr
 
 void PlayerDataMgr::AddLevelFailed(int level) {
     std::vector<int>& list = _readIntDataArray(PlayerDataKey::LevelFailedTimes);
-    if (!IsRecordableLevel(level, "AddLevelFailed", Takes::GoldFilesToo)) return;
+    if (!IsRecordableLevel(level, "AddLevelFailed", Takes::LevelFilesToo)) return;
     AndroidBridge::SetUmengWin(level, 0);
     // A player who just watched a video for extra moves is spared the failure ad.
     if (!LevelInPlay::WatchedAddMovesVideo()) AndroidBridge::ShowFailInterstitial();

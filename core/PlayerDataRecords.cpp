@@ -27,6 +27,7 @@ void PlayerDataMgr::NextSignIndex() { SetInt(PlayerDataKey::SignIndex, (GetSignI
 // ---- videos and the daily reset
 
 void PlayerDataMgr::OnVideoWatched(VideoAdReason reason) {
+    Batch batch;
     eng::DateTime now = Now();
     switch (reason) {
         case VideoAdReason::Spin:
@@ -67,6 +68,8 @@ void PlayerDataMgr::SetBankCoin(int n) { SetInt(PlayerDataKey::BankCoin, std::mi
 bool PlayerDataMgr::TakeBankCoin(int n) {
     int saved = GetBankCoin();
     if (n < kMinBankTake || n > saved) return false;
+    // The bank and the coins move as one.
+    Batch batch;
     SetInt(PlayerDataKey::BankCoin, saved - n);
     // Coins that cannot be credited stay in the bank.
     if (!AddProp(PropType::Coin, n, ResourceChangeReason::PiggyBankGet)) {
@@ -136,6 +139,7 @@ void PlayerDataMgr::ClearAdjustEventDaily() {
 // ---- purchases
 
 void PlayerDataMgr::AddPay(float price) {
+    Batch batch;
     SetPayCount(GetPayCount() + 1);
     SetTotalPay(GetTotalPay() + price);
     if (price > GetMaxPay()) SetMaxPay(price);
@@ -154,9 +158,11 @@ float PlayerDataMgr::GetPayInLast7Days() {
 
 // ---- rewards of purchases that no seller granted
 
-std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
-    std::vector<RewardItem> out;
-    std::string text = GetString(PlayerDataKey::PendingPurchaseReward);
+namespace {
+// Counted pairs stored as "a_n,b_n": entries that are no such pair, with a first number below
+// `minFirst` or a count that is not positive, are logged under `op` and skipped.
+std::vector<std::pair<int, int>> ReadCountedPairs(const std::string& text, int64_t minFirst, const char* op) {
+    std::vector<std::pair<int, int>> out;
     size_t from = 0;
     while (from < text.size()) {
         size_t end = text.find(',', from);
@@ -164,14 +170,23 @@ std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
         std::string_view entry(text.data() + from, end - from);
         from = end + 1;
         size_t gap = entry.find('_');
-        auto kind = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
+        auto first = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(0, gap));
         auto count = gap == std::string_view::npos ? std::nullopt : eng::ParseInt(entry.substr(gap + 1));
-        if (!kind || !count || *kind < INT_MIN || *kind > INT_MAX || *count <= 0 || *count > INT_MAX) {
-            ZLog::ErrorFormat("PlayerDataMgr.GetPendingPurchaseRewards failed, damaged entry {0}", entry);
+        if (!first || !count || *first < minFirst || *first > INT_MAX || *count <= 0 || *count > INT_MAX) {
+            ZLog::ErrorFormat("PlayerDataMgr.{0} failed, damaged entry {1}", op, entry);
             continue;
         }
-        out.push_back({static_cast<PropType>(*kind), static_cast<int>(*count)});
+        out.emplace_back(static_cast<int>(*first), static_cast<int>(*count));
     }
+    return out;
+}
+}  // namespace
+
+std::vector<RewardItem> PlayerDataMgr::GetPendingPurchaseRewards() const {
+    std::vector<RewardItem> out;
+    for (auto [kind, count] : ReadCountedPairs(GetString(PlayerDataKey::PendingPurchaseReward), INT_MIN,
+                                               "GetPendingPurchaseRewards"))
+        out.push_back({static_cast<PropType>(kind), count});
     return out;
 }
 
@@ -192,3 +207,46 @@ void PlayerDataMgr::AddPendingPurchaseRewards(const std::vector<RewardItem>& rew
 }
 
 void PlayerDataMgr::ClearPendingPurchaseRewards() { SetString(PlayerDataKey::PendingPurchaseReward, ""); }
+
+// ---- purchases started and not yet reported
+
+namespace {
+using OpenCounts = std::vector<std::pair<int, int>>;  // package value, count
+
+OpenCounts ReadOpenPurchases(const PlayerDataMgr& pd) {
+    return ReadCountedPairs(pd.GetString(PlayerDataKey::OpenPurchases), 0, "GetOpenPurchases");
+}
+
+void WriteOpenPurchases(PlayerDataMgr& pd, const OpenCounts& counts) {
+    std::string text;
+    for (const auto& [package, count] : counts) {
+        if (count <= 0) continue;
+        if (!text.empty()) text += ',';
+        text += std::to_string(package) + "_" + std::to_string(count);
+    }
+    pd.SetString(PlayerDataKey::OpenPurchases, text);
+}
+}  // namespace
+
+int PlayerDataMgr::GetOpenPurchases(StorePackage package) const {
+    for (const auto& [p, count] : ReadOpenPurchases(*this))
+        if (p == static_cast<int>(package)) return count;
+    return 0;
+}
+
+void PlayerDataMgr::AddOpenPurchase(StorePackage package) {
+    OpenCounts counts = ReadOpenPurchases(*this);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == static_cast<int>(package); });
+    if (it == counts.end()) counts.emplace_back(static_cast<int>(package), 1);
+    else it->second = ClampToInt(int64_t{it->second} + 1);
+    WriteOpenPurchases(*this, counts);
+}
+
+bool PlayerDataMgr::UseOpenPurchase(StorePackage package) {
+    OpenCounts counts = ReadOpenPurchases(*this);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == static_cast<int>(package); });
+    if (it == counts.end()) return false;
+    --it->second;
+    WriteOpenPurchases(*this, counts);
+    return true;
+}

@@ -70,6 +70,8 @@ eng::DateTime ParseDate(std::string_view text, std::string_view where) {
 
 PlayerDataMgr::PlayerDataMgr() : PrevLoginTime(eng::DateTime::MinValue()) {}
 
+PlayerDataMgr::Batch::Batch() : _transaction(Store()) {}
+
 std::string PlayerDataMgr::KeyName(PlayerDataKey key) { return ToString(key); }
 
 std::string PlayerDataMgr::SeasonKeyName(PlayerDataKey key, SeasonType season) {

@@ -24,8 +24,12 @@ void ProcessCtrl::StartUp() {
     ZLog::InstallEngineListener();
     SDKInterface::GetLocalRandomSeedPolocyData();
     eng::App& app = eng::App::Get();
-    app.SetPauseHandler([](bool) { ZLog::Flush(); });
-    // Every set is committed already; the flush folds the store's journal in before the exit.
+    // Every set is committed already; a flush stores what a failed write held back and folds
+    // the store's journal in.
+    app.SetPauseHandler([](bool) {
+        ZLog::Flush();
+        eng::PrefStore::Get().Flush();
+    });
     app.SetQuitHandler([] {
         ZLog::Flush();
         eng::PrefStore::Get().Flush();

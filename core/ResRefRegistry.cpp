@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <set>
 
 #include "core/Fmt.h"
 #include "core/Language.h"
@@ -9,6 +10,7 @@
 #include "core/ScreenAdapter.h"
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Art.h"
 #include "engine/render/Image.h"
@@ -222,19 +224,37 @@ std::map<std::string, std::string, std::less<>> ResRef::ParseConfigText(std::str
     return pairs;
 }
 
+namespace {
+// A bad value logs once per key and value, however often it is read.
+void ReportBadConfig(const char* operation, std::string_view key, const std::string& value) {
+    static std::set<std::string>* reported = [] {
+        auto* s = new std::set<std::string>();
+        eng::RegisterResetHook([s] { s->clear(); });
+        return s;
+    }();
+    if (!reported->insert(Fmt("{0}\n{1}\n{2}", operation, key, value)).second) return;
+    ZLog::ErrorFormat("ResRef.{0} failed, {1}: {2}={3} is no number in range, the default 0 is used", operation,
+                      ResRef::kConfigFile, key, value);
+}
+}  // namespace
+
 float ResRef::GetConfigFloat(std::string_view key) {
     const auto& config = Instance()._config;
     auto it = config.find(key);
     if (it == config.end()) return 0;
-    return static_cast<float>(eng::ParseDouble(it->second).value_or(0.0));
+    // "nan", "inf" and values past the float range would overflow whoever computes with them.
+    if (auto v = eng::ParseFiniteFloat(it->second)) return *v;
+    ReportBadConfig("GetConfigFloat", key, it->second);
+    return 0;
 }
 
 int ResRef::GetConfigInt(std::string_view key) {
     const auto& config = Instance()._config;
     auto it = config.find(key);
     if (it == config.end()) return 0;
-    auto v = eng::ParseInt(it->second);
-    return v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int>(*v) : 0;
+    if (auto v = eng::ParseInt32(it->second)) return *v;
+    ReportBadConfig("GetConfigInt", key, it->second);
+    return 0;
 }
 
 // ---- Desktop test resources ----

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/LevelJson.h"
+#include "board/LevelLimits.h"
 #include "core/DESUtil.h"
 #include "core/Fmt.h"
 #include "core/ResRef.h"
@@ -97,6 +98,14 @@ void ResRef::_dropZeroWeights(LevelData& level) {
 std::optional<LevelData> ResRef::_parseLevelData(std::string_view text, int level, const char* source) {
     std::string error;
     auto data = ParseLevelText(text, &error);
-    if (!data) ZLog::ErrorFormat("ResRef.LoadLevelData failed, level {0} {1} is damaged, {2}", level, source, error);
+    if (!data) {
+        ZLog::ErrorFormat("ResRef.LoadLevelData failed, level {0} {1} is damaged, {2}", level, source, error);
+        return data;
+    }
+    // A record that would leave the level stuck or crawling is no level to play.
+    if (std::string why = LevelLimits::Check(*data); !why.empty()) {
+        ZLog::ErrorFormat("ResRef.LoadLevelData failed, level {0} {1} is refused, {2}", level, source, why);
+        return std::nullopt;
+    }
     return data;
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the level parser (plain JSON or cipher text). Whatever it accepts
 // must write out and read back as the same record, byte for byte; nothing may crash.
-//   build-fuzz/fuzz_level_parser build-fuzz/corpus fuzz/corpus data/Levels -max_total_time=60
+//   build-fuzz/fuzz_level_parser build-fuzz/corpus_levels fuzz/corpus/levels data/Levels -max_total_time=60
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the template loader as one template's text (its `use` entries find
 // the shipped templates). Whatever it accepts must instantiate; nothing may crash.
-//   build-fuzz/fuzz_template_loader build-fuzz/tcorpus data/templates -max_total_time=60
+//   build-fuzz/fuzz_template_loader build-fuzz/corpus_templates fuzz/corpus/templates data/templates -max_total_time=60
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

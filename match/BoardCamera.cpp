@@ -52,14 +52,15 @@ int BoardCamera::RowsForHeight(float h) {
     return static_cast<int>(std::ceil((h / kCell - 1) / kRow + 1));
 }
 
-float BoardCamera::ShooterDistance(int columns) {
+float BoardCamera::_shooterDistance(int columns) {
     float d = ResRef::GetConfigFloat("ShooterFromGridStardard");
-    if (d <= 0) d = kDefaultShooterDistance;
+    // Past a hundred cells the layout's row counts would overflow: such a setting is unset.
+    if (!(d > 0 && d <= 100)) d = kDefaultShooterDistance;
     if (columns >= 12) d = d * columns / 11.0f;
     return d;
 }
 
-int BoardCamera::HighestRow(const BubbleGrid& grid, bool countRebound) {
+int BoardCamera::_highestRow(const BubbleGrid& grid, bool countRebound) {
     for (int r = grid.RowCount() - 1; r >= 0; --r) {
         for (int c = 0; c < grid.RowLength(r); ++c) {
             BubbleCell* cell = grid.GetCell(c, r);
@@ -75,10 +76,18 @@ float BoardCamera::_uiRootHeight() {
     return h > 0 ? h : eng::kDesignHeight;
 }
 
-BoardCamera::Margins BoardCamera::_screenMargins() {
-    // The UI root's safe-area insets are the screen's safe ratios times its height.
+BoardCamera::Margins BoardCamera::_screenMargins() const {
+    // The UI root's safe-area insets are the screen's safe ratios times its height. The top bar
+    // is opaque: the rows start below it.
     const float h = _uiRootHeight();
-    return {ScreenAdapter::GetSafeTopRatio(), ScreenAdapter::GetSafeBottomRatio() + kBottomBarUnits / h};
+    return {ScreenAdapter::GetSafeTopRatio() + _topBarHeight(h) / h,
+            ScreenAdapter::GetSafeBottomRatio() + kBottomBarUnits / h};
+}
+
+float BoardCamera::_topBarHeight(float v) const {
+    // Drill levels show their own panel instead of the bar.
+    if (MatchLogic::Instance().Mode() == LevelMode::Drill) return 0;
+    return v * std::max(0.0f, TopBarUnits) / _uiRootHeight();
 }
 
 float BoardCamera::_topShare(const Margins& m) const {
@@ -100,12 +109,12 @@ void BoardCamera::LoadFollowSettings() {
     CameraFollowMinLine = CameraFollowEnabled ? ResRef::GetConfigInt("CameraFollowEnableMinLine") : 0;
 }
 
-void BoardCamera::FitCamera() {
+void BoardCamera::_fitCamera() {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (!grid) return;
     const int w = grid->W;
     const Margins m = _screenMargins();
-    const float content = ShooterDistance(w) + RowsHeight(w) + 0.1f + 1;
+    const float content = _shooterDistance(w) + RowsHeight(w) + 0.1f + 1;
     CameraSize = std::max(content / (1 - m.top - m.bottom) * 0.5f, w * kCell * ScreenAdapter::Aspect() * 0.5f);
     if (eng::Camera* camera = SceneRoots::Instance().GetCamera()) camera->orthographicSize = CameraSize;
 }
@@ -122,12 +131,12 @@ void BoardCamera::OnMatchCleared(bool full) {
     IsScrolling = false;
     if (_ghostSeq.valid()) _ghostSeq.Kill();
     _tickShake();
-    if (!full && MatchLogic::Instance().Mode() != LevelMode::Rotate) ResetCameraY();
+    if (!full && MatchLogic::Instance().Mode() != LevelMode::Rotate) _resetCameraY();
     if (eng::Node* line = _ghostBottomLine.get()) eng::Node::Destroy(line);
     _ghostBottomLine = nullptr;
 }
 
-void BoardCamera::ResetCameraY() { SetLocalY(CameraNode(), 0); }
+void BoardCamera::_resetCameraY() { SetLocalY(CameraNode(), 0); }
 
 // ---- Layouts ----
 
@@ -141,16 +150,16 @@ void BoardCamera::_moveTo(float cameraY, float shooterY, bool intro, bool immedi
         return;
     }
     if (std::fabs(cameraY - LocalY(camera)) < kMinScroll) return;
-    RoutineTask::Get()->Run(ScrollRoutine(eng::Ref<eng::Node>(camera), cameraY, eng::Ref<eng::Node>(shooter), shooterY,
+    RoutineTask::Get()->Run(_scrollRoutine(eng::Ref<eng::Node>(camera), cameraY, eng::Ref<eng::Node>(shooter), shooterY,
                                           intro, oldBottomRow, oldBottomRow - newBottomRow));
 }
 
-eng::Vec3 BoardCamera::LayoutScroll(bool intro, bool immediate) {
+eng::Vec3 BoardCamera::_layoutScroll(bool intro, bool immediate) {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (IsScrolling || !grid) return {};
     const int w = grid->W;
-    const float d = ShooterDistance(w);
-    const int e = HighestRow(*grid, intro);
+    const float d = _shooterDistance(w);
+    const int e = _highestRow(*grid, intro);
     const int oldBottom = BottomRow;
     BottomRow = e;
 
@@ -169,8 +178,9 @@ eng::Vec3 BoardCamera::LayoutScroll(bool intro, bool immediate) {
 
     FirstVisibleRow = std::max(0, e - fit + 1);
     if (!TopBarBackdropShown) {
-        // Without a band of its own the top bar leaves room above that row.
-        const float gap = c + CameraSize - (grid->GetRowY(FirstVisibleRow) + kRadius);
+        // Without a band of its own the top bar leaves room above that row: the rows seen
+        // between the bar's lower edge and that row.
+        const float gap = c + CameraSize - _topBarHeight(v) - (grid->GetRowY(FirstVisibleRow) + kRadius);
         FirstVisibleRow = std::max(0, FirstVisibleRow - RowsForHeight(gap));
     }
 
@@ -192,15 +202,15 @@ eng::Vec3 BoardCamera::LayoutScroll(bool intro, bool immediate) {
     return {0, s, 0};
 }
 
-eng::Vec3 BoardCamera::LayoutDrill(bool intro, bool immediate) {
+eng::Vec3 BoardCamera::_layoutDrill(bool intro, bool immediate) {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (IsScrolling || !grid) return {};
     const int w = grid->W;
-    const float d = ShooterDistance(w);
+    const float d = _shooterDistance(w);
     const float h = _uiRootHeight(), v = _visibleHeight();
     const float safeBottom = ScreenAdapter::GetSafeBottomRatio() * v;
     const float safeTop = ScreenAdapter::GetSafeTopRatio() * v;
-    const int e = HighestRow(*grid, intro);
+    const int e = _highestRow(*grid, intro);
     const int oldBottom = BottomRow;
     BottomRow = e;
 
@@ -236,7 +246,8 @@ eng::Vec3 BoardCamera::LayoutDrill(bool intro, bool immediate) {
     if (_drillTopOffset == kUnset) _drillTopOffset = top;
     FirstVisibleRow = e - k + 1;
     const float rowTop = FirstVisibleRow <= 0 ? 0.1f : grid->GetRowY(FirstVisibleRow) + kRadius;
-    if (intro) ZEventSystem::Dispatch(EventType::OnUIDrillOffset, h * (_drillTopOffset - panel) / CameraSize);
+    // The panel's offset in UI units: world units times UI height per visible height.
+    if (intro) ZEventSystem::Dispatch(EventType::OnUIDrillOffset, h * (_drillTopOffset - panel) / v);
     if (_shooterOffset == kUnset) _shooterOffset = CameraSize - 1 - safeTop;
     float c = rowTop + _drillTopOffset - CameraSize;
     float s = c - _shooterOffset;
@@ -248,12 +259,12 @@ eng::Vec3 BoardCamera::LayoutDrill(bool intro, bool immediate) {
     return {0, s, 0};
 }
 
-void BoardCamera::LayoutRotate() {
+void BoardCamera::_layoutRotate() {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (!grid) return;
     FirstVisibleRow = 0;
     const Margins m = _screenMargins();
-    const float v = _visibleHeight(), d = ShooterDistance(grid->W);
+    const float v = _visibleHeight(), d = _shooterDistance(grid->W);
     const float top = v * _topShare(m);
     const float cameraY = top - CameraSize;
     const float shooterY = std::max(top - RowsHeight(grid->H) - (d + 1), cameraY - CameraSize + v * _bottomShare(m) + 1);
@@ -264,11 +275,11 @@ void BoardCamera::LayoutRotate() {
 void BoardCamera::UpdateShooterAnchor() {
     ShooterAnchor = {};
     switch (MatchLogic::Instance().Mode()) {
-        case LevelMode::Drill: ShooterAnchor = LayoutDrill(false, false); break;
+        case LevelMode::Drill: ShooterAnchor = _layoutDrill(false, false); break;
         case LevelMode::Scroll:
             // A camera that follows the eliminations leaves the shooter where it is.
             if (CameraFollowEnabled && _followMark != kUnset) return;
-            ShooterAnchor = LayoutScroll(false, false);
+            ShooterAnchor = _layoutScroll(false, false);
             break;
         default:
             if (eng::Node* shooter = Shooter()) ShooterAnchor = shooter->localPosition();
@@ -283,16 +294,16 @@ void BoardCamera::RelayoutBoard() {
     _visibleRows = 0;
     BannerShown = false;
     switch (match.Mode()) {
-        case LevelMode::Drill: LayoutDrill(true, true); break;
-        case LevelMode::Rotate: LayoutRotate(); break;
-        default: LayoutScroll(true, true); break;
+        case LevelMode::Drill: _layoutDrill(true, true); break;
+        case LevelMode::Rotate: _layoutRotate(); break;
+        default: _layoutScroll(true, true); break;
     }
     match._refreshShooterStand();
 }
 
 // ---- Ghost line ----
 
-float BoardCamera::GhostLineY(int row) const {
+float BoardCamera::_ghostLineY(int row) const {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     const float rowY = grid ? grid->GetRowY(row) : (row * kRow + 0.5f) * -kCell;
     const float scaleY = _ghostBottomLine ? _ghostBottomLine->localScale().y : 1.0f;
@@ -310,7 +321,7 @@ void BoardCamera::_placeGhostBottomLine() {
     }
     const float s = grid->GetWidth() / kGhostLineWidth;
     _ghostBottomLine->setLocalScale({s, s, 1});
-    _ghostBottomLine->setLocalPosition({0, GhostLineY(GhostRow), 0});
+    _ghostBottomLine->setLocalPosition({0, _ghostLineY(GhostRow), 0});
 }
 
 void BoardCamera::MoveGhostLine(int row, float seconds) {
@@ -320,7 +331,7 @@ void BoardCamera::MoveGhostLine(int row, float seconds) {
     const float rowY = grid->GetRowY(row);
     const float cameraY = rowY + _ghostCameraOffset;
     eng::Sequence seq = eng::tw::NewSequence();
-    if (eng::Node* line = _ghostBottomLine.get()) seq.Join(eng::tw::LocalMoveY(line, GhostLineY(row), seconds));
+    if (eng::Node* line = _ghostBottomLine.get()) seq.Join(eng::tw::LocalMoveY(line, _ghostLineY(row), seconds));
     if (eng::Node* camera = CameraNode()) seq.Join(eng::tw::LocalMoveY(camera, cameraY, seconds));
     if (eng::Node* shooter = Shooter()) seq.Join(eng::tw::LocalMoveY(shooter, cameraY - _shooterOffset, seconds));
 }

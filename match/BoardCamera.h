@@ -16,7 +16,7 @@ class BubbleGrid;
 
 // Where the board camera stands and where the shooter sits below the bubbles, for every board
 // mode, and the camera's small per-frame effects (follow, shake, the shooter's glow). The match
-// drives it: FitCamera when a match is built, the mode's first layout in the start sequence,
+// drives it: _fitCamera when a match is built, the mode's first layout in the start sequence,
 // UpdateShooterAnchor after each turn, RelayoutBoard when the banner may have gone, TickEffects
 // in its tick and OnMatchCleared in ClearMatch. Layouts compute targets; moves over several
 // frames are the scroll and ghost-line routines (BoardCameraScroll.cpp).
@@ -26,8 +26,8 @@ class BubbleGrid;
 // board's top edge at y 0.
 //
 //   BoardCamera& cam = BoardCamera::Instance();
-//   cam.FitCamera();                         // once per match
-//   cam.LayoutScroll(true, false);           // the intro scroll of a Scroll level
+//   cam._fitCamera();                         // once per match
+//   cam._layoutScroll(true, false);           // the intro scroll of a Scroll level
 //   if (!cam.IsScrolling) ...                // the start sequence waits for it
 class BoardCamera : public Singleton<BoardCamera> {
 public:
@@ -64,6 +64,9 @@ public:
     bool BannerShown = false;
     // The HUD's top bar has a band of its own (written by the HUD).
     bool TopBarBackdropShown = false;
+    // UI units the HUD's top bar covers below the safe area (written by the HUD; 0 without
+    // one). Outside drill levels the layouts keep the board's rows below it.
+    float TopBarUnits = 0;
     // A scroll routine runs; layouts refuse to run meanwhile.
     bool IsScrolling = false;
     // Ghost levels: the row of the ghost bottom line.
@@ -79,23 +82,23 @@ public:
     void LoadFollowSettings();
     // Sizes the board camera so that the board's full width and as many rows as it has
     // columns, the shooter and the bars fit (CreateMatch).
-    void FitCamera();
+    void _fitCamera();
     // ClearMatch: the cached offsets and the follow mark forgotten, the ghost line destroyed,
     // a running scroll and shake stopped; a partial clear outside Rotate levels also puts the
     // camera back at y 0.
     void OnMatchCleared(bool full);
     // The camera's local y back to 0 (x and z kept).
-    void ResetCameraY();
+    void _resetCameraY();
 
     // ---- Layouts; each answers the shooter's target (0, y, 0), zero when it did nothing ----
 
     // Scroll and Ghost levels. intro: the first layout of a match (rebound walls count for the
     // bottom row, the scroll is faster); immediate: place at once instead of scrolling.
-    eng::Vec3 LayoutScroll(bool intro, bool immediate);
+    eng::Vec3 _layoutScroll(bool intro, bool immediate);
     // Drill levels: the drill panel and character band at the top.
-    eng::Vec3 LayoutDrill(bool intro, bool immediate);
+    eng::Vec3 _layoutDrill(bool intro, bool immediate);
     // Rotate levels: the board's top edge at the top margin, nothing moves afterwards.
-    void LayoutRotate();
+    void _layoutRotate();
     // After each turn: the mode's layout, or the shooter where it stands.
     void UpdateShooterAnchor();
     // After a store purchase (the banner may be gone): lays the board out again at once.
@@ -104,7 +107,7 @@ public:
     // ---- Ghost levels ----
 
     // The ghost line's local y for a row.
-    float GhostLineY(int row) const;
+    float _ghostLineY(int row) const;
     // Moves line, camera and shooter to a row over the given seconds (the alien's walk).
     void MoveGhostLine(int row, float seconds);
     // At each step of the alien's walk (its path cell's row and its view's local y): the view
@@ -126,11 +129,11 @@ public:
     // ---- Routines (run on a RoutineTask) ----
 
     // Moves camera and shooter to their targets, dropping the rows it scrolls past.
-    eng::Routine ScrollRoutine(eng::Ref<eng::Node> camera, float cameraY, eng::Ref<eng::Node> shooter,
+    eng::Routine _scrollRoutine(eng::Ref<eng::Node> camera, float cameraY, eng::Ref<eng::Node> shooter,
                                float shooterY, bool intro, int oldBottomRow, int rowsCrossed);
     // Ghost levels, at turn end: raises the ghost line row by row behind the climbing alien
     // (the row of its path cell; a negative row is no alien).
-    eng::Routine FollowRoutine(int alienRow);
+    eng::Routine _followRoutine(int alienRow);
 
     // ---- Building blocks ----
 
@@ -140,9 +143,9 @@ public:
     static int RowsForHeight(float h);
     // Between the lowest shown row and the shooter: the "ShooterFromGridStardard" setting
     // (4.317 when unset), scaled up on boards of 12 or more columns.
-    static float ShooterDistance(int columns);
+    static float _shooterDistance(int columns);
     // The lowest row holding a main item that counts (rebound walls only with the flag); 0.
-    static int HighestRow(const BubbleGrid& grid, bool countRebound);
+    static int _highestRow(const BubbleGrid& grid, bool countRebound);
     // Camera y - shooter y; kUnset until the first layout.
     float ShooterOffset() const { return _shooterOffset; }
     float GhostCameraOffset() const { return _ghostCameraOffset; }
@@ -160,7 +163,9 @@ private:
     struct Margins {
         float top = 0, bottom = 0;
     };
-    static Margins _screenMargins();
+    Margins _screenMargins() const;
+    // The top bar's height in world units, for a visible height v.
+    float _topBarHeight(float v) const;
     static float _uiRootHeight();
     float _visibleHeight() const { return 2 * CameraSize; }
     float _topShare(const Margins& m) const;

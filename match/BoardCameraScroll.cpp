@@ -54,7 +54,7 @@ eng::Vec3 WithY(eng::Vec3 v, float y) { return {v.x, y, v.z}; }
 
 }  // namespace
 
-eng::Routine BoardCamera::ScrollRoutine(eng::Ref<eng::Node> camera, float cameraY, eng::Ref<eng::Node> shooter,
+eng::Routine BoardCamera::_scrollRoutine(eng::Ref<eng::Node> camera, float cameraY, eng::Ref<eng::Node> shooter,
                                         float shooterY, bool intro, int oldBottomRow, int rowsCrossed) {
     auto p = std::make_shared<ScrollProgress>();
     p->rowsCrossed = rowsCrossed;
@@ -82,7 +82,7 @@ eng::Routine BoardCamera::ScrollRoutine(eng::Ref<eng::Node> camera, float camera
     if (p->board && p->dropCount > 0) MatchLogic::Instance().OnBubblesDropped(p->dropCount);
 }
 
-eng::Routine BoardCamera::FollowRoutine(int alienRow) {
+eng::Routine BoardCamera::_followRoutine(int alienRow) {
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (alienRow < 0 || !grid) co_return;
     int target;
@@ -116,7 +116,7 @@ eng::Routine BoardCamera::FollowRoutine(int alienRow) {
     for (int k = GhostRow - 1; k >= target; --k, ++step) {
         const float at = step * kGhostStepSeconds;
         const float cameraY = grid->GetRowY(k) + _ghostCameraOffset;
-        if (line) seq.Insert(at, eng::tw::LocalMoveY(line, GhostLineY(k), kGhostStepSeconds).SetEase(eng::Ease::Linear));
+        if (line) seq.Insert(at, eng::tw::LocalMoveY(line, _ghostLineY(k), kGhostStepSeconds).SetEase(eng::Ease::Linear));
         if (camera) seq.Insert(at, eng::tw::LocalMoveY(camera, cameraY, kGhostStepSeconds).SetEase(eng::Ease::Linear));
         if (shooter)
             seq.Insert(at, eng::tw::LocalMoveY(shooter, cameraY - _shooterOffset, kGhostStepSeconds).SetEase(eng::Ease::Linear));

@@ -123,7 +123,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, _difficulty);
     if (_mode == LevelMode::Scroll || _mode == LevelMode::Ghost || _mode == LevelMode::Drill) _createTopLine();
     if (_mode == LevelMode::Ghost) _createGhostEnd();
-    BoardCamera::Instance().FitCamera();
+    BoardCamera::Instance()._fitCamera();
     _createShooter();
 
     // A replay gets one move per recorded shot; a negative budget is a drill's seconds.
@@ -228,6 +228,9 @@ void MatchLogic::ClearMatch(bool full) {
     _freeProps.clear();
     DrillStartTime = -1;
     _drillTimeLimit = 0;
+    // A drill win cut short leaves no wait for the next match.
+    DrillStopPressed = false;
+    _drillOverWait = false;
     _grade = -1;
     Recorder.Clear();
     if (_victoryBirdEffect) _victoryBirdEffect->SetActive(false);
@@ -256,12 +259,43 @@ void MatchLogic::ClearMatch(bool full) {
 }
 
 void MatchLogic::RestartMatch(const std::vector<PreGameProp>& boosters) {
-    // Not while a shot, an effect or a fall is under way; the calling view stays open.
-    if (!_grid || _grid->GetLockCount() > 0 || _grid->GetFallCount() > 0 || !_levelData) return;
+    if (!_grid || !_levelData) return;
+    if (_grid->GetLockCount() == 0 && _grid->GetFallCount() == 0) {
+        _restartNow(boosters);
+        return;
+    }
+    // A shot, an effect or a fall is under way: the retry runs once the board has settled. The
+    // screen that asked has closed already, so dropping it would leave the player on a finished
+    // board.
+    _restartBoosters = boosters;
+    if (IsRestartPending()) return;
+    _restartBoard = _grid->Generation();
+    RoutineTask::Get()->Run(_pendingRestartRoutine(BoardToken(_grid.get())));
+}
+
+bool MatchLogic::IsRestartPending() const {
+    return _restartBoard != 0 && _grid && _grid->Generation() == _restartBoard;
+}
+
+void MatchLogic::_restartNow(const std::vector<PreGameProp>& boosters) {
+    _restartBoard = 0;
     LevelData record = *_levelData;
     ClearMatch(false);
     CreateMatch(record, boosters);
     AndroidBridge::RunGameStart(_level, 1);
+}
+
+eng::Routine MatchLogic::_pendingRestartRoutine(BoardToken board) {
+    while (true) {
+        BubbleGrid* grid = board.Get();
+        // The match was cleared meanwhile (left, or another match began): nothing to retry.
+        if (!grid || board.Generation() != _restartBoard || !_levelData) co_return;
+        if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) break;
+        co_await eng::NextFrame();
+    }
+    const std::vector<PreGameProp> boosters = std::move(_restartBoosters);
+    _restartBoosters.clear();
+    _restartNow(boosters);
 }
 
 void MatchLogic::QuitToMain(bool flag) {
@@ -277,7 +311,7 @@ void MatchLogic::EnterEditor() {
 
 int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVisibleRow; }
 
-void MatchLogic::_resetCameraY() { BoardCamera::Instance().ResetCameraY(); }
+void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardLock.h"
 #include "board/BubbleColor.h"
 #include "board/Item.h"
 #include "board/CollectType.h"
@@ -77,7 +78,7 @@ struct MatchCounters {
 //   MatchLogic& match = MatchLogic::Instance();
 //   match.CreateMatchOfLevel(12, 12, {PreGameProp::Rocket});
 //   match.SetState(MatchState::Run);      // the shooter fires
-//   match.RestartMatch({});               // retry (refused while the board is busy)
+//   match.RestartMatch({});               // retry (waits for a busy board to settle)
 //   match.ClearMatch(true);               // leaving the game scene
 class MatchLogic : public Singleton<MatchLogic>, public IUpdatable {
 public:
@@ -95,9 +96,12 @@ public:
     // shooter object, the walls, the fixed seed and the level record; full (leaving the game
     // scene) forgets them and empties the scene roots' cache and the pools.
     void ClearMatch(bool full);
-    // Retry of the same level record with new boosters; refused while there is no board, the
-    // board is locked or items fall.
+    // Retry of the same level record with new boosters; nothing without a board. While the
+    // board is locked or items fall the retry waits and runs once both counts are 0 (a later
+    // request meanwhile replaces the boosters); a clear of that match meanwhile drops it.
     void RestartMatch(const std::vector<PreGameProp>& boosters);
+    // A retry waits for the board to settle.
+    bool IsRestartPending() const;
     // Leaves the level for the home screen; flag: the home screen opens the level popup.
     void QuitToMain(bool flag);
     // The level editor runs the board: random kinds stay placeholders, every cell collider is on.
@@ -112,6 +116,9 @@ public:
     int Level() const { return _level; }
     int RealLevel() const { return _realLevel; }
     // The editor's test play and the debug replay name the level before they create its match.
+    // What a won level records (activity counts, stars, the star box, the day's count, the
+    // attribution bracket), committed as one; the victory routine calls it.
+    void _recordLevelWin(int stars);
     void SetLevelNumbers(int level, int realLevel) {
         _level = level;
         _realLevel = realLevel;
@@ -330,6 +337,12 @@ private:
     void _onShotResolved();
     void _checkResult();
     void _checkDrillResult();
+    void _restartNow(const std::vector<PreGameProp>& boosters);
+    eng::Routine _pendingRestartRoutine(BoardToken board);
+    // A level whose queue can get no bubble at all (no scripted bubble, no colour to pick) ends
+    // as failed, without the revive offer, instead of waiting for a shot that never comes.
+    bool _isShooterStarved() const;
+    void _checkShooterStarved();
     void _closeGuideOk();
     // The properties of "enter_dungeon" (the start sequence).
     TAProperties _enterPayload() const;
@@ -344,6 +357,9 @@ private:
 
     std::unique_ptr<BubbleGrid> _grid;
     std::optional<LevelData> _levelData;
+    // The board a retry waits for (0: none) and the boosters it brings.
+    uint64_t _restartBoard = 0;
+    std::vector<PreGameProp> _restartBoosters;
     int _level = 0;
     int _realLevel = 0;
     bool _isFrontierLevel = false;

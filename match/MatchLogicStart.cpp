@@ -10,6 +10,7 @@
 #include "core/PlayerDataMgr.h"
 #include "ui/UIMgr.h"
 #include "platform/VideoAdReason.h"
+#include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "core/SoundMgr.h"
 #include "core/ResRef.h"
@@ -69,17 +70,21 @@ eng::Routine MatchLogic::_startRoutine() {
 
     if (HideLoadingOnStart && UIViewRoot::Instance) RoutineTask::Get()->Run(UIViewRoot::Instance->HideLoading());
 
-    // The camera's intro: from the top of the board down to the play position.
+    // The camera's intro: from the top of the board down to the play position, which is where
+    // the colour advisor aims from.
     BoardCamera& camera = BoardCamera::Instance();
     switch (_mode) {
-        case LevelMode::Rotate: camera.LayoutRotate(); break;
+        case LevelMode::Rotate:
+            camera._layoutRotate();
+            if (eng::Node* shooter = Shooter()) camera.ShooterAnchor = shooter->localPosition();
+            break;
         case LevelMode::Drill:
             _resetCameraY();
-            camera.LayoutDrill(true, false);
+            camera.ShooterAnchor = camera._layoutDrill(true, false);
             break;
         default:
             _resetCameraY();
-            camera.LayoutScroll(true, false);
+            camera.ShooterAnchor = camera._layoutScroll(true, false);
             break;
     }
     if (_mode != LevelMode::Rotate) {
@@ -87,6 +92,14 @@ eng::Routine MatchLogic::_startRoutine() {
         co_await scroll;
     }
     if (ended()) co_return;
+    // The first bubbles were chosen at creation, before the advisor could help: choose them
+    // again while the shooter is still hidden. The advisor never acts on a turning board, and a
+    // replay takes the recorded types.
+    if (_mode != LevelMode::Rotate && !IsReplaying && camera.ShooterAnchor != eng::Vec3{}) {
+        eng::Routine refill = ShootManager::Instance()._refillFirstQueue();
+        co_await refill;
+        if (ended()) co_return;
+    }
 
     ShowShooter(true);
     eng::Routine banner = _goalBannerRoutine();

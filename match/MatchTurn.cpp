@@ -11,6 +11,7 @@
 #include "core/RoutineTask.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
+#include "core/ZLog.h"
 #include "engine/core/Time.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -53,10 +54,26 @@ void MatchLogic::OnUpdate() {
         RoutineTask::Get()->Run(_turnEndRoutine());
     } else if (_state == MatchState::Run && idle) {
         _onShotResolved();
+    } else if (_state == MatchState::Play && idle && _isShooterStarved()) {
+        _checkShooterStarved();
     } else if (_state == MatchState::Play && _mode == LevelMode::Drill) {
         _checkDrillResult();
     }
     BoardCamera::Instance().TickEffects();
+}
+
+bool MatchLogic::_isShooterStarved() const {
+    const ShootManager& shooter = ShootManager::Instance();
+    // A fill that ran and loaded nothing, with moves (or time) left to play.
+    return !IsReplaying && shooter.RefillSerial() > 0 && shooter.GetQueue().empty() && !shooter.IsQueueBusy() &&
+           shooter.LoadedProp() == MatchPropKind::None && (_mode == LevelMode::Drill || _moves > 0);
+}
+
+void MatchLogic::_checkShooterStarved() {
+    ZLog::ErrorFormat("MatchLogic._checkShooterStarved failed, level {0} gives the shooter no bubble, the level ends as failed",
+                      _level);
+    _closeGuideOk();
+    GameOver();
 }
 
 void MatchLogic::_onShotResolved() {
@@ -81,7 +98,7 @@ eng::Routine MatchLogic::_turnEndRoutine() {
         co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetCollectFlyCount() > 0; });
     if (Alien() && board) {
         // SEAM (item kinds): AlienItem::StartWalk(); wait while the lock count is above the one
-        // lock held here; then BoardCamera::FollowRoutine for the alien's row, waited for.
+        // lock held here; then BoardCamera::_followRoutine for the alien's row, waited for.
     }
     BoardCamera::Instance().UpdateShooterAnchor();
     RoutineTask::Get()->Run(ShootManager::Instance()._afterShot());

@@ -35,6 +35,8 @@
 // The moves bonus's shared record: bubbles in the air and where they are thrown from.
 struct MatchLogic::BonusThrows {
     int inAir = 0;
+    // Thrown bubbles whose move still shows: each lands as one move less and 500 points more.
+    int movesInAir = 0;
     eng::Vec3 launch{};
 };
 
@@ -59,6 +61,19 @@ eng::Routine MatchLogic::_victoryRoutine() {
         eng::Routine branch = _levelVictoryRoutine();
         co_await branch;
     }
+}
+
+void MatchLogic::_recordLevelWin(int stars) {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    // What a win records commits as one: a kill leaves the level won or not yet won.
+    PlayerDataMgr::Batch batch;
+    const bool first = _level == player.GetMaxLevel();
+    if (first) {
+        _addCollectActivityProgress();
+        _addSeasonMedals();
+    }
+    player.SetLevelStars(_level, stars);
+    if (first) AdjustMgr::Instance().LogCoinBracket(_level);
 }
 
 eng::Routine MatchLogic::_levelVictoryRoutine() {
@@ -87,13 +102,7 @@ eng::Routine MatchLogic::_levelVictoryRoutine() {
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     const int stars = GameUtil::GetStarsOfRatio(static_cast<float>(_score) / static_cast<float>(std::max(1, _maxScore)));
     const int before = player.GetLevelStars(_level);
-    const bool first = _level == player.GetMaxLevel();
-    if (first) {
-        _addCollectActivityProgress();
-        _addSeasonMedals();
-    }
-    player.SetLevelStars(_level, stars);
-    if (first) AdjustMgr::Instance().LogCoinBracket(_level);
+    _recordLevelWin(stars);
     SDKInterface::TrackTA("dungeon_completed", _completedPayload(stars));
     const bool bankOffer = _level > 14 && before < 1 && stars - before >= 1;
     eng::Routine starAnim = _waitStarAnim();
@@ -120,7 +129,10 @@ eng::Routine MatchLogic::_goldVictoryRoutine() {
     eng::WaitAwaiter flights = eng::WaitWhile([board] { return Alive(board) && board.Get()->GetCollectFlyCount() > 0; });
     co_await flights;
     if (!Alive(board)) co_return;
-    PlayerDataMgr::Instance().MarkGoldLevel(_realLevel, _targetLeft);
+    {
+        PlayerDataMgr::Batch batch;  // the coins waiting and the level done, as one
+        PlayerDataMgr::Instance().MarkGoldLevel(_realLevel, _targetLeft);
+    }
     const int stars = GameUtil::GetStarsOfRatio(static_cast<float>(_score) / static_cast<float>(std::max(1, _maxScore)));
     eng::Routine starAnim = _waitStarAnim();
     co_await starAnim;
@@ -131,22 +143,25 @@ eng::Routine MatchLogic::_goldVictoryRoutine() {
 
 eng::Routine MatchLogic::_drillVictoryRoutine() {
     const BoardToken board(_grid.get());
+    // A match cleared or restarted meanwhile ends the branch without touching the next one.
+    auto gone = [board, had = static_cast<bool>(board)] { return had && !Alive(board); };
     if (board) {
         eng::WaitAwaiter flights = eng::WaitWhile([board] { return Alive(board) && board.Get()->GetCollectFlyCount() > 0; });
         co_await flights;
     }
-    // SEAM (drill panel): the HUD's stop-drill button sets DrillStopPressed and its character
-    // calls DrillOverDone; no drill level ships before the panel exists.
+    // The HUD's stop button sets DrillStopPressed; its character's win show calls DrillOverDone.
     DrillStopPressed = false;
     ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, true);
-    eng::WaitAwaiter stop = eng::WaitUntil([this] { return DrillStopPressed; });
+    eng::WaitAwaiter stop = eng::WaitUntil([this, gone] { return DrillStopPressed || gone(); });
     co_await stop;
+    if (gone()) co_return;
     PlayerDataMgr::Instance().AddGameLevel(_realLevel);
     ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, false);
     _drillOverWait = true;
     ZEventSystem::Dispatch(EventType::OnDrillGameOver, true);
-    eng::WaitAwaiter show = eng::WaitWhile([this] { return _drillOverWait; });
+    eng::WaitAwaiter show = eng::WaitWhile([this, gone] { return _drillOverWait && !gone(); });
     co_await show;
+    if (gone()) co_return;
     SDKInterface::TrackTA("dungeon_completed", _completedPayload(3));
     UIMgr::Instance().Open(UIId::GameVictory, MakeUIArgs(30));
 }
@@ -160,19 +175,30 @@ eng::Routine MatchLogic::_movesBonusRoutine() {
     auto throws = std::make_shared<BonusThrows>();
     eng::Node* shooter = _shooter.get();
     throws->launch = (shooter ? shooter->position() : eng::Vec3{}) + ShootManager::Instance().GetLaunchOffset();
+    // A skip converts what is left at once: the moves of the bubbles in the air go with it, their
+    // points still come as they land.
+    auto skipped = [this, throws] {
+        if (!_skipBonus || throws->movesInAir == 0) return;
+        SetMoves(std::max(0, _moves - throws->movesInAir));
+        throws->movesInAir = 0;
+    };
     for (int i = 0; i < n; ++i) {
         if (!Alive(board)) co_return;
         if (_skipBonus) {
+            skipped();
             SetMoves(_moves - 1);
             AddScore(kBonusScore);
             continue;
         }
+        // The move counts down when its bubble lands, with the bubble's points, so the moves
+        // shown and the score follow the landings together.
         _throwBonusBubble(throws);
-        SetMoves(_moves - 1);
         if (i % 2 == 0) co_await eng::NextFrame();
     }
-    eng::WaitAwaiter landing = eng::WaitWhile([throws, board] { return Alive(board) && throws->inAir > 0; });
-    co_await landing;
+    while (Alive(board) && throws->inAir > 0) {
+        skipped();
+        co_await eng::NextFrame();
+    }
     co_await eng::WaitSeconds(0.35f);
     ZEventSystem::Dispatch(EventType::OnStopPlayMoves);
 }
@@ -182,7 +208,10 @@ void MatchLogic::_throwBonusBubble(const std::shared_ptr<BonusThrows>& throws) {
     Item* item = ItemMgr::CreateItemInCell(type, nullptr);
     eng::Node* view = item ? item->GetView() : nullptr;
     if (!view) {
+        // Nothing to throw: the move turns into its points at once.
         if (item) ItemPool::Recycle(item);
+        SetMoves(std::max(0, _moves - 1));
+        AddScore(kBonusScore);
         return;
     }
     const eng::Vec3 l = throws->launch;
@@ -198,6 +227,7 @@ void MatchLogic::_throwBonusBubble(const std::shared_ptr<BonusThrows>& throws) {
     const float xe = xu + std::clamp(vx, -1.0f, 1.0f) * td;
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_SHOOT_BUBBLE, 0.1f, 1.0f);
     ++throws->inAir;
+    ++throws->movesInAir;
 
     // The flight takes half the time of the physical arc.
     eng::Tween rise = eng::tw::MoveY(view, l.y + h, tu * 0.5f);
@@ -221,10 +251,18 @@ void MatchLogic::_throwBonusBubble(const std::shared_ptr<BonusThrows>& throws) {
         --throws->inAir;
         return true;
     };
-    seq.OnComplete([land, token, end] {
+    seq.OnComplete([land, token, end, throws] {
         if (!land()) return;
+        MatchLogic& match = MatchLogic::Instance();
+        if (throws->movesInAir > 0) {
+            --throws->movesInAir;
+            match.SetMoves(std::max(0, match.Moves() - 1));
+        }
         Item* bubble = token.Get();
-        if (!bubble) return;
+        if (!bubble) {
+            match.AddScore(kBonusScore);
+            return;
+        }
         const auto* colored = dynamic_cast<const BubbleItem*>(bubble);
         const PrefabName effect = colored ? colored->GetColorEffect() : PrefabName::None;
         bubble->AddScore(kBonusScore);

@@ -1,5 +1,6 @@
 #include "match/PlayWithoutStart.h"
 
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -10,9 +11,12 @@ void PlayWithoutStartSequence() {
     match.SkipStartSequence();
     BoardCamera& layout = BoardCamera::Instance();
     switch (match.Mode()) {
-        case LevelMode::Drill: layout.LayoutDrill(true, true); break;
-        case LevelMode::Rotate: layout.LayoutRotate(); break;
-        default: layout.LayoutScroll(true, true); break;
+        case LevelMode::Drill: layout.ShooterAnchor = layout._layoutDrill(true, true); break;
+        case LevelMode::Rotate:
+            layout._layoutRotate();
+            if (eng::Node* shooter = match.Shooter()) layout.ShooterAnchor = shooter->localPosition();
+            break;
+        default: layout.ShooterAnchor = layout._layoutScroll(true, true); break;
     }
     const float now = static_cast<float>(eng::Time::time());
     match.StartTime = now;

@@ -99,7 +99,7 @@ void ShootManager::StopUpdate() {
     UseProp(MatchPropKind::None, false, false);
     QueuedProps.clear();
     _passCells.clear();
-    _flyingProp = MatchPropKind::None;
+    _shotKind = MatchPropKind::None;
 }
 
 void ShootManager::OnTick() {

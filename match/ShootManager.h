@@ -145,6 +145,10 @@ public:
     eng::Routine _fillQueue(bool instant);
     // The turn end's part: refill, unload the fired booster, load the next queued one.
     eng::Routine _afterShot();
+    // The start sequence, once the shooter is laid out: the first fill chose its bubbles before
+    // the colour advisor knew where the shooter stands, so the queue is filled again from the
+    // first serial (the shooter is hidden meanwhile).
+    eng::Routine _refillFirstQueue();
     // One new bubble at the end of the queue.
     eng::Routine _refill();
     // Bubbles whose type is not among `colors` replaced in place.
@@ -162,8 +166,8 @@ public:
     // The firing of the last trace: state Run, the booster's cost, the counters, the flight.
     void _fire();
 
-    // The booster kind of the shot in flight; None while a plain bubble flies.
-    MatchPropKind FlyingProp() const { return _flyingProp; }
+    // The booster kind fired by the latest shot; None after a plain bubble.
+    MatchPropKind ShotKind() const { return _shotKind; }
     // A colour the magic and paint bottles take first; None in play (nothing sets it).
     BubbleColor ColorOverride() const { return _colorOverride; }
     void SetColorOverride(BubbleColor color) { _colorOverride = color; }
@@ -221,6 +225,6 @@ private:
     // Bumped by every start and stop: a routine of an older match ends at its next step.
     uint32_t _queueEpoch = 0;
 
-    MatchPropKind _flyingProp = MatchPropKind::None;
+    MatchPropKind _shotKind = MatchPropKind::None;
     BubbleColor _colorOverride = BubbleColor::None;
 };

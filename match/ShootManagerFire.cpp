@@ -84,7 +84,7 @@ void ShootManager::_fire() {
 eng::Routine ShootManager::_flight(bool costsMove) {
     const uint32_t epoch = _queueEpoch;
     MatchLogic& match = MatchLogic::Instance();
-    _flyingProp = _propKind;
+    _shotKind = _propKind;
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_SHOOT_BUBBLE);
     BoardLock lock(match.Grid());
     BubbleCell* target = _target.TargetCell;

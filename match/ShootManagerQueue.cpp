@@ -148,6 +148,17 @@ eng::Routine ShootManager::_fillQueue(bool instant) {
     _queueBusy = false;
 }
 
+eng::Routine ShootManager::_refillFirstQueue() {
+    const uint32_t epoch = _queueEpoch;
+    eng::WaitAwaiter firstFill = eng::WaitWhile([this] { return _queueBusy; });
+    co_await firstFill;
+    if (epoch != _queueEpoch) co_return;
+    _releaseQueue();
+    _refillSerial = 0;
+    eng::Routine fill = _fillQueue(true);
+    co_await fill;
+}
+
 eng::Routine ShootManager::_refill() {
     const uint32_t epoch = _queueEpoch;
     MatchLogic& match = MatchLogic::Instance();

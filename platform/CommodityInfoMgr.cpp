@@ -48,12 +48,13 @@ void CommodityInfoMgr::_loadInfo(std::string_view text) {
         info.productId = TextField(record, "productId").value_or("");
         info.price_currency_code = TextField(record, "price_currency_code").value_or("");
         info.price = TextField(record, "price").value_or("");
-        auto number = eng::ParseDouble(info.price);
-        if (!number) {
+        // "nan", "inf" or a price past the float range is no price.
+        auto number = eng::ParseFiniteFloat(info.price);
+        if (!number || *number < 0) {
             ZLog::ErrorFormat("CommodityInfoMgr._loadInfo, invalid price {0} of {1}", info.price, info.productId);
             continue;
         }
-        info.priceFloat = static_cast<float>(*number);
+        info.priceFloat = *number;
         info.priceStr = info.price;
         StorePackage package = GameUtil::GetPackageOfProductId(info.productId);
         if (package == StorePackage::None) {

@@ -83,11 +83,14 @@ public:
     //       if (EventArg<StorePackage>(a, 0) == StorePackage::BuyCoin1 && SDKInterface::ClaimPurchase(StorePackage::BuyCoin1))
     //           ... grant
     //   }
+    // Each Pay opens one purchase of the package (a stored count); each report of its success
+    // uses one, and a report with none open is logged and records nothing. Several may be open.
     static void Pay(StorePackage package, std::string_view entryTag);
     // The twelve comma-joined payload values sent with a purchase.
     static std::string _buildPayload(std::string_view entryTag);
-    // A purchase succeeded (native "OnPayOver"): analytics, pay records, attribution,
-    // OnPaySuccess, the unclaimed grant, the switch to ad-free play, bracket events.
+    // A purchase succeeded (native "OnPayOver"): uses an open purchase, then analytics, pay
+    // records, attribution, OnPaySuccess, the unclaimed grant, the switch to ad-free play and
+    // bracket events, committed as one.
     static void OnPayOver(StorePackage package);
     // True once, for the package whose OnPaySuccess is being dispatched: the caller grants it.
     // False (logged) for any other package, a second claim or outside the dispatch.

@@ -64,6 +64,9 @@ void SDKInterface::SetRelayoutBoard(std::function<void()> relayout) { State().re
 
 void SDKInterface::Pay(StorePackage package, std::string_view entryTag) {
     SetPayEnter(entryTag);
+    // Counted before the store is asked, so its report always finds the purchase, even after
+    // a crash and a restart in between.
+    PlayerDataMgr::Instance().AddOpenPurchase(package);
     AndroidBridge::BuyCoins(GameUtil::GetProductId(package), _buildPayload(entryTag));
 }
 
@@ -80,6 +83,14 @@ std::string SDKInterface::_buildPayload(std::string_view entryTag) {
 
 void SDKInterface::OnPayOver(StorePackage package) {
     auto& pd = PlayerDataMgr::Instance();
+    // The open count, the pay records, the attribution lists and the grant commit as one: a
+    // kill leaves the purchase open and ungranted, or used and granted.
+    PlayerDataMgr::Batch batch;
+    // A repeated or unrequested report would grant again.
+    if (!pd.UseOpenPurchase(package)) {
+        ZLog::ErrorFormat("SDKInterface.OnPayOver failed, no open purchase of {0}, nothing recorded", ToString(package));
+        return;
+    }
     std::string productId = GameUtil::GetProductId(package);
     float price = GameUtil::GetPackagePrice(package);
     std::string timeText = eng::DeviceClock::Now().ToText();
@@ -116,7 +127,6 @@ void SDKInterface::OnPayOver(StorePackage package) {
     if (!claimed && package != StorePackage::None) {
         ZLog::LogFormat("SDKInterface.OnPayOver, no seller claimed {0}, granted for the home screen", ToString(package));
         pd.AddPendingPurchaseRewards(StorePackageTable::Grant(package));
-        pd.Save();
     }
 
     if (AndroidBridge::IsAdFree() && !wasAdFree) {

@@ -73,6 +73,8 @@ void SDKInterface::OnPlayVideoOver() {
     if (!ConsumePending("OnPlayVideoOver")) return;
     _logAdEnd(true);
     VideoAdReason reason = State().reason;
+    // The day's video counters and what the place grants in its handler commit as one.
+    PlayerDataMgr::Batch batch;
     PlayerDataMgr::Instance().OnVideoWatched(reason);
     ZEventSystem::Dispatch(EventType::OnVideoAdOver, reason);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
@@ -49,11 +50,20 @@ bool AdAccount::IsValidAdUnitId(std::string_view id) {
     return id.size() == 16 && std::all_of(id.begin(), id.end(), IsLowerHex);
 }
 
-AdAccount AdAccount::Load() {
+bool AdAccount::IsComplete() const {
+    return !SdkKey.empty() && !InterstitialAdUnitId.empty() && !RewardedAdUnitId.empty() && !BannerAdUnitId.empty();
+}
+
+AdAccount AdAccount::Load(std::string* problems) {
     AdAccount account;
+    std::string found;
+    auto problem = [&found](std::string text) {
+        if (!found.empty()) found += "; ";
+        found += text;
+    };
     auto text = eng::Resources::LoadText(kResourceName);
     if (!text) {
-        ZLog::ErrorFormat("AdAccount.Load failed, no resource {0}", kResourceName);
+        if (problems) *problems = "it cannot be read";
         return account;
     }
     struct Field {
@@ -71,13 +81,14 @@ AdAccount AdAccount::Load() {
         for (const Field& f : fields) {
             if (name != f.name) continue;
             if (f.valid(value)) *f.slot = std::string(value);
-            else ZLog::ErrorFormat("AdAccount.Load failed, line {0} has no valid {1}", lineNo, name);
+            else problem(Fmt("line {0} has no valid {1}", lineNo, name));
             return;
         }
         ZLog::WarnFormat("AdAccount.Load, line {0} names nothing known: {1}", lineNo, name);
     });
     for (const Field& f : fields)
-        if (f.slot->empty()) ZLog::ErrorFormat("AdAccount.Load failed, no {0}", f.name);
+        if (f.slot->empty() && found.find(f.name) == std::string::npos) problem(Fmt("no {0}", f.name));
+    if (problems) *problems = found;
     return account;
 }
 
@@ -113,8 +124,18 @@ void SelfAdSDK::_start() {
         ZLog::Warn("SelfAdSDK._start failed, no ad-mediation SDK");
         return;
     }
+    std::string problems;
+    _account = AdAccount::Load(&problems);
+    if (!_account.IsComplete()) {
+        // Without its account the SDK never starts, and the loading view would wait for it for
+        // good: the game starts without ads instead, every ad and video answering not ready.
+        ZLog::ErrorFormat("SelfAdSDK._start failed, {0}.txt is damaged ({1}), the game runs without ads",
+                          AdAccount::kResourceName, problems);
+        TAInterface::Init();
+        AndroidBridge::SdkStatus = 1;
+        return;
+    }
     _sdk = sdk;
-    _account = AdAccount::Load();
     _listeners.push_back(sdk->AddListener(AdUnitKind::Sdk, [this](const AdNotice& n) {
         if (n.kind == AdNoticeKind::Initialized) OnSdkInitialized(n);
     }));

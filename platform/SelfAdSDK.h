@@ -20,8 +20,11 @@ struct AdAccount {
     std::string RewardedAdUnitId;
     std::string BannerAdUnitId;
 
-    // Reads the resource; a missing value or one of the wrong form is logged and left empty.
-    static AdAccount Load();
+    // Reads the resource; a missing value or one of the wrong form is left empty and named in
+    // problems (joined by "; "), which is empty for a sound file.
+    static AdAccount Load(std::string* problems = nullptr);
+    // Every value is there.
+    bool IsComplete() const;
     // 86 letters, digits, "-" and "_".
     static bool IsValidSdkKey(std::string_view key);
     // 16 lower-case hexadecimal digits.

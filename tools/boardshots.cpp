@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     BubbleGrid* grid = match.Grid();
     eng::Node* shooter = InstantiateBoardTemplate(PrefabName::KTV_ITEM_SHOOTER, SceneRoots::Instance().GetOrigin());
     match.SetShooter(shooter);
-    BoardCamera::Instance().LayoutScroll(true, true);
+    BoardCamera::Instance()._layoutScroll(true, true);
     match.SetState(MatchState::Play);
     PictureTool::BoardBackground();
     app.StepFrames(10);

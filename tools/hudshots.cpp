@@ -5,12 +5,16 @@
 //        hud_flights_WxH.png (gems flying to the goal, a star to its mark, the moves-left warning)
 //        hud_grants_WxH.png  (pre-level boosters on their way into the shooter, a full bomb's banner)
 //        hud_hard_WxH.png    (the hard look, a booster loaded: the cancel button, the add-moves offer)
+//        hud_drill_WxH.png   (a fixture drill level under 10 s: the digger near the flag, the alarm)
+//        hud_drill_stop_WxH.png (the drill level's goal done: the stop button's hint)
 // Runs headless through the real UI root, view manager, match and HUD. The first picture is of
 // a real turn; for the others the HUD is fed the events a level in play sends. The player data lives in a temporary store.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "BuildSettings.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/HexDir.h"
@@ -26,7 +30,9 @@
 #include "core/ScreenAdapter.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
@@ -148,5 +154,37 @@ int main(int argc, char** argv) {
     match.SetScore(maxScore);
     app.StepFrames(200);
     tool.Save("hud_hard_" + size + ".png");
+
+    // A fixture drill level (no drill level ships), read from its folder as the desktop's
+    // "./Levels/": a shot popped, then the clock run down to its last seconds.
+    eng::WorkFolder::SetRoot(std::filesystem::path(eng::build::kDataDir).parent_path() / "tests" / "fixtures" / "drilllevels");
+    ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Normal);
+    match.ClearMatch(false);
+    // Game time past the drill's limit, so that its clock can be set to any point.
+    eng::Time::setTimeScale(60);
+    while (eng::Time::time() < 100) app.StepFrames(1);
+    eng::Time::setTimeScale(1);
+    if (!match.CreateMatchOfLevel(30001, 30001, {})) return 1;
+    PlayWithoutStartSequence();
+    for (int i = 0; i < 120 && ShootManager::Instance().IsQueueBusy(); ++i) app.StepFrames(1);
+    if (FireAPoppingShot())
+        for (int i = 0; i < 300 && match.State() != MatchState::Play; ++i) app.StepFrames(1);
+    ZEventSystem::Dispatch(EventType::OnChangeCollectCount, static_cast<BubbleCell*>(nullptr), CollectType::Bubble, 14, 0);
+    const float limit = static_cast<float>(match.DrillTimeLimit());
+    match.DrillStartTime = static_cast<float>(eng::Time::time()) - (limit - 12.0f);
+    app.StepFrames(10);
+    // Below ten seconds: the alarm glows and the digger nears the flag.
+    match.DrillStartTime = static_cast<float>(eng::Time::time()) - (limit - 8.4f);
+    app.StepFrames(62);
+    tool.Save("hud_drill_" + size + ".png");
+
+    // The goal done: the match waits for the stop button, whose hint pulses.
+    match.DrillStartTime = static_cast<float>(eng::Time::time()) - (limit - 41.0f);
+    if (auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView()))
+        ZEventSystem::Dispatch(EventType::OnChangeCollectCount, static_cast<BubbleCell*>(nullptr), CollectType::Bubble,
+                               std::max(0, view->GoalCount()), 0);
+    ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, true);
+    app.StepFrames(20);
+    tool.Save("hud_drill_stop_" + size + ".png");
     return tool.ExitCode();
 }

@@ -8,7 +8,9 @@
 //   build/levelgen tune [<n>] [--runs R]
 //                                   plays every level (or level n) many times with a careful
 //                                   and a casual bot and suggests moves and MaxScore
-//   --design FILE and --out DIR replace the default paths.
+//   --design FILE and --out DIR replace the default paths. --first ID makes write and check
+//   handle a fixture set instead: the levels as plain "ktv_<id>.json" files numbered from ID
+//   (drill levels from 30001), no index and no seed policy.
 //
 // The language itself (tools/levelgen/LevelDesign.h, reference in the header of levels.txt)
 // turns each design into a level record; a mistake in the design names its line, and the tool
@@ -408,17 +410,21 @@ int main(int argc, char** argv) {
     fs::path out = dataDir / "Levels";
     std::vector<std::string> args;
     int runs = 200;
+    int first = 0;  // > 0: a fixture set numbered from this id
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--design" && i + 1 < argc) design = argv[++i];
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (a == "--first" && i + 1 < argc) first = std::atoi(argv[++i]);
         else args.push_back(a);
     }
     if (args.empty()) {
-        std::cerr << "usage: levelgen write|check|show [<n>]|plain <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR]\n";
+        std::cerr << "usage: levelgen write|check|show [<n>]|plain <n>|tune [<n>] [--runs R] [--design FILE] [--out DIR] "
+                     "[--first ID]\n";
         return 2;
     }
+    if (first < 0 || first > 90000) Die("--first needs a level file id, 1..90000");
     auto text = eng::ReadFileText(design);
     if (!text) Die("cannot read " + design.string());
     LevelSet set = LoadDesign(*text);
@@ -437,6 +443,7 @@ int main(int argc, char** argv) {
         return n;
     };
 
+    auto files = [&] { return first > 0 ? FixtureFiles(set, first) : OutputFiles(set); };
     const std::string& cmd = args[0];
     if (cmd == "write") {
         std::error_code ec;
@@ -445,16 +452,16 @@ int main(int argc, char** argv) {
             std::string name = e.path().filename().string();
             if (name.rfind("ktv_", 0) == 0) fs::remove(e.path(), ec);  // levels that left the design
         }
-        for (auto& [name, file] : OutputFiles(set))
+        for (auto& [name, file] : files())
             if (!eng::WriteFileAtomic(out / name, file)) Die("cannot write " + (out / name).string());
-        std::printf("wrote %d levels, the index and the seed policy to %s\n", static_cast<int>(built.size()), out.c_str());
+        if (first > 0) std::printf("wrote %d fixture levels from %d to %s\n", static_cast<int>(built.size()), first, out.c_str());
+        else std::printf("wrote %d levels, the index and the seed policy to %s\n", static_cast<int>(built.size()), out.c_str());
         return 0;
     }
     if (cmd == "check") {
         int bad = 0;
-        auto files = OutputFiles(set);
         std::set<std::string> expected;
-        for (auto& [name, file] : files) {
+        for (auto& [name, file] : files()) {
             expected.insert(name);
             auto have = eng::ReadFileText(out / name);
             if (!have || *have != file) {

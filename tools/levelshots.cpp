@@ -5,12 +5,16 @@
 //        victory.png           (three stars, the score, the chest bar one level from its chest)
 //        victory_hard.png      (a hard level, two stars, the bar filled and the chest granted)
 //        victory_gold.png      (a gold level: the coins won, no chest bar)
+//        game_victory.png      (a fixture drill level won: x30, Claim and Double)
+//        game_victory_novideo.png (no video ready: Claim alone, centred)
 //        reward_icons.png      (every reward icon with its count)
 // Runs headless through the real UI root, view manager, match and HUD; the player data lives in
 // a temporary store.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "board/SceneRoots.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
@@ -19,6 +23,7 @@
 #include "core/SortingLayers.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
@@ -160,7 +165,25 @@ int main(int argc, char** argv) {
     app.StepFrames(150);
     tool.Save("victory_gold.png");
     mgr.CloseImmediately(UIId::Victory);
-    (void)match;
+
+    // A fixture drill level (no drill level ships), read from its folder as the desktop's
+    // "./Levels/", won: its victory screen with and without a video ready.
+    eng::WorkFolder::SetRoot(std::filesystem::path(eng::build::kDataDir).parent_path() / "tests" / "fixtures" / "drilllevels");
+    match.ClearMatch(false);
+    if (!match.CreateMatchOfLevel(30001, 30001, {})) return 1;
+    PlayWithoutStartSequence();
+    app.StepFrames(10);
+    ads.SetReady(AdUnitKind::Rewarded, true);
+    mgr.Open(UIId::GameVictory, MakeUIArgs(30));
+    app.StepFrames(60);
+    tool.Save("game_victory.png");
+    mgr.CloseImmediately(UIId::GameVictory);
+    app.StepFrames(2);
+    ads.SetReady(AdUnitKind::Rewarded, false);
+    mgr.Open(UIId::GameVictory, MakeUIArgs(30));
+    app.StepFrames(60);
+    tool.Save("game_victory_novideo.png");
+    mgr.CloseImmediately(UIId::GameVictory);
 
     IconSheet();
     app.StepFrames(3);

@@ -12,9 +12,11 @@
 // group of the loaded colour, then the most drops). Every run is its own process, forked before
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
-// and every level was won on at least one seed (level 1 on the first). Other --key=value flags
+// and every level was won on at least one seed (level 1 on the first). A won drill level is
+// stopped with the HUD's stop button once its hint shows. Other --key=value flags
 // go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
-// drawing and saves the goal banner and the level's result screen of each run as PNG in DIR.
+// drawing and saves the goal banner, the moves bonus and the level's result screen of each run as
+// PNG in DIR.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +57,10 @@
 #include "platform/AdStandInViews.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PurchaseSheetView.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "tools/PictureTool.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIPlaceholders.h"
 
 namespace {
@@ -376,9 +380,12 @@ private:
             app.Step(1.0f / 60.0f);
             // The goal banner in the middle of its stay.
             if (UIMgr::Instance().IsUIOpen(UIId::Goal) && ++_goalFrames == 45) _picture("goal");
+            // The moves bonus a second in, as its first bubbles land.
+            if (_bonusShown() && ++_bonusFrames == 66) _picture("bonus");
         }
         _r.shots = match.Counters.ShotsTaken;
-        _r.movesLeft = match.Moves();
+        // A win's bonus turns the moves left into points; the table wants those at the win.
+        _r.movesLeft = match.IsWon() ? match.Counters.MovesLeftAtWin : match.Moves();
         _r.score = match.Score();
         _r.revives = match.ReviveCount();
         _r.stars = _r.result == "win" ? GameUtil::GetStarsOfRatio(static_cast<float>(match.Score()) /
@@ -430,6 +437,14 @@ private:
         _sheetShown = _sheetOpen();
     }
 
+    // The HUD's tap-to-skip control stands while the moves bonus plays.
+    static bool _bonusShown() {
+        UICtrlBase* hud = UIMgr::Instance().GetCtrl(UIId::Match);
+        UIViewBase* view = hud ? hud->GetView() : nullptr;
+        eng::Node* skip = view ? view->node()->Find(UIMatchViewBinding::kSkipBtn) : nullptr;
+        return skip && skip->activeInHierarchy();
+    }
+
     static bool _sheetOpen() {
         DeviceStandIn* device = DeviceStandIn::Instance();
         return device && device->Store().IsSheetOpen();
@@ -446,6 +461,18 @@ private:
 
     void _tap(const char* path) {
         eng::ui::TapNode(path);
+        _tapCooldown = 12;
+    }
+
+    // A node of the match HUD by its path, when it is shown.
+    static eng::Node* _hudNode(const char* path) {
+        UICtrlBase* hud = UIMgr::Instance().GetCtrl(UIId::Match);
+        eng::Node* n = hud && hud->IsOpen && hud->GetView() ? hud->GetView()->node()->Find(path) : nullptr;
+        return n && n->activeInHierarchy() ? n : nullptr;
+    }
+    static bool _hudNodeShown(const char* path) { return _hudNode(path) != nullptr; }
+    void _tapHud(const char* path) {
+        if (eng::Node* n = _hudNode(path)) eng::ui::TapNode(n);
         _tapCooldown = 12;
     }
 
@@ -474,6 +501,11 @@ private:
         }
         const bool decided = match.State() == MatchState::End;
         UIMgr& ui = UIMgr::Instance();
+        // A won drill level waits for its stop button, whose hint shows then.
+        if (decided && _hudNodeShown(UIMatchViewBinding::kDrillHint)) {
+            _tapHud(UIMatchViewBinding::kDrillStop);
+            return;
+        }
         for (UIId id : _waitingScreens()) {
             if (decided && Contains(kResultScreens, id)) continue;
             UICtrlBase* ctrl = ui.GetCtrl(id);
@@ -520,6 +552,8 @@ private:
         if (match.IsComebackWaiting()) return "the HUD callback ComebackDone";
         if (match.IsGameAdWaiting()) return "the HUD callback GameAdDone";
         if (match.IsDrillOverWaiting()) return "the HUD callback DrillOverDone";
+        if (match.State() == MatchState::End && _hudNodeShown(UIMatchViewBinding::kDrillHint))
+            return "the drill's stop button";
         if (match.State() == MatchState::End) return "no result screen opened";
         if (ShootManager::Instance().IsQueueBusy()) return "the shooter's queue";
         if (match.State() == MatchState::Play && _aimsRefused > 0)
@@ -532,6 +566,7 @@ private:
     RunResult _r;
     std::set<UIId> _open;
     int _goalFrames = 0;
+    int _bonusFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;
     int _tapCooldown = 0, _playFrames = 0, _aimsRefused = 0;
     std::optional<eng::Vec2> _pendingRelease;

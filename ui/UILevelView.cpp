@@ -6,9 +6,11 @@
 #include "core/LanguageMgr.h"
 #include "core/LevelBaseData.h"
 #include "core/PlayerDataMgr.h"
+#include "core/ResRef.h"
 #include "core/RoutineTask.h"
 #include "core/SceneMgr.h"
 #include "core/ZEventSystem.h"
+#include "core/ZLog.h"
 #include "engine/core/Node.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/ui/Binding.h"
@@ -262,6 +264,19 @@ void UILevelView::_play() {
     MatchLogic& match = MatchLogic::Instance();
     if (_isDrill) {
         const int id = ConfigMgr::Instance().GetRefLevelId2(_level);
+        // A drill file that is missing or damaged plays the level's own file instead, checked
+        // before anything is cleared.
+        if (id <= 0 || !ResRef::LoadLevelData(id, true)) {
+            ZLog::ErrorFormat("UILevelView._play failed, drill level {0} of level {1} does not load", id, _level);
+            if (_inGame) {
+                UIMgr::Instance().Close(UIId::Level);
+                match.ClearMatch(false);
+                match.CreateMatchOfLevel(_level, _level, props);
+            } else {
+                RoutineTask::Get()->Run(_launchRoutine(_level, props, _level));
+            }
+            return;
+        }
         if (_inGame) {
             UIMgr::Instance().Close(UIId::Level);
             match.ClearMatch(false);

@@ -71,7 +71,10 @@ void UIMatchCtrl::_onEvent(EventType type, const EventArgs& args) {
             break;
         case EventType::OnGameReset: v->ResetHud(); break;
         case EventType::OnHandlePreProp: v->PlayPrePropsIntro(); break;
-        case EventType::OnStartPlayMoves: break;
+        case EventType::OnStartPlayMoves:
+            // The bonus can be skipped from its first throw; with no move left there is nothing to skip.
+            if (MatchLogic::Instance().Moves() > 0) v->ShowTapToSkip(true);
+            break;
         case EventType::OnStopPlayMoves: v->ShowTapToSkip(false); break;
         case EventType::OnRefreshMatchProp: v->OnPropBought(n >= 1, EventArg<PropType>(args, 0, PropType::Coin)); break;
         case EventType::OnMatchPropFull: {
@@ -96,10 +99,15 @@ void UIMatchCtrl::_onEvent(EventType type, const EventArgs& args) {
         case EventType::PlayGoldMoves:
             if (n >= 1) v->FlyGoldMove(EventArg<eng::Vec3>(args, 0));
             break;
-        // SEAM (drill panel): SetDrillTopOffset, ShowStopDrillHint and EndDrillShow.
         case EventType::OnUIDrillOffset:
+            if (n >= 1) v->SetDrillTopOffset(EventArg<float>(args, 0));
+            break;
         case EventType::OnShowStopDrillHint:
-        case EventType::OnDrillGameOver: break;
+            if (n >= 1) v->ShowStopDrillHint(EventArg<bool>(args, 0));
+            break;
+        case EventType::OnDrillGameOver:
+            if (n >= 1) v->EndDrillShow(EventArg<bool>(args, 0));
+            break;
         case EventType::OnGameDifficultyChange:
             if (n >= 1) v->SetHardSkin(EventArg<LevelDifficulty>(args, 0));
             break;

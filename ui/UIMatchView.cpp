@@ -19,9 +19,11 @@
 #include "core/RoutineTask.h"
 #include "core/ScreenAdapter.h"
 #include "core/SoundMgr.h"
+#include "core/ZEventListener.h"
 #include "core/ZLog.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenBuilders.h"
@@ -40,6 +42,7 @@
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 #include "ui/CombackBubbleInfo.h"
+#include "ui/MiniGameShow.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -91,6 +94,7 @@ BG_UI_BINDING(UIMatchViewBinding, "KTV_UI_MATCH",
                {B::kDrillStop, ui::Kind<ui::Button>()},
                {B::kDrillHint, ui::Kind<ui::RectTransform>()},
                {B::kDrillCollect, ui::Kind<ui::RectTransform>()},
+               {B::kDrillGoalImg, ui::Kind<ui::Image>()},
                {B::kDrillTimeTxt, ui::Kind<ui::Text>()},
                {B::kDrillTimePro, ui::Kind<ui::Image>()},
                {B::kDrillAlarm, ui::Kind<ui::Image>()},
@@ -119,6 +123,7 @@ void UIMatchView::DescribeFields(ui::FieldSet<UIMatchView>& f) {
         .Field("StarTemplate", &UIMatchView::StarTemplate)
         .Field("BombFullTemplate", &UIMatchView::BombFullTemplate)
         .Field("RocketFullTemplate", &UIMatchView::RocketFullTemplate)
+        .Field("DrillGameTemplate", &UIMatchView::DrillGameTemplate)
         .Field("NormalTopBg", &UIMatchView::NormalTopBg)
         .Field("HardTopBg", &UIMatchView::HardTopBg)
         .Field("NormalBottomBg", &UIMatchView::NormalBottomBg)
@@ -197,6 +202,8 @@ void UIMatchView::OnInit() {
     _topBarPos = Anchored(Find(kTop));
     _bottomBarPos = Anchored(Find(kBottom));
     _topContentPos = Anchored(Find(kTopUi));
+    // The board camera keeps the rows below the top bar.
+    if (ui::RectTransform* top = ui::RectTransform::Of(Find(kTop))) BoardCamera::Instance().TopBarUnits = top->rect().h;
     _topFadeGroup = Get<ui::CanvasGroup>(kTopUi);
     if (ui::Text* t = Get<ui::Text>(kScoreTxt)) _scoreOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
     if (ui::Text* t = Get<ui::Text>(kGoalTxt)) _goalOutline = t->node()->GetComponent<VertexEffect::CircleOutline>();
@@ -245,22 +252,30 @@ void UIMatchView::OnInit() {
     BindClick(kPauseBtn, [this] { _onPause(); });
     BindClick(kSkipBtn, [this] { _onSkip(); });
     BindClick(kMovesAd, [this] { _onMovesAd(); });
-    // SEAM (drill panel): "drill_stop_btn" and "drill_close_btn".
+    // The stop button only raises the match's flag (no sound); close leaves the level.
+    if (ZEventListener* stop = ZEventListener::Get(Find(kDrillStop)))
+        stop->OnClick = [] { MatchLogic::Instance().DrillStopPressed = true; };
+    BindClick(kDrillClose, [this] { _onDrillClose(); });
     if (eng::Node* hint = Find(kDrillHint))
         tw::Scale(hint, 0.8f, 0.3f).SetLoops(-1, eng::LoopType::Yoyo).SetTarget(eng::TweenTarget(hint));
 
-    // Gold pieces reported in one frame start together at its end, even while the HUD is closed.
+    // Gold pieces reported in one frame start together at its end, even while the HUD is closed;
+    // the moves shown are those at the frame's end, as on the shooter's stand.
     eng::Ref<UIMatchView> self(this);
     _flushSystem = eng::App::Get().AddSystem(
         eng::Phase::Late, [self] {
-            if (UIMatchView* v = self.get()) v->FlushGoldFlights();
+            if (UIMatchView* v = self.get()) {
+                v->FlushGoldFlights();
+                v->_refreshMoves();
+            }
         },
-        0, "UIMatchView.GoldFlights");
+        0, "UIMatchView.Late");
 }
 
 void UIMatchView::OnViewDestroy() {
     if (_flushSystem >= 0) eng::App::Get().RemoveSystem(_flushSystem);
     _flushSystem = -1;
+    BoardCamera::Instance().TopBarUnits = 0;
     UIViewBase::OnViewDestroy();
 }
 
@@ -275,7 +290,7 @@ void UIMatchView::OnShow() {
 }
 
 void UIMatchView::OnHide() {
-    // SEAM (drill panel): stops the drill alarm.
+    _stopTimeAlarm();
     Show(Find(kDrill), false);
 }
 
@@ -290,7 +305,7 @@ void UIMatchView::OnRefreshText() {
 }
 
 void UIMatchView::OnUpdate() {
-    // SEAM (drill panel): the drill clock, unless the match has ended.
+    if (IsDrill() && Match().State() != MatchState::End) _updateDrillClock();
     if (!_starLaunching && !_starQueue.empty()) {
         int mark = _starQueue.front();
         _starQueue.erase(_starQueue.begin());
@@ -303,7 +318,6 @@ void UIMatchView::OnUpdate() {
         RoutineTask::Get()->Run(_fullHintRoutine(eng::Ref<UIMatchView>(this), isBomb));
     }
     _checkBackKey();
-    _refreshMoves();
 }
 
 // ---- Skin, banner and bars ----
@@ -361,8 +375,10 @@ void UIMatchView::InitLayout() {
     Show(Find(kBottom), !drill);
     Show(Find(kDrill), drill);
     Show(Find(kDrillClose), drill);
+    Show(Find(kDrillAlarm), drill);
+    _stopTimeAlarm();
     if (ui::Image* alarm = Get<ui::Image>(kDrillAlarm)) alarm->setAlpha(0);
-    // SEAM (drill panel): the drill panel's set-up.
+    if (drill) _setupDrill();
     const bool rotate = Match().Mode() == LevelMode::Rotate;
     for (size_t i = 0; i < _propSlotPos.size() && i < 4; ++i) {
         eng::Node* slot = Find(kSlots[i]);
@@ -465,6 +481,7 @@ void UIMatchView::SetGoal(CollectType kind, int count) {
         icon->setSprite(ResRef::GetGoalSprite(kind));
         icon->node()->setLocalScale(kind == CollectType::Gem ? 1.2f : 1.0f);
     }
+    if (ui::Image* icon = Get<ui::Image>(kDrillGoalImg)) icon->setSprite(ResRef::GetGoalSprite(kind));
     _goalCount = count;
     ReduceGoal(0);
 }
@@ -483,6 +500,128 @@ void UIMatchView::ReduceGoal(int n) {
     const int done = total - _goalCount;
     if (ui::Text* t = Get<ui::Text>(kDrillProTxt)) t->setText(Fmt("{0}/{1}", done, total));
     if (ui::Image* pro = Get<ui::Image>(kDrillPro)) pro->setFillAmount(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f);
+}
+
+// ---- Drill panel ----
+
+MiniGameShow* UIMatchView::DrillShow() const { return _drillShow.get(); }
+
+bool UIMatchView::TimeAlarmRunning() const { return _timeAlarm.valid() && _timeAlarm.IsActive(); }
+
+void UIMatchView::_setupDrill() {
+    _lastTimeLeft = 0;
+    // The clock's first frame writes its text.
+    _lastTimeText = -1e9f;
+    eng::Node* panel = Find(kDrill);
+    if (!_drillShow && panel && DrillGameTemplate) {
+        eng::Node* character = DrillGameTemplate.Instantiate(panel);
+        MiniGameShow* show = character ? character->GetComponent<MiniGameShow>() : nullptr;
+        if (character) character->SetSiblingIndex(0);
+        if (character && !show) {
+            ZLog::ErrorFormat("UIMatchView.InitLayout failed, {0} has no MiniGameShow", DrillGameTemplate.name());
+            eng::Node::Destroy(character);
+        }
+        _drillShow = show;
+    }
+    if (MiniGameShow* show = _drillShow.get()) show->Begin();
+    // Goal progress and its stop button above the character; goal pictures above both.
+    ui::Canvas* own = node()->GetComponent<ui::Canvas>();
+    if (!own) return;
+    if (eng::Node* bars = Find(kDrillProBg)) {
+        bars->GetOrAddComponent<ui::GraphicRaycaster>();
+        ui::Canvas* c = bars->GetOrAddComponent<ui::Canvas>();
+        c->setOverrideSorting(true);
+        c->sortingLayerID = own->sortingLayerID;
+        c->sortingOrder = own->sortingOrder + 30;
+    }
+    if (eng::Node* targets = Find(kShowTarget)) {
+        ui::Canvas* c = targets->GetOrAddComponent<ui::Canvas>();
+        c->setOverrideSorting(true);
+        c->sortingLayerID = own->sortingLayerID;
+        c->sortingOrder = own->sortingOrder + 31;
+    }
+}
+
+void UIMatchView::_updateDrillClock() {
+    MatchLogic& match = Match();
+    const float t = static_cast<float>(eng::Time::time());
+    const float s = match.DrillStartTime;
+    const float limit = static_cast<float>(match.DrillTimeLimit());
+    const float left = s >= 0 ? std::max(0.0f, s + limit - t) : limit;
+    if (left < 10 && _lastTimeLeft > 10) _startTimeAlarm();
+    _lastTimeLeft = left;
+    _setDrillTimeFill(limit > 0 ? left / limit : 0.0f);
+    if (t - _lastTimeText >= 0.1f) {
+        const int whole = static_cast<int>(left);
+        if (ui::Text* text = Get<ui::Text>(kDrillTimeTxt)) text->setText(Fmt("{0:D2}:{1:D2}", whole / 60, whole % 60));
+        _lastTimeText = t;
+    }
+}
+
+void UIMatchView::_setDrillTimeFill(float fraction) {
+    if (ui::Image* bar = Get<ui::Image>(kDrillTimePro)) bar->setFillAmount(fraction);
+    if (MiniGameShow* show = _drillShow.get()) show->SetProgress(fraction);
+}
+
+void UIMatchView::_startTimeAlarm() {
+    if (TimeAlarmRunning()) return;
+    ui::Image* alarm = Get<ui::Image>(kDrillAlarm);
+    if (!alarm) return;
+    _timeAlarm = tw::NewSequence();
+    for (float a : {1.0f, 0.0f, 1.0f, 0.0f}) _timeAlarm.Append(tw::FadeTo(alarm, a, 1.0f).SetEase(eng::Ease::Linear));
+    _timeAlarm.SetLoops(-1);
+    _timeAlarm.SetTarget(eng::TweenTarget(alarm->node()));
+}
+
+void UIMatchView::_stopTimeAlarm() {
+    if (!_timeAlarm.valid()) return;
+    _timeAlarm.Kill();
+    _timeAlarm = {};
+    if (ui::Image* alarm = Get<ui::Image>(kDrillAlarm)) alarm->setAlpha(0);
+}
+
+void UIMatchView::SetDrillTopOffset(float offset) {
+    const float o = std::max(0.0f, offset);
+    Place(Find(kDrill), {0, -o});
+    ui::RectTransform* panel = Get<ui::RectTransform>(kDrill);
+    ui::RectTransform* alarm = Get<ui::RectTransform>(kDrillAlarm);
+    const float h = panel ? panel->rect().h : 0.0f;
+    // The glow covers the screen below the panel.
+    if (alarm) alarm->setOffsetMax({0, -(o + h)});
+}
+
+void UIMatchView::ShowStopDrillHint(bool show) {
+    if (show) _stopTimeAlarm();
+    Show(Find(kDrillHint), show);
+}
+
+void UIMatchView::EndDrillShow(bool won) {
+    SoundMgr::Instance().PlayBgm(AudioName::KTV_SOUND_GAME);
+    MiniGameShow* show = _drillShow.get();
+    if (!won) {
+        if (show) show->End(false, nullptr);
+        return;
+    }
+    // The win ends the match's wait once, and only for the board it was won on.
+    const BoardToken board(Match().Grid());
+    auto done = [board] {
+        if (board) MatchLogic::Instance().DrillOverDone();
+    };
+    if (!show) {
+        // Without its character the win would never end.
+        ZLog::WarnFormat("UIMatchView.EndDrillShow failed, no drill character from {0}",
+                         DrillGameTemplate.name().empty() ? std::string("DrillGameTemplate") : DrillGameTemplate.name());
+        done();
+        return;
+    }
+    show->End(true, done);
+}
+
+void UIMatchView::_onDrillClose() {
+    MatchLogic& match = Match();
+    BubbleGrid* grid = match.Grid();
+    if (match.State() != MatchState::Play || !grid || grid->GetFallCount() > 0 || grid->GetLockCount() > 0) return;
+    match.QuitToMain(false);
 }
 
 // ---- Booster row ----
@@ -560,6 +699,8 @@ void UIMatchView::ResetHud() {
     }
     _starLaunching = false;
     ShowAdd5BallsButton(false);
+    // A bonus cut short by the clear never sent its end.
+    Show(Find(kSkipBtn), false);
 }
 
 // ---- Pause and back key ----

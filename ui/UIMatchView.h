@@ -22,6 +22,7 @@
 #include "ui/UIViewBase.h"
 
 class BubbleCell;
+class MiniGameShow;
 class UIMatchProp;
 namespace eng::ui {
 class CanvasGroup;
@@ -79,6 +80,7 @@ public:
     static constexpr const char* kDrillStop = "drill_rect/drill_pro_bg_rect/drill_stop_btn";
     static constexpr const char* kDrillHint = "drill_rect/drill_pro_bg_rect/drill_stop_btn/drill_hint_rect";
     static constexpr const char* kDrillCollect = "drill_rect/drill_pro_bg_rect/drill_collect_rect";
+    static constexpr const char* kDrillGoalImg = "drill_rect/drill_pro_bg_rect/drill_collect_rect/drill_goal_img";
     static constexpr const char* kDrillTimeTxt = "drill_rect/drill_time_bg/drill_time_txt";
     static constexpr const char* kDrillTimePro = "drill_rect/drill_time_bg/drill_time_pro_bg/drill_time_pro";
     static constexpr const char* kDrillAlarm = "drill_alarm_img";
@@ -100,13 +102,18 @@ public:
 // The heads-up view of a level in play: the top bar (score with its three stars, moves, goal
 // counter), the bottom bar (pause, the four booster buttons, the cancel button that replaces
 // them while a booster is loaded, the add-moves video offer), and the layers on which goal
-// items, stars and the level-start grants fly. Driven by UIMatchCtrl through the event bus; it
-// reads the match (MatchLogic) and the board camera.
+// items, stars and the level-start grants fly. A drill level (played against the clock) shows
+// the drill panel instead of both bars: goal progress with the stop button, the time left with
+// its bar and the red alarm of the last seconds, the drill character that walks with the time,
+// and a close button. Driven by UIMatchCtrl through the event bus; it reads the match
+// (MatchLogic) and the board camera.
 class UIMatchView : public UIMatchViewBinding {
 public:
     // ---- Template fields ----
     eng::ui::TemplateRef ShowScoreText, ShowComboText, MatchPropTemplate, ComebackBubbleTemplate, GameAdAwardTemplate,
         StarTemplate, BombFullTemplate, RocketFullTemplate;
+    // The drill level's character (a MiniGameShow), made once and kept.
+    eng::ui::TemplateRef DrillGameTemplate;
     // Flight pictures of the goal items (0..16, see PlayCollectFly) and the pre-level boosters'
     // icons by PreGameProp.
     std::vector<eng::ui::TemplateRef> ShowTargetRes, PrePropRes;
@@ -170,6 +177,13 @@ public:
     void FlushGoldFlights();
     size_t QueuedGoldFlights() const { return _goldFlyRequests.size(); }
 
+    // ---- Drill panel ----
+    // The panel's offset below the top of the screen (the board camera's drill layout).
+    void SetDrillTopOffset(float offset);
+    void ShowStopDrillHint(bool show);
+    // The drill game is over: the character's win (then MatchLogic::DrillOverDone) or loss.
+    void EndDrillShow(bool won);
+
     // ---- Level-start grants ----
     void PlayGameAdReward(PropType kind);
     void PlayComebackIntro();
@@ -184,6 +198,8 @@ public:
     const std::vector<bool>& FullHintQueue() const { return _fullHintQueue; }
     const std::vector<UIMatchProp*>& Props() const { return _propsView; }
     bool BannerShownOnHud() const { return _bannerShown; }
+    MiniGameShow* DrillShow() const;
+    bool TimeAlarmRunning() const;
 
 private:
     struct GoldRequest {
@@ -217,6 +233,12 @@ private:
     void _onPause();
     void _onSkip();
     void _onMovesAd();
+    void _onDrillClose();
+    void _setupDrill();
+    void _updateDrillClock();
+    void _startTimeAlarm();
+    void _stopTimeAlarm();
+    void _setDrillTimeFill(float fraction);
     void _checkBackKey();
     void _refreshMoves();
     eng::Vec2 _toLayer(eng::Node* layer, eng::Vec2 screen);
@@ -252,6 +274,10 @@ private:
     std::vector<GoldRequest> _goldFlyRequests;
     int _flushSystem = -1;
     int _shownMoves = -2;
+    eng::Ref<MiniGameShow> _drillShow;
+    float _lastTimeLeft = 0;  // seconds left at the previous frame
+    float _lastTimeText = 0;  // game time the time text was last written
+    eng::Sequence _timeAlarm;
 };
 
 // The controller of the match HUD (UIId Match): unpacks the open arguments and, while the

@@ -232,7 +232,7 @@ void SkeletonAnimation::UpdatePose() {
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
-    if (!sprite_ || color.a <= 0) return;
+    if (!drawn || !sprite_ || color.a <= 0) return;
     Mesh& m = ctx.scratch();
     Rect b = sprite_->bounds();
     AppendSprite(m, *sprite_, b, Color32::From(color));

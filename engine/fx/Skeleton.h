@@ -64,6 +64,8 @@ public:
     bool startLoop = true;
     float timeScale = 1;
     Color color = Color::White();  // tints the drawn sprite
+    // False while a ui::SkeletonGraphic on the node draws the skeleton on its canvas.
+    bool drawn = true;
 
     void SetDesc(std::shared_ptr<const SkeletonDesc> desc);
     const SkeletonDesc* desc() const { return desc_.get(); }

@@ -56,8 +56,15 @@ std::vector<std::pair<std::string, Json>> ExpandName(const std::string& key) {
     size_t dots = inner.find("..");
     if (dots != std::string::npos) {
         auto a = ParseInt(inner.substr(0, dots)), b = ParseInt(inner.substr(dots + 2));
-        if (a && b && *b >= *a && *b - *a < 10000)
-            for (long long i = *a; i <= *b; ++i) out.push_back({head + std::to_string(i) + tail, Json(i)});
+        // The span is taken unsigned and counted from a, so ends near the long long limits
+        // cannot overflow.
+        if (a && b && *b >= *a) {
+            unsigned long long span = static_cast<unsigned long long>(*b) - static_cast<unsigned long long>(*a);
+            for (unsigned long long k = 0; span < 10000 && k <= span; ++k) {
+                long long i = static_cast<long long>(static_cast<unsigned long long>(*a) + k);
+                out.push_back({head + std::to_string(i) + tail, Json(i)});
+            }
+        }
         return out;
     }
     size_t start = 0;
@@ -71,14 +78,39 @@ std::vector<std::pair<std::string, Json>> ExpandName(const std::string& key) {
     return out;
 }
 
+constexpr int kMaxSide = 4096;
+
+// A side of 1..4096 pixels, read as a double first: a huge number must not overflow an int.
+bool ReadSide(const Json& j, int& out) {
+    if (!j.is_number()) return false;
+    double v = j.get<double>();
+    if (!(v >= 1 && v <= kMaxSide)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// "size": a number or [w, h]; false (the sizes untouched) when it is neither or out of range.
 bool ReadSize(const Json& j, int& w, int& h) {
-    if (j.is_number()) { w = h = j.get<int>(); return true; }
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        w = j[0].get<int>();
-        h = j[1].get<int>();
+    int a = 0, b = 0;
+    if (ReadSide(j, a)) {
+        w = h = a;
+        return true;
+    }
+    if (j.is_array() && j.size() == 2 && ReadSide(j[0], a) && ReadSide(j[1], b)) {
+        w = a;
+        h = b;
         return true;
     }
     return false;
+}
+
+// A finite float field within lo..hi; false (out untouched) otherwise.
+bool ReadFloatIn(const Json& j, float lo, float hi, float& out) {
+    if (!j.is_number()) return false;
+    double v = j.get<double>();
+    if (!(v >= lo && v <= hi)) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 bool Resolve(const std::string& key, Resolved& out, int depth) {
@@ -98,20 +130,29 @@ bool Resolve(const std::string& key, Resolved& out, int depth) {
         }
     }
     try {
-        if (b.contains("size") && !ReadSize(b["size"], out.w, out.h))
-            Log::Error("Art: recipe \"" + r.name + "\": size must be a number or [w, h]");
-        out.w = std::clamp(out.w, 1, 4096);
-        out.h = std::clamp(out.h, 1, 4096);
-        if (b.contains("pivot")) out.pivot = {b["pivot"].at(0).get<float>(), b["pivot"].at(1).get<float>()};
-        if (b.contains("ppu")) out.ppu = std::max(0.01f, b["ppu"].get<float>());
+        auto bad = [&](const char* key, const char* want) {
+            Log::Error("Art: recipe \"" + r.name + "\" (" + r.origin + "): " + key + " " + b[key].dump() + " must be " +
+                       want + ", the default is used");
+        };
+        if (b.contains("size") && !ReadSize(b["size"], out.w, out.h)) bad("size", "a number or [w, h] of 1..4096");
+        if (b.contains("pivot")) {
+            const Json& p = b["pivot"];
+            Vec2 pivot = out.pivot;
+            if (p.is_array() && p.size() == 2 && ReadFloatIn(p[0], -kMaxSide, kMaxSide, pivot.x) &&
+                ReadFloatIn(p[1], -kMaxSide, kMaxSide, pivot.y))
+                out.pivot = pivot;
+            else
+                bad("pivot", "[x, y] within -4096..4096");
+        }
+        if (b.contains("ppu") && !ReadFloatIn(b["ppu"], 0.01f, 100000.0f, out.ppu)) bad("ppu", "a number of 0.01..100000");
         if (b.contains("border")) {
             const Json& bd = b["border"];
-            if (bd.is_number()) {
-                float v = bd.get<float>();
-                out.border = {v, v, v, v};
-            } else {
-                out.border = {bd.at(0).get<float>(), bd.at(1).get<float>(), bd.at(2).get<float>(), bd.at(3).get<float>()};
-            }
+            float v[4] = {0, 0, 0, 0};
+            bool ok = bd.is_number() ? ReadFloatIn(bd, 0, kMaxSide, v[0]) : bd.is_array() && bd.size() == 4;
+            if (bd.is_number()) v[1] = v[2] = v[3] = v[0];
+            for (int i = 0; ok && bd.is_array() && i < 4; ++i) ok = ReadFloatIn(bd[i], 0, kMaxSide, v[i]);
+            if (ok) out.border = {v[0], v[1], v[2], v[3]};
+            else bad("border", "a number or four numbers of 0..4096");
         }
         if (b.contains("vars"))
             for (auto& [k, v] : b["vars"].items()) out.vars[k] = v;

@@ -18,6 +18,10 @@ double Num(const Json& j, const char* key, double def) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<double>() : def;
 }
+// A count kept inside lo..hi before it becomes an int, so a huge number cannot overflow.
+int Count(const Json& j, const char* key, int def, int lo, int hi) {
+    return static_cast<int>(std::clamp(Num(j, key, def), double(lo), double(hi)));
+}
 bool Flag(const Json& j, const char* key, bool def = false) {
     auto it = j.find(key);
     if (it == j.end()) return def;
@@ -348,14 +352,14 @@ void DrawLayer(Ctx& c, const Json& L) {
             double r = Num(L, "r", std::min(W, H) / 2 - 2);
             double rot = Num(L, "rotate", 0) * M_PI / 180;
             if (shape == "star") {
-                int n = std::clamp(int(Num(L, "points", 5)), 3, 64);
+                int n = Count(L, "points", 5, 3, 64);
                 double inner = r * Num(L, "inner", 0.5);
                 for (int i = 0; i < n * 2; ++i) {
                     double a = -M_PI / 2 + rot + i * M_PI / n, rr = i % 2 ? inner : r;
                     pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
                 }
             } else {
-                int n = std::clamp(int(Num(L, "sides", 6)), 3, 64);
+                int n = Count(L, "sides", 6, 3, 64);
                 for (int i = 0; i < n; ++i) {
                     double a = -M_PI / 2 + rot + i * 2 * M_PI / n;
                     pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});

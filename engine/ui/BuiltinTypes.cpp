@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Masks.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -238,7 +239,9 @@ void LayoutGroup::DescribeFields(FieldSet<LayoutGroup>& f) {
              [](LayoutGroup* g, const Json& j, FieldContext& ctx) {
                  // [all] or [left, right, top, bottom]
                  if (j.is_number()) {
-                     float p = j.get<float>();
+                     double d = 0;
+                     if (!ReadFloat(j, d, ctx) || !CheckRange(j, d, -1e6, 1e6, ctx)) return false;
+                     float p = static_cast<float>(d);
                      if (g) g->padding = {p, p, p, p};
                      return true;
                  }
@@ -269,6 +272,17 @@ void DescribeSpriteRenderer(FieldSet<SpriteRenderer>& f) {
     SortingFields(f);
 }
 
+}  // namespace
+
+void SkeletonGraphic::DescribeFields(FieldSet<SkeletonGraphic>& f) {
+    f.Base<Graphic>()
+        .Setter("desc", &SkeletonGraphic::SetDesc)
+        .Setter("startAnimation", &SkeletonGraphic::SetStartAnimation)
+        .Setter("startLoop", &SkeletonGraphic::SetStartLoop)
+        .Setter("timeScale", &SkeletonGraphic::SetTimeScale);
+}
+
+namespace {
 void DescribeSkeleton(FieldSet<SkeletonAnimation>& f) {
     f.Setter("desc", &SkeletonAnimation::SetDesc)
         .Field("startAnimation", &SkeletonAnimation::startAnimation)
@@ -348,6 +362,7 @@ void RegisterBuiltinComponents() {
     R::Register<EventTrigger>("EventTrigger");
     R::Register<SpriteRenderer>("SpriteRenderer", &DescribeSpriteRenderer);
     R::Register<SkeletonAnimation>("SkeletonAnimation", &DescribeSkeleton);
+    R::Register<SkeletonGraphic>("SkeletonGraphic");
     R::Register<ParticleSystem>("ParticleSystem", &DescribeParticles);
     R::Register<TrailRenderer>("TrailRenderer", &DescribeTrail);
     R::Register<LineRenderer>("LineRenderer", &DescribeLine);

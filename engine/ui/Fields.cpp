@@ -1,6 +1,8 @@
 #include "engine/ui/Fields.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "engine/fx/ParticleDesc.h"
 #include "engine/fx/Skeleton.h"
@@ -62,12 +64,19 @@ bool ReadInt(const Json& j, long long& out, FieldContext& ctx) {
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
+        // Only whole values well inside the long long range convert without overflow.
+        if (std::isfinite(d) && std::fabs(d) < 9.0e18 && d == std::trunc(d)) {
             out = static_cast<long long>(d);
             return true;
         }
     }
     ctx.Error("expected a whole number, got " + j.dump());
+    return false;
+}
+
+bool CheckRange(const Json& j, double v, double lo, double hi, FieldContext& ctx) {
+    if (v >= lo && v <= hi) return true;
+    ctx.Error("the number " + j.dump() + " is out of range");
     return false;
 }
 
@@ -90,7 +99,10 @@ bool ReadVec(const Json& j, float* out, int n, FieldContext& ctx) {
             ctx.Error("expected " + std::to_string(n) + " numbers, got " + j.dump());
             return false;
         }
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!CheckRange(j[i], d, -double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max()), ctx))
+            return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

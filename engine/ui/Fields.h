@@ -32,6 +32,7 @@
 // DescribeFields(FieldSet<S>&) (read from a JSON object).
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,8 @@ inline constexpr bool kDefers = FieldCodec<T>::kDefers;
 bool ReadBool(const Json& j, bool& out, FieldContext& ctx);
 bool ReadFloat(const Json& j, double& out, FieldContext& ctx);
 bool ReadInt(const Json& j, long long& out, FieldContext& ctx);
+// Whether v fits lo..hi (a field's type); an error names the value otherwise.
+bool CheckRange(const Json& j, double v, double lo, double hi, FieldContext& ctx);
 bool ReadString(const Json& j, std::string& out, FieldContext& ctx);
 bool ReadVec(const Json& j, float* out, int n, FieldContext& ctx);
 bool ReadColor(const Json& j, Color& out, FieldContext& ctx);
@@ -141,13 +144,15 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool kDefers = false;
     static bool Read(const Json& j, T& o, FieldContext& c) {
+        using Limits = std::numeric_limits<T>;
         if constexpr (std::is_floating_point_v<T>) {
             double d = 0;
-            if (!ReadFloat(j, d, c)) return false;
+            if (!ReadFloat(j, d, c) || !CheckRange(j, d, -double(Limits::max()), double(Limits::max()), c)) return false;
             o = static_cast<T>(d);
         } else {
             long long v = 0;
-            if (!ReadInt(j, v, c)) return false;
+            if (!ReadInt(j, v, c) || !CheckRange(j, double(v), double(Limits::lowest()), double(Limits::max()), c))
+                return false;
             o = static_cast<T>(v);
         }
         return true;
@@ -157,8 +162,10 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr bool kDefers = false;
     static bool Read(const Json& j, E& o, FieldContext& c) {
+        using Limits = std::numeric_limits<std::underlying_type_t<E>>;
         long long v = 0;
-        if (!ReadInt(j, v, c)) return false;
+        if (!ReadInt(j, v, c) || !CheckRange(j, double(v), double(Limits::lowest()), double(Limits::max()), c))
+            return false;
         o = static_cast<E>(v);
         return true;
     }

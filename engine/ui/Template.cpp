@@ -1,6 +1,8 @@
 #include "engine/ui/Template.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <exception>
 #include <map>
 #include <optional>
@@ -372,14 +374,17 @@ struct TemplateBuilder {
     // --- building the immutable tree
 
     bool ReadVec(const Json& v, float* out, int n, const std::string& file, const std::string& path, const char* key) {
-        if (v.is_array() && static_cast<int>(v.size()) == n && std::all_of(v.begin(), v.end(), [](const Json& x) {
-                return x.is_number();
-            })) {
-            for (int i = 0; i < n; ++i) out[i] = v[i].get<float>();
+        if (v.is_array() && static_cast<int>(v.size()) == n && std::all_of(v.begin(), v.end(), FitsFloat)) {
+            for (int i = 0; i < n; ++i) out[i] = static_cast<float>(v[i].get<double>());
             return true;
         }
-        Err(file, path, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers, got " + v.dump());
+        Err(file, path, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers in range, got " + v.dump());
         return false;
+    }
+
+    // A number a float holds: a larger one would overflow the conversion.
+    static bool FitsFloat(const Json& x) {
+        return x.is_number() && std::fabs(x.get<double>()) <= std::numeric_limits<float>::max();
     }
 
     void Build(const Json& j, TemplateNode& out, const TemplateNode* parent, bool parentRect, const std::string& file,
@@ -474,16 +479,16 @@ struct TemplateBuilder {
                 float s[2];
                 if (ReadVec(v, s, 2, file, path, "size")) out.sizeDelta = {s[0], s[1]};
             } else if (k == "scale") {
-                if (v.is_number()) {
-                    float s = v.get<float>();
+                if (FitsFloat(v)) {
+                    float s = static_cast<float>(v.get<double>());
                     out.scale = {s, s, 1};
                 } else {
                     float s[2];
                     if (ReadVec(v, s, 2, file, path, "scale")) out.scale = {s[0], s[1], 1};
                 }
             } else if (k == "rot") {
-                if (v.is_number()) {
-                    out.rotation = {0, 0, v.get<float>()};
+                if (FitsFloat(v)) {
+                    out.rotation = {0, 0, static_cast<float>(v.get<double>())};
                 } else {
                     float r[3];
                     if (ReadVec(v, r, 3, file, path, "rot")) out.rotation = {r[0], r[1], r[2]};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,42 @@ TEST_F(LanguageMgrTest, AMissingTableLeavesAnEmptyTableWithOneError) {
     EXPECT_EQ(Lang().GetText("Level"), "");
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
     EXPECT_TRUE(Lang().Keys().empty());
+}
+
+TEST_F(LanguageMgrTest, AnEmptyUnreadableOrHeaderlessTableLogsOneErrorNamingTheFileAndTheFault) {
+    ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* fault;
+        const char* play;  // the English text of "Play" afterwards
+    };
+    const Case cases[] = {
+        {"empty", [this] { UseTable(""); }, "Language.txt: it is empty", ""},
+        {"blank lines only", [this] { UseTable("\r\n\n\n"); }, "Language.txt: it is empty", ""},
+        {"unreadable",
+         [] {
+             fs::path dir = testenv::TempDir("lang");
+             fs::create_directory(dir / "Language.txt");  // a folder where the file should be
+             eng::Resources::SetRoot(dir);
+         },
+         "Language.txt cannot be read, every text is empty", ""},
+        // The first row is kept, not taken for a header.
+        {"headerless", [this] { UseTable("Play\tPlay\tJouer\nCoin\tCoins\tPieces\n"); },
+         "Language.txt: its first line \"Play\tPlay\tJouer\" is no header", "Play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::ResetEngine();
+        ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+        c.make();
+        testenv::LogCapture log;
+        EXPECT_EQ(Lang().GetText("Play"), c.play);
+        Lang().GetText("Coin");
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(std::string("LanguageMgr._checkLoad failed, ")));
+        EXPECT_TRUE(log.Contains(c.fault)) << (log.lines().empty() ? "" : log.lines()[0].text);
+    }
 }
 
 TEST_F(LanguageMgrTest, SetTextPutsTextAndFontAndFitsOutsideEnglish) {

@@ -153,6 +153,22 @@ TEST_F(LevelBaseDataTest, TheShippedConfigurationHasNoGoldOrDrillLevels) {
     EXPECT_EQ(cfg.GetRefLevelMap(), nullptr);
 }
 
+TEST_F(LevelBaseDataTest, TheTestDrillMapAnswersAndOutlivesAClear) {
+    ConfigMgr& cfg = ConfigMgr::Instance();
+    cfg.SetDrillLevelMapForTest({{4, 30001}, {9, 30002}});
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(cfg.GetRefLevelId2(4), 30001);
+        EXPECT_EQ(cfg.GetRefLevelId2(9), 30002);
+        EXPECT_EQ(cfg.GetRefLevelId2(5), 0);
+        ASSERT_NE(cfg.GetRefLevelMap(), nullptr);
+        EXPECT_EQ(cfg.GetRefLevelMap()->size(), 2u);
+        cfg.ClearLevelReference();  // as the debug panel's group change does
+    }
+    cfg.SetDrillLevelMapForTest({});
+    EXPECT_EQ(cfg.GetRefLevelId2(4), 0);
+    EXPECT_EQ(cfg.GetRefLevelMap(), nullptr);
+}
+
 TEST(LevelSetTest, IdsFallIntoThreeSets) {
     const std::pair<int, int> cases[] = {{1, 1},     {20000, 1}, {20001, 2}, {30000, 2}, {30001, 3},
                                          {40000, 3}, {40001, 0}, {0, 0},     {-5, 0}};

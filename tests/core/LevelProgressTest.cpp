@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
 #include "engine/core/Files.h"
@@ -176,17 +177,25 @@ TEST_F(LevelProgressTest, LevelsOutsideOneToTheBoundAreNotRecorded) {
     pd().AddLevelEnter(41);
     EXPECT_EQ(pd().GetLevelEnterCount(41), 1);
 
-    // A gold-level id counts only while its file exists, and never as a pass.
-    logs.Clear();
-    pd().AddLevelEnter(20001);
-    pd().AddLevelFailed(20001);
-    EXPECT_EQ(pd().GetLevelEnterCount(20001), 0);
-    EXPECT_TRUE(logs.Contains("PlayerDataMgr.AddLevelFailed failed, gold level 20001 has no level file"));
-    std::filesystem::create_directories(eng::WorkFolder::Root() / "Levels");
-    std::ofstream(eng::WorkFolder::Root() / "Levels" / "ktv_20001.json") << "{}";
-    pd().SetLevelStars(20001, 3);
-    EXPECT_TRUE(logs.Contains("PlayerDataMgr.SetLevelStars failed, level 20001 is above 41"));
-    EXPECT_EQ(pd().GetMaxLevel(), 1);
+    // A gold- or drill-level id counts only while its file exists, and never as a pass.
+    const std::pair<int, const char*> files[] = {{20001, "gold"}, {30001, "drill"}};
+    for (auto [id, kind] : files) {
+        SCOPED_TRACE(id);
+        logs.Clear();
+        pd().AddLevelEnter(id);
+        pd().AddLevelFailed(id);
+        EXPECT_EQ(pd().GetLevelEnterCount(id), 0);
+        EXPECT_TRUE(logs.Contains(Fmt("PlayerDataMgr.AddLevelFailed failed, {0} level {1} has no level file", kind, id)));
+        std::filesystem::create_directories(eng::WorkFolder::Root() / "Levels");
+        std::ofstream(eng::WorkFolder::Root() / "Levels" / Fmt("ktv_{0}.json", id)) << "{}";
+        logs.Clear();
+        pd().AddLevelEnter(id);
+        EXPECT_EQ(pd().GetLevelEnterCount(id), 1);
+        EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0);
+        pd().SetLevelStars(id, 3);
+        EXPECT_TRUE(logs.Contains(Fmt("PlayerDataMgr.SetLevelStars failed, level {0} is above 41", id)));
+        EXPECT_EQ(pd().GetMaxLevel(), 1);
+    }
 }
 
 TEST_F(LevelProgressTest, GoldAndDrillLevelsAreKeptOnce) {

@@ -42,11 +42,12 @@ protected:
 };
 
 TEST_F(PlayerDataStoreTest, EveryKeyHasItsOwnName) {
-    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 132));
+    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 133));
     EXPECT_STREQ(ToString(PlayerDataKey::AcceptPrivacyPolocy), "AcceptPrivacyPolocy");
     EXPECT_EQ(static_cast<int>(PlayerDataKey::ChangePlayerGradeFromLevel), 131);
     EXPECT_EQ(static_cast<int>(PlayerDataKey::PendingPurchaseReward), 132);
-    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(133)), "");
+    EXPECT_EQ(static_cast<int>(PlayerDataKey::OpenPurchases), 133);
+    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(134)), "");
 }
 
 TEST_F(PlayerDataStoreTest, AFreshStoreReadsTheDefaults) {

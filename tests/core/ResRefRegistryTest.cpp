@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Image.h"
+#include "match/BoardCamera.h"
 #include "tests/support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -231,6 +232,42 @@ TEST_F(ResRefRegistryTest, LoadTestResReplacesNamedEntriesAndReadsTheSettingsFil
     EXPECT_EQ(ResRef::GetConfigInt("ShowLogoDelay"), 0);  // not an integer
     EXPECT_FLOAT_EQ(ResRef::GetConfigFloat("CameraFollowSpeed"), 0);
     EXPECT_EQ(ResRef::GetConfigInt("EnableCameraFollow"), 0);
+}
+
+TEST_F(ResRefRegistryTest, SettingsThatAreNoNumbersInRangeReadAsZeroWithOneErrorEach) {
+    WriteText("GlobalConfig.ini",
+              "ShooterFromGridStardard=nan\nCameraFollowSpeed=inf\nShowLogoDelay=1e39\n"
+              "CameraFollowEnableMinLine=4294967296\nHideLogo=-2147483649\nEnableCameraFollow=2147483647\n");
+    RunLoadTestRes();
+    struct Case {
+        const char* key;
+        bool isFloat;
+        double want;
+        const char* value;  // named in the error; null when the value is good
+    };
+    const Case cases[] = {
+        {"ShooterFromGridStardard", true, 0, "nan"}, {"CameraFollowSpeed", true, 0, "inf"},
+        {"ShowLogoDelay", true, 0, "1e39"},          {"CameraFollowEnableMinLine", false, 0, "4294967296"},
+        {"HideLogo", false, 0, "-2147483649"},       {"EnableCameraFollow", false, 2147483647, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        testenv::LogCapture log;
+        for (int read = 0; read < 3; ++read) {
+            if (c.isFloat) {
+                EXPECT_EQ(ResRef::GetConfigFloat(c.key), static_cast<float>(c.want));
+            } else {
+                EXPECT_EQ(ResRef::GetConfigInt(c.key), static_cast<int>(c.want));
+            }
+        }
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), c.value ? 1 : 0);
+        if (c.value) {
+            EXPECT_TRUE(log.Contains(std::string("GlobalConfig.ini: ") + c.key + "=" + c.value +
+                                     " is no number in range, the default 0 is used"));
+        }
+    }
+    // The board camera's distance to the shooter stays the default.
+    EXPECT_FLOAT_EQ(BoardCamera::_shooterDistance(11), BoardCamera::kDefaultShooterDistance);
 }
 
 TEST_F(ResRefRegistryTest, LoadTestResMakesMissingFoldersAndFinishesWithoutFiles) {

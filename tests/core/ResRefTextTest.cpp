@@ -2,13 +2,16 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "BuildSettings.h"
 #include "board/LevelJson.h"
+#include "board/LevelLimits.h"
 #include "core/DESUtil.h"
 #include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
@@ -132,6 +135,61 @@ TEST_F(ResRefTextTest, DamagedLevelTextsAreMissingLevelsWithOneErrorLine) {
     // White space around a cipher text is no damage.
     WriteFile(Desktop("ktv_40.json"), "\n" + cipher + "\r\n");
     EXPECT_TRUE(ResRef::LoadLevelData(40, true));
+}
+
+TEST_F(ResRefTextTest, RecordsThatWouldLeaveALevelStuckOrCrawlingAreMissingLevels) {
+    LevelData base = *LevelJson::Parse(kPlain);
+    struct Case {
+        const char* what;
+        std::function<void(LevelData&)> edit;
+        const char* why;  // empty: the level loads
+    };
+    const Case cases[] = {
+        {"W 0", [](LevelData& l) { l.Grid->W = 0; }, "Grid.W 0 is outside 1..48"},
+        {"W past the bound", [](LevelData& l) { l.Grid->W = 100000; }, "Grid.W 100000 is outside 1..48"},
+        {"H negative", [](LevelData& l) { l.Grid->H = -3; }, "Grid.H -3 is outside 1..72"},
+        {"H of a million", [](LevelData& l) { l.Grid->H = 1000000; }, "Grid.H 1000000 is outside 1..72"},
+        {"Move 0", [](LevelData& l) { l.Move = 0; }, "Move 0 leaves no move to play"},
+        {"an overlong drill", [](LevelData& l) { l.Move = -601; }, "Move -601 is a drill over 600 s"},
+        {"the longest drill", [](LevelData& l) { l.Move = -LevelLimits::kMaxDrillSeconds; }, ""},
+        {"the largest board", [](LevelData& l) { l.Grid->W = LevelLimits::kMaxGridWidth, l.Grid->H = LevelLimits::kMaxGridHeight; }, ""},
+        {"no board", [](LevelData& l) { l.Grid.reset(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData level = base;
+        c.edit(level);
+        WriteFile(Desktop("ktv_41.json"), LevelJson::Write(level));
+        testenv::LogCapture log;
+        auto loaded = ResRef::LoadLevelData(41, true);
+        if (*c.why == 0) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(Fmt("ResRef.LoadLevelData failed, level 41 file is refused, {0}", c.why)));
+    }
+
+    // A drill of 60 s; a table of weights 0 and 3 is the second kind alone; an empty table loads.
+    LevelData drill = base;
+    drill.Move = -60;
+    drill.Config = {{0, {{ItemType::BubbleRed, 0}, {ItemType::BubbleBlue, 3}}}};
+    WriteFile(Desktop("ktv_42.json"), LevelJson::Write(drill));
+    auto loaded = ResRef::LoadLevelData(42, true);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LevelModeOf(*loaded), LevelMode::Drill);
+    EXPECT_EQ(-loaded->Move, 60);
+    EXPECT_EQ(loaded->Config[0].Weights, (std::vector<ShootWeight>{{ItemType::BubbleBlue, 3}}));
+    for (int gold = 20001; gold <= 20004; ++gold) {
+        auto text = eng::ReadFileText(fs::path(std::getenv("BG_TEST_FIXTURES")) / "goldlevels/Levels" / Fmt("ktv_{0}.json", gold));
+        ASSERT_TRUE(text);
+        WriteFile(Desktop(Fmt("ktv_{0}.json", gold)), *text);
+        auto fixture = ResRef::LoadLevelData(gold, true);
+        ASSERT_TRUE(fixture) << gold;
+        EXPECT_TRUE(fixture->Config.empty());
+    }
 }
 
 TEST_F(ResRefTextTest, IndexAndSeedTextsPreferTheDesktopFile) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/AdStandIn.h"
 #include "platform/AndroidBridge.h"
 #include "platform/DeviceStandIn.h"
+#include "platform/SDKInterface.h"
 #include "tests/support/AttributionEvents.h"
 #include "tests/support/TestEnv.h"
 #include "ui/UIMgr.h"
@@ -78,6 +81,14 @@ protected:
         return root && (root->Child("ui_loading")->activeSelf() || root->Child("ui_game_loading")->activeSelf());
     }
     static bool IsOpen(UIId id) { return UIMgr::Instance().GetCtrl(id)->IsOpen; }
+    // Past the levels where ads begin, an interstitial, a video and the banner are asked for.
+    static void UnlockAndAskForAds() {
+        for (int level = 1; level < 12; ++level) PlayerDataMgr::Instance().SetLevelStars(level, 3);
+        AndroidBridge::ShowWinInterstitial();
+        AndroidBridge::ShowWinInterstitial();
+        SDKInterface::PlayVideo(VideoAdReason::AddMoves);
+        AndroidBridge::ShowBanner();
+    }
     // A launch that has passed the first one: straight to the home screen.
     void SkipFirstLaunch() { eng::PrefStore::Get().SetInt(ToString(PlayerDataKey::NotFirstApp), 1); }
     std::vector<std::string> SentLike(const std::string& prefix) {
@@ -120,6 +131,28 @@ TEST_F(SceneMgrTest, TheFirstLaunchPlaysLevelOneAndLaterLaunchesOpenTheHome) {
     EXPECT_FALSE(IsOpen(UIId::Match));
     EXPECT_FALSE(LoadingShown());
     EXPECT_EQ(MatchLogic::Instance().Grid(), nullptr);
+}
+
+TEST_F(SceneMgrTest, ADamagedAdAccountStartsTheGameWithoutAds) {
+    // The shipped resources with the ad account's file damaged.
+    const std::filesystem::path oldData = eng::Resources::Root();
+    const std::filesystem::path data = testenv::TempDir("data");
+    std::filesystem::copy(oldData, data, std::filesystem::copy_options::recursive);
+    std::ofstream(data / "AdMediation.txt", std::ios::trunc) << "SdkKey\tnot-a-key\n\x01\x02garbage\n";
+    eng::Resources::SetRoot(data);
+    testenv::LogCapture log;
+    Boot();
+    ASSERT_TRUE(StepUntil(InPlay));  // level 1 opens: the loading view did not wait for good
+    eng::Resources::SetRoot(oldData);
+    EXPECT_EQ(MatchLogic::Instance().Level(), 1);
+    EXPECT_EQ(AndroidBridge::SdkStatus, 1);
+    EXPECT_EQ(log.Count("SelfAdSDK._start failed, AdMediation.txt is damaged"), 1);
+    EXPECT_FALSE(ads->IsInitialized());
+    for (VideoAdReason reason : {VideoAdReason::AddMoves, VideoAdReason::Spin}) EXPECT_FALSE(SDKInterface::IsVideoReady(reason));
+    UnlockAndAskForAds();
+    testenv::Step(3 * kFps);
+    EXPECT_FALSE(ads->IsShowing());
+    EXPECT_FALSE(ads->IsBannerVisible());
 }
 
 TEST_F(SceneMgrTest, TwoSwitchesInOneFrameOnlyTheFirstSwitches) {

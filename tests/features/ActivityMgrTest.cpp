@@ -543,6 +543,7 @@ TEST_F(ActivityMgrTest, TheGiftTierFollowsTheHighestPaymentAndTheLastWeek) {
 
 TEST_F(ActivityMgrTest, AfterABoughtBeginnerGiftTheTierIsTheNextPack) {
     // The price goes in and comes back through the purchase and the store as the same float.
+    SDKInterface::Pay(StorePackage::Gift1, "G");
     SDKInterface::OnPayOver(StorePackage::Gift1);
     auto file = eng::PrefStore::Get().path();
     eng::PrefStore::OpenAt(file);

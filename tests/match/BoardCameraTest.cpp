@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(BoardCameraTest, BuildingBlocks) {
-    EXPECT_NEAR(BoardCamera::ShooterDistance(11), 4.317f, 1e-5f);
-    EXPECT_NEAR(BoardCamera::ShooterDistance(12), 4.7095f, 1e-4f);
+    EXPECT_NEAR(BoardCamera::_shooterDistance(11), 4.317f, 1e-5f);
+    EXPECT_NEAR(BoardCamera::_shooterDistance(12), 4.7095f, 1e-4f);
     EXPECT_NEAR(ScreenAdapter::TallMarginOf(2.0f), 0.075f, 1e-6f);
     EXPECT_NEAR(ScreenAdapter::TallMarginOf(2.0f) * 0.5f, 0.0375f, 1e-6f);
     EXPECT_EQ(ScreenAdapter::TallMarginOf(1.85f), 0);
@@ -91,19 +91,19 @@ TEST_F(BoardCameraTest, TheShooterFollowsTheBottomRowBelowTheFirstRows) {
 TEST_F(BoardCameraTest, TheFirstLayoutScrollsDownFromTheTop) {
     Play(FilledTo(3, 12), false);
     ASSERT_EQ(CameraY(), 0);
-    const eng::Vec3 anchor = Cam().LayoutScroll(true, false);
+    const eng::Vec3 anchor = Cam()._layoutScroll(true, false);
     EXPECT_TRUE(Cam().IsScrolling);
     const float target = anchor.y + Cam().ShooterOffset();
     EXPECT_LT(target, -0.1f);
     EXPECT_FLOAT_EQ(Cam().ScrollTween().Duration(false), std::max(-target / 12.0f, 0.5f));
     // Layouts refuse to run during a scroll.
-    EXPECT_EQ(Cam().LayoutScroll(false, true), eng::Vec3{});
+    EXPECT_EQ(Cam()._layoutScroll(false, true), eng::Vec3{});
     testenv::Step(40);
     EXPECT_FALSE(Cam().IsScrolling);
     EXPECT_NEAR(CameraY(), target, 1e-4f);
     EXPECT_NEAR(ShooterY(), anchor.y, 1e-4f);
 
-    Cam().LayoutScroll(false, false);
+    Cam()._layoutScroll(false, false);
     EXPECT_FALSE(Cam().IsScrolling);
 }
 
@@ -115,7 +115,7 @@ TEST_F(BoardCameraTest, ScrollsTakeTheirDistanceOverTheirSpeedAndAtLeastHalfASec
     };
     for (Case c : {Case{true, 6, 0.5f}, Case{false, 6, 0.6f}, Case{false, 2, 0.5f}}) {
         CameraNode()->setLocalPosition({0, 0, 0});
-        RoutineTask::Get()->Run(Cam().ScrollRoutine(eng::Ref<eng::Node>(CameraNode()), -c.distance,
+        RoutineTask::Get()->Run(Cam()._scrollRoutine(eng::Ref<eng::Node>(CameraNode()), -c.distance,
                                                      eng::Ref<eng::Node>(shooter), -c.distance - 4, c.intro, 3, 0));
         EXPECT_FLOAT_EQ(Cam().ScrollTween().Duration(false), c.seconds);
         testenv::Step(static_cast<int>(c.seconds * 60) + 2);
@@ -130,7 +130,7 @@ TEST_F(BoardCameraTest, ScrollsTakeTheirDistanceOverTheirSpeedAndAtLeastHalfASec
 TEST_F(BoardCameraTest, AScrollDropsTheRowsItCrosses) {
     Play(FilledTo(5, 12), false);
     for (int crossed : {0, 2}) {
-        RoutineTask::Get()->Run(Cam().ScrollRoutine(eng::Ref<eng::Node>(CameraNode()), CameraY() - 2,
+        RoutineTask::Get()->Run(Cam()._scrollRoutine(eng::Ref<eng::Node>(CameraNode()), CameraY() - 2,
                                                      eng::Ref<eng::Node>(shooter), ShooterY() - 2, false, 5, crossed));
         testenv::Step(40);
         EXPECT_FALSE(Cam().IsScrolling);
@@ -146,7 +146,7 @@ TEST_F(BoardCameraTest, TouchingDuringTheIntroDoublesTheScrollSpeedAtMost) {
     MatchLogic::Instance().SetState(MatchState::Start);
     testenv::Step(1);
     CameraNode()->setLocalPosition({0, 30, 0});  // far enough for a long scroll
-    Cam().LayoutScroll(true, false);
+    Cam()._layoutScroll(true, false);
     eng::Input::InjectPress({360, 640});
     testenv::Step(3);
     EXPECT_GT(Cam().ScrollTween().timeScale(), 1.0f);
@@ -175,7 +175,7 @@ TEST_F(BoardCameraTest, AfterATurnTheAnchorFollowsTheMode) {
     MatchLogic::Instance().ClearMatch(false);
     Play(rotating, false);
     ASSERT_EQ(MatchLogic::Instance().Mode(), LevelMode::Rotate);
-    Cam().LayoutRotate();
+    Cam()._layoutRotate();
     const float camera = CameraY(), standing = ShooterY();
     EXPECT_NEAR(camera, -Cam().CameraSize, 1e-4f);  // the board's top edge at the top
     Cam().UpdateShooterAnchor();
@@ -185,7 +185,7 @@ TEST_F(BoardCameraTest, AfterATurnTheAnchorFollowsTheMode) {
 }
 
 // Drill: the drill panel (310 UI units) and the character's band (550) above the first row; the
-// HUD is told the panel's offset, (550 - 310) visible heights in UI units.
+// HUD is told the panel's offset, 550 - 310 UI units, so the panel ends where the board begins.
 TEST_F(BoardCameraTest, TheDrillLayoutKeepsTheCharactersBandAboveTheBoard) {
     LevelData drill = FilledTo(3, 12);
     drill.Move = -90;
@@ -194,9 +194,9 @@ TEST_F(BoardCameraTest, TheDrillLayoutKeepsTheCharactersBandAboveTheBoard) {
                          ZeventHandler(this, [&](const EventArgs& a) { offsets.push_back(EventArg<float>(a, 0)); }));
     Play(drill, false);
     ASSERT_EQ(MatchLogic::Instance().Mode(), LevelMode::Drill);
-    const eng::Vec3 anchor = Cam().LayoutDrill(true, true);
+    const eng::Vec3 anchor = Cam()._layoutDrill(true, true);
     ASSERT_EQ(offsets.size(), 1u);
-    EXPECT_NEAR(offsets[0], 480, 0.01f);
+    EXPECT_NEAR(offsets[0], 240, 0.01f);
     const float v = 2 * Cam().CameraSize;
     EXPECT_EQ(Cam().FirstVisibleRow, 0);
     EXPECT_NEAR(CameraY(), 0.1f + v * 550 / 1280 - Cam().CameraSize, 1e-4f);
@@ -230,21 +230,21 @@ TEST_F(BoardCameraTest, TheGhostLineClimbsBehindTheAlien) {
     ASSERT_NE(Cam().GhostBottomLine(), nullptr);
     const float offset = Cam().GhostCameraOffset();
 
-    RoutineTask::Get()->Run(Cam().FollowRoutine(3));
+    RoutineTask::Get()->Run(Cam()._followRoutine(3));
     testenv::Step(14);  // 0.22 s: two steps done
     EXPECT_EQ(Cam().GhostRow, 10);
     testenv::Step(20);
     EXPECT_EQ(Cam().GhostRow, 7);
     EXPECT_NEAR(CameraY(), Cell(0, 7)->GetPosition().y + offset, 1e-4f);
     EXPECT_NEAR(CameraY() - ShooterY(), Cam().ShooterOffset(), 1e-4f);
-    EXPECT_NEAR(Cam().GhostBottomLine()->localPosition().y, Cam().GhostLineY(7), 1e-4f);
+    EXPECT_NEAR(Cam().GhostBottomLine()->localPosition().y, Cam()._ghostLineY(7), 1e-4f);
     // What the line passed falls; the row on the line stays.
     for (int r = 8; r <= 11; ++r) EXPECT_EQ(Cell(5, r)->GetItem(), nullptr) << r;
     EXPECT_NE(Cell(5, 7)->GetItem(), nullptr);
     EXPECT_GT(MatchLogic::Instance().Grid()->GetFallCount(), 0);
 
     const float camera = CameraY();
-    RoutineTask::Get()->Run(Cam().FollowRoutine(3));
+    RoutineTask::Get()->Run(Cam()._followRoutine(3));
     testenv::Step(10);
     EXPECT_EQ(Cam().GhostRow, 7);
     EXPECT_EQ(CameraY(), camera);
@@ -255,7 +255,7 @@ TEST_F(BoardCameraTest, BelowRowFiveTheGhostLineStopsUnderTheLowestItem) {
     ghost.CollectType = CollectType::Alien;
     Play(ghost);
     Cam().GhostRow = 12;
-    RoutineTask::Get()->Run(Cam().FollowRoutine(11));
+    RoutineTask::Get()->Run(Cam()._followRoutine(11));
     testenv::Step(8);
     EXPECT_EQ(Cam().GhostRow, 11);
     testenv::Step(20);

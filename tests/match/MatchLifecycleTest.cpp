@@ -187,28 +187,49 @@ TEST_F(MatchLifecycleTest, WallsFollowTheBoardWidthAcrossMatches) {
     EXPECT_FLOAT_EQ(top->size().y, 7 * 0.785f - 0.785f);
 }
 
-TEST_F(MatchLifecycleTest, RestartIsRefusedWhileTheBoardIsBusy) {
+TEST_F(MatchLifecycleTest, RestartOnABusyBoardWaitsUntilItSettles) {
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(boardtest::MakeLevel(5, true, {"RYBGR", "YBGR"}), {});
     BubbleGrid* grid = match.Grid();
+    const uint64_t busy = grid->Generation();
     match.AddScore(120);
 
-    grid->Lock();  // a shot in flight
+    // A shot in flight, then items falling: the retry waits, the latest boosters win.
+    grid->Lock();
     match.RestartMatch({PreGameProp::Ball3});
-    EXPECT_EQ(match.Grid(), grid);
+    EXPECT_TRUE(match.IsRestartPending());
+    testenv::Step(3);
+    EXPECT_EQ(match.Grid()->Generation(), busy);
     EXPECT_EQ(match.Score(), 120);
+    grid->BeginFall();
     grid->Unlock();
-    grid->BeginFall();  // items falling
-    match.RestartMatch({PreGameProp::Ball3});
-    EXPECT_EQ(match.Grid(), grid);
+    match.RestartMatch({PreGameProp::Rocket});
+    testenv::Step(3);
+    EXPECT_EQ(match.Grid()->Generation(), busy);
     grid->EndFall();
-
-    match.RestartMatch({PreGameProp::Ball3});
-    EXPECT_NE(match.Grid(), nullptr);
+    testenv::Step(2);
+    EXPECT_FALSE(match.IsRestartPending());
+    ASSERT_NE(match.Grid(), nullptr);
+    EXPECT_NE(match.Grid()->Generation(), busy);
     EXPECT_EQ(match.Score(), 0);
     ASSERT_NE(match.PreProps(), nullptr);
-    EXPECT_EQ(*match.PreProps(), (std::vector<PreGameProp>{PreGameProp::Ball3}));
+    EXPECT_EQ(*match.PreProps(), (std::vector<PreGameProp>{PreGameProp::Rocket}));
     EXPECT_EQ(match.Grid()->W, 5);
+
+    // Only once: the settled new board is not restarted again.
+    const uint64_t fresh = match.Grid()->Generation();
+    testenv::Step(3);
+    EXPECT_EQ(match.Grid()->Generation(), fresh);
+
+    // A waiting retry is dropped when its match is cleared meanwhile.
+    match.Grid()->BeginFall();
+    match.RestartMatch({});
+    match.ClearMatch(false);
+    match.CreateMatch(boardtest::MakeLevel(5, true, {"RYBGR"}), {});
+    const uint64_t next = match.Grid()->Generation();
+    testenv::Step(3);
+    EXPECT_EQ(match.Grid()->Generation(), next);
+    EXPECT_FALSE(match.IsRestartPending());
 
     // Without a board there is nothing to restart, and a missing record builds nothing.
     match.ClearMatch(false);

@@ -16,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "match/BoardCamera.h"
+#include "match/ShootManager.h"
 #include "tests/board/BoardTestKit.h"
 #include "tests/support/AnalyticsFile.h"
 #include "ui/UIMgr.h"
@@ -124,6 +125,28 @@ TEST_F(MatchStartRoutineTest, AGoldLevelRecordsItsEntriesAndFailuresUnderItsFile
     EXPECT_EQ(player.GetLevelFailedTimes(2), 0);
     EXPECT_EQ(player.GetMaxLevel(), 1) << "a gold level's failures unlock nothing";
     EXPECT_FALSE(log.Contains("PlayerDataMgr.AddLevel"));
+}
+
+// The intro's layout is where the advisor aims from, so the bubbles the player starts with are
+// advised too: at grade 0 (Easy) the best colour facing the shooter, then the best other one.
+TEST_F(MatchStartRoutineTest, TheFirstQueueBubblesAreAdvised) {
+    PlayerDataMgr::Instance().SetPlayerGrade(0);
+    std::vector<std::string> rows(14);
+    rows[0] = "RRRRRRRRRRR";
+    rows[1] = "RRRRRRRRRR";
+    rows[2] = "BBBBBBGGGPP";
+    Build(boardtest::MakeLevel(11, true, rows));
+    ASSERT_EQ(Match().Grade(), 0);
+    ASSERT_TRUE(WaitPlay());
+    const BoardCamera& layout = BoardCamera::Instance();
+    EXPECT_NE(layout.ShooterAnchor, eng::Vec3{});
+    EXPECT_NEAR(layout.ShooterAnchor.y, Match().Shooter()->localPosition().y, 1e-4f);
+    const std::vector<Item*>& queue = ShootManager::Instance().GetQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0]->GetColor(), BubbleColor::Blue);
+    EXPECT_NE(queue[1]->GetColor(), BubbleColor::Blue);
+    EXPECT_EQ(Match().Counters.AdvisorPicks, 2);
+    EXPECT_EQ(ShootManager::Instance().RefillSerial(), 2);
 }
 
 TEST_F(MatchStartRoutineTest, AMatchClearedDuringTheStartNeverReachesPlay) {

@@ -48,7 +48,7 @@ protected:
         BubbleGrid* grid = Build(level);
         // The test lays out and starts play itself: the start routine stays out of it.
         MatchLogic::Instance().SkipStartSequence();
-        if (layout) BoardCamera::Instance().LayoutScroll(true, true);
+        if (layout) BoardCamera::Instance()._layoutScroll(true, true);
         MatchLogic::Instance().SetState(MatchState::Play);
         LoadColor(BubbleColor::Red);
         return grid;

@@ -366,7 +366,7 @@ TEST_F(TurnTest, AScrollPastManyRowsMakesTheBirdCheerToo) {
     eng::Node* shooter = match.Shooter();
     ASSERT_TRUE(camera && shooter);
     // Three rows of eleven and ten pass the camera.
-    RoutineTask::Get()->Run(BoardCamera::Instance().ScrollRoutine(eng::Ref<eng::Node>(camera), camera->localPosition().y - 2,
+    RoutineTask::Get()->Run(BoardCamera::Instance()._scrollRoutine(eng::Ref<eng::Node>(camera), camera->localPosition().y - 2,
                                                                   eng::Ref<eng::Node>(shooter), shooter->localPosition().y - 2,
                                                                   false, 5, 3));
     testenv::Step(40);

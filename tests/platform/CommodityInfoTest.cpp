@@ -66,6 +66,14 @@ TEST_F(CommodityInfoTest, BadListsAndRecordsAreLogged) {
     EXPECT_TRUE(log.Contains("CommodityInfoMgr._loadInfo, invalid productId TK_vmlq012012021.coins5000.499"));
     EXPECT_TRUE(log.Contains("CommodityInfoMgr._loadInfo, invalid price four of tk_vmlq012012021.coins5000.499"));
 
+    // Numbers that are no prices: not a finite float, or below zero.
+    for (const char* bad : {"nan", "inf", "1e300", "-1"}) {
+        SCOPED_TRACE(bad);
+        StoreList("[" + Record("tk_vmlq012012021.coins1500.199", "EUR", bad) + "]");
+        EXPECT_EQ(prices().Count(), 0u);
+        EXPECT_TRUE(log.Contains(std::string("CommodityInfoMgr._loadInfo, invalid price ") + bad));
+    }
+
     StoreList("");  // no array at all: no prices
     EXPECT_EQ(prices().Count(), 0u);
 }

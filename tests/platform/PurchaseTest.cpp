@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "core/ConfigMgr.h"
@@ -48,6 +49,16 @@ protected:
         testenv::Step(1);
     }
     void PayOver(SP package) { PayOver(GameUtil::GetProductId(package)); }
+    // A purchase started by a seller (its sheet answered by the script, here not at all), then
+    // reported by the native layer.
+    void Open(SP package, const char* tag = "L") {
+        device->Store().ScriptNext(StoreStandIn::Answer::Cancel);
+        SDKInterface::Pay(package, tag);
+    }
+    void Buy(SP package, const char* tag = "L") {
+        Open(package, tag);
+        PayOver(package);
+    }
     int Coins() { return pd().GetPropCount(PropType::Coin); }
 
     std::optional<testenv::AnalyticsFile> analytics;
@@ -82,9 +93,8 @@ TEST_F(PurchaseTest, PayStartsTheStorePurchaseWithTheProductIdAndThePayload) {
 
 TEST_F(PurchaseTest, ACompletedPurchaseIsReportedRecordedAndAnnouncedToItsSeller) {
     Seller shop(SP::BuyCoin1, 1500);
-    SDKInterface::SetPayEnter("L");
     AttributionSent();
-    PayOver(SP::BuyCoin1);
+    Buy(SP::BuyCoin1);
     EXPECT_EQ(shop.granted, 1);
     EXPECT_EQ(Coins(), 1500);
     EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::BuyCoin1});
@@ -108,7 +118,7 @@ TEST_F(PurchaseTest, ACompletedPurchaseIsReportedRecordedAndAnnouncedToItsSeller
     EXPECT_EQ(AttributionSent(), (std::vector<std::string>{"2_coins_iap_pay_1.99", "2_coins_less1000_pay_act",
                                                            "2_item_0_pay_act", "1_all_iap_pay", "2_all_iap_pay"}));
 
-    PayOver(SP::BuyCoin1);
+    Buy(SP::BuyCoin1);
     orders = analytics->Events("order_finish");
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[1]["properties"]["is_first_pay"], false);
@@ -132,16 +142,16 @@ TEST_F(PurchaseTest, AboveOneInTotalThePlayerTurnsAdFreeAndTheBoardTakesTheBanne
     ASSERT_TRUE(ads->IsBannerVisible());
 
     Seller revive(SP::Revive, 0), pack(SP::Package2, 0);
-    PayOver(SP::Revive);  // 0.99: still with ads
+    Buy(SP::Revive);  // 0.99: still with ads
     EXPECT_TRUE(AndroidBridge::IsBannerShown);
     EXPECT_TRUE(removed.got.empty());
-    PayOver(SP::Package2);  // 3.98 in total
+    Buy(SP::Package2);  // 3.98 in total
     EXPECT_FLOAT_EQ(pd().GetTotalPay(), 3.98f);
     EXPECT_FALSE(AndroidBridge::IsBannerShown);
     EXPECT_FALSE(ads->IsBannerVisible());
     EXPECT_EQ(removed.got.size(), 1u);
     EXPECT_EQ(relayouts, 1);
-    PayOver(SP::Package2);  // already ad-free
+    Buy(SP::Package2);  // already ad-free
     EXPECT_EQ(removed.got.size(), 1u);
 }
 
@@ -151,25 +161,82 @@ TEST_F(PurchaseTest, TheBracketEventsFollowTheCoinsAndBoostersBeforeThePurchase)
         pd().AddProp(kind, 4, ResourceChangeReason::InitGet);
     Seller shop(SP::BuyCoin6, 0);
     AttributionSent();
-    PayOver(SP::BuyCoin6);
+    Buy(SP::BuyCoin6);
     auto sent = AttributionSent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "2_coins_3009to3999_pay_act"), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "2_item_11to20_pay_act"), sent.end());
 }
 
-TEST_F(PurchaseTest, AnUnknownProductIsLoggedAndCompletesAsNone) {
+TEST_F(PurchaseTest, AnUnknownProductIsLoggedAndRecordsNothing) {
     testenv::LogCapture log;
+    Open(SP::BuyCoin1);
     PayOver("TK_VMLQ012012021.COINS1500.199");
     EXPECT_TRUE(log.Contains("AdSDKListener.OnPayOver failed, unknown product id TK_VMLQ012012021.COINS1500.199"));
-    EXPECT_EQ(paid->Firsts<SP>(), std::vector<SP>{SP::None});
-    EXPECT_EQ(pd().GetPayCount(), 1);
-    EXPECT_EQ(pd().GetTotalPay(), 0.0f);
-    EXPECT_EQ(Coins(), 0);
-    EXPECT_TRUE(SDKInterface::GetPendingPurchaseRewards().empty());
-    auto orders = analytics->Events("order_finish");
-    ASSERT_EQ(orders.size(), 1u);
-    EXPECT_EQ(orders[0]["properties"]["pay_reason"], "None");
-    EXPECT_EQ(orders[0]["properties"]["order_id"], "");
+    // It maps to no package, and no purchase of no package was started.
+    EXPECT_TRUE(log.Contains("SDKInterface.OnPayOver failed, no open purchase of None, nothing recorded"));
+    EXPECT_TRUE(paid->got.empty());
+    EXPECT_EQ(pd().GetPayCount(), 0);
+    EXPECT_TRUE(analytics->Events("order_finish").empty());
+    EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin1), 1);  // still waiting for its own report
+}
+
+TEST_F(PurchaseTest, EachStartedPurchaseIsGrantedOnce) {
+    struct Case {
+        const char* what;
+        int pays;
+        int reports;
+        int granted;
+    };
+    const Case cases[] = {
+        {"one pay, the report twice", 1, 2, 1},
+        {"a report with none open", 0, 1, 0},
+        {"two pays, two reports", 2, 2, 2},
+        {"two pays, one report: one stays open", 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot();
+        analytics.emplace();
+        Seller shop(SP::BuyCoin1, 1500);
+        testenv::LogCapture log;
+        for (int i = 0; i < c.pays; ++i) Open(SP::BuyCoin1);
+        EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin1), c.pays);
+        for (int i = 0; i < c.reports; ++i) PayOver(SP::BuyCoin1);
+        EXPECT_EQ(shop.granted, c.granted);
+        EXPECT_EQ(Coins(), 1500 * c.granted);
+        EXPECT_EQ(pd().GetPayCount(), c.granted);
+        EXPECT_EQ(static_cast<int>(analytics->Events("order_finish").size()), c.granted);
+        EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin1), std::max(0, c.pays - c.reports));
+        EXPECT_EQ(log.Count("SDKInterface.OnPayOver failed, no open purchase of BuyCoin1, nothing recorded"),
+                  std::max(0, c.reports - c.pays));
+    }
+}
+
+TEST_F(PurchaseTest, AnOpenPurchaseSurvivesARestartAndIsUsedOnce) {
+    Open(SP::BuyCoin2);
+    EXPECT_EQ(eng::PrefStore::Get().GetString("OpenPurchases"), "4_1");  // stored before the store is asked
+    // The game is killed while the store works; the next run hears of the purchase.
+    std::filesystem::path file = eng::PrefStore::Get().path();
+    eng::PrefStore::CloseProcessStore();
+    Boot();
+    eng::PrefStore::OpenAt(file);
+    Seller shop(SP::BuyCoin2, 5000);
+    PayOver(SP::BuyCoin2);
+    PayOver(SP::BuyCoin2);
+    EXPECT_EQ(shop.granted, 1);
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin2), 0);
+    EXPECT_EQ(eng::PrefStore::Get().GetString("OpenPurchases"), "");
+}
+
+TEST_F(PurchaseTest, DamagedOpenPurchaseEntriesAreLoggedAndSkipped) {
+    testenv::LogCapture log;
+    pd().SetString(PlayerDataKey::OpenPurchases, "3_2,x_1,4_0,,5");
+    EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin1), 2);
+    EXPECT_EQ(pd().GetOpenPurchases(SP::BuyCoin2), 0);
+    EXPECT_TRUE(log.Contains("PlayerDataMgr.GetOpenPurchases failed, damaged entry x_1"));
+    EXPECT_TRUE(pd().UseOpenPurchase(SP::BuyCoin1));
+    EXPECT_EQ(pd().GetString(PlayerDataKey::OpenPurchases), "3_1");
 }
 
 TEST_F(PurchaseTest, APurchaseWhoseSellerClosedIsGrantedOnceAndWaitsForTheHomeScreen) {
@@ -187,7 +254,7 @@ TEST_F(PurchaseTest, APurchaseWhoseSellerClosedIsGrantedOnceAndWaitsForTheHomeSc
 
     // Two open sellers of one package: the first claim wins, the second is refused.
     Seller a(SP::BuyCoin1, 1500), b(SP::BuyCoin1, 1500);
-    PayOver(SP::BuyCoin1);
+    Buy(SP::BuyCoin1);
     EXPECT_EQ(a.granted + b.granted, 1);
     EXPECT_EQ(Coins(), 3000);
     EXPECT_EQ(SDKInterface::GetPendingPurchaseRewards().size(), 1u);
@@ -233,7 +300,7 @@ TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.package));
         Boot();
-        PayOver(c.package);
+        Buy(c.package);
         auto shown = SDKInterface::GetPendingPurchaseRewards();
         EXPECT_FALSE(shown.empty());
         for (const RewardItem& item : c.shown) {
@@ -249,18 +316,18 @@ TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
     // Effects that are no items.
     Boot();
     EventRecorder removed(EventType::OnRemoveAd);
-    PayOver(SP::RemoveAds);
+    Buy(SP::RemoveAds);
     EXPECT_TRUE(pd().HasRemoveAds());
     EXPECT_EQ(removed.got.size(), 1u);
-    PayOver(SP::Package1);
+    Buy(SP::Package1);
     EXPECT_TRUE(pd().NotFirstGift());
-    PayOver(SP::PremiusPass);
+    Buy(SP::PremiusPass);
     EXPECT_TRUE(pd().IsSeasonPremium(SeasonType::Normal));
 
     Boot();
     pd().SetPiggyBankMax(8000);
     pd().SetBankCoin(6000);
-    PayOver(SP::PiggyBank);
+    Buy(SP::PiggyBank);
     EXPECT_EQ(Coins(), 6000);
     EXPECT_EQ(pd().GetBankCoin(), 0);
     EXPECT_EQ(pd().GetPiggyBankMax(), 10000);

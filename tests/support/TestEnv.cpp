@@ -75,6 +75,13 @@ bool LogCapture::Contains(const std::string& fragment) const {
     return false;
 }
 
+int LogCapture::Count(const std::string& fragment) const {
+    int n = 0;
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
 void GlobalEnv::SetUp() { ResetEngine(); }
 
 void GlobalEnv::TearDown() {

@@ -38,6 +38,8 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
     int Count(eng::LogLevel level) const;
     bool Contains(const std::string& fragment) const;
+    // Lines holding the fragment.
+    int Count(const std::string& fragment) const;
     void Clear() { lines_.clear(); }
 
 private:

@@ -15,8 +15,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "board/BubbleGrid.h"
+#include "board/SceneRoots.h"
+#include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
@@ -105,6 +110,41 @@ TEST_F(MatchHudSceneTest, ALevelEnteredThroughTheSceneSwitchShowsItsGoalMovesAnd
     EXPECT_EQ(hud->node()->Find(B::kScoreBg)->GetComponent<eng::ui::Image>()->sprite(), hud->NormalScoreBg);
     ZEventSystem::Dispatch(EventType::OnScoreChange, 120);
     EXPECT_EQ(Text(hud, B::kScoreTxt), "120");
+}
+
+// The top bar is opaque: the first row on screen starts below it, on a short board (level 1,
+// whose shooter stays put) and on a tall one scrolled down to its lowest rows (level 25).
+TEST_F(MatchHudSceneTest, TheFirstRowOnScreenStartsBelowTheTopBar) {
+    for (int level : {1, 25}) {
+        SCOPED_TRACE(level);
+        SceneMgr::SwitchScene(SceneType::Game, MakeUIArgs(false, level));
+        ASSERT_TRUE(StepUntil(InPlay));
+        UIMatchView* hud = Hud();
+        ASSERT_NE(hud, nullptr);
+        auto* bar = eng::ui::RectTransform::Of(hud->node()->Find(B::kTop));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FLOAT_EQ(BoardCamera::Instance().TopBarUnits, bar->rect().h);
+        eng::Vec2 corners[4];
+        bar->GetWorldCorners(corners);
+        const float barBottom = eng::ui::WorldToScreenPoint(nullptr, corners[0]).y;
+
+        const BoardCamera& layout = BoardCamera::Instance();
+        BubbleGrid* grid = MatchLogic::Instance().Grid();
+        ASSERT_NE(grid, nullptr);
+        if (level == 25) {
+            EXPECT_GT(layout.FirstVisibleRow, 0);
+        }
+        const eng::Camera* camera = SceneRoots::Instance().GetCamera();
+        const float rowTop = grid->GetRowY(layout.FirstVisibleRow) + BubbleGrid::kCellRadius;
+        const float rowTopOnScreen = camera->WorldToScreen({0, rowTop}).y;
+        // A scrolled view stands 0.1 lower, so that the row above hides under the bar.
+        const float scrolled = layout.FirstVisibleRow > 0 ? camera->WorldToScreen({0, 0}).y - camera->WorldToScreen({0, 0.1f}).y : 0;
+        EXPECT_GE(rowTopOnScreen, barBottom - scrolled - 0.5f) << "the bar covers the first row";
+        EXPECT_LE(rowTopOnScreen - barBottom, 3 * BubbleGrid::kCellSize * (camera->WorldToScreen({0, 0}).y - camera->WorldToScreen({0, 1}).y))
+            << "the board stands far below the bar";
+        SceneMgr::SwitchScene(SceneType::Main);
+        ASSERT_TRUE(StepUntil([] { return SceneMgr::CurScene == SceneType::Main && !SceneMgr::IsSwitching; }));
+    }
 }
 
 }  // namespace

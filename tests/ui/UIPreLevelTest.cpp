@@ -386,6 +386,26 @@ TEST_F(PreLevelTest, ReplayRestartsWithTheSelectedBoostersWithoutSpendingThem) {
     EXPECT_TRUE(Closed(UIId::Fail));
 }
 
+TEST_F(PreLevelTest, AReplayTapDuringAFallRestartsOnceTheFallEnds) {
+    SetStock(PropType::PropPreBall3, 1);
+    // The fail screen opens while the last drop still falls (falls hold no lock).
+    BubbleGrid* grid = Match().Grid();
+    ASSERT_NE(grid, nullptr);
+    const uint64_t lost = grid->Generation();
+    grid->BeginFall();
+    ASSERT_TRUE(OpenSettled(UIId::Fail, MakeUIArgs(LevelDifficulty::Normal)));
+    TapSel(Sel(UIId::Fail, PreGameProp::Ball3));
+    Tap(UIId::Fail, FV::kReplay);
+    testenv::Step(10);
+    EXPECT_TRUE(Closed(UIId::Fail));
+    EXPECT_EQ(Match().Grid()->Generation(), lost);
+    grid->EndFall();
+    ASSERT_TRUE(StepUntil([&] { return Match().Grid() && Match().Grid()->Generation() != lost; }));
+    ASSERT_NE(Match().PreProps(), nullptr);
+    EXPECT_EQ(*Match().PreProps(), (std::vector<PreGameProp>{PreGameProp::Ball3}));
+    EXPECT_EQ(Match().State(), MatchState::Start);
+}
+
 TEST_F(PreLevelTest, ALostGoldLevelRemindsOfTheGold) {
     const int gold = UseGoldLevelTwo();
     ASSERT_GT(gold, 0);

@@ -8,12 +8,16 @@
 
 #include "board/BubbleGrid.h"
 #include "board/ItemPool.h"
+#include "board/SceneRoots.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Text.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "tests/ui/LevelScreensKit.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIVictoryView.h"
 
@@ -33,6 +37,34 @@ protected:
             ZEventSystem::Unregist(e, this);
     }
     int Count(EventType e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    static eng::Node* HudNode(const char* path) {
+        UICtrlBase* hud = UIMgr::Instance().GetCtrl(UIId::Match);
+        UIViewBase* view = hud ? hud->GetView() : nullptr;
+        return view ? view->node()->Find(path) : nullptr;
+    }
+    static bool HudShown(const char* path) {
+        eng::Node* n = HudNode(path);
+        return n && n->activeInHierarchy();
+    }
+    static std::string HudText(const char* path) {
+        eng::Node* n = HudNode(path);
+        auto* t = n ? n->GetComponent<eng::ui::Text>() : nullptr;
+        return t ? t->text() : std::string("<none>");
+    }
+    // The moves on the shooter's stand.
+    static std::string StandText() {
+        eng::Node* shooter = MatchLogic::Instance().Shooter();
+        eng::Node* n = shooter ? shooter->Find("moves_txt") : nullptr;
+        auto* t = n ? n->GetComponent<eng::TextRenderer>() : nullptr;
+        return t ? t->text : std::string("<none>");
+    }
+    // Item views shown; during the bonus those beyond the board's are the bubbles in the air.
+    static size_t ShownItems() {
+        size_t n = 0;
+        for (const auto& child : SceneRoots::Instance().GetItemRoot()->children())
+            if (child->activeSelf()) ++n;
+        return n;
+    }
     // A level in play, laid out as the start sequence leaves it.
     MatchLogic& Start(int id, const LevelData& level, int realLevel = 0) {
         MatchLogic& m = Play(id, level, realLevel);
@@ -56,22 +88,36 @@ protected:
 
 }  // namespace
 
-TEST_F(VictorySequenceTest, TenMovesAreThrownOverSixFramesAndScoreWhenTheyLand) {
+TEST_F(VictorySequenceTest, TenMovesAreThrownOverSixFramesAndEachLandingTurnsAMoveIntoPoints) {
     MatchLogic& m = Start(1, SmallLevel());
     m.SetMoves(10);
+    testenv::Step(1);
     const int score = m.Score();
+    const size_t board = ShownItems();
     RoutineTask::Get()->Run(m._movesBonusRoutine());
     EXPECT_EQ(Count(EventType::OnStartPlayMoves), 1);
-    std::vector<int> moves{m.Moves()};
-    for (int f = 0; f < 5; ++f) {
+    // The tap-to-skip control stands from the first throw, over the bottom bar.
+    EXPECT_TRUE(HudShown(UIMatchViewBinding::kSkipBtn));
+    EXPECT_FALSE(HudShown(UIMatchViewBinding::kBottom));
+    std::vector<int> inAir;
+    bool inStep = true;
+    int frames = 0;
+    while (Count(EventType::OnStopPlayMoves) == 0 && frames++ < 300) {
         testenv::Step(1);
-        moves.push_back(m.Moves());
+        inAir.push_back(static_cast<int>(ShownItems() - board));
+        // Every landing is one move less and 500 points more, on the HUD and on the stand alike.
+        const std::string moves = std::to_string(m.Moves());
+        inStep = inStep && m.Score() - score == (10 - m.Moves()) * MatchLogic::kBonusScore &&
+                 HudText(UIMatchViewBinding::kMovesTxt) == moves && StandText() == moves &&
+                 HudText(UIMatchViewBinding::kScoreTxt) == std::to_string(m.Score());
     }
-    // 1, 2, 2, 2, 2, 1 bubbles a frame; the moves shown drop by one per throw.
-    EXPECT_EQ(moves, (std::vector<int>{9, 7, 5, 3, 1, 0}));
-    EXPECT_LT(m.Score(), score + 10 * MatchLogic::kBonusScore);
-    ASSERT_TRUE(WaitFor("the moves bonus", [&] { return Count(EventType::OnStopPlayMoves) == 1; }, 5));
+    EXPECT_TRUE(inStep);
+    // 1, 2, 2, 2, 2, 1 bubbles a frame.
+    ASSERT_GE(inAir.size(), 5u);
+    EXPECT_EQ((std::vector<int>(inAir.begin(), inAir.begin() + 5)), (std::vector<int>{3, 5, 7, 9, 10}));
+    EXPECT_EQ(m.Moves(), 0);
     EXPECT_EQ(m.Score(), score + 10 * MatchLogic::kBonusScore);
+    EXPECT_FALSE(HudShown(UIMatchViewBinding::kSkipBtn));
 }
 
 TEST_F(VictorySequenceTest, NoMovesLeftThrowsNothingAndEndsAfterAShortPause) {
@@ -80,6 +126,7 @@ TEST_F(VictorySequenceTest, NoMovesLeftThrowsNothingAndEndsAfterAShortPause) {
     const int score = m.Score();
     RoutineTask::Get()->Run(m._movesBonusRoutine());
     EXPECT_EQ(Count(EventType::OnStartPlayMoves), 1);
+    EXPECT_FALSE(HudShown(UIMatchViewBinding::kSkipBtn));  // nothing to skip
     const int frames = FramesUntil("the empty moves bonus", [&] { return Count(EventType::OnStopPlayMoves) == 1; }, 2);
     EXPECT_NEAR(frames / 60.0f, 0.35f, 0.05f);
     EXPECT_EQ(m.Score(), score);
@@ -90,8 +137,8 @@ TEST_F(VictorySequenceTest, ASkipConvertsTheRestAtOnceWhileThrownBubblesStillLan
     m.SetMoves(10);
     const int score = m.Score();
     RoutineTask::Get()->Run(m._movesBonusRoutine());
-    testenv::Step(1);  // three thrown
-    ASSERT_EQ(m.Moves(), 7);
+    testenv::Step(1);  // three thrown, none landed
+    ASSERT_EQ(m.Moves(), 10);
     m.SkipMovesBonus();
     testenv::Step(1);
     EXPECT_EQ(m.Moves(), 0);

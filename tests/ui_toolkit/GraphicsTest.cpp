@@ -4,8 +4,10 @@
 
 #include "engine/render/Art.h"
 #include "engine/render/Graphics.h"
+#include "engine/fx/Skeleton.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Masks.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tests/support/FrameCapture.h"
@@ -219,6 +221,37 @@ TEST_F(GraphicsTest, InverseMaskDarkensAllButItsHoleOnScreen) {
     EXPECT_TRUE(testenv::Near(f.At(255, 470), 0xffffffff)) << std::hex << f.At(255, 470);
     EXPECT_TRUE(testenv::Near(f.At(20, 20), 0x404040ff, 10)) << std::hex << f.At(20, 20);
     Graphics::Close();
+}
+
+
+// A skeleton on a canvas: its sprite fitted into the rect and moved by the animation's pose,
+// sorted with the canvas; the skeleton itself draws nothing.
+TEST_F(GraphicsTest, ASkeletonGraphicDrawsItsPoseInItsRect) {
+    Node* n = MakeRect("character", {}, {200, 100});
+    auto* g = n->AddComponent<SkeletonGraphic>();
+    SkeletonAnimation* skeleton = g->skeleton();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(n->GetComponent<SkeletonAnimation>(), skeleton);
+    EXPECT_FALSE(skeleton->drawn);
+    auto desc = std::make_shared<SkeletonDesc>();
+    desc->name = "star";
+    desc->sprite = "ui_star";  // 64 pixels square: 0.64 units
+    desc->animations.push_back({"hop", 1.0f, SkeletonMotion::Bob, 0.32f});
+    g->SetDesc(desc);
+    g->SetStartAnimation("hop");
+    g->Initialize();
+    EXPECT_EQ(skeleton->currentAnimation(), "hop");
+    EXPECT_EQ(g->canvas(), canvas);
+    // At rest: the square fitted into the 200 x 100 rect, centred.
+    Rect b = MeshBounds(OnlyMesh(g));
+    EXPECT_NEAR(b.x, -50, 1e-3f);
+    EXPECT_NEAR(b.w, 100, 1e-3f);
+    EXPECT_NEAR(b.y, -50, 1e-3f);
+    // Half a hop: up by its amount, half a picture (0.32 of 0.64 units).
+    testenv::Step(30);
+    b = MeshBounds(OnlyMesh(g));
+    EXPECT_NEAR(b.y, 0, 2.0f);
+    EXPECT_NEAR(b.h, 100, 1e-3f);
 }
 
 }  // namespace

@@ -623,4 +623,15 @@ std::map<std::string, std::string> OutputFiles(const LevelSet& set) {
     return files;
 }
 
+std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId) {
+    std::map<std::string, std::string> files;
+    for (size_t i = 0; i < set.built.size(); ++i) {
+        const int id = firstId + static_cast<int>(i);
+        LevelData level = set.built[i].level;
+        level.Name = Fmt("{0:D4}_v{1:D2}_{2}", id, set.designs[i].version, set.designs[i].author);
+        files[Fmt("ktv_{0}.json", id)] = LevelJson::Write(level) + "\n";
+    }
+    return files;
+}
+
 }  // namespace levelgen

@@ -118,6 +118,11 @@ std::string ShowLevel(const Design& design, const Built& built);
 
 // The files of data/Levels/ by name: the enciphered levels, the level index, the seed policy.
 std::map<std::string, std::string> OutputFiles(const LevelSet& set);
+// A fixture set of level files numbered from firstId (gold levels from 20001, drill levels from
+// 30001): each level as the plain desktop file "ktv_<id>.json", named after its id, with no index
+// and no seed policy, so that a fixture folder put in the place of "./Levels/" leaves the shipped
+// index alone.
+std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId);
 
 // The kind a design names: an ItemType name as the game spells it, or a colour (red yellow blue
 // green purple pink cyan) for its plain bubble.
