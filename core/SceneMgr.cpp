@@ -15,6 +15,7 @@
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "features/ActivityMgr.h"
 #include "match/MatchLogic.h"
 #include "match/MatchState.h"
@@ -81,7 +82,8 @@ eng::Routine SceneMgr::_switchRoutine(SceneType target, UIArgs args) {
     co_await UIMgr::Instance().CloseAll();
     SoundMgr::Instance().StopAll();
     co_await eng::NextFrame();
-    if (leftStart) LanguageMgr::Instance().WarmUpFont();
+    // The warm-up rasterises glyphs for drawing: a run without a renderer (simulations) skips it.
+    if (leftStart && eng::Graphics::isOpen()) LanguageMgr::Instance().WarmUpFont();
     // Nothing here collects memory: the old scene's objects are freed when it unloads.
     CurScene = target;
     _preloadRoutine(target);

@@ -14,9 +14,10 @@
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
 // and every level was won on at least one seed (level 1 on the first). A won drill level is
 // stopped with the HUD's stop button once its hint shows. Other --key=value flags
-// go to the game's settings. --timing writes each run's frame time to stderr. --pictures keeps
-// drawing and saves the goal banner, the moves bonus and the level's result screen of each run as
-// PNG in DIR.
+// go to the game's settings. --timing writes each run's frame time and peak memory to stderr.
+// --pictures keeps drawing and saves the goal banner, the moves bonus and the level's result
+// screen of each run as PNG in DIR.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Template.h"
 #include "engine/ui/UiInput.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -290,6 +292,14 @@ private:
 
 // ---- One run (in its own process) ---------------------------------------------------------
 
+// The run's own peak resident size: this process was forked from the small parent before
+// anything booted, so its high-water mark is the level's.
+long PeakKb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 class Run {
 public:
     Run(const Options& o, int level, int seed) : _o(o), _player(o, seed) {
@@ -334,9 +344,9 @@ public:
             const double cpuPerFrame = _r.frames ? cpu * 1e6 / _r.frames : 0;
             std::fprintf(stderr,
                          "simulate: level %d seed %d: %d frames in %.0f ms, %.1f us a frame, %.0f times real time; "
-                         "cpu %.1f us a frame\n",
+                         "cpu %.1f us a frame; peak %ld kB\n",
                          _r.level, _r.seed, _r.frames, s * 1000, perFrame, perFrame > 0 ? 1e6 / 60 / perFrame : 0.0,
-                         cpuPerFrame);
+                         cpuPerFrame, PeakKb());
         }
 
         _pictureResult();  // after the timing: its frames are not the level's
@@ -628,6 +638,14 @@ void Start(Job& job, const Options& o) {
     job.fd = fds[0];
 }
 
+// The templates are the same files for every run: read and parsed once here, before the runs
+// are forked, they cost no run its frames (a run still instantiates every view itself).
+void PreloadTemplates(const Options& o) {
+    for (const std::string& flag : o.gameFlags)
+        if (flag.rfind("--data=", 0) == 0) return;  // another data folder: each run reads its own
+    for (const std::string& name : eng::ui::Templates::List()) eng::ui::Templates::Get(name);
+}
+
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t at = 0;
@@ -770,6 +788,7 @@ bool WriteTable(const std::string& file, const Options& o, const std::vector<std
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
+    PreloadTemplates(o);
 
     std::vector<Job> jobs;
     for (int level = o.firstLevel; level <= o.lastLevel; ++level)
