@@ -230,9 +230,10 @@ void UIMainView::OnInit() {
     if (eng::Node* img = Find(kPortraitImg)) {
         _portraitImgPos = ExtensionUtil::GetAnchoredPos(img);
         if (auto* rt = ui::RectTransform::Of(img)) {
-            eng::Tween up = tw::AnchorMoveY(rt, _portraitImgPos.y + kPortraitBob, 0.5f);
+            // On whole units, so the idle home redraws the portrait only when it has moved a unit.
+            eng::Tween up = tw::AnchorMoveY(rt, _portraitImgPos.y + kPortraitBob, 0.5f, true);
             up.SetEase(eng::Ease::OutSine);
-            eng::Tween down = tw::AnchorMoveY(rt, _portraitImgPos.y, 0.5f);
+            eng::Tween down = tw::AnchorMoveY(rt, _portraitImgPos.y, 0.5f, true);
             down.SetEase(eng::Ease::InSine);
             eng::Sequence bob = tw::NewSequence();
             bob.Append(up).Append(down).SetLoops(-1).SetTarget(eng::TweenTarget(img));
