@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Graphics.h"
+#include "home/UIMainView.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
@@ -187,6 +188,11 @@ static void BM_StillFrame(benchmark::State& state) {
     BootedLevel booted(0, true);
     eng::App& app = eng::App::Get();
     app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
+    // The portrait's bob is the home's one endless motion (it redraws the portrait about 20
+    // times a second; tools/desktopcost counts it): held still here.
+    if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))
+        if (auto* view = dynamic_cast<UIMainView*>(home->GetView())) view->PausePortraitBob(true);
+    app.StepFrames(2);
     const int64_t before = eng::Graphics::drawnFrames();
     int64_t frames = 0;
     for (auto _ : state) {
