@@ -104,6 +104,8 @@ public:
         if (level > 0) {
             args.push_back("--level=" + std::to_string(level));
         } else {
+            // (No level left in the settings by an earlier benchmark of this process.)
+            args.push_back("--level=0");
             eng::PrefStore& store = eng::PrefStore::Get();
             store.SetInt("HasInit", 1);
             store.SetInt("NotFirstApp", 1);
