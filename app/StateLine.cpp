@@ -1,6 +1,7 @@
 #include "app/StateLine.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <utility>
@@ -8,11 +9,13 @@
 
 #include "board/BubbleGrid.h"
 #include "core/ConfigMgr.h"
+#include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "home/UIMainView.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "core/PlayerDataMgr.h"
@@ -88,6 +91,13 @@ std::string StateLine() {
         f.emplace_back(key, std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(stock) : 0));
     f.emplace_back("bomb_energy", std::to_string(BarEnergy(MatchPropKind::Bomb)));
     f.emplace_back("rocket_energy", std::to_string(BarEnergy(MatchPropKind::Rocket)));
+    // The home map: the strip's offset (0 at the bottom, below 0 further up) and the level it
+    // shows as current.
+    UIMainView* home = nullptr;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Main)) home = dynamic_cast<UIMainView*>(ctrl->GetView());
+    f.emplace_back("strip", std::to_string(home ? static_cast<int>(std::lround(home->StripOffset())) : 0));
+    f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
