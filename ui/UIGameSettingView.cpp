@@ -46,13 +46,8 @@ BG_UI_SCREEN(GameSetting, UIGameSettingCtrl);
 
 void UIGameSettingView::DescribeFields(ui::FieldSet<UIGameSettingView>& f) {
     f.Field("ButtonNormalSp", &UIGameSettingView::ButtonNormalSp)
-        .Field("ButtonMuteSp", &UIGameSettingView::ButtonMuteSp)
-        .Field("NormalBg", &UIGameSettingView::NormalBg)
-        .Field("HardBg", &UIGameSettingView::HardBg)
-        .Field("NormalInnerBg", &UIGameSettingView::NormalInnerBg)
-        .Field("HardInnerBg", &UIGameSettingView::HardInnerBg)
-        .Field("NormalCloseBg", &UIGameSettingView::NormalCloseBg)
-        .Field("HardCloseBg", &UIGameSettingView::HardCloseBg);
+        .Field("ButtonMuteSp", &UIGameSettingView::ButtonMuteSp);
+    PopupSkin::Fields(f, &UIGameSettingView::Skin);
 }
 
 void UIGameSettingCtrl::SetArgs(const UIArgs& args) {
@@ -87,9 +82,7 @@ eng::Routine UIGameSettingView::CloseAnim() { return EmptyAnim(); }
 
 void UIGameSettingView::SetHardSkin(int difficulty) {
     const bool hard = difficulty != static_cast<int>(LevelDifficulty::Normal);
-    PopupSkin::Pick(_bodyImage.get(), hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, hard, {_bodyImage.get(), Get<ui::Image>(kInnerBg), nullptr, Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), hard ? 0x612DB5 : 0x0056C3);
 }
 
