@@ -51,6 +51,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/UiInput.h"
+#include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "platform/AdStandIn.h"
@@ -257,7 +258,8 @@ private:
             todo.pop_back();
             c->ForEachNeighbour([&](BubbleCell* n) {
                 Item* item = n ? n->GetItem() : nullptr;
-                if (!item || item->GetColor() != color || popped.count(n)) return;
+                // The landing match's own filter: halves, gems and eggs join as the game counts them.
+                if (!item || !BubbleItem::MatchesColor(item, color) || popped.count(n)) return;
                 popped.insert(n);
                 todo.push_back(n);
             });
