@@ -69,6 +69,8 @@ std::string StateLine() {
     f.emplace_back("ready", match && ShooterReady(*match) ? "1" : "0");
     f.emplace_back("moves", std::to_string(match ? match->Moves() : 0));
     f.emplace_back("score", std::to_string(match ? match->Score() : 0));
+    // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
+    f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
