@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Binding.h"
+#include "match/ShootManager.h"
 
 BG_UI_BINDING(ChameleonItemBinding, "KTV_ITEM_CHAMELEON",
               {
@@ -67,7 +68,9 @@ void ChameleonItem::RefreshView() {
 
 void ChameleonItem::OnShooterBubbleChanged(Item* current) {
     if (!current) return;
-    const BubbleColor color = current->GetColor();
+    // A booster in the shooter has no colour, whatever the bubble behind it.
+    const bool booster = ShootManager::HasInstance() && ShootManager::Instance().LoadedProp() != MatchPropKind::None;
+    const BubbleColor color = booster ? BubbleColor::None : current->GetColor();
     if (color == _color) return;
     // A negative interval: chameleons changing together are heard as one.
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_CHANGE_COLOR, -1.0f, 1.0f);

@@ -133,6 +133,22 @@ TEST_F(ChameleonTest, ASwapInTheShooterRecoloursThem) {
     EXPECT_EQ(Heard("KTV_SOUND_CHANGE_COLOR"), before + 2);
 }
 
+TEST_F(ChameleonTest, WhileABoosterIsLoadedTheyAreColourless) {
+    Play(KindLevel(5, {{T::ChameleonRed, T::BubbleRed, T::BubbleRed}}));
+    WaitQueue();
+    LoadColor(C::Red);
+    ShootManager::Instance().NotifyCurrentBubble();
+    Item* chameleon = At(0, 0);
+    ASSERT_EQ(chameleon->GetColor(), C::Red);
+    ShootManager::Instance().UseProp(MatchPropKind::Bomb, true, true);
+    EXPECT_EQ(chameleon->GetColor(), C::None);
+    EXPECT_EQ(ShownSprite(chameleon), ResRef::GetSprite(SpriteName::KTV_ITEM_BUBBLE_RANDOM_CHAMELEON_NONE));
+    EXPECT_FALSE(BubbleItem::MatchesColor(chameleon, C::Red));
+    // Put back: the bubble's colour again.
+    ShootManager::Instance().UseProp(MatchPropKind::None, false, false);
+    EXPECT_EQ(chameleon->GetColor(), C::Red);
+}
+
 class CloneTest : public boardtest::BoardTest {
 protected:
     MatchLogic& M() { return MatchLogic::Instance(); }
