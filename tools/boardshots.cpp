@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     for (int c = 0; grid && c < grid->RowLength(1); ++c)
         if (auto* hook = dynamic_cast<ITurnStepItem*>(grid->GetCell(c, 1)->GetItem())) hook->OnTurnStep();
     if (BubbleCell* clone = grid ? grid->GetCell(0, 6) : nullptr) clone->OnNearMatch(BubbleColor::Red);
-    app.StepFrames(4);
+    app.StepFrames(2);
     tool.Save("special_changes.png");
     match.ClearMatch(true);
     return tool.ExitCode();
