@@ -5,7 +5,8 @@
 //                                       special_bubbles.png (every family of the special
 //                                       bubbles as the level editor shows them, placeholders
 //                                       included), special_changes.png (random-colour bubbles
-//                                       in the middle of their change, a clone just copied)
+//                                       in the middle of their change, a clone just copied, a
+//                                       half turned, an egg breaking)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <string>
@@ -14,6 +15,7 @@
 #include "board/BoardTemplates.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
+#include "board/ItemPool.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
@@ -136,6 +138,13 @@ int main(int argc, char** argv) {
     for (int c = 0; grid && c < grid->RowLength(1); ++c)
         if (auto* hook = dynamic_cast<ITurnStepItem*>(grid->GetCell(c, 1)->GetItem())) hook->OnTurnStep();
     if (BubbleCell* clone = grid ? grid->GetCell(0, 6) : nullptr) clone->OnNearMatch(BubbleColor::Red);
+    // The red and yellow half hit with red turns yellow; the blue egg touched by a blue shot
+    // breaks a frame later.
+    if (Item* half = grid ? grid->GetCell(0, 2)->GetItem() : nullptr) half->OnHit(BubbleColor::Red);
+    Item* blue = ItemMgr::CreateItemInCell(ItemType::BubbleBlue, nullptr);
+    if (Item* egg = grid ? grid->GetCell(2, 5)->GetItem() : nullptr) egg->OnNeighbourAttached(blue);
+    app.StepFrames(1);
+    ItemPool::Recycle(blue);
     app.StepFrames(2);
     tool.Save("special_changes.png");
     match.ClearMatch(true);
