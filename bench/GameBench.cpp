@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,14 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Graphics.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "match/ShootColorAdvisor.h"
 #include "match/ShootManager.h"
+#include "core/SceneMgr.h"
 #include "ui/UIMgr.h"
 
 extern char** environ;
@@ -54,9 +57,9 @@ struct ChildRun {
     int status = -1;
 };
 
-// Its output goes nowhere; its preference store lives in a data folder of its own
-// (XDG_DATA_HOME), never the player's.
-ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome) {
+// Its output goes nowhere (its error output to `errFile` when given); its preference store
+// lives in a data folder of its own (XDG_DATA_HOME), never the player's.
+ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome, const fs::path& errFile = {}) {
     std::vector<char*> argv;
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
@@ -74,6 +77,7 @@ ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!errFile.empty()) posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ChildRun r;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -91,11 +95,19 @@ ChildRun RunChild(const std::vector<std::string>& args, const fs::path& dataHome
 class BootedLevel {
 public:
     // draw: the offscreen software renderer stays open and rasterises every frame.
+    // level 0: the home screen of a returning player (levels 1 to 3 won).
     explicit BootedLevel(int level, bool draw = false) {
         benchscene::UseBenchStore();
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
-        std::vector<std::string> args = {"bench", "--headless", "--level=" + std::to_string(level), "--seed=1",
-                                         "--AnalyticsLogFile="};
+        std::vector<std::string> args = {"bench", "--headless", "--seed=1", "--AnalyticsLogFile="};
+        if (level > 0) {
+            args.push_back("--level=" + std::to_string(level));
+        } else {
+            eng::PrefStore& store = eng::PrefStore::Get();
+            store.SetInt("HasInit", 1);
+            store.SetInt("NotFirstApp", 1);
+            store.SetString("LevelStars", "3_2_3");
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         BootGame(static_cast<int>(argv.size()), argv.data());
@@ -167,6 +179,74 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     state.counters["run_share"] = frame ? static_cast<double>(flying) / frame : 0;
 }
 BENCHMARK(BM_BusyLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame of the home screen, drawn with the software renderer: its logic and timers run;
+// nothing on it changed, so nothing is drawn. Target: under 20 microseconds. `drawn` is the
+// share of frames that drew.
+static void BM_StillFrame(benchmark::State& state) {
+    BootedLevel booted(0, true);
+    eng::App& app = eng::App::Get();
+    app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
+    const int64_t before = eng::Graphics::drawnFrames();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        app.Step(1.0f / 60.0f);
+        ++frames;
+    }
+    state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
+    state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of level 25 with one bubble in flight, drawn with the software renderer (compare
+// BM_BusyLevelFrame/1, which redraws everything): what stays still is kept, the bubble's
+// area then and now is drawn. Only frames of the flight are timed. Target: under a fifth of
+// BM_BusyLevelFrame/1. `pixels` is the average area drawn a frame.
+static void BM_FlyingBubbleFrame(benchmark::State& state) {
+    BootedLevel booted(static_cast<int>(state.range(0)), true);
+    eng::App& app = eng::App::Get();
+    MatchLogic& match = MatchLogic::Instance();
+    ShootManager& shooter = ShootManager::Instance();
+    int shots = 0;
+    long pixels = 0, frames = 0;
+    for (auto _ : state) {
+        BubbleGrid* grid = match.Grid();
+        if (match.State() != MatchState::Run) {
+            state.PauseTiming();
+            // Settle, then fire the next shot straight up the middle; restart when out of moves.
+            for (int i = 0; i < 600 && !(match.State() == MatchState::Play && grid && grid->GetLockCount() == 0 &&
+                                         !shooter.IsQueueBusy() && grid->GetFallCount() == 0);
+                 ++i) {
+                app.Step(1.0f / 60.0f);
+                grid = match.Grid();
+            }
+            if (match.Moves() == 0 || match.State() != MatchState::Play) {
+                UIMgr& ui = UIMgr::Instance();
+                for (const auto& e : UIIdNames())
+                    if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
+                match.RestartMatch({});
+                PlayWithoutStartSequence();
+                app.StepFrames(120);
+            }
+            if (eng::Camera* camera = SceneRoots::Instance().GetCamera(); camera && match.Shooter()) {
+                const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+                const eng::Vec2 aim = camera->WorldToDesign(launch + eng::Vec2{(shots++ % 3 - 1) * 0.6f, 3.0f});
+                eng::Input::InjectPress(aim);
+                app.Step(1.0f / 60.0f);
+                eng::Input::InjectRelease(aim);
+                app.Step(1.0f / 60.0f);
+                app.Step(1.0f / 60.0f);  // the shot's first frames start the flight
+            }
+            state.ResumeTiming();
+        }
+        app.Step(1.0f / 60.0f);
+        pixels += eng::Graphics::lastDraw().pixels;
+        ++frames;
+    }
+    state.counters["shots"] = shots;
+    state.counters["pixels"] = frames ? double(pixels) / double(frames) : 0;
+}
+BENCHMARK(BM_FlyingBubbleFrame)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 // One choice of the next-colour advisor on a level's board, in its random mode (the easy one
 // passes over the colours already queued): the survey, the groups and drops, two frames.
@@ -246,17 +326,28 @@ static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The peak memory of a process that plays a whole level (level 25, the greedy player).
-// Target: under 150 MB.
+// The peak memory of a process that plays a whole level (level 25, the greedy player): the
+// level's run reports its own high-water mark (a process spawned from this one would count this
+// benchmark's size: the kernel keeps the larger of the two across the exec). Target: under 150 MB.
 static void BM_LevelPeakMemory(benchmark::State& state) {
     const std::string simulate = (BuildDir() / "simulate").string();
+    const fs::path err = fs::temp_directory_path() / ("gamebench-peak-" + std::to_string(getpid()) + ".txt");
     long peak = 0;
     for (auto _ : state) {
-        ChildRun r = RunChild({simulate, "--level", "25", "--player", "greedy", "--seed", "1"}, fs::temp_directory_path());
+        ChildRun r = RunChild({simulate, "--level", "25", "--player", "greedy", "--seed", "1", "--timing"},
+                              fs::temp_directory_path(), err);
         if (r.status != 0) state.SkipWithError("simulate failed");
-        peak = std::max(peak, r.maxRssKb);
+        std::ifstream in(err);
+        std::string line;
+        long kb = 0;
+        while (std::getline(in, line))
+            if (auto at = line.find("; peak "); at != std::string::npos) kb = std::atol(line.c_str() + at + 7);
+        if (kb <= 0) state.SkipWithError("simulate reported no peak");
+        peak = std::max(peak, kb);
         state.SetIterationTime(r.seconds);
     }
+    std::error_code ec;
+    fs::remove(err, ec);
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 BENCHMARK(BM_LevelPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -42,7 +42,7 @@ static void BM_DrawFrame300Sprites20Texts(benchmark::State& state) {
         t->unitsPerPixel = 1;
         t->size = {600, 50};
         t->text = "Level " + std::to_string(i + 1) + " - Score 12345";
-        t->style.size = 30;
+        t->style.edit().size = 30;
         t->SetSortingLayer("UI1");
     }
     Graphics::RenderFrame();  // rasterise and upload once

@@ -15,14 +15,14 @@ void BoardTextMesh::DescribeFields(eng::ui::FieldSet<BoardTextMesh>& f) {
                         ctx.Error("\"fontSize\" must be a whole number");
                         return false;
                     }
-                    if (t) t->style.size = j.get<int>();
+                    if (t) t->style.edit().size = j.get<int>();
                     return true;
                 })
         .Custom("color",
                 [](BoardTextMesh* t, const eng::Json& j, eng::ui::FieldContext& ctx) {
                     eng::Color c;
                     if (!eng::ui::FieldCodec<eng::Color>::Read(j, c, ctx)) return false;
-                    if (t) t->style.color = c;
+                    if (t) t->style.edit().color = c;
                     return true;
                 })
         .Custom("sortingLayer",

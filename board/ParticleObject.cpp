@@ -118,7 +118,7 @@ void ParticleObject::SetSortingOrders(PrefabName id) {
         g_rankScratch.clear();
         for (size_t k = 0; k < _renderers.size(); ++k) {
             eng::Drawable* d = _renderers[k].get();
-            g_rankScratch.emplace_back(static_cast<int>(k), d ? d->sortingOrder : 0);
+            g_rankScratch.emplace_back(static_cast<int>(k), d ? d->sortingOrder.value() : 0);
         }
         std::stable_sort(g_rankScratch.begin(), g_rankScratch.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });

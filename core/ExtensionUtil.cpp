@@ -74,7 +74,7 @@ void ExtensionUtil::SetMaskInteraction(eng::Node* node, bool outsideMask) {
 }
 
 void ExtensionUtil::SetTextAlpha(eng::TextRenderer* text, float alpha) {
-    if (text) text->style.color = WithAlpha(text->style.color, alpha);
+    if (text) text->style.edit().color = WithAlpha(text->style->color, alpha);
 }
 
 void ExtensionUtil::EnableBestFit(eng::TextStyle& style) {
@@ -85,7 +85,7 @@ void ExtensionUtil::EnableBestFit(eng::TextStyle& style) {
 }
 
 void ExtensionUtil::EnableBestFit(eng::TextRenderer* text) {
-    if (text) EnableBestFit(text->style);
+    if (text) EnableBestFit(text->style.edit());
 }
 
 void ExtensionUtil::EnableBestFit(eng::ui::Text* text) {

@@ -112,7 +112,7 @@ void LanguageMgr::ApplyText(LangText text, std::string_view value) {
     if (!text) return;
     eng::FontPtr font = GetFont();
     if (eng::TextRenderer* r = text.renderer()) {
-        if (r->style.font != font) r->style.font = font;
+        if (r->style->font != font) r->style.edit().font = font;
         if (r->text != value) r->text = value;
     } else if (eng::ui::Text* t = text.ui()) {
         if (t->font() != font) t->setFont(font);

@@ -15,6 +15,7 @@
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "features/ActivityMgr.h"
 #include "match/MatchLogic.h"
 #include "match/MatchState.h"
@@ -81,7 +82,8 @@ eng::Routine SceneMgr::_switchRoutine(SceneType target, UIArgs args) {
     co_await UIMgr::Instance().CloseAll();
     SoundMgr::Instance().StopAll();
     co_await eng::NextFrame();
-    if (leftStart) LanguageMgr::Instance().WarmUpFont();
+    // The warm-up rasterises glyphs for drawing: a run without a renderer (simulations) skips it.
+    if (leftStart && eng::Graphics::isOpen()) LanguageMgr::Instance().WarmUpFont();
     // Nothing here collects memory: the old scene's objects are freed when it unloads.
     CurScene = target;
     _preloadRoutine(target);
@@ -180,7 +182,7 @@ void SceneMgr::_preloadGameEffects() {
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_BLUE,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_GREEN,
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_PURPLE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_PINK,
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_CYAN,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_ORANGE,
-        // SEAM (boosters): KTV_EFFECT_BOMB_BIRD comes last once its template exists.
+        PrefabName::KTV_EFFECT_BOMB_BIRD,
     };
     ParticleMgr& particles = ParticleMgr::Instance();
     for (PrefabName id : kEffects) particles.Prewarm(id, kPrewarmCount);

@@ -1,4 +1,5 @@
 #include "board/ItemPool.h"
+#include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChameleonItems.h"
 #include "items/GemEggItems.h"
@@ -17,6 +18,10 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::BubblePink, MakeItem<BubblePinkItem>},
         {ItemType::BubbleCyan, MakeItem<BubbleCyanItem>},
         {ItemType::BubbleNone, MakeItem<BubbleNoneItem>},
+        {ItemType::PropBomb, MakeItem<PropBombItem>},
+        {ItemType::PropHorizon, MakeItem<PropHorizonItem>},
+        {ItemType::PropSame, MakeItem<PropSameItem>},
+        {ItemType::PropRocket, MakeItem<PropRocketItem>},
         {ItemType::BubbleRandom, MakeItem<BubbleRandomItem>},
         {ItemType::BubbleRandom1, MakeItem<BubbleRandom1Item>},
         {ItemType::BubbleRandom2, MakeItem<BubbleRandom2Item>},

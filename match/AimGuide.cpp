@@ -22,7 +22,7 @@ const std::vector<eng::LineRenderer*>& AimLine::Lines() {
         _collected = true;
         node()->GetComponentsInChildren<eng::LineRenderer>(_lines, true);
         for (eng::LineRenderer* line : _lines)
-            if (line->positionCount() < 2) line->positions.resize(2);
+            if (line->positionCount() < 2) line->positions.edit().resize(2);
     }
     return _lines;
 }

@@ -45,7 +45,7 @@ void HintBubble::Show(bool visible, float x, float y) {
     if (!visible) {
         SetBubbleVisible(true);
         if (eng::TextRenderer* num = _num.get()) {
-            num->text.clear();
+            num->text = std::string();
             num->node()->SetActive(false);
         }
     }
@@ -72,7 +72,7 @@ void HintBubble::AddNum(int n) {
         if (eng::Node* text = InstantiateBoardTemplate(PrefabName::KTV_ITEM_HINT_NUM, node))
             _num.Reset(text->GetComponentInChildren<BoardTextMesh>(true));
         if (!_num) return;
-        _num->text.clear();
+        _num->text = std::string();
     }
     eng::TextRenderer* num = _num.get();
     if (eng::SpriteRenderer* sprite = _sprite.get()) {

@@ -84,7 +84,7 @@ void MatchLogic::_refreshMovesText() {
     const eng::Color colour = _moves > 5 ? eng::Color::White() : GameUtil::ColorFromRGB(kMovesWarningRGB);
     if (eng::TextRenderer* moves = _movesText.get()) {
         moves->text = text;
-        if (recolour) moves->style.color = colour;
+        if (recolour) moves->style.edit().color = colour;
     }
     for (auto& layer : _movesTextLayers)
         if (layer) layer->text = text;

@@ -138,6 +138,16 @@ void ShootColorAdvisor::_guessPositions(BubbleGrid* grid, int firstRow, eng::Vec
         }
     }
 
+    _blockers.clear();
+    for (int r = std::max(0, firstRow); r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->RowLength(r); ++c)
+            if (BubbleCell* cell = grid->GetCell(c, r); cell && Blocks(cell)) _blockers.push_back(cell->GetPosition());
+    _blockersValid = _broadPhase;
+    struct Done {
+        bool& valid;
+        ~Done() { valid = false; }
+    } done{_blockersValid};
+
     for (BubbleCell* cell : candidates) {
         const eng::Vec2 centre = cell->GetPosition();
         for (eng::Vec2 offset : kAimOffsets) {
@@ -172,6 +182,17 @@ int ShootColorAdvisor::_reach(BubbleGrid* grid, BubbleCell* cell, eng::Vec2 targ
 }
 
 bool ShootColorAdvisor::_isClear(BubbleGrid* grid, eng::Vec2 a, eng::Vec2 b) const {
+    if (_blockersValid) {
+        // A centre nearer than kClearance to the segment lies in its box grown by kClearance
+        // (and a margin far above the distance's rounding); the same distance decides the rest.
+        constexpr float kReach = kClearance + 0.01f;
+        const float x0 = std::min(a.x, b.x) - kReach, x1 = std::max(a.x, b.x) + kReach;
+        const float y0 = std::min(a.y, b.y) - kReach, y1 = std::max(a.y, b.y) + kReach;
+        for (const eng::Vec2& p : _blockers)
+            if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && GameUtil::PointSegmentDistance(a, b, p) < kClearance)
+                return false;
+        return true;
+    }
     for (int r = std::max(0, _firstRow); r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->RowLength(r); ++c) {
             BubbleCell* cell = grid->GetCell(c, r);

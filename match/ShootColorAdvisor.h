@@ -76,6 +76,8 @@ public:
     BubbleColor _choose(ShootColorMode mode, const std::vector<ItemType>& allowed, const std::vector<BubbleColor>& queue);
 
     const std::vector<LandingSpot>& Spots() const { return _spots; }
+    // Tests: the clear-path tests cell by cell, without the broad phase (answers must not change).
+    void SetBroadPhase(bool on) { _broadPhase = on; }
     const std::vector<ColorCluster>& Clusters() const { return _clusters; }
     const std::vector<ColorScore>& Scores() const { return _scores; }
     int HardStreak() const { return _hardStreak; }
@@ -98,4 +100,10 @@ private:
     // Dead colours answered in a row in Hard mode; kept for the whole run.
     int _hardStreak = 0;
     int _firstRow = 0;
+    // The survey's broad phase: the centres of the shot-blocking cells from the first row on,
+    // taken once per survey (the board stands still meanwhile); _isClear tests only those
+    // within reach of a segment's bounding box.
+    std::vector<eng::Vec2> _blockers;
+    bool _blockersValid = false;
+    bool _broadPhase = true;
 };

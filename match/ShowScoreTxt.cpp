@@ -15,7 +15,7 @@ const std::vector<eng::Ref<BoardTextMesh>>& ShowScoreTxt::Texts() {
         node()->GetComponentsInChildren(found, true);
         for (BoardTextMesh* t : found) {
             _texts.emplace_back(t);
-            _alphas.push_back(t->style.color.a);
+            _alphas.push_back(t->style->color.a);
         }
     }
     return _texts;
@@ -26,7 +26,7 @@ void ShowScoreTxt::Show(const std::string& text) {
     for (size_t i = 0; i < _texts.size(); ++i)
         if (BoardTextMesh* t = _texts[i].get()) {
             t->text = text;
-            t->style.color.a = _alphas[i];
+            t->style.edit().color.a = _alphas[i];
         }
     eng::Node* root = node();
     if (_anim.valid()) _anim.Kill(false);
@@ -35,7 +35,7 @@ void ShowScoreTxt::Show(const std::string& text) {
     root->setLocalScale(0.5f);
     auto fade = [this](float k) {
         for (size_t i = 0; i < _texts.size(); ++i)
-            if (BoardTextMesh* t = _texts[i].get()) t->style.color.a = _alphas[i] * k;
+            if (BoardTextMesh* t = _texts[i].get()) t->style.edit().color.a = _alphas[i] * k;
     };
     _anim = eng::tw::NewSequence();
     _anim.Append(eng::tw::Scale(root, 1.0f, kPopSeconds).SetEase(eng::Ease::OutBack))

@@ -1,7 +1,12 @@
-// Renders a landing match on a real board, to look at the pop and the fall:
+// Renders a landing match on a real board, to look at the pop and the fall, the four in-level
+// boosters and the special bubbles:
 //   build/boardshots OUTPUT_FOLDER   -> pop_burst.png (a red shot has just popped the red neck:
 //                                       bursts and score labels), bubbles_falling.png (the
 //                                       cluster it held tumbling down half a second later),
+//                                       booster_KIND_aim.png (the booster in the shooter, aimed,
+//                                       its preview on the board) and booster_KIND_blast.png
+//                                       (its effect a moment after it was fired), KIND one of
+//                                       bomb, same, horizon, rocket,
 //                                       special_bubbles.png (every family of the special
 //                                       bubbles as the level editor shows them, placeholders
 //                                       included), special_changes.png (random-colour bubbles
@@ -9,6 +14,8 @@
 //                                       half turned, an egg breaking)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,9 @@
 #include "engine/render/Camera.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+#include "match/ShootManager.h"
+#include "tools/BoosterAim.h"
 #include "tools/PictureTool.h"
 
 namespace {
@@ -114,6 +124,55 @@ int main(int argc, char** argv) {
     tool.Save("pop_burst.png");
     app.StepFrames(28);
     tool.Save("bubbles_falling.png");
+
+    // Each booster on a fresh copy of the board: loaded and aimed, then fired.
+    struct Booster {
+        MatchPropKind kind;
+        const char* name;
+        int blastFrames;  // after the landing (the rocket: after the fire)
+    } boosters[] = {
+        {MatchPropKind::Bomb, "bomb", 6},
+        {MatchPropKind::Same, "same", 6},
+        {MatchPropKind::Horizon, "horizon", 6},
+        {MatchPropKind::Rocket, "rocket", 4},
+    };
+    ShootManager& shooterMgr = ShootManager::Instance();
+    for (const Booster& b : boosters) {
+        match.ClearMatch(false);
+        match.CreateMatch(ShowcaseLevel(), {});
+        PlayWithoutStartSequence();
+        match.ShowShooter(true);
+        for (int i = 0; i < 120 && shooterMgr.IsQueueBusy(); ++i) app.StepFrames(1);
+        shooterMgr.UseProp(b.kind, false, false);
+        app.StepFrames(20);
+        // Aimed where the booster reaches the most (as the simulated player aims).
+        const eng::Vec2 launch = shooter->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+        eng::Vec2 aim{};
+        int best = -1;
+        for (int degrees = -70; degrees <= 70; degrees += 2) {
+            const float r = static_cast<float>(degrees) * eng::kDeg2Rad;
+            const eng::Vec2 p = launch + eng::Vec2{-std::sin(r), std::cos(r)} * 5;
+            if (!shooterMgr._checkAnimTarget(p)) continue;
+            const int reach = boosteraim::Reach(b.kind, shooterMgr.GetShotTarget());
+            if (reach > best) best = reach, aim = p;
+        }
+        if (best <= 0) {
+            std::fprintf(stderr, "boardshots: no aim for the %s\n", b.name);
+            return 1;
+        }
+        shooterMgr.AimAt(aim);
+        app.StepFrames(2);
+        tool.Save(std::string("booster_") + b.name + "_aim.png");
+        shooterMgr._checkAnimTarget(aim);
+        shooterMgr.HideAim();
+        shooterMgr._fire();
+        // The flight lands, then the effect plays for a few frames.
+        int frames = 0;
+        while (b.kind != MatchPropKind::Rocket && shooterMgr.LoadedPropItem() && frames++ < 200) app.StepFrames(1);
+        app.StepFrames(b.blastFrames);
+        tool.Save(std::string("booster_") + b.name + "_blast.png");
+        app.StepFrames(90);
+    }
     match.ClearMatch(false);
 
     // The special bubbles as the editor shows them: placeholders stay, colours as they start.

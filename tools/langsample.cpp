@@ -40,9 +40,9 @@ eng::TextRenderer* TextBox(eng::Node* parent, eng::Vec2 center, eng::Vec2 box, i
     t->designSpace = true;
     t->unitsPerPixel = 1;
     t->size = box;
-    t->style.size = size;
-    t->style.color = color;
-    t->style.alignment = align;
+    t->style.edit().size = size;
+    t->style.edit().color = color;
+    t->style.edit().alignment = align;
     t->SetSortingLayer(layer);
     t->sortingOrder = order;
     return t;

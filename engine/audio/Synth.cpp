@@ -52,13 +52,13 @@ Recipe Choose(std::string_view rawName, AudioKind kind) {
     struct Family { std::initializer_list<const char*> words; Type type; float duration; };
     static const Family families[] = {
         {{"btn", "button", "click", "tap"}, Type::Click, 0.08f},
-        {{"win", "victory", "congrat", "complete", "cheer", "next_level", "unlock", "greet"}, Type::Rise, 0.95f},
+        {{"win", "victory", "congrat", "complete", "cheer", "next_level", "unlock", "greet", "prop_full"}, Type::Rise, 0.95f},
         {{"lose", "fail", "no_move", "nervous"}, Type::Fall, 0.9f},
         {{"coin", "buy", "gem", "diamond", "gold"}, Type::Coin, 0.35f},
-        {{"star"}, Type::Chime, 0.6f},
+        {{"star", "same"}, Type::Chime, 0.6f},
         {{"change", "color", "colour", "sparkle", "twinkle"}, Type::Sparkle, 0.32f},
         {{"bomb", "boom", "rocket", "firework", "lighting", "explo", "magic"}, Type::Boom, 0.6f},
-        {{"dialog", "switch", "whoosh", "fog", "move", "spin"}, Type::Whoosh, 0.3f},
+        {{"dialog", "switch", "whoosh", "fog", "move", "spin", "line"}, Type::Whoosh, 0.3f},
         {{"pop", "eliminate", "shoot", "ball", "bubble", "break"}, Type::Pop, 0.15f},
     };
     for (const Family& f : families)

@@ -85,6 +85,9 @@ void App::StepFrames(int frames, float dt) {
 
 void App::RunRealtime() {
     using clock = std::chrono::steady_clock;
+    auto seconds = [](double s) { return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(s)); };
+    // A burst of events (a moving pointer) steps at most this often.
+    const auto minGap = seconds(1.0 / 240);
     auto last = clock::now();
     while (!quit_) {
         auto frameStart = clock::now();
@@ -94,10 +97,20 @@ void App::RunRealtime() {
         if (dt > 0.1f) dt = 0.1f;
         Step(dt);
         int fps = Time::targetFrameRate();
-        if (fps > 0) {
-            auto target = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            auto now = clock::now();
-            if (target > now) std::this_thread::sleep_for(target - now);
+        if (fps <= 0) continue;
+        const auto next = frameStart + seconds(1.0 / fps);
+        for (auto now = clock::now(); now < next && !quit_; now = clock::now()) {
+            const double left = std::chrono::duration<double>(next - now).count();
+            bool woken = false;
+            if (idleWait_) {
+                woken = idleWait_(left);
+            } else {
+                std::this_thread::sleep_for(next - now);
+            }
+            if (woken) {
+                if (auto soonest = frameStart + minGap; clock::now() < soonest) std::this_thread::sleep_until(soonest);
+                break;
+            }
         }
     }
     NotifyQuit();
@@ -125,6 +138,7 @@ void App::Reset() {
     quit_ = paused_ = false;
     onPause_ = nullptr;
     onQuit_ = nullptr;
+    idleWait_ = nullptr;
 }
 
 void InstallCoreSystems() {

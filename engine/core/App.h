@@ -35,8 +35,14 @@ public:
     // One frame with the given unscaled delta, no pacing.
     void Step(float dt);
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
-    // Real time until a quit is requested; paces to Time::targetFrameRate.
+    // Real time until a quit is requested: a step every 1/Time::targetFrameRate seconds, and
+    // between steps the loop sleeps until the next one or until an input event arrives, which
+    // is stepped at once (a frame may draw nothing, see Redraw.h).
     void RunRealtime();
+    // How the loop waits between steps: up to `seconds`, true when woken by an event (the
+    // window installs one that wakes on its events; without it the loop just sleeps).
+    using IdleWait = std::function<bool(double seconds)>;
+    void SetIdleWait(IdleWait wait) { idleWait_ = std::move(wait); }
 
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -70,6 +76,7 @@ private:
     bool quit_ = false, paused_ = false, headless_ = true, inFrame_ = false, dirty_ = false;
     std::function<void(bool)> onPause_;
     Callback onQuit_;
+    IdleWait idleWait_;
 };
 
 // Installs the engine's own systems (routines, destroys, scene loads) once.

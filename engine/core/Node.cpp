@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ std::vector<PendingComponent>& PendingComponents() {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    Redraw::Mark();
     if (!node_ || destroyed_) return;
     bool shouldLive = on && node_->activeInHierarchy();
     if (shouldLive && !live_) { live_ = true; OnEnable(); }
@@ -48,6 +50,7 @@ std::shared_ptr<Node> Node::NewDetached(std::string_view name) {
 Node* Node::Create(std::string_view name, Node* parent) {
     auto n = NewDetached(name);
     Node* raw = n.get();
+    Redraw::Mark();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(n));
@@ -99,6 +102,7 @@ void Node::NotifyActiveChanged(bool wasActive) {
 
 void Node::SetActive(bool on) {
     if (activeSelf_ == on) return;
+    Redraw::Mark();
     bool was = activeInHierarchy();
     activeSelf_ = on;
     auto keep = shared_from_this();
@@ -128,6 +132,7 @@ bool Node::surviveScene() const {
 
 void Node::Detach() {
     // Caller keeps a shared_ptr alive.
+    Redraw::Mark();
     if (parent_) {
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
@@ -186,6 +191,7 @@ int Node::siblingIndex() const {
 void Node::SetSiblingIndex(int index) {
     std::vector<std::shared_ptr<Node>>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list) return;
+    Redraw::Mark();
     int cur = siblingIndex();
     auto self = (*list)[cur];
     list->erase(list->begin() + cur);
@@ -230,6 +236,7 @@ std::string Node::Path() const {
 
 void Node::MarkDirty() {
     ++s_transformEpoch;
+    Redraw::Mark();
     if (dirty_) return;
     dirty_ = true;
     if (watchCount_ > 0 && s_onWatchedMoved) s_onWatchedMoved(this);
@@ -313,6 +320,7 @@ Vec2 Node::lossyScale() const {
 void Node::Attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
+    Redraw::Mark();
     components_.push_back(std::move(c));
     auto keep = components_.back();
     raw->OnAttach();
@@ -324,6 +332,7 @@ void Node::Attach(std::shared_ptr<Component> c) {
 
 void Node::RemoveComponent(Component* c) {
     if (!c || c->destroyed_) return;
+    Redraw::Mark();
     PendingComponents().push_back({weak_from_this(), c});
 }
 
@@ -344,6 +353,7 @@ void Node::DestroyComponents() {
 void Node::Destroy(Node* node) {
     if (!node || node->destroyed_) return;
     node->destroyed_ = true;
+    Redraw::Mark();
     PendingDestroy().push_back(node->weak_from_this());
 }
 
@@ -389,6 +399,7 @@ void Node::FlushDestroyed() {
 // --- Scene
 
 void Scene::AddRoot(std::shared_ptr<Node> n, int index) {
+    Redraw::Mark();
     n->scene_ = this;
     n->parent_ = nullptr;
     if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(n));
@@ -398,6 +409,7 @@ void Scene::AddRoot(std::shared_ptr<Node> n, int index) {
 std::shared_ptr<Node> Scene::RemoveRoot(Node* n) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [n](auto& p) { return p.get() == n; });
     if (it == roots_.end()) return nullptr;
+    Redraw::Mark();
     auto owned = *it;
     roots_.erase(it);
     owned->scene_ = nullptr;

@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace eng {
 
@@ -12,6 +17,7 @@ struct State {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Start");
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     std::vector<std::shared_ptr<SceneLoadOp>> pending;
+    int64_t trimAtFrame = 0;
 };
 State& S() {
     static State s;
@@ -44,6 +50,7 @@ void SceneManager::DoLoad(SceneLoadOp& op) {
     auto roots = old->roots_;
     for (auto& r : roots) Node::DestroyImmediate(r.get());
     s.active = std::make_unique<Scene>(op.scene);
+    Redraw::Mark();
     auto it = s.builders.find(op.scene);
     if (it != s.builders.end() && it->second) {
         try {
@@ -60,6 +67,14 @@ void SceneManager::DoLoad(SceneLoadOp& op) {
 
 void SceneManager::ProcessLoads() {
     auto& s = S();
+#ifdef __GLIBC__
+    // A second after a load the new scene's views stand: the memory the loading used and freed
+    // (parsed files, decoded art) goes back to the system instead of staying in the process.
+    if (s.trimAtFrame > 0 && Time::frameCount() >= s.trimAtFrame) {
+        s.trimAtFrame = 0;
+        malloc_trim(0);
+    }
+#endif
     if (s.pending.empty()) return;
     // Only loads asked in an earlier frame complete now; later ones wait for their frame.
     std::vector<std::shared_ptr<SceneLoadOp>> ready, later;
@@ -69,6 +84,7 @@ void SceneManager::ProcessLoads() {
         op->progress = 0.9f;
         DoLoad(*op);
     }
+    s.trimAtFrame = Time::frameCount() + 60;
 }
 
 void SceneManager::ResetAll(const std::string& name) {
@@ -80,6 +96,7 @@ void SceneManager::ResetAll(const std::string& name) {
     }
     Node::FlushDestroyed();
     s.active = std::make_unique<Scene>(name);
+    Redraw::Mark();
 }
 
 }  // namespace eng

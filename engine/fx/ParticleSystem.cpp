@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
@@ -204,6 +205,7 @@ void ParticleSystem::Step(float dt) {
 
 void ParticleSystem::Advance(float dt) {
     if (playFrame_ == Time::frameCount() || dt <= 0) return;
+    if (IsAlive()) Redraw::Mark();
     Step(dt);
 }
 
@@ -250,11 +252,15 @@ float TrailRenderer::Age01(const Point& p) const {
 
 void TrailRenderer::Advance(float dt) {
     clock_ += dt;
+    if (!points_.empty()) Redraw::Mark();
     while (!points_.empty() && clock_ - points_.front().birth >= desc.time) points_.pop_front();
     if (!emitting || !node()) return;
     Vec2 at = node()->position().xy();
     if (points_.empty() || Vec2::Distance(points_.back().position, at) >= desc.minVertexDistance)
+    {
         points_.push_back({at, clock_});
+        Redraw::Mark();
+    }
 }
 
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/render/Art.h"
 #include "engine/render/SpriteRenderer.h"
@@ -74,6 +75,7 @@ bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out) {
 void SkeletonAnimation::SetDesc(std::shared_ptr<const SkeletonDesc> desc) {
     desc_ = std::move(desc);
     sprite_ = desc_ && !desc_->sprite.empty() ? Art::GetSprite(desc_->sprite) : nullptr;
+    Redraw::Mark();
     ClearTracks();
     SetToSetupPose();
 }
@@ -150,7 +152,7 @@ void SkeletonAnimation::ClearTrack(int track) {
     waitDelay_ = 0;
 }
 
-void SkeletonAnimation::SetToSetupPose() { pose_ = Pose{}; }
+void SkeletonAnimation::SetToSetupPose() { SetPose(Pose{}); }
 
 SkeletonAnimation::EntryPtr SkeletonAnimation::GetCurrent(int track) const { return track == 0 ? current_ : nullptr; }
 
@@ -228,11 +230,11 @@ void SkeletonAnimation::UpdatePose() {
         }
         case SkeletonMotion::Spin: p.rotation = -360.0f * a.amount * phase; break;
     }
-    pose_ = p;
+    SetPose(p);
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
-    if (!drawn || !sprite_ || color.a <= 0) return;
+    if (!drawn || !sprite_ || color->a <= 0) return;
     Mesh& m = ctx.scratch();
     Rect b = sprite_->bounds();
     AppendSprite(m, *sprite_, b, Color32::From(color));

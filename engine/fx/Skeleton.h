@@ -63,9 +63,9 @@ public:
     std::string startAnimation;
     bool startLoop = true;
     float timeScale = 1;
-    Color color = Color::White();  // tints the drawn sprite
+    Watched<Color> color = Color::White();  // tints the drawn sprite
     // False while a ui::SkeletonGraphic on the node draws the skeleton on its canvas.
-    bool drawn = true;
+    Watched<bool> drawn = true;
 
     void SetDesc(std::shared_ptr<const SkeletonDesc> desc);
     const SkeletonDesc* desc() const { return desc_.get(); }
@@ -113,6 +113,12 @@ private:
     void UpdatePose();
 
     std::shared_ptr<const SkeletonDesc> desc_;
+    // Drawn as its sprite in the pose: only a new pose draws a new frame.
+    void SetPose(const Pose& p) {
+        if (p == pose_) return;
+        pose_ = p;
+        Redraw::Mark();
+    }
     SpritePtr sprite_;
     EntryPtr current_;
     std::vector<EntryPtr> queue_;

@@ -27,7 +27,10 @@ Letterbox& Screen::box() {
     return *b;
 }
 
-void Screen::SetOutputSize(int w, int h) { box() = Letterbox::Fit(w, h); }
+void Screen::SetOutputSize(int w, int h) {
+    if (box().outputWidth != w || box().outputHeight != h) Redraw::Mark();
+    box() = Letterbox::Fit(w, h);
+}
 
 namespace {
 struct CameraList {
@@ -42,7 +45,7 @@ Projection Camera::projection() const {
         p.center = node()->position().xy();
         p.rotation = node()->rotationZ();
     }
-    p.halfHeight = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    p.halfHeight = orthographicSize > 1e-6f ? orthographicSize.value() : 1e-6f;
     return p;
 }
 

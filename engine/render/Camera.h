@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Redraw.h"
 
 namespace eng {
 
@@ -89,9 +90,9 @@ private:
 // drawables use; without any camera they use a default view centred on the origin.
 class Camera : public Component {
 public:
-    float orthographicSize = kDefaultOrthoHalfHeight;  // half-height in world units
+    Watched<float> orthographicSize = kDefaultOrthoHalfHeight;  // half-height in world units
     static constexpr Color kDefaultBackground{0.08f, 0.10f, 0.18f, 1};
-    Color backgroundColor = kDefaultBackground;
+    Watched<Color> backgroundColor = kDefaultBackground;
 
     Projection projection() const;
     Vec2 WorldToDesign(Vec2 w) const { return projection().WorldToDesign(w); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -78,6 +79,12 @@ void Drawable::SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Text
 void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const Projection& proj,
                    const Affine& toWorld, const Mesh& mesh, const Rect* clipDesign, const Drawable* source) {
     if (mesh.indices.empty()) return;
+    // Blended at alpha 0 everywhere it leaves every pixel as it was (an invisible dim or a
+    // touch area): such a command is dropped, so it neither costs a blend of the whole screen
+    // nor ties what lies under it to every change.
+    if (blend != BlendMode::Multiply &&
+        std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) { return v.color.a == 0; }))
+        return;
     Command c;
     c.key = key;
     c.texture = texture;
@@ -93,9 +100,45 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     c.vertexCount = static_cast<uint32_t>(mesh.vertices.size());
     c.firstIndex = static_cast<uint32_t>(indices_.size());
     c.indexCount = static_cast<uint32_t>(mesh.indices.size());
-    for (const Vertex& v : mesh.vertices) vertices_.push_back({m.Apply(v.pos), v.color, v.uv});
+    c.textureVersion = texture ? texture->version() : 0;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : mesh.vertices) {
+        Vec2 p = m.Apply(v.pos);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        vertices_.push_back({p, v.color, v.uv});
+    }
+    // A pixel of margin: edges are rounded when blitted, and filtering reaches the next texel.
+    auto lo = [](float v) { return v < -1e8f ? -100000000 : int(std::floor(v)) - 1; };
+    auto hi = [](float v) { return v > 1e8f ? 100000000 : int(std::ceil(v)) + 1; };
+    c.bounds = {lo(x0), lo(y0), hi(x1), hi(y1)};
+    if (c.clipped) {
+        c.bounds.x0 = std::max(c.bounds.x0, int(std::floor(c.clip.x)));
+        c.bounds.y0 = std::max(c.bounds.y0, int(std::floor(c.clip.y)));
+        c.bounds.x1 = std::min(c.bounds.x1, int(std::ceil(c.clip.xMax())));
+        c.bounds.y1 = std::min(c.bounds.y1, int(std::ceil(c.clip.yMax())));
+    }
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     commands_.push_back(c);
+}
+
+bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
+    const Command& a = commands_[i];
+    const Command& b = o.commands_[j];
+    if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
+        a.clipped != b.clipped || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || !(a.bounds == b.bounds))
+        return false;
+    if (a.clipped && !(a.clip == b.clip)) return false;
+    if (a.vertexCount &&
+        std::memcmp(&vertices_[a.firstVertex], &o.vertices_[b.firstVertex], a.vertexCount * sizeof(Vertex)) != 0)
+        return false;
+    return !a.indexCount ||
+           std::memcmp(&indices_[a.firstIndex], &o.indices_[b.firstIndex], a.indexCount * sizeof(int)) == 0;
+}
+
+void DrawList::Swap(DrawList& o) noexcept {
+    commands_.swap(o.commands_);
+    vertices_.swap(o.vertices_);
+    indices_.swap(o.indices_);
 }
 
 void DrawList::Clear() {
@@ -131,6 +174,7 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
             return false;
         if (!(bl->color == br->color && bl->color == tr->color && bl->color == tl->color)) return false;
     }
+    if (!r) return true;  // only asked whether the quads can be blitted
     int tw = 1, th = 1;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
@@ -165,33 +209,45 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
 }  // namespace
 
 int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
+    return Execute(sdlRenderer, generation, 0, commands_.size(), nullptr);
+}
+
+int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_t to, const std::vector<char>* selected) {
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (!r) return 0;
     SDL_RendererInfo info{};
     bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     int batches = 0;
+    to = std::min(to, commands_.size());
+    auto wanted = [&](size_t k) { return k >= from && k < to && (!selected || (*selected)[k]); };
+    // Batches are cut over the whole list whatever part of it is drawn, so that a part drawn
+    // alone puts down exactly the pixels the whole list would there.
     size_t i = 0;
-    while (i < commands_.size()) {
+    while (i < to) {
         const Command& first = commands_[i];
         auto sameBatch = [&](const Command& c) {
             if (c.texture != first.texture || c.blend != first.blend || c.clipped != first.clipped) return false;
             return !c.clipped || c.clip == first.clip;
         };
+        size_t j = i;
+        while (j < commands_.size() && sameBatch(commands_[j])) ++j;
+        const size_t batchBegin = i, batchEnd = j;
+        i = j;
+        bool any = false;
+        for (size_t k = batchBegin; k < batchEnd && !any; ++k) any = wanted(k);
+        if (!any) continue;
+        // Whether the software path blits the batch is decided on all of it.
+        bool blit = false;
+        if (software) {
+            batchV_.clear();
+            batchI_.clear();
+            AppendBatch(batchBegin, batchEnd, 0, commands_.size(), nullptr);
+            blit = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                             static_cast<uint32_t>(batchV_.size()));
+        }
         batchV_.clear();
         batchI_.clear();
-        size_t j = i;
-        for (; j < commands_.size() && sameBatch(commands_[j]); ++j) {
-            const Command& c = commands_[j];
-            int base = static_cast<int>(batchV_.size());
-            batchV_.insert(batchV_.end(), vertices_.begin() + c.firstVertex,
-                           vertices_.begin() + c.firstVertex + c.vertexCount);
-            for (uint32_t k = 0; k < c.indexCount; ++k) {
-                int idx = indices_[c.firstIndex + k];
-                if (idx < 0 || idx >= static_cast<int>(c.vertexCount)) idx = 0;  // a bad modifier must not crash SDL
-                batchI_.push_back(base + idx);
-            }
-        }
-        i = j;
+        AppendBatch(batchBegin, batchEnd, from, to, selected);
         SDL_BlendMode bm = first.blend == BlendMode::Additive   ? SDL_BLENDMODE_ADD
                            : first.blend == BlendMode::Multiply ? SDL_BLENDMODE_MUL
                                                                 : SDL_BLENDMODE_BLEND;
@@ -211,8 +267,8 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
         } else {
             SDL_RenderSetClipRect(r, nullptr);
         }
-        if (software && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                                  static_cast<uint32_t>(batchV_.size()))) {
+        if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                              static_cast<uint32_t>(batchV_.size()))) {
             ++batches;
             continue;
         }
@@ -222,6 +278,20 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     }
     SDL_RenderSetClipRect(r, nullptr);
     return batches;
+}
+
+void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected) {
+    for (size_t k = std::max(begin, from); k < std::min(end, to); ++k) {
+        if (selected && !(*selected)[k]) continue;
+        const Command& c = commands_[k];
+        int base = static_cast<int>(batchV_.size());
+        batchV_.insert(batchV_.end(), vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);
+        for (uint32_t n = 0; n < c.indexCount; ++n) {
+            int idx = indices_[c.firstIndex + n];
+            if (idx < 0 || idx >= static_cast<int>(c.vertexCount)) idx = 0;  // a bad modifier must not crash SDL
+            batchI_.push_back(base + idx);
+        }
+    }
 }
 
 // --- collection

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -69,12 +70,13 @@ struct DrawContext {
 // Base of every component that draws.
 class Drawable : public Component {
 public:
-    int sortingLayerID = 0;
-    int sortingOrder = 0;
-    Ref<Camera> camera;        // null: the main camera
-    bool designSpace = false;  // world units are design points (UI)
-    std::optional<Rect> clipRect;  // in design points
-    MaskInteraction maskInteraction = MaskInteraction::None;
+    // Assigning a different value marks a redraw (Redraw.h).
+    Watched<int> sortingLayerID = 0;
+    Watched<int> sortingOrder = 0;
+    Watched<Ref<Camera>> camera;        // null: the main camera
+    Watched<bool> designSpace = false;  // world units are design points (UI)
+    Watched<std::optional<Rect>> clipRect;  // in design points
+    Watched<MaskInteraction> maskInteraction = MaskInteraction::None;
 
     void SetSortingLayer(std::string_view name);
     SortKey sortKey(const DrawContext& ctx) const { return {sortingLayerID, sortingOrder, ctx.hierarchy}; }
@@ -92,6 +94,16 @@ protected:
                     bool worldSpace);
 };
 
+// Whole screen pixels [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Contains(const PixelRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // One frame's triangles, already in screen pixels.
 class DrawList {
 public:
@@ -104,6 +116,8 @@ public:
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         uint32_t seq = 0;
         const Drawable* source = nullptr;
+        uint64_t textureVersion = 0;
+        PixelRect bounds;  // every pixel the command can touch (its clip included)
     };
 
     // Adds triangles given in `proj`'s world space after applying `toWorld`.
@@ -117,8 +131,17 @@ public:
     const std::vector<int>& indices() const { return indices_; }
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
     int Execute(void* sdlRenderer, uint64_t rendererGeneration);
+    // Draws the commands [from, to) whose `selected` entry is set (all of them without one).
+    int Execute(void* sdlRenderer, uint64_t rendererGeneration, size_t from, size_t to,
+                const std::vector<char>* selected);
+    // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
+    // blend, clip, vertices and indices.
+    bool Same(size_t i, const DrawList& other, size_t j) const;
+    void Swap(DrawList& other) noexcept;
 
 private:
+    // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers.
+    void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected);
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

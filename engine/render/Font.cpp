@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -12,11 +16,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Graphics.h"
 
 namespace eng {
 
 namespace {
-constexpr int kPageSize = 1024;
+// Glyph pages: 512x512 hold about a thousand glyphs of a text size, more pages come as needed.
+// On the GPU renderer they stay 1024x1024: its filtering reads the texture's coordinates, which
+// a page of another size puts a hair apart, and its pictures stay as they were.
+int GlyphPageSize() { return std::strcmp(Graphics::rendererKind(), "gpu") == 0 && Graphics::isOpen() ? 1024 : 512; }
 
 bool TtfReady() {
     static bool ok = [] {
@@ -100,6 +108,39 @@ std::string LatinPath(bool bold) {
                                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
                 : FirstExisting("font_latin", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
 }
+// A face at a size. Small font files are mapped once: FreeType then reads glyphs by copying
+// instead of a seek and a read per glyph (the large CJK collection stays a file).
+TTF_Font* OpenAt(const std::string& path, int px, int face) {
+    constexpr std::uintmax_t kInMemory = 4u << 20;
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    // Mapped for the process (open faces read from them); only the pages read stay resident.
+    static std::unordered_map<std::string, Mapped> files;
+    auto it = files.find(path);
+    if (it == files.end()) {
+        Mapped m;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > 0 && size <= kInMemory) {
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+                close(fd);
+                if (p != MAP_FAILED) m = {p, static_cast<size_t>(size)};
+            }
+        }
+        it = files.emplace(path, m).first;
+    }
+    if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, face);
+    SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
+}
+
+// Control characters: no face has them, so a missing one opens no fallback.
+bool Printable(char32_t c) { return c >= 0x20 && c != 0x7f; }
+
 std::string CjkPath(bool bold) {
     return bold ? FirstExisting("font_cjk_bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
                                                   "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"})
@@ -120,15 +161,25 @@ namespace {
 struct Atlas {
     std::vector<TexturePtr> pages;
     int x = 0, y = 0, shelf = 0;
+    int pageSize = 0;  // chosen with the first page
     bool Insert(int w, int h, Texture*& page, int& ox, int& oy, const std::string& name) {
-        if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
-        if (pages.empty() || x + w + 1 > kPageSize) {
+        if (pages.empty()) pageSize = GlyphPageSize();
+        if (w + 2 > pageSize || h + 2 > pageSize) {
+            // A glyph larger than a page gets a page of its own, put before the last page,
+            // which stays the one the shelves fill.
+            auto big = Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), w + 2, h + 2, {});
+            page = big.get();
+            pages.insert(pages.empty() ? pages.end() : pages.end() - 1, std::move(big));
+            ox = oy = 1;
+            return true;
+        }
+        if (pages.empty() || pages.back()->width() != pageSize || x + w + 1 > pageSize) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
-        if (pages.empty() || y + h + 1 > kPageSize) {
-            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), kPageSize, kPageSize, {}));
+        if (pages.empty() || pages.back()->width() != pageSize || y + h + 1 > pageSize) {
+            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), pageSize, pageSize, {}));
             x = y = 1;
             shelf = 0;
         }
@@ -173,11 +224,21 @@ std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
     if (it != reg.byLanguage.end()) return it->second;
     FontPtr latin = TtfReady() ? Open(LatinPath(bold), 0) : nullptr;
     std::string cjkPath = TtfReady() ? CjkPath(bold) : std::string();
-    FontPtr han = cjkPath.empty() ? nullptr : Open(cjkPath, FindFace(cjkPath, cjk.empty() ? "Noto Sans CJK SC" : cjk));
-    FontPtr primary = cjk.empty() ? latin : han;
-    FontPtr fallback = cjk.empty() ? han : latin;
-    if (!primary) primary = fallback;
-    else if (fallback) primary->AddFallback(fallback);
+    auto openHan = [cjkPath, cjk]() -> FontPtr {
+        return cjkPath.empty() ? nullptr : Open(cjkPath, FindFace(cjkPath, cjk.empty() ? "Noto Sans CJK SC" : cjk));
+    };
+    FontPtr primary;
+    if (cjk.empty() && latin) {
+        // Latin and Cyrillic texts: the CJK collection only for a character they lack.
+        primary = latin;
+        if (!cjkPath.empty()) primary->AddLazyFallback(openHan);
+    } else {
+        FontPtr han = openHan();
+        primary = cjk.empty() ? latin : han;
+        FontPtr fallback = cjk.empty() ? han : latin;
+        if (!primary) primary = fallback;
+        else if (fallback) primary->AddFallback(fallback);
+    }
     if (!primary) {
         if (!reg.warnedMissing)
             Log::Error("Font: no font file found for \"" + std::string(language) +
@@ -197,7 +258,7 @@ Font::Sized* Font::At(int px) {
     auto s = std::make_unique<Sized>();
     s->px = px;
     if (valid_) {
-        s->ttf = TTF_OpenFontIndex(path_.c_str(), px, face_);
+        s->ttf = OpenAt(path_, px, face_);
         if (s->ttf) {
             TTF_SetFontHinting(s->ttf, TTF_HINTING_LIGHT);
             s->ascent = TTF_FontAscent(s->ttf);
@@ -231,6 +292,7 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
         GlyphInfo g;
         TTF_Font* face = s->ttf;
         if (face && !TTF_GlyphIsProvided32(face, c)) {
+            if (Printable(c)) OpenPendingFallbacks();
             for (size_t i = 0; i < fallbacks_.size(); ++i) {
                 Sized* fs = fallbacks_[i]->At(px);
                 if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) {
@@ -298,11 +360,18 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
     return g;
 }
 
+void Font::OpenPendingFallbacks() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& open : pending) AddFallback(open());
+}
+
 bool Font::HasGlyph(char32_t c) {
     // Coverage does not depend on the size: ask at one size for every face.
     constexpr int kProbeSize = 32;
     Sized* s = At(kProbeSize);
     if (s->ttf && TTF_GlyphIsProvided32(s->ttf, c)) return true;
+    if (Printable(c)) OpenPendingFallbacks();
     for (auto& f : fallbacks_) {
         Sized* fs = f->At(kProbeSize);
         if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
     int faceIndex() const { return face_; }
     bool valid() const { return valid_; }
     void AddFallback(std::shared_ptr<Font> f) { if (f && f.get() != this) fallbacks_.push_back(std::move(f)); }
+    // A fallback opened only when a character is first missing from the faces before it (the
+    // CJK collection behind a Latin font costs its file only when a text needs it).
+    void AddLazyFallback(std::function<std::shared_ptr<Font>()> open) { pending_.push_back(std::move(open)); }
 
     // Metrics of the primary face at a pixel size.
     int LineHeight(int px);
@@ -58,6 +62,8 @@ public:
 private:
     Font() = default;
     Sized* At(int px);
+    void OpenPendingFallbacks();
+    std::vector<std::function<std::shared_ptr<Font>()>> pending_;
     std::string name_, path_;
     int face_ = 0;
     bool valid_ = false;

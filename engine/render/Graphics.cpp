@@ -3,16 +3,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/ResetHooks.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/X11Window.h"
 
 namespace eng {
@@ -32,7 +39,12 @@ struct State {
     SDL_Rect windowed{};
     Color bar{0.02f, 0.02f, 0.04f, 1};
     DrawList list;
+    FrameCache cache;
+    std::vector<PixelRect> damage;
+    RendererKind kind = RendererKind::Software;
+    std::string glRenderer;
     int batches = 0;
+    int64_t drawn = 0;
     bool captureRequested = false, captured = false;
     std::vector<uint8_t> capture;
     int captureW = 0, captureH = 0;
@@ -117,23 +129,108 @@ void FillRect(SDL_Renderer* r, Color c, float x, float y, float w, float h) {
     SDL_RenderFillRectF(r, &fr);
 }
 
-// Draws the scenes into the back buffer.
-void DrawScene() {
+// The pixels the software renderer draws into (they stay between frames), or null.
+SDL_Surface* SoftwareTarget() {
+    State& s = S();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+    if (s.surface) return s.surface;
+    return s.window ? SDL_GetWindowSurface(s.window) : nullptr;
+}
+
+uint64_t Hash(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 1099511628211ull;
+}
+
+bool ReadBack(std::vector<uint8_t>& rgba, int& w, int& h);
+
+// Draws the scenes into the back buffer; false when the picture is the one drawn last.
+bool DrawScene() {
     State& s = S();
     SDL_Renderer* r = s.renderer;
     UpdateOutputSize();
     const Letterbox& lb = Screen::letterbox();
-    Rect vp = lb.viewport();
-    FillRect(r, s.bar, 0, 0, float(lb.outputWidth), float(lb.outputHeight));
+    const Rect vp = lb.viewport();
     Camera* main = Camera::Main();
-    FillRect(r, main ? main->backgroundColor : Camera::kDefaultBackground, vp.x, vp.y, vp.w, vp.h);
-    CollectFrame(s.list);
-    s.batches = s.list.Execute(r, s.generation);
+    const Color background = main ? main->backgroundColor.value() : Camera::kDefaultBackground;
+    FrameCache::Frame f;
+    f.renderer = r;
+    f.generation = s.generation;
+    f.target = SoftwareTarget();
+    f.underlay = [&] {
+        FillRect(r, s.bar, 0, 0, float(lb.outputWidth), float(lb.outputHeight));
+        FillRect(r, background, vp.x, vp.y, vp.w, vp.h);
+    };
     // Whatever overhangs the design area is covered by the bars.
-    FillRect(r, s.bar, 0, 0, vp.x, float(lb.outputHeight));
-    FillRect(r, s.bar, vp.xMax(), 0, lb.outputWidth - vp.xMax(), float(lb.outputHeight));
-    FillRect(r, s.bar, vp.x, 0, vp.w, vp.y);
-    FillRect(r, s.bar, vp.x, vp.yMax(), vp.w, lb.outputHeight - vp.yMax());
+    f.overlay = [&] {
+        FillRect(r, s.bar, 0, 0, vp.x, float(lb.outputHeight));
+        FillRect(r, s.bar, vp.xMax(), 0, lb.outputWidth - vp.xMax(), float(lb.outputHeight));
+        FillRect(r, s.bar, vp.x, 0, vp.w, vp.y);
+        FillRect(r, s.bar, vp.x, vp.yMax(), vp.w, lb.outputHeight - vp.yMax());
+    };
+    uint64_t key = 1469598103934665603ull;
+    for (float v : {s.bar.r, s.bar.g, s.bar.b, background.r, background.g, background.b, vp.x, vp.y, vp.w, vp.h})
+        key = Hash(key, v);
+    f.key = key ^ s.generation;
+    CollectFrame(s.list);
+    const bool drawn = s.cache.Draw(f, s.list, s.damage);
+    if (drawn) s.batches = static_cast<int>(s.cache.stats().commands);
+    if (drawn && !s.cache.stats().whole && Settings::GetBool("RedrawCheck", false)) {
+        // Checking runs (tests, tools): a partial frame must be the whole frame's pixels.
+        std::vector<uint8_t> part, whole;
+        int w = 0, h = 0;
+        ReadBack(part, w, h);
+        s.cache.DrawLastWhole(f);
+        ReadBack(whole, w, h);
+        if (part != whole) {
+            size_t differ = 0;
+            for (size_t i = 0; i < part.size() && i < whole.size(); i += 4)
+                differ += std::memcmp(&part[i], &whole[i], 4) != 0;
+            Log::Error("Graphics.RedrawCheck failed, frame " + std::to_string(Time::frameCount()) + " differs from a whole redraw in " +
+                       std::to_string(differ) + " pixels");
+        }
+        s.damage.clear();
+    }
+    return drawn;
+}
+
+// Shows the drawn frame: the whole of it, or on the software renderer only the areas redrawn.
+void Present() {
+    State& s = S();
+    if (s.window && !s.damage.empty() && SoftwareTarget()) {
+        SDL_RenderFlush(s.renderer);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(s.damage.size());
+        for (const PixelRect& d : s.damage) rects.push_back({d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+        SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+// The GL_RENDERER text of the window's OpenGL driver, empty when there is none.
+std::string ProbeGlRenderer(SDL_Window* window) {
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    std::string out = name ? reinterpret_cast<const char*>(name) : "";
+    SDL_GL_DeleteContext(gl);
+    return out;
+}
+
+// SDL's OpenGL renderer on the window made for it (no other GL flavour, which would remake it).
+SDL_Renderer* CreateGlRenderer(SDL_Window* window, bool vsync) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0)
+            return SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    return nullptr;
 }
 
 bool ReadBack(std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -165,16 +262,30 @@ bool Graphics::Open(const GraphicsOptions& o) {
         else { w = 450; h = 800; }
     }
     if (video) {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : 0);
+        // The window is made once, already fit for what will draw it: an OpenGL window only
+        // where a GPU may be there (SDL would otherwise make the window again for GL).
+        const RendererSetting setting = ParseRendererSetting(Settings::GetString("Renderer", "auto"));
+        const bool mayUseGpu = !o.headless && setting != RendererSetting::Software &&
+                               (setting == RendererSetting::Gpu || HasGpuDevice());
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.headless ? SDL_WINDOW_HIDDEN : 0) |
+                       (mayUseGpu ? SDL_WINDOW_OPENGL : 0);
         s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (s.window) {
-            if (!o.headless)
-                s.renderer = SDL_CreateRenderer(s.window, -1,
-                                                SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-            if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+            s.glRenderer = mayUseGpu ? ProbeGlRenderer(s.window) : std::string();
+            s.kind = o.headless ? RendererKind::Software : ChooseRenderer(setting, s.glRenderer);
+            if (s.kind == RendererKind::Gpu) s.renderer = CreateGlRenderer(s.window, o.vsync);
+            if (!s.renderer) {
+                // The window's own pixels (X11 shared memory), not a GL texture behind them.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+                s.kind = RendererKind::Software;
+            }
             if (!s.renderer) {
                 SDL_DestroyWindow(s.window);
                 s.window = nullptr;
+            } else if (!o.headless) {
+                Log::Info(std::string("Graphics.Open: ") + ToString(s.kind) + " renderer, GL driver \"" +
+                          (s.glRenderer.empty() ? std::string("none") : s.glRenderer) + "\"");
             }
         }
     }
@@ -189,11 +300,21 @@ bool Graphics::Open(const GraphicsOptions& o) {
         return false;
     }
     s.generation = s.nextGeneration++;
+    s.drawn = 0;
     UpdateOutputSize();
     Input::Install();
     App& app = App::Get();
     s.pollSystem = app.AddSystem(Phase::Input, [] { Graphics::PollEvents(); }, -100, "window-events");
     s.renderSystem = app.AddSystem(Phase::Render, [] { Graphics::RenderFrame(); }, 0, "render");
+    // Between steps the loop sleeps on the window's events, so a tap or a key is stepped at once.
+    app.SetIdleWait([](double seconds) {
+        const int ms = static_cast<int>(seconds * 1000.0);
+        if (ms < 1) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            return false;
+        }
+        return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    });
     return true;
 }
 
@@ -203,8 +324,11 @@ void Graphics::Close() {
     App& app = App::Get();
     if (s.pollSystem) app.RemoveSystem(s.pollSystem);
     if (s.renderSystem) app.RemoveSystem(s.renderSystem);
+    app.SetIdleWait(nullptr);
     s.pollSystem = s.renderSystem = 0;
     s.list.Clear();
+    s.cache.Invalidate();
+    s.damage.clear();
     SDL_DestroyRenderer(s.renderer);  // frees every texture made on it
     s.renderer = nullptr;
     s.generation = 0;
@@ -221,20 +345,33 @@ void Graphics::Close() {
 bool Graphics::isOpen() { return S().renderer != nullptr; }
 void* Graphics::sdlRenderer() { return S().renderer; }
 uint64_t Graphics::generation() { return S().renderer ? S().generation : 0; }
-const DrawList& Graphics::lastFrame() { return S().list; }
+const DrawList& Graphics::lastFrame() { return S().cache.last(); }
 int Graphics::lastBatchCount() { return S().batches; }
 void Graphics::SetBarColor(Color c) { S().bar = c; }
 
 void Graphics::RenderFrame() {
     State& s = S();
     if (!s.renderer) return;
-    DrawScene();
+    // Nothing changed since the last drawn frame: the window still shows it.
+    if (!Redraw::pending() && !s.captureRequested) return;
+    Redraw::Clear();
+    // A GL back buffer does not keep the last frame: a read-back needs it drawn again.
+    if (s.captureRequested && !SoftwareTarget()) s.cache.Invalidate();
+    const bool drawn = DrawScene();
     if (s.captureRequested) {
         s.captureRequested = false;
         s.captured = ReadBack(s.capture, s.captureW, s.captureH);
     }
-    SDL_RenderPresent(s.renderer);
+    if (drawn) {
+        ++s.drawn;
+        Present();
+    }
 }
+
+int64_t Graphics::drawnFrames() { return S().drawn; }
+const FrameCacheStats& Graphics::lastDraw() { return S().cache.stats(); }
+const char* Graphics::rendererKind() { return ToString(S().kind); }
+const std::string& Graphics::glDriver() { return S().glRenderer; }
 
 void Graphics::RequestCapture() { S().captureRequested = true; }
 
@@ -251,6 +388,7 @@ bool Graphics::TakeCapture(std::vector<uint8_t>& rgba, int& w, int& h) {
 
 bool Graphics::CaptureNow(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!S().renderer) return false;
+    if (!SoftwareTarget()) S().cache.Invalidate();
     DrawScene();
     return ReadBack(rgba, w, h);
 }
@@ -336,10 +474,24 @@ void Graphics::PollEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: App::Get().RequestQuit(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateOutputSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateOutputSize();
+                        s.cache.Invalidate();
+                        Redraw::Mark();
+                        break;
+                    // The window's pixels may be gone (shown again, uncovered).
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        s.cache.Invalidate();
+                        Redraw::Mark();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: App::Get().NotifyPause(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
+                        s.cache.Invalidate();
+                        Redraw::Mark();
+                        App::Get().NotifyPause(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: App::Get().NotifyPause(false); break;
                     default: break;
                 }

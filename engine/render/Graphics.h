@@ -8,6 +8,7 @@
 namespace eng {
 
 class DrawList;
+struct FrameCacheStats;
 
 struct GraphicsOptions {
     // Offscreen: the "offscreen" video driver unless SDL_VIDEODRIVER says otherwise (dummy works
@@ -46,9 +47,16 @@ public:
     // Colour of the bars around the design area.
     static void SetBarColor(Color c);
 
-    // The last frame's sorted draw list and batch count (tests, benchmarks, debug overlay).
+    // The last drawn frame's sorted draw list and batch count (tests, benchmarks, debug overlay).
     static const DrawList& lastFrame();
     static int lastBatchCount();
+    // Frames drawn since the renderer opened (a frame whose scene did not change draws none),
+    // and how the last one was drawn (FrameCache::Stats).
+    static int64_t drawnFrames();
+    static const FrameCacheStats& lastDraw();
+    // "gpu" or "software", and the GL driver's name seen when choosing ("" for none).
+    static const char* rendererKind();
+    static const std::string& glDriver();
 
     // Renderer side, for textures: the SDL_Renderer* and its generation (0 when closed).
     static void* sdlRenderer();

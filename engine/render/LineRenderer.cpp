@@ -56,7 +56,7 @@ void LineRenderer::BuildMesh(Mesh& mesh, double time) const {
 
 void LineRenderer::BuildDots(Mesh& mesh, const std::vector<Vec2>& pts, const std::vector<float>& dist, float total,
                              double time) const {
-    const float spacing = std::max(dotSpacing, kMinDotSpacing);
+    const float spacing = std::max(dotSpacing.value(), kMinDotSpacing);
     // The phase: dots enter at the first point and leave at the last as they scroll.
     float phase = static_cast<float>(std::fmod(time * dotScroll, static_cast<double>(spacing)));
     if (phase < 0) phase += spacing;

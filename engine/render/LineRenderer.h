@@ -16,20 +16,20 @@ namespace eng {
 // per second of game time, so a guide seems to flow.
 class LineRenderer : public Drawable {
 public:
-    std::vector<Vec3> positions;
-    bool useWorldSpace = true;
-    bool loop = false;
-    float startWidth = 0.1f, endWidth = 0.1f;
-    Color startColor = Color::White(), endColor = Color::White();
-    TexturePtr texture;
-    float dotSpacing = 0;
-    float dotScroll = 0;
+    Watched<std::vector<Vec3>> positions;
+    Watched<bool> useWorldSpace = true;
+    Watched<bool> loop = false;
+    Watched<float> startWidth = 0.1f, endWidth = 0.1f;
+    Watched<Color> startColor = Color::White(), endColor = Color::White();
+    Watched<TexturePtr> texture;
+    Watched<float> dotSpacing = 0.0f;
+    Watched<float> dotScroll = 0.0f;
 
     void SetWidth(float w) { startWidth = endWidth = w; }
     void SetColor(Color c) { startColor = endColor = c; }
     int positionCount() const { return static_cast<int>(positions.size()); }
     void SetPosition(int i, Vec3 p) {
-        if (i >= 0 && i < positionCount()) positions[i] = p;
+        if (i >= 0 && i < positionCount() && !(positions[i] == p)) positions.edit()[i] = p;
     }
 
     // The strip's (or the dots') triangles, local or world per useWorldSpace; also used by

@@ -12,10 +12,10 @@ namespace eng {
 // key is covered. VisibleOutsideMask is not supported by this form and draws unclipped.
 class SpriteMask : public Component {
 public:
-    SpritePtr sprite;
-    bool isCustomRangeActive = false;
-    int frontSortingLayerID = 0, frontSortingOrder = 0;
-    int backSortingLayerID = 0, backSortingOrder = 0;
+    Watched<SpritePtr> sprite;
+    Watched<bool> isCustomRangeActive = false;
+    Watched<int> frontSortingLayerID = 0, frontSortingOrder = 0;
+    Watched<int> backSortingLayerID = 0, backSortingOrder = 0;
 
     bool Covers(const SortKey& key) const;
     // The mask's bounds in design points under a projection; false without a sprite.

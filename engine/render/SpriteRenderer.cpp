@@ -37,13 +37,13 @@ Rect SpriteRenderer::localBounds() const {
     if (!sprite) return {};
     if (drawMode == SpriteDrawMode::Sliced) {
         Vec2 p = sprite->pivot();
-        return {-p.x * size.x, -p.y * size.y, size.x, size.y};
+        return {-p.x * size->x, -p.y * size->y, size->x, size->y};
     }
     return sprite->bounds();
 }
 
 void SpriteRenderer::Draw(DrawContext& ctx) {
-    if (!sprite || color.a <= 0) return;
+    if (!sprite || color->a <= 0) return;
     Mesh& m = ctx.scratch();
     Color32 c = Color32::From(color);
     if (drawMode == SpriteDrawMode::Sliced)

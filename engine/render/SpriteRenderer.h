@@ -17,11 +17,11 @@ enum class SpriteDrawMode { Simple, Sliced };
 // sprite's pivot, tinted by `color`, mirrored about the pivot by the flips.
 class SpriteRenderer : public Drawable {
 public:
-    SpritePtr sprite;
-    Color color = Color::White();
-    bool flipX = false, flipY = false;
-    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};  // world size when sliced
+    Watched<SpritePtr> sprite;
+    Watched<Color> color = Color::White();
+    Watched<bool> flipX = false, flipY = false;
+    Watched<SpriteDrawMode> drawMode = SpriteDrawMode::Simple;
+    Watched<Vec2> size = Vec2{1, 1};  // world size when sliced
 
     // Local bounds (before flips) in world units; empty without a sprite.
     Rect localBounds() const;

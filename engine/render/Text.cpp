@@ -170,19 +170,20 @@ void BuildTextMeshes(const TextLayout& layout, Color32 color, std::vector<std::p
 }
 
 const TextLayout& TextRenderer::layout() {
-    Key k{text, style.font.get(), style.size, style.minSize, style.maxSize, style.alignment, style.lineSpacing,
-          unitsPerPixel, style.wrap, style.bestFit, box()};
+    const TextStyle& st = style;
+    Key k{text, st.font.get(), st.size, st.minSize, st.maxSize, st.alignment, st.lineSpacing,
+          unitsPerPixel, st.wrap, st.bestFit, box()};
     if (!haveLayout_ || !(k == key_)) {
         key_ = std::move(k);
-        layout_ = LayoutText(text, style, box(), unitsPerPixel);
+        layout_ = LayoutText(text.value(), style, box(), unitsPerPixel);
         haveLayout_ = true;
     }
     return layout_;
 }
 
 void TextRenderer::Draw(DrawContext& ctx) {
-    if (text.empty() || style.color.a <= 0) return;
-    BuildTextMeshes(layout(), Color32::From(style.color), meshes_);
+    if (text.empty() || style->color.a <= 0) return;
+    BuildTextMeshes(layout(), Color32::From(style->color), meshes_);
     for (auto& [tex, mesh] : meshes_)
         if (!mesh.empty()) Submit(ctx, mesh, tex);
 }

@@ -57,13 +57,13 @@ void BuildTextMeshes(const TextLayout& layout, Color32 color, std::vector<std::p
 // UI text builds on LayoutText and BuildTextMeshes with its own rect.
 class TextRenderer : public Drawable {
 public:
-    std::string text;
-    TextStyle style;
-    Vec2 size{4, 1};          // box, local units
-    Vec2 pivot{0.5f, 0.5f};   // of the box
-    float unitsPerPixel = 0.01f;  // 100 font pixels per world unit, like sprites
+    Watched<std::string> text;
+    Watched<TextStyle> style;
+    Watched<Vec2> size = Vec2{4, 1};          // box, local units
+    Watched<Vec2> pivot = Vec2{0.5f, 0.5f};   // of the box
+    Watched<float> unitsPerPixel = 0.01f;  // 100 font pixels per world unit, like sprites
 
-    Rect box() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+    Rect box() const { return {-pivot->x * size->x, -pivot->y * size->y, size->x, size->y}; }
     // Layout for the current fields (cached until one changes).
     const TextLayout& layout();
     void Draw(DrawContext& ctx) override;

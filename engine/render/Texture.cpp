@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Graphics.h"
 
 namespace eng {
@@ -35,8 +36,9 @@ Texture::~Texture() {
 }
 
 const std::vector<uint8_t>& Texture::Pixels() {
-    if (!rasterized_) {
+    if (!rasterized_ || released_) {
         rasterized_ = true;
+        released_ = false;
         px_.assign(static_cast<size_t>(w_) * h_ * 4, 0);
         if (raster_) {
             try {
@@ -44,7 +46,6 @@ const std::vector<uint8_t>& Texture::Pixels() {
             } catch (const std::exception& e) {
                 Log::Error("Texture.Pixels failed, " + name_ + ": " + e.what());
             }
-            raster_ = nullptr;
         }
     }
     return px_;
@@ -61,11 +62,17 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     px_ = std::move(rgba);
     rasterized_ = true;
     raster_ = nullptr;
+    released_ = false;
     gpuDirty_ = true;
+    ++version_;
+    Redraw::Mark();
 }
 
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
     Pixels();
+    raster_ = nullptr;  // written to: its pixels can no longer be made again
+    ++version_;
+    Redraw::Mark();
     for (int row = 0; row < h; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= h_) continue;
@@ -98,6 +105,12 @@ void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
     if (gpuDirty_) {
         SDL_UpdateTexture(t, nullptr, Pixels().data(), w_ * 4);
         gpuDirty_ = false;
+        // The renderer holds the picture now. Pixels that the rasteriser can make again are
+        // let go (made again for a read or a new renderer); written ones (atlases) are kept.
+        if (raster_) {
+            std::vector<uint8_t>().swap(px_);
+            released_ = true;
+        }
     }
     if (gpuFilter_ != linearFilter) {
         SDL_SetTextureScaleMode(t, linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -35,6 +35,9 @@ public:
     // Writes a rectangle of pixels (for atlases that grow glyph by glyph).
     void WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
 
+    // Bumped whenever the pixels change (a drawn frame that used them is out of date).
+    uint64_t version() const { return version_; }
+
     // Bilinear filtering when scaled (default); nearest for pixel-exact pictures.
     bool linearFilter = true;
 
@@ -52,6 +55,8 @@ private:
     uint64_t gpuGen_ = 0;
     bool gpuDirty_ = true;
     bool gpuFilter_ = true;
+    bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
+    uint64_t version_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Redraw.h"
 #include "engine/tween/TweenCore.h"
 
 namespace eng {
@@ -109,6 +110,22 @@ template <class C>
 Tween FloatTo(C* obj, float C::*field, float end, float duration) {
     return FloatTo(TweenTarget(obj), [obj, field] { return obj->*field; }, [obj, field](float v) { obj->*field = v; },
                    end, duration);
+}
+// The same over a drawable's watched field (it marks the redraw as it changes).
+template <class C>
+Tween ColorTo(C* obj, Watched<Color> C::*field, Color end, float duration) {
+    return ColorTo(TweenTarget(obj), [obj, field] { return (obj->*field).value(); },
+                   [obj, field](Color c) { obj->*field = c; }, end, duration);
+}
+template <class C>
+Tween FadeTo(C* obj, Watched<Color> C::*field, float alpha, float duration) {
+    return FadeTo(TweenTarget(obj), [obj, field] { return (obj->*field).value(); },
+                  [obj, field](Color c) { obj->*field = c; }, alpha, duration);
+}
+template <class C>
+Tween FloatTo(C* obj, Watched<float> C::*field, float end, float duration) {
+    return FloatTo(TweenTarget(obj), [obj, field] { return (obj->*field).value(); },
+                   [obj, field](float v) { obj->*field = v; }, end, duration);
 }
 
 Sequence NewSequence();

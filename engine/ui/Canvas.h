@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UISystem.h"
 
@@ -25,11 +26,12 @@ enum class RenderMode : int {
 class Canvas : public Component {
 public:
     static void DescribeFields(FieldSet<Canvas>& f);
-    RenderMode renderMode = RenderMode::ScreenSpace;
-    bool overrideSorting = false;
-    int sortingLayerID = 0;
-    int sortingOrder = 0;
-    Ref<Camera> worldCamera;
+    // Assigning a different value marks a redraw (Redraw.h).
+    Watched<RenderMode> renderMode = RenderMode::ScreenSpace;
+    Watched<bool> overrideSorting = false;
+    Watched<int> sortingLayerID = 0;
+    Watched<int> sortingOrder = 0;
+    Watched<Ref<Camera>> worldCamera;
 
     void SetSortingLayer(std::string_view name);
     std::string_view sortingLayerName() const;
@@ -109,7 +111,11 @@ class CanvasGroup : public Component {
 public:
     static void DescribeFields(FieldSet<CanvasGroup>& f);
     float alpha() const { return alpha_; }
-    void setAlpha(float a) { alpha_ = Clamp01(a); }
+    void setAlpha(float a) {
+        if (Clamp01(a) == alpha_) return;
+        alpha_ = Clamp01(a);
+        Redraw::Mark();
+    }
     bool blocksRaycasts = true;
     bool interactable = true;
     bool ignoreParentGroups = false;
@@ -132,7 +138,7 @@ private:
 class RectMask : public Component {
 public:
     static void DescribeFields(FieldSet<RectMask>& f);
-    bool showMaskGraphic = true;
+    Watched<bool> showMaskGraphic = true;
     void setShowMaskGraphic(bool on) { showMaskGraphic = on; }
 
 protected:

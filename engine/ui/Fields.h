@@ -44,6 +44,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
@@ -117,6 +118,13 @@ struct FieldCodec {
 
 template <class T>
 inline constexpr bool kDefers = FieldCodec<T>::kDefers;
+
+// A drawable's watched field reads like the plain field (and marks a redraw).
+template <class T>
+struct FieldCodec<Watched<T>> {
+    static constexpr bool kDefers = FieldCodec<T>::kDefers;
+    static bool Read(const Json& j, Watched<T>& out, FieldContext& ctx) { return FieldCodec<T>::Read(j, out.edit(), ctx); }
+};
 
 bool ReadBool(const Json& j, bool& out, FieldContext& ctx);
 bool ReadFloat(const Json& j, double& out, FieldContext& ctx);
@@ -318,7 +326,20 @@ public:
     }
     // An enum member or setter by name (numbers are accepted too).
     template <class E, class C>
-    FieldSet& Enum(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    FieldSet& Enum(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names)
+        requires(!kIsWatchedType<E>)
+    {
+        static_assert(std::is_base_of_v<C, T>);
+        add(std::move(name), [member, names](void* obj, const Json& j, FieldContext& ctx) {
+            E v{};
+            if (!ReadEnum(j, names, v, ctx)) return false;
+            if (obj) static_cast<C*>(static_cast<T*>(obj))->*member = v;
+            return true;
+        });
+        return *this;
+    }
+    template <class E, class C>
+    FieldSet& Enum(std::string name, Watched<E> C::*member, std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<C, T>);
         add(std::move(name), [member, names](void* obj, const Json& j, FieldContext& ctx) {
             E v{};

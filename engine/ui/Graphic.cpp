@@ -40,13 +40,13 @@ Graphic::~Graphic() { Unregister(); }
 void Graphic::setColor(Color c) {
     if (c == color_) return;
     color_ = c;
-    dirty_ = true;
+    SetVerticesDirty();
 }
 
 void Graphic::setTint(Color c) {
     if (c == tint_) return;
     tint_ = c;
-    dirty_ = true;
+    SetVerticesDirty();
 }
 
 Color32 Graphic::FinalColor32() const { return Color32::From(color_ * tint_); }

@@ -47,7 +47,10 @@ public:
 
     RectTransform* rectTransform();
     // The meshes are rebuilt before the next draw.
-    void SetVerticesDirty() { dirty_ = true; }
+    void SetVerticesDirty() {
+        dirty_ = true;
+        Redraw::Mark();
+    }
     // The local meshes as they will be drawn (rebuilt first when dirty). Tests read them.
     const std::vector<UiMesh>& meshes();
 

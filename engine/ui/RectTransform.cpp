@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIState.h"
@@ -41,6 +42,7 @@ void RectTransform::NotifyParentLayout() {
 
 void RectTransform::MarkDirty() {
     dirty_ = true;
+    Redraw::Mark();
     LayoutQueue::Add(this);
 }
 

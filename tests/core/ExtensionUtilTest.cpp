@@ -129,11 +129,11 @@ TEST_F(ExtensionUtilTest, PositionsAlphaAndComponents) {
     EXPECT_EQ(ExtensionUtil::GetAnchoredPos(n), eng::Vec2(-4, 9));
 
     auto* text = n->AddComponent<eng::TextRenderer>();
-    text->style.color = {0.2f, 0.4f, 0.6f, 1};
+    text->style.edit().color = {0.2f, 0.4f, 0.6f, 1};
     ExtensionUtil::SetTextAlpha(text, 1.7f);
-    EXPECT_EQ(text->style.color, eng::Color(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_EQ(text->style->color, eng::Color(0.2f, 0.4f, 0.6f, 1));
     ExtensionUtil::SetTextAlpha(text, 0.25f);
-    EXPECT_EQ(text->style.color, eng::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_EQ(text->style->color, eng::Color(0.2f, 0.4f, 0.6f, 0.25f));
     auto* sprite = ExtensionUtil::GetOrAddComponent<eng::SpriteRenderer>(n);
     EXPECT_EQ(ExtensionUtil::GetOrAddComponentFromTransform<eng::SpriteRenderer>(n), sprite);
     ExtensionUtil::SetAlpha(sprite, -1.0f);

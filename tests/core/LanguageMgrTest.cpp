@@ -139,34 +139,34 @@ TEST_F(LanguageMgrTest, AnEmptyUnreadableOrHeaderlessTableLogsOneErrorNamingTheF
 
 TEST_F(LanguageMgrTest, SetTextPutsTextAndFontAndFitsOutsideEnglish) {
     eng::TextRenderer text;
-    text.style.size = 40;
+    text.style.edit().size = 40;
     text.text = "old";
     Lang().SetText(&text, "NoSuchKey");
     EXPECT_EQ(text.text, "");  // a missing key empties the component
-    EXPECT_EQ(text.style.font, Lang().FontOf(Language::English));
-    EXPECT_FALSE(text.style.bestFit);  // English keeps its fixed size
+    EXPECT_EQ(text.style->font, Lang().FontOf(Language::English));
+    EXPECT_FALSE(text.style->bestFit);  // English keeps its fixed size
 
     SetLanguage(static_cast<int>(Language::SimplifiedChinese));
     Lang().SetTextFormat(&text, "Level", 12);
     EXPECT_EQ(text.text, "第12关");
-    EXPECT_EQ(text.style.font, Lang().FontOf(Language::SimplifiedChinese));
-    EXPECT_TRUE(text.style.bestFit);
-    EXPECT_EQ(text.style.minSize, 2);
-    EXPECT_EQ(text.style.maxSize, 40);
+    EXPECT_EQ(text.style->font, Lang().FontOf(Language::SimplifiedChinese));
+    EXPECT_TRUE(text.style->bestFit);
+    EXPECT_EQ(text.style->minSize, 2);
+    EXPECT_EQ(text.style->maxSize, 40);
 
     // A text already on best fit keeps its own range.
-    text.style.size = 60;
-    text.style.minSize = 20;
+    text.style.edit().size = 60;
+    text.style.edit().minSize = 20;
     Lang().SetText(&text, "Play");
-    EXPECT_EQ(text.style.minSize, 20);
-    EXPECT_EQ(text.style.maxSize, 40);
+    EXPECT_EQ(text.style->minSize, 20);
+    EXPECT_EQ(text.style->maxSize, 40);
 
     // An English text is left at its fixed size.
     SetLanguage(0);
     eng::TextRenderer fresh;
     Lang().ApplyText(&fresh, "Plain");
     EXPECT_EQ(fresh.text, "Plain");
-    EXPECT_FALSE(fresh.style.bestFit);
+    EXPECT_FALSE(fresh.style->bestFit);
 
     // A missing component is ignored everywhere.
     Lang().SetText(nullptr, "Play");

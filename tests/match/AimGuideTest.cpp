@@ -234,7 +234,7 @@ TEST_F(AimGuideTest, TheDebugViewNumbersSharedCellsOnOneMarker) {
     BoosterPreview::Instance().ShowHintBubbles({&one, &two}, {&two});
     const auto& markers = BoosterPreview::Instance().Markers();
     ASSERT_EQ(markers.size(), 4u);
-    auto text = [&](size_t i) { return markers[i]->GetNumText() ? markers[i]->GetNumText()->text : std::string(); };
+    auto text = [&](size_t i) { return markers[i]->GetNumText() ? markers[i]->GetNumText()->text.value() : std::string(); };
     EXPECT_EQ(text(0), "1");
     EXPECT_EQ(text(1), "1\n2");
     EXPECT_EQ(text(2), "");

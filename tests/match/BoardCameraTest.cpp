@@ -286,7 +286,7 @@ TEST_F(BoardCameraTest, TheShootersHaloTurnsAndPulses) {
     auto* sprite = effect->AddComponent<eng::SpriteRenderer>();
     testenv::Step(30, 0.05f);  // 1.5 s
     EXPECT_NEAR(Cam().GlowValue(), 3.0f, 0.11f);
-    EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(sprite->color->a, 1.0f);
     EXPECT_NEAR(effect->localRotationZ(), 150.0f, 5.1f);
     testenv::Step(60, 0.05f);  // down past -2 and up again
     EXPECT_LT(Cam().GlowValue(), 1.0f);

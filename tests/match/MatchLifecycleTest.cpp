@@ -249,13 +249,13 @@ TEST_F(MatchLifecycleTest, MovesTextWarnsAndTheCheerEndsByTheMovesLeft) {
     testenv::Step(3);
     eng::TextRenderer* moves = MovesText();
     ASSERT_NE(moves, nullptr);
-    EXPECT_EQ(moves->style.color, eng::Color::White());
+    EXPECT_EQ(moves->style->color, eng::Color::White());
     match.SetMoves(5);
     EXPECT_EQ(moves->text, "5");
-    EXPECT_NE(moves->style.color, eng::Color::White());
+    EXPECT_NE(moves->style->color, eng::Color::White());
     match.CostMoves(-3, false);
     EXPECT_EQ(moves->text, "8");
-    EXPECT_EQ(moves->style.color, eng::Color::White());
+    EXPECT_EQ(moves->style->color, eng::Color::White());
 
     // A new layout (after a purchase took the banner away) puts the stand of the map section
     // back: the first section's until the home screen tells another.

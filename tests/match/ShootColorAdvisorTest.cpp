@@ -287,3 +287,45 @@ INSTANTIATE_TEST_SUITE_P(Grades, AdvisorGradeTest,
                          testing::Values(GradeCase{0, 0, 0}, GradeCase{2, 2, 16}, GradeCase{10, 40, 40}));
 
 }  // namespace
+
+// Recorded boards: the survey's broad phase gives the same spots, scores and answers as testing
+// every cell (straight shots, shots off a wall, blocked lanes, deep and shallow boards).
+TEST_F(ShootColorAdvisorTest, TheBroadPhaseAnswersAsTheCellByCellTest) {
+    const BubbleColor R = BubbleColor::Red, B = BubbleColor::Blue, G = BubbleColor::Green, P = BubbleColor::Purple;
+    const std::vector<std::vector<std::string>> boards = {
+        {"RRRRRRRRRRR", "RRRRRRRRRR", "BBBBBBGGGPP", "", "", "", "", "", ""},
+        {"RGBPRGBPRGB", "GBPRGBPRGB", "BPRGBPRGBPR", "PRGBPRGBPR", "RG     PRGB", "", "", "", ""},
+        {"RRRRRRRRRRR", "B         G", "B         G", "PPP    GGGG", "  B     R  ", "", "", "", "", ""},
+        {"GGGGGRRRRRR", "GGGG  RRRRR", "BBB    PPPP", "B       PP", "", "P", "", "", ""},
+        {"RBGPRBGPRBG", "RBGPRBGPRB", "RBGPRBGPRBG", "RBGPRBGPRB", "RBGPRBGPRBG", "RBGPRBGPRB", "BB", "", "", ""},
+    };
+    const std::vector<std::vector<BubbleColor>> queues = {{R, R}, {B, G}, {P, R}};
+    int compared = 0;
+    for (const auto& rows : boards) {
+        Start(boardtest::MakeLevel(11, true, rows));
+        for (const auto& queue : queues)
+            for (ShootColorMode mode : {ShootColorMode::Easy, ShootColorMode::Hard}) {
+                SetQueue(queue);
+                Advisor().SetBroadPhase(false);
+                const BubbleColor cellByCell = Advise(mode);
+                std::vector<std::pair<BubbleCell*, int>> spots;
+                for (const auto& s : Advisor().Spots()) spots.emplace_back(s.cell, s.bounces);
+                std::vector<std::pair<BubbleColor, int>> scores;
+                for (const auto& s : Advisor().Scores()) scores.emplace_back(s.color, s.score);
+                Advisor().SetBroadPhase(true);
+                const BubbleColor broad = Advise(mode);
+                // Hard draws from the engine's random and keeps a streak: only Easy answers alike twice.
+                if (mode == ShootColorMode::Easy) {
+                    EXPECT_EQ(broad, cellByCell) << rows[0];
+                }
+                std::vector<std::pair<BubbleCell*, int>> spots2;
+                for (const auto& s : Advisor().Spots()) spots2.emplace_back(s.cell, s.bounces);
+                std::vector<std::pair<BubbleColor, int>> scores2;
+                for (const auto& s : Advisor().Scores()) scores2.emplace_back(s.color, s.score);
+                EXPECT_EQ(spots2, spots) << rows[0];
+                EXPECT_EQ(scores2, scores) << rows[0];
+                compared += !spots.empty();
+            }
+    }
+    EXPECT_GT(compared, 20);
+}

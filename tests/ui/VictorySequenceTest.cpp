@@ -56,7 +56,7 @@ protected:
         eng::Node* shooter = MatchLogic::Instance().Shooter();
         eng::Node* n = shooter ? shooter->Find("moves_txt") : nullptr;
         auto* t = n ? n->GetComponent<eng::TextRenderer>() : nullptr;
-        return t ? t->text : std::string("<none>");
+        return t ? t->text.value() : std::string("<none>");
     }
     // Item views shown; during the bonus those beyond the board's are the bubbles in the air.
     static size_t ShownItems() {

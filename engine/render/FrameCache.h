@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/render/Draw.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+// Draws a frame's sorted list so that what stayed still costs nothing. On a software renderer
+// whose target keeps its pixels between frames, the new list is compared with the last drawn one,
+// command by command: the part of the picture below the first change (backgrounds, the resting
+// board, panels) is kept as a picture of its own, and only the areas the changed commands cover,
+// then and now, are put back from it and drawn over with the commands that touch them (grown
+// until no drawn command reaches outside them, so nothing is blended twice). The result is the
+// same pixels a whole redraw gives. Other renderers draw the whole list when it changed.
+struct FrameCacheStats {
+    bool drawn = false;       // anything was drawn
+    bool whole = false;       // the whole frame was drawn
+    long pixels = 0;          // area put back and drawn over
+    size_t commands = 0;      // commands drawn
+    size_t keptBelow = 0;     // commands in the kept picture
+};
+
+class FrameCache {
+public:
+    struct Frame {
+        SDL_Renderer* renderer = nullptr;
+        uint64_t generation = 0;
+        SDL_Surface* target = nullptr;  // the software renderer's pixels; null: whole frames only
+        // Opaque fills under and over the list (the camera's background, the letterbox bars);
+        // `key` changes whenever they would paint differently.
+        std::function<void()> underlay, overlay;
+        uint64_t key = 0;
+    };
+    using Stats = FrameCacheStats;
+
+    // Draws `list` (sorted). False when it draws the same picture as the last one: nothing was
+    // drawn and there is nothing to present. `damage` receives the areas to present (empty: all).
+    bool Draw(const Frame& frame, DrawList& list, std::vector<PixelRect>& damage);
+    // The target no longer holds the last frame (new renderer, resize, expose).
+    void Invalidate();
+    // Draws the last list whole again, leaving what is kept as it is (the check that a partial
+    // frame equals the whole one).
+    void DrawLastWhole(const Frame& frame);
+    const Stats& stats() const { return stats_; }
+    // The last drawn list (the one Draw took).
+    const DrawList& last() const { return last_; }
+
+private:
+    void DrawWhole(const Frame& frame, DrawList& list, size_t keepAt);
+    void Snapshot(SDL_Surface* target);
+    void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
+
+    DrawList last_;
+    bool valid_ = false;
+    uint64_t key_ = 0;
+    int width_ = 0, height_ = 0;
+    // The target's pixels after the underlay and the commands [0, keptAt_).
+    std::vector<uint8_t> kept_;
+    size_t keptAt_ = 0;
+    bool keptValid_ = false;
+    int keptPitch_ = 0;
+    std::vector<char> selected_;
+    int retake_ = 0;
+    Stats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleDesc.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Art.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RendererChoice.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/tween/TweenBuilders.h"
+#include "tests/support/FrameCapture.h"
+#include "tests/support/TestEnv.h"
+
+using namespace eng;
+
+namespace {
+
+// A still scene on the offscreen software renderer: squares, a text, a timer routine.
+class RedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testenv::ResetEngine();
+        testenv::UseTestSquares();
+        ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
+        Settings::Set("RedrawCheck", "1");  // every partial frame is checked against a whole one
+        for (int i = 0; i < 6; ++i) {
+            Node* n = Node::Create("square");
+            n->setLocalPosition({-2.5f + i, float(i % 3) - 1, 0});
+            auto* r = n->AddComponent<SpriteRenderer>();
+            r->sprite = Art::GetSprite(i % 2 ? "t_red" : "t_green");
+            r->sortingOrder = i;
+            squares.push_back(n);
+        }
+        Node* t = Node::Create("label");
+        t->setLocalPosition({0, 3, 0});
+        text = t->AddComponent<TextRenderer>();
+        text->text = "Level 1";
+        text->size = Vec2{4, 1};
+        errors = std::make_unique<testenv::LogCapture>();
+        Step(2);  // the first frame draws, the second has nothing new
+    }
+    void TearDown() override { Settings::Set("RedrawCheck", "0"); }
+    // Frames drawn over n steps.
+    int64_t Step(int n) {
+        const int64_t before = Graphics::drawnFrames();
+        testenv::Step(n);
+        return Graphics::drawnFrames() - before;
+    }
+    std::vector<Node*> squares;
+    TextRenderer* text = nullptr;
+    std::unique_ptr<testenv::LogCapture> errors;
+};
+
+}  // namespace
+
+TEST_F(RedrawTest, StillSceneDrawsNothingWhileTimersAndGameTimeGoOn) {
+    int ticks = 0;
+    const int id = App::Get().AddSystem(Phase::Tick, [&] { ++ticks; }, 0, "counter");
+    const double t0 = Time::time();
+    EXPECT_EQ(Step(60), 0);
+    EXPECT_EQ(ticks, 60);
+    EXPECT_NEAR(Time::time() - t0, 1.0, 1e-3);
+    App::Get().RemoveSystem(id);
+    // Setting a value a field already holds changes nothing either.
+    squares[0]->setLocalPosition(squares[0]->localPosition());
+    text->text = std::string("Level 1");
+    EXPECT_EQ(Step(1), 0);
+}
+
+TEST_F(RedrawTest, EachKindOfChangeDrawsTheNextFrameOnly) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"move", [&] { squares[2]->setLocalPosition({0.3f, 0.2f, 0}); }},
+        {"text", [&] { text->text = "Level 2"; }},
+        {"colour", [&] { squares[3]->GetComponent<SpriteRenderer>()->color = Color{1, 1, 1, 0.5f}; }},
+        {"activity", [&] { squares[4]->SetActive(false); }},
+        {"order", [&] { squares[1]->GetComponent<SpriteRenderer>()->sortingOrder = 10; }},
+        {"new sprite", [&] { Node::Create("more")->AddComponent<SpriteRenderer>()->sprite = Art::GetSprite("t_white"); }},
+        {"destroy", [&] { Node::Destroy(squares[5]); }},
+        {"resize", [&] { Graphics::SetWindowSize(300, 600); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(Step(1), 1) << c.name;
+        EXPECT_EQ(Step(3), 0) << c.name;
+    }
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+}
+
+TEST_F(RedrawTest, TweensAndParticlesDrawWhileTheyRun) {
+    Tween t = tw::LocalMove(squares[0], {1, 1, 0}, 0.5f);
+    EXPECT_EQ(Step(30), 30);  // the tween's frames (it starts in the frame it was made)
+    EXPECT_LE(Step(5), 1);
+    EXPECT_EQ(Step(5), 0);
+
+    auto sys = Node::Create("fx")->AddComponent<ParticleSystem>();
+    auto desc = std::make_shared<ParticleEffectDesc>();
+    EmitterDesc e;
+    e.sprite = "t_small";
+    e.duration = 0.2f;
+    e.rate = 50;
+    e.lifetime = FloatRange{0.3f};
+    desc->emitters.push_back(e);
+    sys->SetDesc(desc);
+    sys->Play();
+    const int64_t drawn = Step(40);
+    EXPECT_GE(drawn, 15);
+    EXPECT_EQ(Step(5), 0);  // all gone
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+}
+
+TEST_F(RedrawTest, OneMovingSpriteRedrawsItsOwnArea) {
+    Node* ball = Node::Create("ball");
+    ball->AddComponent<SpriteRenderer>()->sprite = Art::GetSprite("t_white");
+    for (int i = 0; i < 30; ++i) {
+        ball->setLocalPosition({-1 + i * 0.05f, -4, 0});
+        Step(1);
+    }
+    const FrameCacheStats& s = Graphics::lastDraw();
+    EXPECT_TRUE(s.drawn);
+    EXPECT_FALSE(s.whole);
+    // Its square then and now: about 50x50 pixels each, overlapping.
+    EXPECT_LT(s.pixels, 60L * 60);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+    // What is on screen is what a whole redraw gives.
+    testenv::Frame f = testenv::CaptureFrame();
+    EXPECT_GT(f.width, 0);
+}
+
+TEST(RendererChoiceTest, SoftwareRasterisersAndMissingDriversGetTheSoftwareRenderer) {
+    struct Case {
+        const char* glRenderer;
+        RendererSetting setting;
+        RendererKind expected;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", RendererSetting::Auto, RendererKind::Software},
+        {"softpipe", RendererSetting::Auto, RendererKind::Software},
+        {"Mesa X11 swrast", RendererSetting::Auto, RendererKind::Software},
+        {"Software Rasterizer", RendererSetting::Auto, RendererKind::Software},
+        {"", RendererSetting::Auto, RendererKind::Software},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", RendererSetting::Auto, RendererKind::Gpu},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RendererSetting::Auto, RendererKind::Gpu},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", RendererSetting::Auto, RendererKind::Gpu},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", RendererSetting::Gpu, RendererKind::Gpu},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", RendererSetting::Software, RendererKind::Software},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseRenderer(c.setting, c.glRenderer), c.expected) << c.glRenderer;
+    EXPECT_EQ(ParseRendererSetting("Software"), RendererSetting::Software);
+    EXPECT_EQ(ParseRendererSetting("GPU"), RendererSetting::Gpu);
+    EXPECT_EQ(ParseRendererSetting("auto"), RendererSetting::Auto);
+    EXPECT_EQ(ParseRendererSetting("fast please"), RendererSetting::Auto);
+}
