@@ -35,7 +35,7 @@ int Heard(const std::string& clip) {
 eng::SpritePtr ShownSprite(Item* item) {
     eng::Node* sp = item && item->GetShowPart() ? item->GetShowPart()->Find("sp") : nullptr;
     auto* sr = sp ? sp->GetComponent<eng::SpriteRenderer>() : nullptr;
-    return sr ? sr->sprite : nullptr;
+    return sr ? sr->sprite.value() : nullptr;
 }
 
 bool EffectShown(Item* item) {

@@ -36,7 +36,7 @@ int Heard(const std::string& clip) {
 eng::SpritePtr HalfSprite(Item* item, const char* side) {
     eng::Node* node = item && item->GetShowPart() ? item->GetShowPart()->Find(side) : nullptr;
     auto* sr = node ? node->GetComponent<eng::SpriteRenderer>() : nullptr;
-    return sr ? sr->sprite : nullptr;
+    return sr ? sr->sprite.value() : nullptr;
 }
 
 class HalfBubbleTest : public boardtest::BoardTest {

@@ -38,7 +38,7 @@ eng::Node* Part(Item* item, const char* name) { return item && item->GetShowPart
 eng::SpritePtr ShownSprite(Item* item) {
     eng::Node* sp = Part(item, "sp");
     auto* sr = sp ? sp->GetComponent<eng::SpriteRenderer>() : nullptr;
-    return sr ? sr->sprite : nullptr;
+    return sr ? sr->sprite.value() : nullptr;
 }
 
 class RandomBubbleTest : public matchtest::TurnTest {
