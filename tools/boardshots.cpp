@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
         app.StepFrames(90);
     }
     match.ClearMatch(false);
+    // The last booster's score labels fade first.
+    app.StepFrames(70);
 
     // The special bubbles as the editor shows them: placeholders stay, colours as they start.
     LevelData specials = ShowcaseLevel();
