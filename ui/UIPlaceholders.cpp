@@ -132,7 +132,6 @@ private:
 
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
-        case UIId::GameBackGround:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
         case UIId::DontGiveUp: return std::make_unique<UIDontGiveUpPlaceholderCtrl>();
