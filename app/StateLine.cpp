@@ -100,6 +100,9 @@ std::string StateLine() {
     f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
     // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
     f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
+    // The settings' switches: 1 while sound effects (music) play, 0 while muted.
+    f.emplace_back("sound", data && PlayerDataMgr::Instance().GetMuteSound() ? "0" : "1");
+    f.emplace_back("music", data && PlayerDataMgr::Instance().GetMuteMusic() ? "0" : "1");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -4,7 +4,6 @@
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
-#include "core/SoundMgr.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -16,6 +15,7 @@
 #include "match/ShootManager.h"
 #include "platform/AndroidBridge.h"
 #include "ui/PopupSkin.h"
+#include "ui/SoundToggles.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScreens.h"
 
@@ -127,17 +127,11 @@ eng::Routine UIGameSettingView::_replayRoutine() {
 }
 
 void UIGameSettingView::_onSoundClick() {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    const bool muted = !data.GetMuteSound();
-    data.SetMuteSound(muted);
-    SoundMgr::Instance().SetMute(false, muted);
+    SoundToggles::FlipSound();
     _refreshToggles();
 }
 
 void UIGameSettingView::_onMusicClick() {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    const bool muted = !data.GetMuteMusic();
-    data.SetMuteMusic(muted);
-    SoundMgr::Instance().SetMute(true, muted);
+    SoundToggles::FlipMusic();
     _refreshToggles();
 }

@@ -110,7 +110,6 @@ private:
 
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
-        case UIId::GameBackGround:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
         case UIId::Awards: return std::make_unique<UIAwardsPlaceholderCtrl>();

@@ -10,8 +10,7 @@
 // uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
-//   - GameBackGround: a full-screen scene view; Editor: a slim bar over the board, which
-//     stays playable;
+//   - Editor: a slim bar over the board, which stays playable;
 //   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set;
 //   - Awards credits the chest's contents as it closes.
 class UIPlaceholders {

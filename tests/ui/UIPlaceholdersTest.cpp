@@ -55,19 +55,19 @@ TEST_F(UIPlaceholdersTest, EveryScreenTemplateIsAViewThatKeepsItsBinding) {
 }
 
 TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
-    OpenSettled(UIId::Rate);
+    OpenSettled(UIId::Debug);
     const size_t heard = eng::Audio::nullBackend()->Heard().size();
-    Tap(UIId::Rate, "panel_rect/close_btn");
+    Tap(UIId::Debug, "panel_rect/close_btn");
     std::vector<std::string> now = eng::Audio::nullBackend()->Heard();
     ASSERT_EQ(now.size(), heard + 1);
     EXPECT_EQ(now.back(), "KTV_SOUND_COMMON_BTN");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 
-    OpenSettled(UIId::Rate);
-    Tap(UIId::Rate, "panel_rect/ok_btn");
+    OpenSettled(UIId::Debug);
+    Tap(UIId::Debug, "panel_rect/ok_btn");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 }
 
 TEST_F(UIPlaceholdersTest, TheChestCreditsItsContentsAsItCloses) {
