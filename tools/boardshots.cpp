@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
     // lightning booster and a firefly's bubble first, the rocket plus a little later, so that
     // rockets and fireflies are on their way together.
     match.ClearMatch(false);
+    app.StepFrames(70);
     match.CreateMatch(PowerLevel(), {});
     PlayWithoutStartSequence();
     BoardCamera::Instance()._layoutScroll(true, true);
