@@ -97,8 +97,17 @@ void BubbleCell::Init(BubbleGrid* grid, int column, int row) {
 
 void BubbleCell::LoadCellData(const CellData* data) {
     if (!data) return;
-    for (ItemType type : data->I)
-        if (type != ItemType::None) ItemMgr::CreateItemInCell(type, this);
+    for (ItemType type : data->I) {
+        if (type == ItemType::None) continue;
+        // A sub item with nothing to sit on (a damaged or hand-made file) is left out; the
+        // level plays without it.
+        if (TraitsOf(type).Layer > 0 && !_item) {
+            ZLog::ErrorFormat("BubbleCell.LoadCellData failed, {0} at [{1},{2}] has no main item", ToString(type), Column,
+                              Row);
+            continue;
+        }
+        ItemMgr::CreateItemInCell(type, this);
+    }
 }
 
 void BubbleCell::UpdateCollider() {

@@ -188,6 +188,7 @@ void MatchLogic::ClearMatch(bool full) {
     _rotateHub = ItemToken();
 
     _isWon = false;
+    _isMovingGhostLine = false;
     IsReplaying = false;
     _preProps.reset();
     _combo = 1;

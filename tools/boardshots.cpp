@@ -11,7 +11,12 @@
 //                                       bubbles as the level editor shows them, placeholders
 //                                       included), special_changes.png (random-colour bubbles
 //                                       in the middle of their change, a clone just copied, a
-//                                       half turned, an egg breaking)
+//                                       half turned, an egg breaking),
+//                                       power_items.png (rocket plus, lightning booster,
+//                                       fireflies on every colour and coloured lightning on a
+//                                       board in play), power_items_flight.png (the same board
+//                                       a moment after they went off: rockets and fireflies on
+//                                       their way)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <cmath>
@@ -88,6 +93,41 @@ const std::vector<std::vector<ItemType>>& SpecialRows() {
          T::BubblePurple, T::BubbleCyan},
     };
     return rows;
+}
+
+// A board in play with the power items of the rocket and lightning families: the rocket plus
+// and the lightning booster in the band, fireflies on a bubble of every colour, two coloured
+// lightnings. Letters as in ShowcaseLevel; '*' a rocket plus, '+' a lightning booster.
+LevelData PowerLevel() {
+    const std::vector<std::string> rows = {
+        "RRYYBBGGK", "RYYBBGGK", "CC*KKPP+C", "CKKRRPPC", "YYBBGGRRY", "YBBGGRRY", "PPCCKKYYB", "PCCKKYYB",
+    };
+    LevelData level = ShowcaseLevel();
+    GridData& g = *level.Grid;
+    g.H = static_cast<int>(rows.size());
+    g.Cells.clear();
+    const std::string letters = ".RYBGPKC";
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
+            CellData cell;
+            const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            if (ch == '*') cell.I.push_back(ItemType::RocketPlus);
+            else if (ch == '+') cell.I.push_back(ItemType::LightingPlus);
+            else if (size_t k = letters.find(ch); k != std::string::npos && k > 0) cell.I.push_back(static_cast<ItemType>(k));
+            g.Cells.push_back(cell);
+        }
+    // Fireflies on one bubble of each colour, coloured lightning on two more.
+    auto sub = [&](int c, int r, ItemType kind) {
+        int k = 0;
+        for (int i = 0; i < r; ++i) k += RowCellCount(g.W, i, g.Parity);
+        g.Cells[static_cast<size_t>(k + c)].I.push_back(kind);
+    };
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {4, 1}, {1, 3}, {5, 2}, {3, 5}, {6, 6}})
+        sub(c, r, ItemType::Lighting);
+    sub(7, 4, ItemType::LightingColor);
+    sub(2, 6, ItemType::LightingColor);
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    return level;
 }
 
 }  // namespace
@@ -208,6 +248,27 @@ int main(int argc, char** argv) {
     ItemPool::Recycle(blue);
     app.StepFrames(2);
     tool.Save("special_changes.png");
+
+    // The rocket and lightning families in play, then a moment after they went off: the
+    // lightning booster and a firefly's bubble first, the rocket plus a little later, so that
+    // rockets and fireflies are on their way together.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(PowerLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(10);
+    tool.Save("power_items.png");
+    grid = match.Grid();
+    if (grid) {
+        grid->GetCell(7, 2)->Blast();
+        grid->GetCell(4, 1)->Blast();
+    }
+    app.StepFrames(25);
+    if (grid) grid->GetCell(2, 2)->Blast();
+    app.StepFrames(20);
+    tool.Save("power_items_flight.png");
+    app.StepFrames(180);
     match.ClearMatch(true);
     return tool.ExitCode();
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -40,7 +41,11 @@ TEST_F(UIMainMapTest, AScrollToALevelStopsAtBothEndsOfTheStrip) {
     // Low levels would go below the bottom, the last past the top; a level without a record
     // counts as standing at the bottom.
     EXPECT_FLOAT_EQ(view->_scrollTarget(1, 0.4f), 0);
-    EXPECT_FLOAT_EQ(view->_scrollTarget(count, 0.4f), Top());
+    // The last level stands at four tenths of the screen unless that is past the top.
+    const LevelMap::Node* last = view->Map().FindNode(count);
+    ASSERT_NE(last, nullptr);
+    const float lastTarget = std::max(Top(), std::min(0.0f, UIViewRoot::DesignHeight * 0.4f - last->y));
+    EXPECT_FLOAT_EQ(view->_scrollTarget(count, 0.4f), lastTarget);
     EXPECT_FLOAT_EQ(view->_scrollTarget(100000, 0.4f), 0);
     // In between the level sits at four tenths of the screen.
     const LevelMap::Node* mid = view->Map().FindNode(count / 2);
@@ -52,7 +57,7 @@ TEST_F(UIMainMapTest, AScrollToALevelStopsAtBothEndsOfTheStrip) {
 
     view->LocateLevel(count);
     testenv::Step(2);
-    EXPECT_FLOAT_EQ(Offset(), Top());
+    EXPECT_FLOAT_EQ(Offset(), lastTarget);
     view->LocateLevel(1);
     testenv::Step(2);
     EXPECT_FLOAT_EQ(Offset(), 0);
