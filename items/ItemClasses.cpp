@@ -1,6 +1,8 @@
 #include "board/ItemPool.h"
+#include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
+#include "items/PureBubbleItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
 // ItemPool::Get ("unsupport type").
@@ -18,6 +20,9 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PropHorizon, MakeItem<PropHorizonItem>},
         {ItemType::PropSame, MakeItem<PropSameItem>},
         {ItemType::PropRocket, MakeItem<PropRocketItem>},
+        {ItemType::PureBubble, MakeItem<PureBubbleItem>},
+        {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
+        {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
     };
     return kTable;
 }
