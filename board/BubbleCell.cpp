@@ -113,9 +113,9 @@ void BubbleCell::LoadCellData(const CellData* data) {
 }
 
 const char* BubbleCell::_refusal(ItemType type) const {
+    // Placement is checked for every kind; one the factory cannot make is then refused (and
+    // named) by the pool itself.
     const ItemTraits& kind = TraitsOf(type);
-    // Kinds the factory cannot make are refused (and named) by the pool itself.
-    if (!kind.HasClass) return nullptr;
     if (kind.Layer > 0) {
         if (!_item) return "a sub item on an empty cell";
         if (_item->GetLayer() > 0 || _item->GetSubItem(kind.Layer)) return "its layer is taken";
