@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "items/BombItems.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
 
 using benchscene::FreshGameScene;
 
@@ -50,6 +51,8 @@ static void BM_BubbleBombChain(benchmark::State& state) {
         state.PauseTiming();
         match.ClearMatch(false);
         match.CreateMatch(BombBand(), {});
+        PlayWithoutStartSequence();
+        app.StepFrames(2);
         BubbleGrid* grid = match.Grid();
         auto* first = static_cast<BubbleBombItem*>(grid->GetCell(0, 0)->GetItem());
         state.ResumeTiming();
@@ -68,3 +71,4 @@ static void BM_BubbleBombChain(benchmark::State& state) {
     eng::RunResetHooks();
 }
 BENCHMARK(BM_BubbleBombChain)->Unit(benchmark::kMillisecond);
+
