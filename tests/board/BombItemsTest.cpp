@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
 #include "board/ParticleMgr.h"
+#include "engine/core/Files.h"
 #include "items/BombItems.h"
 #include "items/PureBubbleItem.h"
 #include "tests/match/MatchTestKit.h"
@@ -206,6 +208,8 @@ TEST_F(BombItemsTest, AHorizonBubbleClearsItsRowAndTheBubbleThatTouchedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The last case's probes leave the board first: no pool takes them back.
+        for (auto& p : probes) p->SetCell(nullptr);
         Match().ClearMatch(false);
         trace.clear();
         Build(boardtest::MakeLevel(11, true, {"YYYYYYYYYYY", "", "", ""}));
@@ -283,35 +287,39 @@ TEST_F(BombItemsTest, APureBubbleIsNoPartOfTheMatchAndABlastPopsItUncounted) {
     EXPECT_TRUE(Settle());
 }
 
-// A level that places what its cells cannot take: each refused item is one error line naming
-// the level, the cell and the kind, the rest is laid out and the level plays.
-TEST_F(BombItemsTest, MisplacedItemsOfALevelAreLoggedAndLeftOut) {
-    LevelData level = KindLevel(11, {{T::BubbleRed, T::BubbleRed, T::BubbleBomb, T::BubbleYellow, T::BubbleBlue},
-                                     {T::None, T::PureBubble}});
-    auto& cells = level.Grid->Cells;
-    cells[2].I.push_back(T::BubbbleHorizon);  // a second main item
-    cells[4].I.push_back(T::BubbleRed);
-    cells[static_cast<size_t>(11)].I.push_back(T::Chain);  // a sub item on an empty cell
-    cells[static_cast<size_t>(10)].I = {T::ParrotCircle};  // its footprint leaves the board
+// A level file that places what its cells cannot take (the fixture
+// tests/fixtures/levels/misplaced_items.json, played from the desktop's "Levels/"): each refused
+// item is one error line naming the level, the cell and the kind, the rest is laid out and the
+// level plays.
+TEST_F(BombItemsTest, MisplacedItemsOfALevelFileAreLoggedAndLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path work = testenv::TempDir("misplaced"), oldRoot = eng::WorkFolder::Root();
+    fs::create_directories(work / "Levels");
+    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "levels" / "misplaced_items.json", work / "Levels" / "ktv_30201.json");
+    eng::WorkFolder::SetRoot(work);
     testenv::LogCapture log;
-    Start(level);
+    ASSERT_TRUE(Match().CreateMatchOfLevel(30201, 30201, {}));
+    PlayWithoutStartSequence();
+    eng::WorkFolder::SetRoot(oldRoot);
     std::vector<std::string> refused;
     for (const auto& line : log.lines())
         if (line.text.find("BubbleCell.LoadCellData failed") != std::string::npos) refused.push_back(line.text);
     ASSERT_EQ(refused.size(), 4u);
-    EXPECT_NE(refused[0].find("cell [2,0] leaves out BubbbleHorizon: a second main item"), std::string::npos)
-        << refused[0];
-    EXPECT_NE(refused[1].find("cell [4,0] leaves out BubbleRed"), std::string::npos) << refused[1];
-    EXPECT_NE(refused[2].find("leaves out ParrotCircle: its footprint leaves the board"), std::string::npos)
-        << refused[2];
-    EXPECT_NE(refused[3].find("cell [0,1] leaves out Chain: a sub item on an empty cell"), std::string::npos)
-        << refused[3];
+    const char* want[] = {
+        "level 30201 cell [2,0] leaves out BubbbleHorizon: a second main item",
+        "level 30201 cell [4,0] leaves out BubbleRed: a second main item",
+        "level 30201 cell [10,0] leaves out ParrotCircle: its footprint leaves the board",
+        "level 30201 cell [0,1] leaves out Chain: a sub item on an empty cell",
+    };
+    for (size_t i = 0; i < refused.size(); ++i) EXPECT_NE(refused[i].find(want[i]), std::string::npos) << refused[i];
     EXPECT_EQ(At(2, 0)->GetItemType(), T::BubbleBomb);
     EXPECT_EQ(At(4, 0)->GetItemType(), T::BubbleBlue);
+    EXPECT_EQ(At(10, 0), nullptr);
     EXPECT_EQ(At(1, 1)->GetItemType(), T::PureBubble);
-    // It plays: a red pair popped by a red shot.
+    // It plays: the red pair pops with a red shot.
     Turn(T::BubbleRed, 0, 1);
     EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(At(1, 0), nullptr);
     EXPECT_EQ(Match().Moves(), 19);
 }
 
