@@ -104,12 +104,14 @@ std::string StateLine() {
     // The settings' switches: 1 while sound effects (music) play, 0 while muted.
     f.emplace_back("sound", data && PlayerDataMgr::Instance().GetMuteSound() ? "0" : "1");
     f.emplace_back("music", data && PlayerDataMgr::Instance().GetMuteMusic() ? "0" : "1");
-    // The board: cells holding an item, and the count of its lock (0 once every effect is over).
+    // The board: the cells holding an item, and the lock and fall counts (0 once every effect is
+    // over).
     BubbleGrid* grid = match ? match->Grid() : nullptr;
     int items = 0;
     if (grid) grid->ForEachCell([&items](BubbleCell* cell) { items += cell->GetItem() ? 1 : 0; });
     f.emplace_back("items", std::to_string(items));
     f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
+    f.emplace_back("fall", std::to_string(grid ? grid->GetFallCount() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -1,10 +1,12 @@
 #include "board/ItemPool.h"
+#include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChameleonItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
 #include "items/LightningItems.h"
+#include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
 #include "items/RocketPlusItem.h"
 
@@ -112,6 +114,9 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::Lighting, MakeItem<LightingItem>},
         {ItemType::LightingPlus, MakeItem<LightingPlusItem>},
         {ItemType::LightingColor, MakeItem<LightingColorItem>},
+        {ItemType::PureBubble, MakeItem<PureBubbleItem>},
+        {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
+        {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
     };
     return kTable;
 }

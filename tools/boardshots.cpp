@@ -6,7 +6,9 @@
 //                                       booster_KIND_aim.png (the booster in the shooter, aimed,
 //                                       its preview on the board) and booster_KIND_blast.png
 //                                       (its effect a moment after it was fired), KIND one of
-//                                       bomb, same, horizon, rocket,
+//                                       bomb, same, horizon, rocket; items_board.png (bubble bombs,
+//                                       horizon and pure bubbles among the colours) and
+//                                       bomb_chain.png (their bomb chain going off, wave by wave),
 //                                       special_bubbles.png (every family of the special
 //                                       bubbles as the level editor shows them, placeholders
 //                                       included), special_changes.png (random-colour bubbles
@@ -43,13 +45,9 @@
 
 namespace {
 
-// Letters as the level files' colours: R Y B G P K(pink) C, '.' empty. A band hangs from the
-// top; below it a neck of red bubbles holds a cluster of every colour.
-LevelData ShowcaseLevel() {
-    const std::vector<std::string> rows = {
-        "YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "....R....", "...RR...", "...GRB...",
-        "..GBPYC.", "..KKYGCP.", "...PBB..", "....C....",
-    };
+// Letters as the level files' colours: R Y B G P K(pink) C, '.' empty; X a bubble bomb, H a
+// horizon bubble, O a pure bubble.
+LevelData LevelOf(const std::vector<std::string>& rows) {
     LevelData level;
     level.Move = 20;
     level.CollectType = CollectType::Bubble;
@@ -62,12 +60,32 @@ LevelData ShowcaseLevel() {
     for (int r = 0; r < g.H; ++r)
         for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
             CellData cell;
-            size_t k = letters.find(c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.');
+            const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            size_t k = letters.find(ch);
             if (k != std::string::npos && k > 0) cell.I.push_back(static_cast<ItemType>(k));
+            if (ch == 'X') cell.I.push_back(ItemType::BubbleBomb);
+            if (ch == 'H') cell.I.push_back(ItemType::BubbbleHorizon);
+            if (ch == 'O') cell.I.push_back(ItemType::PureBubble);
             g.Cells.push_back(cell);
         }
     level.Grid = g;
     return level;
+}
+
+// A band hangs from the top; below it a neck of red bubbles holds a cluster of every colour.
+LevelData ShowcaseLevel() {
+    return LevelOf({
+        "YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "....R....", "...RR...", "...GRB...",
+        "..GBPYC.", "..KKYGCP.", "...PBB..", "....C....",
+    });
+}
+
+// The board's power items and pure bubbles among the colours: a chain of five bubble bombs down
+// the left (waves 0, 1, 1, 2, 3 from the top one), two horizon bubbles and pure bubbles.
+LevelData ItemsLevel() {
+    return LevelOf({
+        "YYBBGGPPK", "YXXBBHPK", "CXKKRRYYB", "CXOOYYHB", "..XOORB..", "..RRGOC.", "...PBB...",
+    });
 }
 
 // Every family of the special bubbles, row by row: the random placeholders, the random-colour
@@ -164,6 +182,24 @@ int main(int argc, char** argv) {
     tool.Save("pop_burst.png");
     app.StepFrames(28);
     tool.Save("bubbles_falling.png");
+
+    // The board's items idle, then their bomb chain set off from its top: the first waves have
+    // gone off, the last bombs swell on their fuses.
+    match.ClearMatch(false);
+    match.CreateMatch(ItemsLevel(), {});
+    PlayWithoutStartSequence();
+    match.ShowShooter(true);
+    app.StepFrames(40);
+    tool.Save("items_board.png");
+    Item* top = match.Grid() ? match.Grid()->GetCell(1, 1)->GetItem() : nullptr;
+    if (!top || top->GetItemType() != ItemType::BubbleBomb) {
+        std::fprintf(stderr, "boardshots: the bomb chain is missing\n");
+        return 1;
+    }
+    top->GetCell()->Blast();
+    app.StepFrames(8);
+    tool.Save("bomb_chain.png");
+    app.StepFrames(120);
 
     // Each booster on a fresh copy of the board: loaded and aimed, then fired.
     struct Booster {

@@ -3,9 +3,9 @@
 // the map following a drag and the wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -38,13 +38,16 @@ protected:
 
 TEST_F(UIMainMapTest, AScrollToALevelStopsAtBothEndsOfTheStrip) {
     const int count = ConfigMgr::Instance().GetLevelCount();
-    // Low levels would go below the bottom, the last past the top; a level without a record
-    // counts as standing at the bottom.
-    EXPECT_FLOAT_EQ(view->_scrollTarget(1, 0.4f), 0);
-    // The last level stands at four tenths of the screen unless that is past the top.
+    // Low levels would go below the bottom, the last past the top (unless the level count ends a
+    // section: a section without levels then follows, and the last may stay below the top); a
+    // level without a record counts as standing at the bottom.
     const LevelMap::Node* last = view->Map().FindNode(count);
     ASSERT_NE(last, nullptr);
-    const float lastTarget = std::max(Top(), std::min(0.0f, UIViewRoot::DesignHeight * 0.4f - last->y));
+    const float lastTarget = std::clamp(UIViewRoot::DesignHeight * 0.4f - last->y, Top(), 0.0f);
+    if (view->Map().LevelsInLastSection() > 0) {
+        EXPECT_FLOAT_EQ(lastTarget, Top());
+    }
+    EXPECT_FLOAT_EQ(view->_scrollTarget(1, 0.4f), 0);
     EXPECT_FLOAT_EQ(view->_scrollTarget(count, 0.4f), lastTarget);
     EXPECT_FLOAT_EQ(view->_scrollTarget(100000, 0.4f), 0);
     // In between the level sits at four tenths of the screen.
