@@ -98,6 +98,8 @@ std::string StateLine() {
         if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Main)) home = dynamic_cast<UIMainView*>(ctrl->GetView());
     f.emplace_back("strip", std::to_string(home ? static_cast<int>(std::lround(home->StripOffset())) : 0));
     f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
+    // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
+    f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

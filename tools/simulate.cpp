@@ -60,6 +60,7 @@
 #include "engine/ui/Template.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
+#include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "platform/AdStandIn.h"
@@ -365,7 +366,8 @@ private:
             todo.pop_back();
             c->ForEachNeighbour([&](BubbleCell* n) {
                 Item* item = n ? n->GetItem() : nullptr;
-                if (!item || item->GetColor() != color || popped.count(n)) return;
+                // The landing match's own filter: halves, gems and eggs join as the game counts them.
+                if (!item || !BubbleItem::MatchesColor(item, color) || popped.count(n)) return;
                 popped.insert(n);
                 todo.push_back(n);
             });

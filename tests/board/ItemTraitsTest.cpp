@@ -246,6 +246,8 @@ TEST(ItemTraitsTest, PlaceholdersAndAdvisorBonuses) {
 class ItemClassContractTest : public boardtest::BoardTest {};
 
 TEST_F(ItemClassContractTest, EveryRegisteredKindHasItsTemplateArtAndAClassOfItsKind) {
+    // As the level editor makes them: placeholders stay the kind they are.
+    MatchLogic::Instance().EnterEditor();
     std::vector<ItemType> seen;
     for (const ItemClass& c : ItemClassTable()) {
         const ItemTraits& row = TraitsOf(c.kind);
