@@ -5,6 +5,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
 #include "core/ZLog.h"
+#include "match/BandAnim.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenBuilders.h"
 #include "engine/ui/Binding.h"
@@ -64,6 +65,11 @@ void UIPropAddView::OnShow() {
         _itemRect->setAnchoredPosition({0, 0});
         _itemRect->node()->setLocalScale(1.0f);
         _itemRect->node()->SetActive(true);
+    }
+    eng::Node* bandNode = Find(kTitleBand);
+    if (auto* band = bandNode ? bandNode->GetComponent<BandAnim>() : nullptr) {
+        band->SetOpen(false, true);
+        band->SetOpen(true, false);
     }
     if (_flight.valid()) _flight.Kill();
     RoutineTask::Get()->Run(_flyRoutine(eng::Ref<UIPropAddView>(this), ++_opening));

@@ -22,11 +22,13 @@ public:
     static constexpr const char* kAward = "award_rect";
     static constexpr const char* kPropBtn = "award_rect/prop_rect/prop_btn";
     static constexpr const char* kCoinAdd = "ui_coin_add_txt";  // in the template, unused
+    static constexpr const char* kTitleBand = "title_band";     // a BandAnim, when the art has one
 };
 
 // The props-added popup (UIId PropAdd): a booster prize that was just credited flies into a
 // booster counter, which counts up from the stock before the prize, and the popup closes by
-// itself 0.5 s after the flight. No buttons: it only shows what happened.
+// itself 0.5 s after the flight. No buttons: it only shows what happened. A title band, when
+// the template has one, unrolls as the popup shows.
 //
 //   UIMgr::Instance().Open(UIId::PropAdd, MakeUIArgs(PropType::MatchPropBomb, 2));
 class UIPropAddView : public UIPropAddViewBinding {

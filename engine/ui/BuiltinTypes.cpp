@@ -270,7 +270,8 @@ void DescribeSpriteRenderer(FieldSet<SpriteRenderer>& f) {
         .Enum("drawMode", &SpriteRenderer::drawMode, {{"simple", SpriteDrawMode::Simple}, {"sliced", SpriteDrawMode::Sliced}})
         .Field("size", &SpriteRenderer::size)
         .Field("textureTiling", &SpriteRenderer::textureTiling)
-        .Field("textureOffset", &SpriteRenderer::textureOffset);
+        .Field("textureOffset", &SpriteRenderer::textureOffset)
+        .Field("designSpace", &SpriteRenderer::designSpace);
     SortingFields(f);
 }
 
@@ -320,7 +321,8 @@ void DescribeLine(FieldSet<LineRenderer>& f) {
         .Field("dotSpacing", &LineRenderer::dotSpacing)
         .Field("dotScroll", &LineRenderer::dotScroll)
         .Field("textureTiling", &LineRenderer::textureTiling)
-        .Field("textureOffset", &LineRenderer::textureOffset);
+        .Field("textureOffset", &LineRenderer::textureOffset)
+        .Field("designSpace", &LineRenderer::designSpace);
     SortingFields(f);
 }
 
