@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UIFixture.h"
+#include "match/BandAnim.h"
 #include "ui/UIAddPropComp.h"
 #include "ui/UIAwardsView.h"
 #include "ui/UIItemPropInfo.h"
@@ -62,6 +63,10 @@ TEST_F(PropAddTest, ThePrizeFliesIntoTheCounterWhichCountsUpThenThePopupClosesIt
         EXPECT_EQ(view->Item()->Kind, PropType::MatchPropBomb);
         EXPECT_EQ(view->Item()->Count, c.count);
         EXPECT_EQ(counter->ShownCount(), c.from);
+        // The title ribbon unrolls as the popup shows.
+        eng::Node* band = view->node()->Find(UIPropAddView::kTitleBand);
+        ASSERT_NE(band, nullptr);
+        EXPECT_TRUE(band->GetComponent<BandAnim>()->Change().valid());
         eng::Node* icon = view->Item()->node();
         const eng::Vec3 start = icon->position();
         // The icon waits a second, then flies for 0.8 s.
