@@ -33,7 +33,7 @@ BG_UI_SCREEN(PropAdd, UIPropAddCtrl);
 
 void UIPropAddCtrl::SetArgs(const UIArgs& args) {
     if (UIPropAddView* v = View())
-        v->SetInfo(UIArg<PropType>(Id(), args, 0, PropType::None), UIArg<int>(Id(), args, 1, 0));
+        v->SetInfo(UIArg<PropType>(Id(), args, 0, static_cast<PropType>(0)), UIArg<int>(Id(), args, 1, 0));
 }
 
 void UIPropAddView::DescribeFields(eng::ui::FieldSet<UIPropAddView>& f) { f.Field("ItemPrefab", &UIPropAddView::ItemPrefab); }

@@ -88,6 +88,7 @@ TEST_F(ScrollRectViewTest, LaysOutGridsInLinesOfLineMaxCntInBothDirections) {
     const Case cases[] = {
         // One item: one line, the content no smaller than the view, the node top left.
         {"n 1, vertical", 1, 3, false, {300, 400}, {80, 60}, {300, 400}, 0, 0, 0},
+        {"n 1, horizontal", 1, 3, true, {100, 100}, {80, 60}, {100, 10 * 4 + 60 * 3}, 0, 0, 0},
         {"n 7, vertical", 7, 3, false, {300, 100}, {80, 60}, {300, 10 * 4 + 60 * 3}, 6, 0, 2},
         {"n 7, horizontal", 7, 3, true, {100, 150}, {80, 60}, {10 * 4 + 80 * 3, 10 * 4 + 60 * 3}, 6, 2, 0},
         // Non-square nodes across: width from the columns, height from the rows.
