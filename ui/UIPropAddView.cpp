@@ -66,6 +66,8 @@ void UIPropAddView::OnShow() {
         _itemRect->node()->setLocalScale(1.0f);
         _itemRect->node()->SetActive(true);
     }
+    // A hidden view stays alive off screen: its moving decorations run only while it shows.
+    if (eng::Node* deco = Find(kDeco)) deco->SetActive(true);
     eng::Node* bandNode = Find(kTitleBand);
     if (auto* band = bandNode ? bandNode->GetComponent<BandAnim>() : nullptr) {
         band->SetOpen(false, true);
@@ -78,6 +80,7 @@ void UIPropAddView::OnShow() {
 void UIPropAddView::OnHide() {
     if (_flight.valid()) _flight.Kill();
     _flight = {};
+    if (eng::Node* deco = Find(kDeco)) deco->SetActive(false);
     UIViewBase::OnHide();
 }
 

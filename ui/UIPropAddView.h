@@ -22,7 +22,8 @@ public:
     static constexpr const char* kAward = "award_rect";
     static constexpr const char* kPropBtn = "award_rect/prop_rect/prop_btn";
     static constexpr const char* kCoinAdd = "ui_coin_add_txt";  // in the template, unused
-    static constexpr const char* kTitleBand = "title_band";     // a BandAnim, when the art has one
+    static constexpr const char* kDeco = "deco";                // moving decorations, on while shown
+    static constexpr const char* kTitleBand = "deco/title_band";  // a BandAnim, when the art has one
 };
 
 // The props-added popup (UIId PropAdd): a booster prize that was just credited flies into a

@@ -5,6 +5,7 @@
 
 #include "core/PlayerDataMgr.h"
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/tween/TweenBuilders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -84,6 +85,15 @@ TEST_F(PropAddTest, ThePrizeFliesIntoTheCounterWhichCountsUpThenThePopupClosesIt
         testenv::Step(60);
         EXPECT_FALSE(mgr->IsUIOpen(UIId::PropAdd));
         EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+        // Hidden, its moving decorations are off: the screen is still again.
+        EXPECT_FALSE(band->activeInHierarchy());
+        int drawn = 0;
+        for (int f = 0; f < 5; ++f) {
+            eng::Redraw::Clear();
+            testenv::Step(1);
+            drawn += eng::Redraw::pending() ? 1 : 0;
+        }
+        EXPECT_EQ(drawn, 0);
     }
 }
 
