@@ -307,8 +307,12 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         ASSERT_EQ(static_cast<int>(g.Cells.size()), GridCellCount(g));
         int bubbles = 0;
         for (const CellData& c : g.Cells) {
-            ASSERT_LE(c.I.size(), 1u);
             if (c.I.empty()) continue;
+            // Sub items (chains ...) sit on the main item, each of a layer above it.
+            for (size_t s = 1; s < c.I.size(); ++s) {
+                EXPECT_GT(TraitsOf(c.I[s]).Layer, 0) << static_cast<int>(c.I[s]);
+                EXPECT_TRUE(TraitsOf(c.I[s]).HasClass) << static_cast<int>(c.I[s]);
+            }
             ++bubbles;
             int k = static_cast<int>(c.I[0]);
             bool plain = colors.count(c.I[0]) > 0;
