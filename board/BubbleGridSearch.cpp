@@ -223,22 +223,18 @@ void BubbleGrid::UpdateChainLinks() {
         _clearVisited();
         for (BubbleCell* cell : group->Cells)
             if (cell) _markVisited(cell);
+        // The rule gives both members of a pair the same answer, so each piece takes its six
+        // flags at once; every pair ends as if judged from both sides.
         for (size_t i = 0; i < group->Items.size() && i < group->Cells.size(); ++i) {
             Item* p = group->Items[i];
             BubbleCell* c = group->Cells[i];
             IChainLinkItem* pl = LinksOf(p);
             if (!pl || !c) continue;
-            for (HexDir d : kHexDirs) pl->SetLink(d, false);
             const int slant = TraitsOf(p->GetItemType()).ChainSlant;
             for (HexDir d : kHexDirs) {
                 BubbleCell* n = c->GetNeighbour(d);
-                if (!n || !_isVisited(n) || !n->GetItem()) continue;
-                Item* q = n->GetItem()->GetChainPiece();
-                IChainLinkItem* ql = LinksOf(q);
-                if (!ql || q == p) continue;
-                const bool linked = ChainLinked(slant, TraitsOf(q->GetItemType()).ChainSlant, d);
-                pl->SetLink(d, linked);
-                ql->SetLink(GameUtil::OppositeDir(d), linked);
+                Item* q = n && _isVisited(n) && n->GetItem() ? n->GetItem()->GetChainPiece() : nullptr;
+                pl->SetLink(d, q && q != p && ChainLinked(slant, TraitsOf(q->GetItemType()).ChainSlant, d));
             }
         }
         CellGroup::Release(group);

@@ -107,9 +107,10 @@ void ChainItem::SetLink(HexDir dir, bool linked) {
         id = linked ? GetAxisLinkSprite() : GetAxisOpenSprite();
     else if (linked)
         id = GetCrossLinkSprite();
+    eng::SpriteRenderer* sr = _linkSprites[i].get();
+    if (_shown[i] == id && (!sr || (sr->sprite != nullptr) == (id != SpriteName::None))) return;
     _shown[i] = id;
-    if (eng::SpriteRenderer* sr = _linkSprites[i].get())
-        sr->sprite = id == SpriteName::None ? nullptr : ResRef::GetSprite(id);
+    if (sr) sr->sprite = id == SpriteName::None ? nullptr : ResRef::GetSprite(id);
 }
 
 bool ChainItem::HasLink(HexDir dir) const { return IsDir(dir) && _links[DirIndex(dir)]; }
