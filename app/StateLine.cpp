@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BubbleGrid.h"
+#include "board/Item.h"
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
@@ -100,6 +101,19 @@ std::string StateLine() {
     f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
     // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
     f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
+    // The board: its main items, the chain pieces on them and the board lock's count.
+    int items = 0, chains = 0;
+    BubbleGrid* grid = match ? match->Grid() : nullptr;
+    if (grid)
+        grid->ForEachItem(
+            [&](Item* item) {
+                if (item->GetLayer() == 0) ++items;
+                else if (Item::IsChainType(item->GetItemType())) ++chains;
+            },
+            ItemScope::Both);
+    f.emplace_back("items", std::to_string(items));
+    f.emplace_back("chains", std::to_string(chains));
+    f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
