@@ -68,7 +68,11 @@ eng::Routine IronTribulusItem::_pierceRoutine(ItemToken tribulus, ItemToken shot
             eng::Tween shrink = eng::tw::Scale(view, 0.0f, kShrinkSeconds);
             shrink.SetEase(eng::Ease::OutSine);
             co_await shrink;
-            if (!lock.Grid()) co_return;
+            if (!lock.Grid()) {
+                // A retry cleared the board meanwhile: the bubble, in no cell, goes back all the same.
+                if (Item* still = shot.Get()) ItemPool::Recycle(still);
+                co_return;
+            }
         }
         if (Item* still = shot.Get()) {
             // Not eliminated: no match count, no score, no clear effect; a bubble goal counts it.

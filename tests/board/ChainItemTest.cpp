@@ -119,6 +119,16 @@ TEST_F(ChainItemTest, ChainsThatReachNoLockStayUnlinked) {
         EXPECT_FALSE(AsChain(Chain(6, 0))->HasLink(d));
     }
     ExpectSymmetricLinks();
+    // One piece against its neighbours, as the editor relinks a painted chain: once per pass.
+    BubbleGrid* grid = Match().Grid();
+    grid->_clearVisited();
+    EXPECT_TRUE(grid->UpdateChainLinksOf(Chain(4, 0)));
+    EXPECT_TRUE(AsChain(Chain(4, 0))->HasLink(HexDir::Right));
+    EXPECT_TRUE(AsChain(Chain(5, 0))->HasLink(HexDir::Left));
+    EXPECT_FALSE(grid->UpdateChainLinksOf(Chain(4, 0)));
+    EXPECT_FALSE(grid->UpdateChainLinksOf(At(4, 0)));
+    EXPECT_FALSE(grid->UpdateChainLinksOf(nullptr));
+    grid->_clearVisited();
 }
 
 TEST_F(ChainItemTest, LinkSpritesShowTheFlags) {
