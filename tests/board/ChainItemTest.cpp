@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/BoosterItems.h"
 #include "items/ChainItem.h"
+#include "items/PureBubbleItem.h"
 #include "match/CellGroup.h"
 #include "tests/board/ObstacleTestKit.h"
 
@@ -246,6 +247,21 @@ TEST_F(ChainItemTest, TheSameBoosterReachesByColourAndChainsTakeItsHits) {
     EXPECT_EQ(At(yc, yr), nullptr);
     ASSERT_NE(At(hc + 1, hr), nullptr);  // its chain took the hit
     EXPECT_NE(Chain(hc + 1, hr), nullptr);
+}
+
+TEST_F(ChainItemTest, AChainedPureBubbleIsSolidUnlessItsLockLetsEventsThrough) {
+    PureBubbleItem pure;
+    EXPECT_FALSE(pure.BlocksShot());
+    for (auto [kind, solid] : {std::pair{T::Chain, true}, std::pair{T::ChainLock, true}, std::pair{T::ChainLockNormal, false}}) {
+        SCOPED_TRACE(ToString(kind));
+        Item* chain = ItemMgr::CreateItemInCell(kind, nullptr);
+        ASSERT_TRUE(pure.AddSubItem(chain));
+        EXPECT_TRUE(pure.IsChained());
+        EXPECT_EQ(pure.BlocksShot(), solid);
+        pure.RemoveSubItem(chain);
+        ItemPool::Recycle(chain);
+    }
+    EXPECT_FALSE(pure.IsChained());
 }
 
 // ---- Breaking ----
