@@ -9,6 +9,7 @@
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/Item.h"
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
@@ -104,14 +105,21 @@ std::string StateLine() {
     // The settings' switches: 1 while sound effects (music) play, 0 while muted.
     f.emplace_back("sound", data && PlayerDataMgr::Instance().GetMuteSound() ? "0" : "1");
     f.emplace_back("music", data && PlayerDataMgr::Instance().GetMuteMusic() ? "0" : "1");
-    // The board: the cells holding an item, and the lock and fall counts (0 once every effect is
-    // over).
+    // The board: its main items, the lock and fall counts (0 once every effect is over) and the
+    // chain pieces on its items.
+    int items = 0, chains = 0;
     BubbleGrid* grid = match ? match->Grid() : nullptr;
-    int items = 0;
-    if (grid) grid->ForEachCell([&items](BubbleCell* cell) { items += cell->GetItem() ? 1 : 0; });
+    if (grid)
+        grid->ForEachItem(
+            [&](Item* item) {
+                if (item->GetLayer() == 0) ++items;
+                else if (Item::IsChainType(item->GetItemType())) ++chains;
+            },
+            ItemScope::Both);
     f.emplace_back("items", std::to_string(items));
     f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
     f.emplace_back("fall", std::to_string(grid ? grid->GetFallCount() : 0));
+    f.emplace_back("chains", std::to_string(chains));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -202,6 +202,8 @@ bool BubbleCell::IsAnchor() const {
     return Item::IsRebound(_item);
 }
 
+bool BubbleCell::IsChained() const { return _item && _item->IsChained(); }
+
 void BubbleCell::OnTouchedByShot(Item* shot) {
     Offer(_item, false, [shot](Item* it) { return it->OnNeighbourAttached(shot); });
 }

@@ -61,6 +61,8 @@ public:
     void ForEachNeighbour(const std::function<void(BubbleCell*)>& action) const;
     // The main item carries a Chain, ChainLock or ChainNormal, or is a rebound wall.
     bool IsAnchor() const;
+    // The main item carries a chain piece of any kind (link or lock, gold or normal).
+    bool IsChained() const;
 
     // Set by the floating check: the cell's group falls (or would).
     bool IsFloating() const { return _isFloating; }

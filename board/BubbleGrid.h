@@ -97,6 +97,17 @@ public:
     // One group per chain lock: the lock and the links of its family that touch it, items and
     // their parents' cells in parallel lists.
     void GetChainGroups(std::vector<CellGroup*>* out);
+    // Sets the link flags of every chain piece that reaches a lock (the rest keep theirs):
+    // neighbours of one group are linked when the direction lies on the axis of either, and in
+    // every direction when both are horizontal (or locks). Once per match, after the board is
+    // built; links are not recomputed in play.
+    void UpdateChainLinks();
+    // The same rule for one chain piece against every neighbour carrying a chain piece; false
+    // for no chain piece, one without a cell or one whose cell this pass saw already (the
+    // caller clears the visited marks before a pass).
+    bool UpdateChainLinksOf(Item* chain);
+    // Whether two chain pieces of these slants, neighbours in direction `dir`, are linked.
+    static bool ChainLinked(int slant, int otherSlant, HexDir dir);
     // A walk for an alien from its cell to the top-most empty cell it can reach; empty when
     // there is none (logged).
     CellGroup* GetAlienPath(BubbleCell* from);

@@ -15,21 +15,19 @@
 
 namespace {
 
-bool IsChainLockType(ItemType t) { return TraitsOf(t).IsChainLock(); }
-bool IsGoldLinkType(ItemType t) { return TraitsOf(t).Chain == ChainPart::GoldLink; }
-bool IsNormalLinkType(ItemType t) { return TraitsOf(t).Chain == ChainPart::NormalLink; }
-bool IsGoldChainType(ItemType t) { return TraitsOf(t).IsGoldChain(); }
-
 enum class ChainMode { Lock, Gold, Normal };
 
 bool AcceptsChain(ChainMode mode, ItemType t) {
+    const ChainPart part = TraitsOf(t).Chain;
     switch (mode) {
-        case ChainMode::Lock: return IsChainLockType(t);
-        case ChainMode::Gold: return IsGoldLinkType(t);
-        case ChainMode::Normal: return IsNormalLinkType(t);
+        case ChainMode::Lock: return TraitsOf(t).IsChainLock();
+        case ChainMode::Gold: return part == ChainPart::GoldLink;
+        case ChainMode::Normal: return part == ChainPart::NormalLink;
     }
     return false;
 }
+
+IChainLinkItem* LinksOf(Item* piece) { return dynamic_cast<IChainLinkItem*>(piece); }
 
 }  // namespace
 
@@ -177,7 +175,7 @@ void FillChain(BubbleGrid& grid, CellGroup* group, BubbleCell* cell, ChainMode m
     grid._markVisited(cell);
     group->Items.push_back(piece);
     group->Cells.push_back(piece->GetActingCell());
-    ChainMode next = IsGoldChainType(piece->GetItemType()) ? ChainMode::Gold : ChainMode::Normal;
+    ChainMode next = TraitsOf(piece->GetItemType()).IsGoldChain() ? ChainMode::Gold : ChainMode::Normal;
     for (HexDir dir : kHexDirs) FillChain(grid, group, cell->GetNeighbour(dir), next);
 }
 }  // namespace
@@ -188,7 +186,7 @@ void BubbleGrid::GetChainGroups(std::vector<CellGroup*>* out) {
     _locks.clear();
     ForEachItem(
         [this](Item* sub) {
-            if (IsChainLockType(sub->GetItemType())) _locks.push_back(sub);
+            if (TraitsOf(sub->GetItemType()).IsChainLock()) _locks.push_back(sub);
         },
         ItemScope::JustSubItem);
     for (Item* lock : _locks) {
@@ -202,6 +200,66 @@ void BubbleGrid::GetChainGroups(std::vector<CellGroup*>* out) {
             out->push_back(group);
     }
     _clearVisited();
+}
+
+bool BubbleGrid::ChainLinked(int slant, int otherSlant, HexDir dir) {
+    switch (dir) {
+        case HexDir::LeftUp:
+        case HexDir::RightDown: return slant == -1 || otherSlant == -1 || (slant == 0 && otherSlant == 0);
+        case HexDir::RightUp:
+        case HexDir::LeftDown: return slant == 1 || otherSlant == 1 || (slant == 0 && otherSlant == 0);
+        case HexDir::Right:
+        case HexDir::Left: return slant == 0 || otherSlant == 0;
+        default: return false;
+    }
+}
+
+void BubbleGrid::UpdateChainLinks() {
+    std::vector<CellGroup*> groups;
+    GetChainGroups(&groups);
+    for (CellGroup* group : groups) {
+        // A cell holds one chain piece at most (they share layer 4), so the marks of the group's
+        // cells answer "is the neighbour in the group" without searching its lists.
+        _clearVisited();
+        for (BubbleCell* cell : group->Cells)
+            if (cell) _markVisited(cell);
+        // The rule gives both members of a pair the same answer, so each piece takes its six
+        // flags at once; every pair ends as if judged from both sides.
+        for (size_t i = 0; i < group->Items.size() && i < group->Cells.size(); ++i) {
+            Item* p = group->Items[i];
+            BubbleCell* c = group->Cells[i];
+            IChainLinkItem* pl = LinksOf(p);
+            if (!pl || !c) continue;
+            const int slant = TraitsOf(p->GetItemType()).ChainSlant;
+            for (HexDir d : kHexDirs) {
+                BubbleCell* n = c->GetNeighbour(d);
+                Item* q = n && _isVisited(n) && n->GetItem() ? n->GetItem()->GetChainPiece() : nullptr;
+                pl->SetLink(d, q && q != p && ChainLinked(slant, TraitsOf(q->GetItemType()).ChainSlant, d));
+            }
+        }
+        CellGroup::Release(group);
+    }
+    _clearVisited();
+}
+
+bool BubbleGrid::UpdateChainLinksOf(Item* chain) {
+    IChainLinkItem* links = LinksOf(chain);
+    if (!links || !Item::IsChainType(chain->GetItemType()) || !chain->GetParent()) return false;
+    BubbleCell* cell = chain->GetActingCell();
+    if (!cell || _isVisited(cell)) return false;
+    _markVisited(cell);
+    for (HexDir d : kHexDirs) links->SetLink(d, false);
+    const int slant = TraitsOf(chain->GetItemType()).ChainSlant;
+    for (HexDir d : kHexDirs) {
+        BubbleCell* n = cell->GetNeighbour(d);
+        Item* q = n && n->GetItem() ? n->GetItem()->GetChainPiece() : nullptr;
+        IChainLinkItem* ql = LinksOf(q);
+        if (!ql || q == chain) continue;
+        const bool linked = ChainLinked(slant, TraitsOf(q->GetItemType()).ChainSlant, d);
+        links->SetLink(d, linked);
+        ql->SetLink(GameUtil::OppositeDir(d), linked);
+    }
+    return true;
 }
 
 CellGroup* BubbleGrid::GetAlienPath(BubbleCell* from) {

@@ -233,6 +233,12 @@ bool Item::HasBlockingSubItem() const {
     return false;
 }
 
+Item* Item::GetChainPiece() const {
+    for (Item* sub : _subItems)
+        if (sub && IsChainType(sub->GetItemType())) return sub;
+    return nullptr;
+}
+
 bool Item::HasBlockingSubItemAhead(int n) const {
     for (int slot = kSubItemSlots - 1; slot >= 0; --slot) {
         Item* sub = _subItems[slot];

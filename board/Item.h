@@ -5,6 +5,7 @@
 
 #include "board/BubbleColor.h"
 #include "board/CollectType.h"
+#include "board/HexDir.h"
 #include "board/ItemShape.h"
 #include "board/ItemType.h"
 #include "core/IUpdatable.h"
@@ -55,6 +56,16 @@ public:
 
 protected:
     ~IShooterBubbleItem() = default;
+};
+// A chain piece (link or lock) as the board's link computation sees it: the board sets the
+// link flags, the piece draws them. The piece's slant comes from its kind's row.
+class IChainLinkItem {
+public:
+    virtual void SetLink(HexDir dir, bool linked) = 0;
+    virtual bool HasLink(HexDir dir) const = 0;
+
+protected:
+    ~IChainLinkItem() = default;
 };
 
 // The base of every board item. Each ItemType is one subclass that names its kind; its fixed
@@ -142,6 +153,10 @@ public:
     bool HasSubItems() const;
     // A sub item (from layer 4 down) that does not pass events.
     bool HasBlockingSubItem() const;
+    // The first chain piece (link or lock, either family) among the sub items in slot order, or null.
+    Item* GetChainPiece() const;
+    // The item is tied by a chain: it carries a chain piece.
+    bool IsChained() const { return GetChainPiece() != nullptr; }
     // The same n shots from now: a piranha toggles once per shot.
     bool HasBlockingSubItemAhead(int n) const;
     // The cell this item acts from: its own, or its parent's for a sub item.

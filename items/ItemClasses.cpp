@@ -2,13 +2,16 @@
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
+#include "items/ChainItem.h"
 #include "items/ChameleonItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
+#include "items/HitCountItem.h"
 #include "items/LightningItems.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
 #include "items/RocketPlusItem.h"
+#include "items/TribulusItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
 // ItemPool::Get ("unsupport type").
@@ -117,6 +120,24 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PureBubble, MakeItem<PureBubbleItem>},
         {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
         {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
+        // Chains and keys, hit-count obstacles, tribuli, stone and rock.
+        {ItemType::Chain, MakeItem<ChainItem>},
+        {ItemType::ChainLTRD, MakeItem<ChainLTRDItem>},
+        {ItemType::ChainLDRT, MakeItem<ChainLDRTItem>},
+        {ItemType::ChainLock, MakeItem<ChainLockItem>},
+        {ItemType::ChainNormal, MakeItem<ChainNormalItem>},
+        {ItemType::ChainNormalLTRD, MakeItem<ChainNormalLTRDItem>},
+        {ItemType::ChainNormalLDRT, MakeItem<ChainNormalLDRTItem>},
+        {ItemType::ChainLockNormal, MakeItem<ChainLockNormalItem>},
+        {ItemType::ChainKey, MakeItem<ChainKeyItem>},
+        {ItemType::IceBubble1, MakeItem<IceBubble1Item>},
+        {ItemType::IceBubble2, MakeItem<IceBubble2Item>},
+        {ItemType::IronBall, MakeItem<IronBallItem>},
+        {ItemType::IronTribulus, MakeItem<IronTribulusItem>},
+        {ItemType::WoodenTribulusOpen, MakeItem<WoodenTribulusItem>},
+        {ItemType::WoodenTribulusClose, MakeItem<WoodenTribulusCloseItem>},
+        {ItemType::StoneItem, MakeItem<StoneItem>},
+        {ItemType::Rock, MakeItem<RockItem>},
     };
     return kTable;
 }

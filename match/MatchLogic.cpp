@@ -113,7 +113,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
 
     _grid = std::make_unique<BubbleGrid>();
     _grid->Init(data.Grid ? &*data.Grid : nullptr);
-    // SEAM (board searches): BubbleGrid::UpdateChainLinks.
+    _grid->UpdateChainLinks();
     _createWalls();
 
     SetScore(0);

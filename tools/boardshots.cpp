@@ -19,6 +19,11 @@
 //                                       board in play), power_items_flight.png (the same board
 //                                       a moment after they went off: rockets and fireflies on
 //                                       their way)
+//                                       obstacles.png (gold and steel chains on all three axes
+//                                       with their locks, the key, ice and iron in both stages,
+//                                       the tribuli open and closed, stone and rock) and
+//                                       obstacle_changes.png (the key flying to its lock, a
+//                                       steel chain breaking, ice cracking, a stone blasted)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <cmath>
@@ -33,6 +38,8 @@
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
+#include "items/ChainItem.h"
+#include "items/HitCountItem.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
@@ -145,6 +152,47 @@ LevelData PowerLevel() {
     sub(7, 4, ItemType::LightingColor);
     sub(2, 6, ItemType::LightingColor);
     level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    return level;
+}
+
+// Chains, keys and the obstacles on a band of bubbles they hang from: a gold lock at (3, 1) with
+// horizontal links and links down both slants, a steel lock at (7, 1) likewise; the obstacles in
+// row 4, a key in row 5. Built as a level, so the match links the chains.
+LevelData ObstacleLevel() {
+    using T = ItemType;
+    LevelData level = ShowcaseLevel();
+    GridData& g = *level.Grid;
+    g.H = 6;
+    g.Cells.assign(static_cast<size_t>(GridCellCount(g.W, g.H, g.Parity)), CellData{});
+    const T band[] = {T::BubbleYellow, T::BubbleBlue, T::BubbleGreen, T::BubblePurple, T::BubbleRed, T::BubblePink,
+                      T::BubbleCyan};
+    auto cell = [&](int c, int r) -> CellData& {
+        size_t at = 0;
+        for (int row = 0; row < r; ++row) at += static_cast<size_t>(RowCellCount(g.W, row, g.Parity));
+        return g.Cells[at + static_cast<size_t>(c)];
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) cell(c, r).I = {band[(c + 2 * r) % 7]};
+    auto chain = [&](int c, int r, T kind) { cell(c, r).I.push_back(kind); };
+    chain(1, 1, T::Chain);
+    chain(2, 1, T::Chain);
+    chain(3, 1, T::ChainLock);
+    chain(4, 1, T::Chain);
+    chain(4, 2, T::ChainLTRD);
+    chain(4, 3, T::ChainLTRD);
+    chain(3, 2, T::ChainLDRT);
+    chain(2, 3, T::ChainLDRT);
+    chain(6, 1, T::ChainNormal);
+    chain(7, 1, T::ChainLockNormal);
+    chain(8, 2, T::ChainNormalLTRD);
+    chain(7, 2, T::ChainNormalLDRT);
+    chain(6, 3, T::ChainNormalLDRT);
+    const T obstacles[] = {T::IceBubble2, T::IceBubble1, T::IronBall, T::IronBall, T::IronTribulus,
+                           T::WoodenTribulusOpen, T::WoodenTribulusClose, T::StoneItem, T::Rock};
+    for (int c = 0; c < 9; ++c) cell(c, 4).I = {obstacles[c]};
+    cell(1, 5).I = {T::BubbleRed};
+    cell(2, 5).I = {T::ChainKey};
+    cell(3, 5).I = {T::BubbleBlue};
     return level;
 }
 
@@ -305,6 +353,28 @@ int main(int argc, char** argv) {
     app.StepFrames(20);
     tool.Save("power_items_flight.png");
     app.StepFrames(180);
+    match.ClearMatch(false);
+    app.StepFrames(70);
+
+    // Chains, the key and the obstacles as a level shows them; the second iron ball has taken
+    // one blast.
+    match.CreateMatch(ObstacleLevel(), {});
+    BoardCamera::Instance()._layoutScroll(true, true);
+    match.SetState(MatchState::Play);
+    app.StepFrames(10);
+    grid = match.Grid();
+    if (!grid) return 1;
+    grid->GetCell(3, 4)->Blast();
+    app.StepFrames(60);
+    tool.Save("obstacles.png");
+    // The key flies to the gold lock, the steel lock opens its chain, the full ice cracks and the
+    // stone is blasted.
+    if (auto* key = dynamic_cast<ChainKeyItem*>(grid->GetCell(2, 5)->GetItem())) key->Use(nullptr);
+    if (auto* lock = dynamic_cast<ChainLockItem*>(grid->GetCell(7, 1)->GetItem()->GetChainPiece())) lock->Unlock();
+    if (auto* ice = dynamic_cast<HitCountItem*>(grid->GetCell(0, 4)->GetItem())) ice->Damage(1);
+    grid->GetCell(7, 4)->Blast();
+    app.StepFrames(8);
+    tool.Save("obstacle_changes.png");
     match.ClearMatch(true);
     return tool.ExitCode();
 }

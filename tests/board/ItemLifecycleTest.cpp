@@ -172,7 +172,9 @@ TEST_F(ItemLifecycleTest, ReplacementCountsBubblesThatComeOrGo) {
 
     testenv::LogCapture log;
     EXPECT_EQ(g->GetCell(0, 0)->GetItem()->Replace(ItemType::Chain, false), nullptr);
-    EXPECT_TRUE(log.Contains("Item.Replace failed, can't create itemtype Chain"));
+    EXPECT_TRUE(log.Contains("Item.Replace failed, can't replace to type Chain, because it's sub item"));
+    EXPECT_EQ(g->GetCell(0, 0)->GetItem()->Replace(ItemType::BubbleOrange, false), nullptr);
+    EXPECT_TRUE(log.Contains("Item.Replace failed, can't create itemtype BubbleOrange"));
     EXPECT_NE(g->GetCell(0, 0)->GetItem(), nullptr);
 }
 

@@ -296,6 +296,9 @@ TEST_F(ItemClassContractTest, EveryRegisteredKindHasItsTemplateArtAndAClassOfIts
         EXPECT_NE(item->GetShowPart(), nullptr);
         EXPECT_FALSE(item->GetSpriteRenderers().empty());
         for (eng::SpriteRenderer* sr : item->GetSpriteRenderers()) {
+            // A chain's link renderers show nothing until the board links the piece.
+            if (row.Family == ItemFamily::Chain && sr->node()->parent() && sr->node()->parent()->name() == "sp")
+                continue;
             ASSERT_NE(sr->sprite, nullptr) << sr->node()->name();
             EXPECT_FALSE(sr->sprite->placeholder) << sr->sprite->name();
         }

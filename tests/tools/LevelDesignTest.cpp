@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ItemTraits.h"
 #include "board/LevelData.h"
 #include "tools/levelgen/LevelDesign.h"
 
@@ -46,7 +47,12 @@ TEST(LevelDesignTest, EveryItemTypeNameIsAKindOfTheLanguage) {
         // A sub item needs a main item under it; a rotating board's hub and the alien's goal
         // decide the mode, which is left to the record here.
         std::string stack = sub ? "BubbleRed+" + std::string(row.name) : std::string(row.name);
-        LevelSet set = LoadDesign(Level("cell 5,2 " + stack + "\n"));
+        // A chain needs a lock of its family beside it, and a gold lock a key.
+        std::string chained;
+        if (TraitsOf(kind).IsChainLink())
+            chained = TraitsOf(kind).IsGoldChain() ? "cell 4,2 BubbleRed+ChainLock\n" : "cell 4,2 BubbleRed+ChainLockNormal\n";
+        if (TraitsOf(kind).IsGoldChain()) chained += "cell 0,5 ChainKey\n";
+        LevelSet set = LoadDesign(Level("cell 5,2 " + stack + "\n" + chained));
         if (kind != ItemType::None && !HasItemClass(kind)) {
             ASSERT_EQ(set.errors.size(), 1u) << Errors(set);
             EXPECT_EQ(set.errors[0].line, 7);
@@ -101,6 +107,12 @@ TEST(LevelDesignTest, MistakesNameTheirLineAndWhatIsWrong) {
         {"a pocket booster", Level("pockets StoneItem=2\n"), 7, "a pocket yields BubbleBomb, PropHorizon"},
         {"a script of a sub item", Level("script 4=Chain\n"), 7, "Chain is a sub item: the shooter fires main items only"},
         {"board line before a level", "cell 1,1 StoneItem\n", 1, "\"cell\" before the first level"},
+        {"a chain reaching no lock", Level("cell 2,2 3,2 BubbleRed+ChainLTRD\n"), 7,
+         "the gold chain at (2, 2) reaches no ChainLock: nothing could ever open it"},
+        {"a normal chain beside a gold lock", Level("cell 2,2 BubbleRed+ChainLock\ncell 3,2 BubbleBlue+ChainNormal\ncell 0,5 ChainKey\n"), 8,
+         "the normal chain at (3, 2) reaches no ChainLockNormal"},
+        {"fewer keys than gold locks", Level("cell 0,5 ChainKey\ncell 2,2 4,2 BubbleRed+ChainLock\n"), 8,
+         "level 1: 2 gold locks but 1 keys: every ChainLock needs a ChainKey"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +135,8 @@ TEST(LevelDesignTest, BuildsEveryFieldOfTheRecord) {
         "cell 2,1 8,1 StoneItem\n"
         "cell 4,2 BubbleRed+Chain+Mud\n"
         "cell 3,3 Chain\n"
+        "cell 5,2 BubbleRed+ChainLock\n"
+        "cell 0,5 ChainKey\n"
         "cell 5,0 ParrotTriangle\n"
         "script 1=BubbleBomb 2=red:3,blue:1\n"
         "pockets RocketPlus=2 BubbleBomb=1\n"
@@ -191,7 +205,7 @@ TEST(LevelDesignTest, TheModeFollowsTheRecord) {
 TEST(LevelDesignTest, FillsAndSprinklesPlaceKinds) {
     LevelSet set = LoadDesign(
         "level 1\ncolors red yellow blue\nrows 6\nmoves 20\nmaxscore 900\n"
-        "fill hstripes 1\npalette red StoneItem blue+Chain\n"
+        "fill hstripes 1\npalette red StoneItem blue+ChainLockNormal\n"
         "noise 100 Lighting\n"
         "stamp full+NOTAKIND\n");
     ASSERT_FALSE(set.errors.empty());  // a stamp names a shape and a stack
@@ -199,14 +213,14 @@ TEST(LevelDesignTest, FillsAndSprinklesPlaceKinds) {
 
     set = LoadDesign(
         "level 1\ncolors red yellow blue\nrows 6\nmoves 20\nmaxscore 900\n"
-        "fill hstripes 1\npalette red StoneItem blue+Chain\n"
+        "fill hstripes 1\npalette red StoneItem blue+ChainLockNormal\n"
         "noise 100 Lighting\n");
     ASSERT_TRUE(set.errors.empty()) << Errors(set);
     const LevelData& L = set.built[0].level;
     // Rows take the palette's entries in turn; the sprinkled sub item sits on every main item.
     EXPECT_EQ(CellAt(L, 0, 0).I, (std::vector<ItemType>{ItemType::BubbleRed, ItemType::Lighting}));
     EXPECT_EQ(CellAt(L, 0, 1).I, (std::vector<ItemType>{ItemType::StoneItem, ItemType::Lighting}));
-    EXPECT_EQ(CellAt(L, 0, 2).I, (std::vector<ItemType>{ItemType::BubbleBlue, ItemType::Lighting, ItemType::Chain}));
+    EXPECT_EQ(CellAt(L, 0, 2).I, (std::vector<ItemType>{ItemType::BubbleBlue, ItemType::Lighting, ItemType::ChainLockNormal}));
     EXPECT_FALSE(set.built[0].plain);
 }
 

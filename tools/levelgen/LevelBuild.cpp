@@ -216,6 +216,64 @@ struct Signal {
 
 }  // namespace
 
+namespace {
+
+// Chains as the editor checks them: every group of links of one family must touch a lock of its
+// family (it could never open otherwise), and there must be a key for every gold lock.
+template <class Err>
+void CheckChains(const Design& d, const std::vector<Stack>& cells, const std::vector<int>& chainLine,
+                 const std::vector<int>& lineOf, int rows, Err&& err) {
+    auto rowLen = [&](int r) { return RowCellCount(d.width, r, d.parity); };
+    auto at = [&](int c, int r) { return static_cast<size_t>(r * d.width + c); };
+    auto pieceOf = [&](size_t i) {
+        for (size_t k = 1; k < cells[i].size(); ++k)
+            if (TraitsOf(cells[i][k]).Chain != ChainPart::None) return cells[i][k];
+        return ItemType::None;
+    };
+    auto lineAt = [&](size_t i) { return chainLine[i] > 0 ? chainLine[i] : lineOf[i]; };
+    std::vector<bool> seen(cells.size(), false);
+    int keys = 0, goldLocks = 0, firstGoldLock = -1;
+    std::array<std::pair<int, int>, 6> nb;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < rowLen(r); ++c) {
+            const size_t i = at(c, r);
+            if (!cells[i].empty() && cells[i][0] == ItemType::ChainKey) ++keys;
+            const ItemType piece = pieceOf(i);
+            if (piece == ItemType::ChainLock && goldLocks++ == 0) firstGoldLock = static_cast<int>(i);
+            if (piece == ItemType::None || TraitsOf(piece).IsChainLock() || seen[i]) continue;
+            // The links of this family joined to (c, r), and whether one of them touches its lock.
+            const bool gold = TraitsOf(piece).IsGoldChain();
+            bool locked = false;
+            std::vector<std::pair<int, int>> stack{{c, r}};
+            seen[i] = true;
+            while (!stack.empty()) {
+                auto [sc, sr] = stack.back();
+                stack.pop_back();
+                NeighbourCoords(sc, sr, d.parity, nb);
+                for (auto [nc, nr] : nb) {
+                    if (nr < 0 || nr >= rows || nc < 0 || nc >= rowLen(nr)) continue;
+                    const size_t o = at(nc, nr);
+                    const ItemType other = pieceOf(o);
+                    if (other == ItemType::None || TraitsOf(other).IsGoldChain() != gold) continue;
+                    if (TraitsOf(other).IsChainLock()) {
+                        locked = true;
+                    } else if (!seen[o]) {
+                        seen[o] = true;
+                        stack.push_back({nc, nr});
+                    }
+                }
+            }
+            if (!locked)
+                err(lineAt(i), Fmt("the {0} chain at {1} reaches no {2}: nothing could ever open it", gold ? "gold" : "normal",
+                                   Where(c, r), gold ? "ChainLock" : "ChainLockNormal"));
+        }
+    if (keys < goldLocks)
+        err(lineAt(static_cast<size_t>(firstGoldLock)),
+            Fmt("level {0}: {1} gold locks but {2} keys: every ChainLock needs a ChainKey to open it", d.number, goldLocks, keys));
+}
+
+}  // namespace
+
 bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     const size_t errorsBefore = errors.size();
     auto err = [&](int line, std::string message) { errors.push_back({line, std::move(message)}); };
@@ -432,6 +490,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
             }
         }
     // Sub items onto their main items, in file order.
+    std::vector<int> chainLine(area, 0);  // the line that put a chain piece on the cell
     std::stable_sort(subs.begin(), subs.end(), [](const SubAdd& x, const SubAdd& y) { return x.order < y.order; });
     for (const SubAdd& s : subs) {
         size_t i = at(s.c, s.r);
@@ -448,6 +507,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
             }
             auto pos = std::find_if(cells[i].begin() + 1, cells[i].end(), [&](ItemType k) { return KindLayer(k) > KindLayer(kind); });
             cells[i].insert(pos, kind);
+            if (TraitsOf(kind).Chain != ChainPart::None) chainLine[i] = s.line;
         }
     }
     // The board's rows: down to the last row that holds or covers anything.
@@ -506,6 +566,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
         else if (goal != CollectType::Alien && *d.goalCount != count)
             err(d.Line("goal"), Fmt("goal {0} {1}, but the board holds {2}", ToString(goal), *d.goalCount, count));
     }
+    CheckChains(d, cells, chainLine, lineOf, H, err);
     if (errors.size() > errorsBefore) return false;
 
     b = Built{};
