@@ -235,6 +235,7 @@ public:
     int PendingCollectFlights() const { return _pendingCollectFlights; }
     // Counts of the UI root's input block this view holds for its arrival routines.
     int InputHolds() const { return _inputHolds; }
+    const std::vector<eng::Tween>& CollectSequences() const { return _collectSequences; }
     static inline bool GiftPoppedThisRun = false;
 
     // ---- the popup queue and the arrival (UIMainArrival.cpp)
