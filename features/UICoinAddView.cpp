@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UiTweens.h"
 #include "home/UIMainView.h"
 #include "ui/UIAddPropComp.h"
@@ -49,6 +50,20 @@ eng::Vec2 ScreenOf(eng::Node* n) {
     const eng::Camera* cam = UIViewRoot::Instance ? UIViewRoot::Instance->GetUICamera() : nullptr;
     const eng::Vec3 w = n ? n->position() : eng::Vec3{};
     return ui::WorldToScreenPoint(cam, {w.x, w.y});
+}
+
+// A rect moved under another parent where it stands on screen: its anchored position is
+// corrected once the new parent's layout has placed it.
+void MoveKeepingPlace(eng::Node* n, eng::Node* parent) {
+    ui::UISystem::FlushLayout();
+    const eng::Vec3 before = n->position();
+    n->SetParent(parent, true);
+    ui::UISystem::FlushLayout();
+    const eng::Vec3 after = n->position();
+    if (auto* rt = ui::RectTransform::Of(n)) {
+        const eng::Vec2 at = rt->anchoredPosition();
+        rt->setAnchoredPosition({at.x + before.x - after.x, at.y + before.y - after.y});
+    }
 }
 
 UIAddPropComp* CounterOn(UIId id, const char* path) {
@@ -118,7 +133,7 @@ eng::Routine UICoinAddView::_flight(eng::Ref<UICoinAddView> self, eng::Vec3 star
         v->_borrowed = self_rect;
         v->_borrowedParent = self_rect->parent();
         v->_borrowedIndex = self_rect->siblingIndex();
-        self_rect->SetParent(v->Find(kUiRect), true);
+        MoveKeepingPlace(self_rect, v->Find(kUiRect));
         const eng::Vec2 t = ToLocal(space, ScreenOf(self_rect));
         eng::Ref<UIAddPropComp> target(counter);
 
@@ -226,7 +241,7 @@ void UICoinAddView::_giveCounterBack() {
     eng::Node* counter = _borrowed.get();
     eng::Node* parent = _borrowedParent.get();
     if (counter && parent) {
-        counter->SetParent(parent, true);
+        MoveKeepingPlace(counter, parent);
         counter->SetSiblingIndex(_borrowedIndex);
     } else if (counter) {
         // Its screen went while the coins flew: the counter goes with it.

@@ -147,6 +147,7 @@ TEST_F(RewardPopupTest, AnAlreadyCreditedListShowsAndFliesButCreditsNothing) {
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(ActiveCells(), 2);
     EXPECT_FALSE(Popup()->CanDouble());
+
     EXPECT_FALSE(Popup()->node()->Find(UIGetAwardsView::kDoubleBtn)->activeSelf());
     Claim();
     EXPECT_TRUE(Mgr().IsUIOpen(UIId::CoinAdd));
@@ -295,10 +296,15 @@ TEST_F(RewardPopupTest, TheCoinsFlyToTheShopsCounterElseTheHomesElseNowhere) {
     ASSERT_TRUE(Mgr().Open(UIId::CoinAdd, MakeUIArgs(UIViewRoot::ScreenCenter, 30)));
     eng::Node* coinRect = homeCounter->parent();
     eng::Node* home = coinRect->parent();
+    const eng::Vec3 place = coinRect->position();
     testenv::Step(20);
+    // Drawn with the flight, where it stood.
+    EXPECT_NEAR(coinRect->position().x, place.x, 0.5f);
+    EXPECT_NEAR(coinRect->position().y, place.y, 0.5f);
     EXPECT_NE(coinRect->parent(), home);
     WaitClosed(UIId::CoinAdd);
     EXPECT_EQ(coinRect->parent(), home);
+    EXPECT_NEAR(coinRect->position().y, place.y, 0.5f);
 
     // In a level (no home, no shop): nothing flies, the refresh still goes out.
     Mgr().CloseImmediately(UIId::Main);
