@@ -37,7 +37,6 @@ BG_UI_SCREEN(CoinAdd, UICoinAddCtrl);
 namespace {
 // The shop's coin button, the counter a flight lands on while the shop is open.
 constexpr const char* kShopCoinBtn = "top_rect/coin_btn";
-constexpr const char* kCoinLoop = "vfx_coin_loop";
 
 eng::Vec2 ToLocal(ui::RectTransform* space, eng::Vec2 screen) {
     eng::Vec2 local{};
@@ -163,7 +162,7 @@ eng::Routine UICoinAddView::_flight(eng::Ref<UICoinAddView> self, eng::Vec3 star
                 eng::Ref<eng::Node> faceRef(face);
                 eng::Ref<UICoinAddView> owner = self;
                 seq.InsertCallback(t0, [owner, faceRef] {
-                    // The coin's spin loop, from its beginning.
+                    // The coin's spin loop ("vfx_coin_loop"), from its beginning.
                     UICoinAddView* view = owner.get();
                     eng::Node* f = faceRef.get();
                     if (!view || !f) return;

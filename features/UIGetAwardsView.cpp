@@ -117,7 +117,11 @@ void UIGetAwardsView::OnShow() {
         else other = true;
     }
     if (!other && coins > 0 && !_canDouble) {
-        RoutineTask::Get()->Run(_claimWhenOpen(eng::Ref<UIGetAwardsView>(this), _opening));
+        // Credited now, inside the opener's call (so an opener's batch holds it); the popup
+        // closes and the coins fly once the view manager has finished this opening.
+        _claimed = true;
+        const long long credited = _credit(false);
+        RoutineTask::Get()->Run(_closeAndFly(eng::Ref<UIGetAwardsView>(this), _opening, credited));
         return;
     }
     Show(Find(kCloseBtn), true);
@@ -125,11 +129,13 @@ void UIGetAwardsView::OnShow() {
     RoutineTask::Get()->Run(_popIn(eng::Ref<UIGetAwardsView>(this), _opening));
 }
 
-eng::Routine UIGetAwardsView::_claimWhenOpen(eng::Ref<UIGetAwardsView> self, uint64_t opening) {
-    // The view manager finishes this opening before the popup closes again.
+eng::Routine UIGetAwardsView::_closeAndFly(eng::Ref<UIGetAwardsView> self, uint64_t opening, long long coins) {
     co_await eng::NextFrame();
     while (self && IsBusy(UIId::GetAward)) co_await eng::NextFrame();
-    if (UIGetAwardsView* v = self.get(); v && v->_opening == opening) v->Claim(false);
+    UIGetAwardsView* v = self.get();
+    if (!v || v->_opening != opening) co_return;
+    UIMgr::Instance().Close(UIId::GetAward);
+    v->_afterCredit(coins);
 }
 
 UIItemPropInfo* UIGetAwardsView::_makeCell() {
@@ -261,25 +267,31 @@ void UIGetAwardsView::Claim(bool doubled) {
     _claimed = true;
     UIMgr::Instance().Close(UIId::GetAward);
     if (!_hasList) return;
+    _afterCredit(_credit(doubled));
+}
+
+long long UIGetAwardsView::_credit(bool doubled) {
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     long long coins = 0;
-    {
-        PlayerDataMgr::Batch batch;
-        for (RewardItem& r : _rewards) {
-            if (doubled) {
-                if (r.Count > INT_MAX / 2 || r.Count < INT_MIN / 2) {
-                    ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} cannot be doubled", ToString(r.Kind), r.Count);
-                    continue;
-                }
-                r.Count *= 2;
-            }
-            if (!_credited && !data.AddProp(r.Kind, r.Count, _reason)) {
-                ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} was not credited", ToString(r.Kind), r.Count);
+    PlayerDataMgr::Batch batch;
+    for (RewardItem& r : _rewards) {
+        if (doubled) {
+            if (r.Count > INT_MAX / 2 || r.Count < INT_MIN / 2) {
+                ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} cannot be doubled", ToString(r.Kind), r.Count);
                 continue;
             }
-            if (r.Kind == PropType::Coin && r.Count > 0) coins += r.Count;
+            r.Count *= 2;
         }
+        if (!_credited && !data.AddProp(r.Kind, r.Count, _reason)) {
+            ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} was not credited", ToString(r.Kind), r.Count);
+            continue;
+        }
+        if (r.Kind == PropType::Coin && r.Count > 0) coins += r.Count;
     }
+    return coins;
+}
+
+void UIGetAwardsView::_afterCredit(long long coins) {
     ZEventSystem::Dispatch(EventType::OnRefreshMatchProp);
     if (coins >= 1)
         UIMgr::Instance().Open(UIId::CoinAdd, MakeUIArgs(_coinFlyStart, static_cast<int>(std::min<long long>(coins, INT_MAX))));

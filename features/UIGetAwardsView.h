@@ -67,7 +67,11 @@ public:
 
 private:
     static eng::Routine _popIn(eng::Ref<UIGetAwardsView> self, uint64_t opening);
-    static eng::Routine _claimWhenOpen(eng::Ref<UIGetAwardsView> self, uint64_t opening);
+    static eng::Routine _closeAndFly(eng::Ref<UIGetAwardsView> self, uint64_t opening, long long coins);
+    // Credits the list (unless credited already); answers the coins among it.
+    long long _credit(bool doubled);
+    // The refresh of the boosters and the flight of the coins.
+    void _afterCredit(long long coins);
     UIItemPropInfo* _makeCell();
     void _holdInput();
     void _releaseInput();
