@@ -197,7 +197,7 @@ eng::Sequence GameUtil::EmptySequence(eng::Node*) { return eng::tw::NewSequence(
 eng::Routine GameUtil::WaitUIClosed(UIId id) {
     for (;;) {
         UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
-        if (!ctrl || !ctrl->IsOpen) co_return;
+        if (!ctrl || (!ctrl->IsOpen && !ctrl->HasQueuedRequests())) co_return;
         co_await eng::NextFrame();
     }
 }

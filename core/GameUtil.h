@@ -137,7 +137,7 @@ public:
     // The common close animation: nothing to play.
     static eng::Sequence EmptySequence(eng::Node* = nullptr);
     // Ends at once when the view manager has no controller for the id; otherwise waits a frame
-    // at a time while that controller is open.
+    // at a time while that controller is open or holds requests that wait for it.
     static eng::Routine WaitUIClosed(UIId id);
 
     // ---- Lists ----

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "core/RewardItem.h"
 #include "core/UpdatableSingleton.h"
 #include "features/VideoAwardState.h"
 #include "platform/StorePackage.h"
@@ -74,6 +77,10 @@ public:
     VideoAwardState GetVideoAward2State(bool checkAd);
     VideoAwardState GetVideoAward3State(bool checkAd);
     VideoAwardState GetVideoAward4State(bool checkAd);
+
+    // Rewards left over from ended season cycles, shown and credited by the home's arrival
+    // (which then empties the list). Kept for the run only.
+    std::vector<RewardItem> PendingRewards;
 
     // ---- the gift offer
     // The home gift button and the in-level offer: from level 16, until GiftHideTime.

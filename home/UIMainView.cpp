@@ -173,7 +173,10 @@ void UIMainView::DescribeFields(ui::FieldSet<UIMainView>& f) {
         .Field("MapCloudPrefabs", &UIMainView::MapCloudPrefabs)
         .Field("CombackBubblePrefab", &UIMainView::CombackBubblePrefab)
         .Field("PiggyBankEnable", &UIMainView::PiggyBankEnable)
-        .Field("PiggyBankDisable", &UIMainView::PiggyBankDisable);
+        .Field("PiggyBankDisable", &UIMainView::PiggyBankDisable)
+        .Field("MainCollectImgPrefab", &UIMainView::MainCollectImgPrefab)
+        .Field("MainCollectTxtPrefab", &UIMainView::MainCollectTxtPrefab)
+        .Field("StarSp", &UIMainView::StarSp);
 }
 
 const std::vector<UIId>& UIMainView::BackKeyViews() {
@@ -257,6 +260,7 @@ void UIMainView::OnInit() {
 }
 
 void UIMainView::OnViewDestroy() {
+    _releaseAllHolds();
     if (_lateSystem >= 0) eng::App::Get().RemoveSystem(_lateSystem);
     _lateSystem = -1;
     for (eng::Tween* t : {&_portraitBob, &_spinIconTurn, &_videoAwardIconLoop, &_starBoxShake, &_starBoxFill,
@@ -334,6 +338,16 @@ void UIMainView::OnShow() {
 
 void UIMainView::OnHide() {
     UIMainViewBinding::OnHide();
+    // The arrival stopped (a scene switch): its holds, fly-ins and the paused portrait go back.
+    _releaseAllHolds();
+    for (eng::Tween& seq : _collectSequences)
+        if (seq.valid()) seq.Kill();
+    _collectSequences.clear();
+    for (auto* pool : {&_collectImages, &_collectTexts})
+        for (auto& ref : *pool) Show(ref.get(), false);
+    _pendingCollectFlights = 0;
+    _avatarFollows = true;
+    PausePortraitBob(false);
     _setSpinIconAnim(false);
     _setVideoAwardIconAnim(false);
     _setStarBoxShake(false);
@@ -673,35 +687,6 @@ void UIMainView::_setPopupInput(bool on) {
 }
 
 void UIMainView::_openCurrentLevelAction() { OpenCurrentLevel(); }
-
-eng::Routine UIMainView::_popupSequence(eng::Ref<UIMainView> self) {
-    if (UIMainView* v = self.get()) {
-        v->_setPopupInput(false);
-        v->_popupRunning = true;
-    }
-    while (SceneMgr::IsSwitching) co_await eng::NextFrame();
-    co_await eng::NextFrame();
-    UIMainView* view = self.get();
-    if (!view) co_return;
-    // SEAM (home popups): the remove-ads, welcome-back, gift, sign-in, piggy-bank, spin and
-    // free-video requests join the queue here, and the arrival animations play before it runs.
-    // For now the queue holds at most the level popup asked for on arrival.
-    const bool openLevel =
-        view->_autoOpenLevel && ConfigMgr::Instance().GetLevelBaseInfo(PlayerDataMgr::Instance().GetMaxLevel()) != nullptr;
-    if (openLevel) {
-        UIMgr::Instance().LockBg = true;
-        if (UIViewRoot* root = UIViewRoot::Instance) root->ShowBg(false);
-        view->_openCurrentLevelAction();
-        // The level popup opened under the lock; its close lowers the dim once, which this takes back.
-        if (UIViewRoot* root = UIViewRoot::Instance) root->ShowBg(false);
-        if (UIViewRoot* root = UIViewRoot::Instance) root->HideBg(false);
-        UIMgr::Instance().LockBg = false;
-    }
-    if (UIMainView* v = self.get()) {
-        v->_popupRunning = false;
-        v->_setPopupInput(true);
-    }
-}
 
 // ---- Controller
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
 #include "home/LevelMap.h"
+#include "home/MainCollectRequest.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -156,6 +157,10 @@ public:
     std::vector<eng::ui::TemplateRef> MapCloudPrefabs;
     eng::ui::TemplateRef CombackBubblePrefab;
     eng::SpritePtr PiggyBankEnable, PiggyBankDisable;
+    // The arrival's fly-ins: an image and a "+N" text (pooled under "main_collect_root_rect")
+    // and the level star that flies into the star box.
+    eng::ui::TemplateRef MainCollectImgPrefab, MainCollectTxtPrefab;
+    eng::SpritePtr StarSp;
     static void DescribeFields(eng::ui::FieldSet<UIMainView>& f);
 
     // Derives MapHeights, MapNodes and MapInfos from the section templates (the authoring step
@@ -199,9 +204,10 @@ public:
     void ShowCollectAward(bool show);
     void RefreshSeasonButton();
     void RefreshActivityTimers();
-    // SEAM (arrival animations): the collect-activity gain and the home collect fly-in.
-    void PlayCollectActivityGain() {}
-    void PlayMainCollect() {}
+    // The arrival routines run on their own (the collect-activity gain is built with the
+    // activity cycles; until then it ends at once).
+    void PlayCollectActivityGain();
+    void PlayMainCollect();
 
     // ---- the map
     int GetMapSectionIndex(int index) const { return _map.GetMapSectionIndex(index); }
@@ -225,6 +231,44 @@ public:
     float ViewportHeight() const { return _viewportHeight; }
     bool IsScrolling() const { return _isScrolling; }
     bool PopupRunning() const { return _popupRunning; }
+    bool AvatarFollows() const { return _avatarFollows; }
+    int PendingCollectFlights() const { return _pendingCollectFlights; }
+    // Counts of the UI root's input block this view holds for its arrival routines.
+    int InputHolds() const { return _inputHolds; }
+    const std::vector<eng::Tween>& CollectSequences() const { return _collectSequences; }
+    static inline bool GiftPoppedThisRun = false;
+
+    // ---- the popup queue and the arrival (UIMainArrival.cpp)
+    // One queued popup: the action that opens it and the screen to wait for (None: no wait).
+    struct PopupRequest {
+        UIId Id = UIId::None;
+        std::function<void()> Action;
+    };
+    // The popups due now, in queue order (builds and consumes what the rules say: the
+    // welcome-back days are taken here).
+    std::vector<PopupRequest> _buildPopupQueue();
+    static eng::Routine _grantGoldLevelCoins(eng::Ref<UIMainView> self);
+    static eng::Routine _showPendingPurchases(eng::Ref<UIMainView> self);
+    static eng::Routine _claimPendingRewards(eng::Ref<UIMainView> self);
+    static eng::Routine _collectActivityGainRoutine(eng::Ref<UIMainView> self);
+    static eng::Routine _mainCollectRoutine(eng::Ref<UIMainView> self);
+    static eng::Routine _flyMainCollectItem(eng::Ref<UIMainView> self, MainCollectRequest request, float delay);
+    static eng::Routine _playLevelUnlock(eng::Ref<UIMainView> self);
+    // A hold of the UI root's input block that a routine keeps in its frame: released by
+    // Release, by its destruction (the routine was stopped), or by the view's OnHide.
+    class InputHold {
+    public:
+        explicit InputHold(UIMainView* view);
+        ~InputHold() { Release(); }
+        InputHold(const InputHold&) = delete;
+        InputHold& operator=(const InputHold&) = delete;
+        void Release();
+
+    private:
+        eng::Ref<UIMainView> _view;
+        uint64_t _epoch = 0;
+        bool _held = false;
+    };
 
     // ---- buttons
     void OnSettingClick();
@@ -272,6 +316,11 @@ private:
     void _releaseLevelNode(UILevelNodeInfo* node);
     void _stopStripTween();
     static eng::Routine _popupSequence(eng::Ref<UIMainView> self);
+    eng::Node* _getCollectImage();
+    void _releaseCollectImage(eng::Node* n);
+    eng::Node* _getCollectText();
+    void _releaseCollectText(eng::Node* n);
+    void _releaseAllHolds();
     void _setPopupInput(bool on);
     void _openCurrentLevelAction();
 
@@ -279,6 +328,11 @@ private:
     bool _autoOpenLevel = false, _bannerShown = false;
     bool _popupRunning = false;
     bool _avatarFollows = true;
+    int _pendingCollectFlights = 0;
+    int _inputHolds = 0;
+    uint64_t _holdEpoch = 0;
+    std::vector<eng::Ref<eng::Node>> _collectImages, _collectTexts;
+    std::vector<eng::Tween> _collectSequences;
     // the map
     LevelMap _map;
     bool _mapBuilt = false;

@@ -71,7 +71,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     LevelData record = *level;
     ZEventSystem::Dispatch(EventType::OnMatchCheckBanner);
     PlayerDataMgr& player = PlayerDataMgr::Instance();
-    MainPopupRules::BankCoinsAtLevelStart = player.GetBankCoin();
+    MainPopupRules::Instance().BankCoinsAtLevelStart = player.GetBankCoin();
     _settleActivityProgress();
 
     _levelData = std::move(record);

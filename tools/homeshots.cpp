@@ -6,6 +6,11 @@
 //        home_top.png     the top of the map at level 26: a gold level (from a gold-level list
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
+//        award_popup.png  the reward popup with three rewards and the double-by-video offer
+//        award_credited.png  a purchase shown as already credited ("tap to claim")
+//        coins_flying.png the coins flying into the home's coin counter
+//        stars_flying.png won stars flying into the star box
+//        unlock.png       the next level lighting up as it unlocks
 //        settings_en.png, settings_ja.png   the settings popup in English and in Japanese
 //        language.png     the language list over the settings, in English (ten scripts)
 //        rate.png         the rate prompt with three stars chosen
@@ -42,6 +47,8 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/SelfAdSDK.h"
 #include "tools/PictureTool.h"
+#include "core/RoutineTask.h"
+#include "features/UIGetAwardsView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
@@ -120,6 +127,44 @@ int main(int argc, char** argv) {
     data.SetBankCoin(3200);
     Refresh(view);
     tool.Save("home.png");
+
+    // The reward popup, the coin flight and the arrival's fly-ins over this home.
+    UIMgr& ui = UIMgr::Instance();
+    ui.Open(UIId::GetAward, MakeUIArgs(std::vector<RewardItem>{{PropType::Coin, 500}, {PropType::MatchPropBomb, 2},
+                                                               {PropType::MatchPropRocket, 1}},
+                                       ResourceChangeReason::SignGet, true));
+    app.StepFrames(60);
+    tool.Save("award_popup.png");
+    if (auto* popup = dynamic_cast<UIGetAwardsView*>(ui.GetCtrl(UIId::GetAward)->GetView())) popup->Claim(false);
+    app.StepFrames(120);
+    ui.CloseImmediately(UIId::CoinAdd);
+    app.StepFrames(2);
+    ui.Open(UIId::GetAward, MakeUIArgs(std::vector<RewardItem>{{PropType::Coin, 1500}, {PropType::MatchPropSame, 3}},
+                                       ResourceChangeReason::ShopGet, false, true));
+    app.StepFrames(60);
+    tool.Save("award_credited.png");
+    if (auto* popup = dynamic_cast<UIGetAwardsView*>(ui.GetCtrl(UIId::GetAward)->GetView())) popup->Claim(false);
+    app.StepFrames(88);
+    tool.Save("coins_flying.png");
+    app.StepFrames(124);
+
+    data.SetStarCollect(15);
+    data.ShownStarCollect = 12;
+    view->RefreshStarBox();
+    view->PlayMainCollect();
+    app.StepFrames(44);
+    tool.Save("stars_flying.png");
+    app.StepFrames(120);
+
+    // Level 24 just won: its star shows, level 25 lights up.
+    data.ShownLevel = data.GetMaxLevel() - 1;
+    view->RefreshAll();
+    view->RefreshLevelNodes();
+    app.StepFrames(2);
+    RoutineTask::Get()->Run(UIMainView::_playLevelUnlock(eng::Ref<UIMainView>(view)));
+    app.StepFrames(60);
+    tool.Save("unlock.png");
+    app.StepFrames(180);
 
     // Gold levels ship with no list; this picture gives level 27 one.
     for (int group : {-1, 1, 2}) ConfigMgr::Instance().SetRefLevelListForTest(group, {27});

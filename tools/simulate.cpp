@@ -63,6 +63,7 @@
 #include "engine/ui/Template.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
+#include "features/UIGetAwardsView.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -106,8 +107,10 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::DifficultGift, {UIDifficultViewBinding::kBuy}, UIDifficultViewBinding::kClose},
     {UIId::GameAd, {UIGameAdViewBinding::kWatch}, UIGameAdViewBinding::kNoWatch},
     {UIId::BuyProp, {UIBuyPropViewBinding::kBuy}, UIBuyPropViewBinding::kClose},
+    {UIId::GetAward, {UIGetAwardsViewBinding::kCloseBtn}, UIGetAwardsViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
+// (The coin flight has no button: the player waits while it closes itself.)
 constexpr UIId kPassiveScreens[] = {UIId::None, UIId::GameBackGround, UIId::Match, UIId::Editor, UIId::DebugInfo};
 // The screens a decided level ends on; the run is over once one of them is open.
 constexpr UIId kResultScreens[] = {UIId::Victory, UIId::GameVictory, UIId::Fail, UIId::GameFailed};

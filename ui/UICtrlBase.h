@@ -32,6 +32,12 @@ public:
     virtual void SetArgs(const UIArgs& args) {}
     virtual void OnOpen() {}
     virtual void OnClose() {}
+    // The view manager refused an open of this screen (it was open or busy). A screen whose
+    // requests must not be lost keeps them and answers them from TakeQueuedRequest, which the
+    // manager asks every frame while the screen is closed and idle.
+    virtual void OnOpenRefused(const UIArgs& args) {}
+    virtual bool HasQueuedRequests() const { return false; }
+    virtual bool TakeQueuedRequest(UIArgs& args) { return false; }
 
 private:
     friend class UIMgr;

@@ -110,6 +110,7 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     }
     if (ctrl->IsOpen) {
         ZLog::WarnFormat("UIMgr._open failed, uiid {0} has been opend", ToString(id));
+        ctrl->OnOpenRefused(args);
         return false;
     }
     const UI* record = ConfigMgr::Instance().GetUIConfig(id);
@@ -119,6 +120,7 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     }
     if (ctrl->IsBusy) {
         ZLog::LogFormat("UIMgr._open failed, ui {0} is busy", ToString(id));
+        ctrl->OnOpenRefused(args);
         return false;
     }
     if (!_loadUI(ctrl, record)) return false;
@@ -359,7 +361,11 @@ void UIMgr::OnUpdate() {
     // By index: the registry never changes, but screens open and close under the walk.
     for (size_t i = 0; i < _ctrls.size(); ++i) {
         UICtrlBase* ctrl = _ctrls[i].get();
-        if (!ctrl->IsOpen) continue;
+        if (!ctrl->IsOpen) {
+            UIArgs queued;
+            if (!ctrl->IsBusy && ctrl->HasQueuedRequests() && ctrl->TakeQueuedRequest(queued)) _open(ctrl->Id(), false, queued);
+            continue;
+        }
         if (UIViewBase* view = ctrl->GetView()) view->OnUpdate();
     }
 }

@@ -350,7 +350,7 @@ eng::Routine UIVictoryView::_showRoutine(eng::Ref<UIVictoryView> self) {
         if (!self) co_return;
         Show(self->Find(kBoxOpen), true);
         Show(self->Find(kBox), false);
-        if (MainPopupRules::ShouldShowRate()) UIMgr::Instance().Open(UIId::Rate);
+        if (MainPopupRules::Instance().ShouldShowRate()) UIMgr::Instance().Open(UIId::Rate);
     }
 
     if (ConfigMgr::Instance().IndexOfRefLevel(PlayerDataMgr::Instance().GetMaxLevel()) == 0) {
@@ -412,7 +412,7 @@ void UIVictoryView::_goNext() {
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     MatchLogic& match = MatchLogic::Instance();
     const int max = data.GetMaxLevel();
-    if (ConfigMgr::GetLevelSet(_level) == 2 || (match.IsFrontierLevel() && !MainPopupRules::AnyPending())) {
+    if (ConfigMgr::GetLevelSet(_level) == 2 || (match.IsFrontierLevel() && !MainPopupRules::Instance().AnyPending())) {
         UIMgr::Instance().Close(UIId::Victory);
         data.ShownLevel = max;
         match.ClearMatch(false);

@@ -176,7 +176,7 @@ TEST_F(UILevelNodeInfoTest, TheStarRevealSoundsEachStarAFifthOfASecondApart) {
     EXPECT_FALSE(node->LightEffect()->activeSelf());
 }
 
-TEST_F(UILevelNodeInfoTest, AfterWinningLevelOneAndClosingTheVictoryTheMapWaitsForItsUnlock) {
+TEST_F(UILevelNodeInfoTest, AfterWinningLevelOneAndClosingTheVictoryTheArrivalUnlocksLevelTwo) {
     ASSERT_TRUE(eng::ui::TapNode(NodeOf(1)->node_img->node()));
     ASSERT_TRUE(WaitOpen(UIId::Level));
     ASSERT_TRUE(eng::ui::TapNode(UIMgr::Instance().GetCtrl(UIId::Level)->GetView()->node()->Find("main_rect/play_btn")));
@@ -191,9 +191,20 @@ TEST_F(UILevelNodeInfoTest, AfterWinningLevelOneAndClosingTheVictoryTheMapWaitsF
     ASSERT_EQ(SceneMgr::CurScene, SceneType::Main);
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     EXPECT_EQ(data.GetMaxLevel(), 2);
+    // The map waits for the unlock: level 1 still current.
     EXPECT_EQ(data.ShownLevel, 1);
-    Expect(1, {LevelNodeState::Current, 0, false, "node"});
     Expect(2, {LevelNodeState::Locked, -1, false, "node"});
+    // The arrival reveals the stars, unlocks level 2 and walks the portrait there.
+    for (int i = 0; i < 600 && view->PopupRunning(); ++i) testenv::Step(1);
+    EXPECT_FALSE(view->PopupRunning());
+    EXPECT_EQ(data.ShownLevel, 2);
+    Expect(1, {LevelNodeState::Normal, data.GetLevelStars(1), false, "node"});
+    Expect(2, {LevelNodeState::Current, -1, false, "node"});
+    EXPECT_EQ(UIViewRoot::Instance->BlockCount(), 0);
+    // The level popup and the boosters follow the shown level.
+    ASSERT_TRUE(eng::ui::TapNode(NodeOf(2)->node_img->node()));
+    ASSERT_TRUE(WaitOpen(UIId::Level));
+    EXPECT_EQ(UIArg<int>(UIId::Level, UIMgr::Instance().GetCtrl(UIId::Level)->LastOpenArgs(), 0), 2);
 }
 
 }  // namespace

@@ -159,12 +159,12 @@ TEST_F(PropAddTest, AppendFlyToTargetsSendsEachIconToItsCounterATenthApart) {
     EXPECT_NEAR(rocketIn, 90, 2);
     EXPECT_EQ(counts, (std::vector<int>{0, 2, 6}));  // 1 x 2, then 2 x 2
     EXPECT_EQ(bomb->node()->position(), boosterTarget->node()->position());
-    // The coins go on in the coin flight, carrying 10 x 2 to the coin counter.
-    ASSERT_TRUE(mgr->IsUIOpen(UIId::CoinAdd));
-    auto* flight = dynamic_cast<UIPlaceholderCtrl*>(Ctrl(UIId::CoinAdd));
+    // The coins went on in the coin flight (which may have landed by now), carrying 10 x 2 to the
+    // coin counter.
+    UICtrlBase* flight = Ctrl(UIId::CoinAdd);
     ASSERT_NE(flight, nullptr);
-    EXPECT_EQ(UIArg<int>(UIId::CoinAdd, flight->LastArgs, 1), 20);
-    EXPECT_EQ(UIArg<eng::Ref<ui::RectTransform>>(UIId::CoinAdd, flight->LastArgs, 2).get(), coinTarget);
+    EXPECT_EQ(UIArg<int>(UIId::CoinAdd, flight->LastOpenArgs(), 1), 20);
+    EXPECT_EQ(UIArg<eng::Ref<ui::RectTransform>>(UIId::CoinAdd, flight->LastOpenArgs(), 2).get(), coinTarget);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
+#include "home/MainPopupRules.h"
+#include "home/UIMainView.h"
 #include "platform/SelfAdSDK.h"
 #include "tests/ui/LevelScreensKit.h"
 #include "ui/UIVictoryView.h"
@@ -234,12 +236,31 @@ TEST_F(VictoryScreenTest, NextOnTheFrontierPlaysOnAndAnOlderLevelOrCloseGoesHome
     testenv::Step(1);
     EXPECT_FALSE(IsOpen(UIId::Victory));
     EXPECT_EQ(MatchLogic::Instance().Grid(), nullptr);
+    // The home's arrival (the stars flying into the star box) holds the input until it has played.
+    WaitFor("the home's arrival", [&] {
+        UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main);
+        auto* v = home->IsOpen ? dynamic_cast<UIMainView*>(home->GetView()) : nullptr;
+        return v && !v->PopupRunning();
+    }, 10);
 
     // Close leaves too, without stopping the show first.
     Play(7, SmallLevel());
     Win(7, 8, 8);
     WaitShow();
     ASSERT_TRUE(eng::ui::TapNode(Node(B::kClose)));
+    testenv::Step(1);
+    EXPECT_FALSE(IsOpen(UIId::Victory));
+    EXPECT_EQ(MatchLogic::Instance().Grid(), nullptr);
+}
+
+TEST_F(VictoryScreenTest, NextOnTheFrontierGoesHomeWhenAHomePopupIsDue) {
+    // Level 19 won for the first time: the spin wheel is due on the home screen.
+    Play(19, SmallLevel());
+    ASSERT_TRUE(MatchLogic::Instance().IsFrontierLevel());
+    Win(19, 20, 19);
+    ASSERT_TRUE(MainPopupRules::Instance().AnyPending());
+    WaitShow();
+    ASSERT_TRUE(eng::ui::TapNode(Node(B::kNext)));
     testenv::Step(1);
     EXPECT_FALSE(IsOpen(UIId::Victory));
     EXPECT_EQ(MatchLogic::Instance().Grid(), nullptr);
