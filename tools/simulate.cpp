@@ -72,6 +72,7 @@
 #include "tools/BoosterAim.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
+#include "features/UIShopView.h"
 #include "ui/UIBuyPropView.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIPlaceholders.h"
@@ -82,16 +83,21 @@ namespace {
 // One row per screen the player answers with a button of its own (paths under the screen's
 // root); accept is pressed with --accept-offers, decline otherwise. A placeholder popup not
 // listed here is answered with its close button (or OK when accepting), any other screen with
-// the first node named "close_btn" under its root.
+// the first node named "close_btn" under its root. A screen with a second step is answered with
+// it once its accept button was pressed in this opening (and the reward popups it opened are
+// gone): the shop buys its first coin pack once, then closes.
 struct ScreenAnswer {
     UIId id;
     const char* accept;
     const char* decline;
+    const char* acceptThen = nullptr;
 };
 constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::AddMoves, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
     {UIId::DontGiveUp, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
     {UIId::BuyProp, UIBuyPropViewBinding::kBuy, UIBuyPropViewBinding::kClose},
+    // Shop rows are named after their packages.
+    {UIId::Shop, "products_sr/viewport/content_rect/BuyCoin1/buy_btn", UIShopViewBinding::kCloseBtn, UIShopViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 constexpr UIId kPassiveScreens[] = {UIId::None, UIId::GameBackGround, UIId::Match, UIId::Editor, UIId::DebugInfo};
@@ -558,6 +564,7 @@ private:
                 if (Contains(kResultScreens, e.value)) _resultShown = true;
             } else if (!open && was) {
                 _open.erase(e.value);
+                _accepted.erase(e.value);
             }
         }
         if (AdStandIn* ads = AdStandIn::Instance(); ads && ads->IsShowing() && !_adShown) _r.screens.push_back("AdOverlay");
@@ -644,8 +651,14 @@ private:
             UICtrlBase* ctrl = ui.GetCtrl(id);
             if (!ctrl || ctrl->IsBusy || !ctrl->GetView()) continue;
             const char* path = _o.acceptOffers ? UIPlaceholderViewBinding::kOk : UIPlaceholderViewBinding::kClose;
+            const ScreenAnswer* row = nullptr;
             for (const ScreenAnswer& a : kScreenAnswers)
-                if (a.id == id) path = _o.acceptOffers ? a.accept : a.decline;
+                if (a.id == id) row = &a;
+            const bool second = row && row->acceptThen && _o.acceptOffers && _accepted.count(id) > 0;
+            // What the first step bought is shown first.
+            if (second && (_open.count(UIId::GetAward) > 0 || _open.count(UIId::CoinAdd) > 0)) continue;
+            if (row) path = second ? row->acceptThen : _o.acceptOffers ? row->accept : row->decline;
+            if (row && row->acceptThen && _o.acceptOffers) _accepted.insert(id);
             eng::Node* button = ctrl->GetView()->node()->Find(path);
             // A screen built since this table was written: its close button, wherever it sits.
             if (!button || !button->activeInHierarchy()) button = ctrl->GetView()->node()->FindDeep("close_btn");
@@ -709,6 +722,7 @@ private:
     Player _player;
     RunResult _r;
     std::set<UIId> _open;
+    std::set<UIId> _accepted;  // screens whose accept button was pressed in this opening
     int _goalFrames = 0;
     int _bonusFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;
