@@ -36,6 +36,8 @@ void UIShopNodeView::SetConfig(const ShopItemConfig& config, int index) {
     if (icon_img && !CoinImgs.empty()) {
         const size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), CoinImgs.size() - 1);
         icon_img->setSprite(CoinImgs[i]);
+        // Drawn at their own size (scaled by the template), so a bigger pack shows a bigger pile.
+        icon_img->SetNativeSize();
     }
     auto& prices = CommodityInfoMgr::Instance();
     if (buy_txt) buy_txt->setText(Fmt("{0} {1}", prices.GetCurrencyCode(config.Package), prices.GetPriceStr(config.Package)));

@@ -6,6 +6,12 @@
 //        home_top.png     the top of the map at level 26: a gold level (from a gold-level list
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
+//        shop.png         the shop's short list as it opens from the home's coin button
+//        shop_full.png    every row after "More items"
+//        shop_reward.png  the beginner bundle bought through the store sheet: the reward popup
+//        shop_bought.png  the shop after it: the value bundle in the beginner's place, the coins
+//                         counted into the shop's counter
+//        remove_ads.png   the remove-ads offer over the home
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <filesystem>
@@ -22,11 +28,15 @@
 #include "engine/core/Node.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiInput.h"
+#include "features/UIGetAwardsView.h"
+#include "features/UIShopView.h"
 #include "home/UIMainView.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/SelfAdSDK.h"
+#include "platform/StoreStandIn.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -105,6 +115,34 @@ int main(int argc, char** argv) {
         if (auto* scroll = node->GetComponent<eng::ui::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
     app.StepFrames(90);
     tool.Save("home_top.png");
+
+    // The shop from the home's coin button.
+    if (eng::Node* coins = view->node()->Find(UIMainView::kCoinBtn)) eng::ui::TapNode(coins);
+    app.StepFrames(90);
+    tool.Save("shop.png");
+    UIViewBase* shop = UIMgr::Instance().GetCtrl(UIId::Shop)->GetView();
+    if (!shop) return 1;
+    eng::ui::TapNode(shop->node()->Find(UIShopView::kMoreItemsBtn));
+    app.StepFrames(30);
+    tool.Save("shop_full.png");
+    if (auto* scroll = shop->node()->Find(UIShopView::kProductsSr)->GetComponent<eng::ui::ScrollRect>()) {
+        scroll->setVerticalNormalizedPosition(1);
+        app.StepFrames(2);
+    }
+    DeviceStandIn::Instance()->Store().ScriptNext(StoreStandIn::Answer::Buy, 2);
+    eng::ui::TapNode(shop->node()->Find(std::string(UIShopView::kContentRect) + "/Package1/buy_btn"));
+    app.StepFrames(60);
+    tool.Save("shop_reward.png");
+    if (UIViewBase* popup = UIMgr::Instance().GetCtrl(UIId::GetAward)->GetView())
+        eng::ui::TapNode(popup->node()->Find(UIGetAwardsView::kCloseBtn));
+    app.StepFrames(240);
+    tool.Save("shop_bought.png");
+    UIMgr::Instance().Close(UIId::Shop);
+    app.StepFrames(10);
+
+    UIMgr::Instance().Open(UIId::RemoveAds);
+    app.StepFrames(60);
+    tool.Save("remove_ads.png");
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }

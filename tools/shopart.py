@@ -86,21 +86,16 @@ def crown(x, y, w):
 sparkle = lambda x, y, r: [{"shape": "star", "x": x, "y": y, "r": r, "points": 4, "inner": 0.18, "fill": "#ffffff"}]
 
 # Coin piles of the coin packs: a bigger heap for every pack.
-piles = [
-    (150, [3, 2], 20),
-    (170, [4, 3, 2], 20),
-    (190, [4, 4, 3, 2], 21),
-    (200, [5, 4, 4, 3, 2], 20),
-    (210, [5, 5, 4, 4, 3, 2], 20),
-    (220, [6, 5, 5, 4, 3, 3, 2], 19),
-]
-for i, (W, rows, r) in enumerate(piles, 1):
-    H = 150
-    layers = pile(W/2, H - 24, rows, r)
-    top = H - 24 - len(rows)*r*0.55
+piles = [[3, 2], [4, 3, 2], [4, 4, 3, 2], [5, 4, 4, 3, 2], [5, 5, 4, 4, 3, 2], [6, 5, 5, 4, 3, 3, 2]]
+for i, rows in enumerate(piles, 1):
+    r = 27
+    W = round((rows[0] - 1) * 1.5 * r + 2.6 * r + 30)
+    H = round(len(rows) * 0.55 * r + 2.6 * r + 40)
+    layers = pile(W/2, H - 22, rows, r)
+    top = H - 22 - len(rows)*r*0.55
     layers += coin(round(W/2 + r*0.4), round(top - r*0.3), r + 2)
     if i >= 3: layers += coin(round(W/2 - r*1.4), round(top + r*0.1), r)
-    if i >= 5: layers += sparkle(W - 24, 26, 14) + sparkle(26, 50, 10)
+    if i >= 5: layers += sparkle(W - 20, 24, 14) + sparkle(22, 46, 10)
     art[f"shop_coins_{i}"] = {"size": [W, H], "layers": layers}
 
 # The bundles' product pictures, index 0..6.

@@ -281,7 +281,7 @@ TEST_F(RewardPopupTest, TheCoinsFlyToTheShopsCounterElseTheHomesElseNowhere) {
 
     // The open shop's coin button takes the flight.
     ASSERT_TRUE(Mgr().Open(UIId::Shop));
-    testenv::Step(20);
+    for (int i = 0; i < 120 && Mgr().GetCtrl(UIId::Shop)->IsBusy; ++i) testenv::Step(1);
     auto* shop = dynamic_cast<UIShopView*>(Mgr().GetCtrl(UIId::Shop)->GetView());
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(shop->CoinBtn(), nullptr);
