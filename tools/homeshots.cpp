@@ -7,7 +7,8 @@
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
 //        shop.png         the shop's short list as it opens from the home's coin button
-//        shop_full.png    every row after "More items"
+//        shop_full.png    every row after "More items", and the list scrolled to its middle
+//                         and its end (shop_full_middle.png, shop_full_end.png)
 //        shop_reward.png  the beginner bundle bought through the store sheet: the reward popup
 //        shop_bought.png  the shop after it: the value bundle in the beginner's place, the coins
 //                         counted into the shop's counter
@@ -126,6 +127,12 @@ int main(int argc, char** argv) {
     app.StepFrames(30);
     tool.Save("shop_full.png");
     if (auto* scroll = shop->node()->Find(UIShopView::kProductsSr)->GetComponent<eng::ui::ScrollRect>()) {
+        scroll->setVerticalNormalizedPosition(0.45f);
+        app.StepFrames(2);
+        tool.Save("shop_full_middle.png");
+        scroll->setVerticalNormalizedPosition(0);
+        app.StepFrames(2);
+        tool.Save("shop_full_end.png");
         scroll->setVerticalNormalizedPosition(1);
         app.StepFrames(2);
     }

@@ -31,24 +31,38 @@ def pile(cx, base, rows, r):
     return out
 
 def chest(x, y, s, wood="#c8651e", dark="#7a3210", band="#ffc21c", open_gold=False):
-    """The wooden chest of rewards.json scaled by s around its top-left at (x, y)."""
+    """The wooden chest of rewards.json scaled by s around its top-left at (x, y); an open one
+    has its lid thrown back behind it and a heap of gold in it."""
     def R(a, b, w, h, **kw):
         d = {"shape": "rect", "x": round(x + a*s), "y": round(y + b*s), "w": round(w*s), "h": round(h*s)}
         if "radius" in kw: kw["radius"] = round(kw["radius"]*s)
         if "line" in kw: kw["line"] = max(1, round(kw["line"]*s))
         d.update(kw); return d
+    def P(points, **kw):
+        d = {"shape": "poly", "points": [[round(x + a*s), round(y + b*s)] for a, b in points]}
+        if "line" in kw: kw["line"] = max(1, round(kw["line"]*s))
+        d.update(kw); return d
     out = [R(14, 104, 100, 14, radius=7, fill="#00000030")]
-    out.append(R(16, 56, 96, 54, radius=8, gradient=[wood, dark], stroke="#4a1c06", line=3))
-    if open_gold:
-        out += [{"shape": "ellipse", "x": round(x + 64*s), "y": round(y + 58*s), "rx": round(50*s), "ry": round(16*s), "gradient": ["#fff59a", "#ffb000"]}]
-        for k in range(5):
-            out += coin(round(x + (28 + k*18)*s), round(y + (50 - (k % 2)*8)*s), round(9*s))
-    out.append(R(12, 26, 104, 36, radius=18, gradient=["#e58a3a", wood], stroke="#4a1c06", line=3, gloss=0.3) if not open_gold
-               else R(12, 2, 104, 30, radius=14, gradient=["#e58a3a", wood], stroke="#4a1c06", line=3, gloss=0.3))
-    out += [R(26, 26 if not open_gold else 56, 12, 84 if not open_gold else 54, fill=band, stroke="#a85a00", line=2),
-            R(90, 26 if not open_gold else 56, 12, 84 if not open_gold else 54, fill=band, stroke="#a85a00", line=2),
-            R(12, 56, 104, 8, fill=band, stroke="#a85a00", line=2),
-            R(52, 50 if not open_gold else 60, 24, 28, radius=5, gradient=["#fff27a", "#f0a00c"], stroke="#8a4a00", line=2)]
+    if not open_gold:
+        out.append(R(16, 56, 96, 54, radius=8, gradient=[wood, dark], stroke="#4a1c06", line=3))
+        out.append(R(12, 26, 104, 36, radius=18, gradient=["#e58a3a", wood], stroke="#4a1c06", line=3, gloss=0.3))
+        out += [R(26, 26, 12, 84, fill=band, stroke="#a85a00", line=2), R(90, 26, 12, 84, fill=band, stroke="#a85a00", line=2),
+                R(12, 56, 104, 8, fill=band, stroke="#a85a00", line=2),
+                R(52, 50, 24, 28, radius=5, gradient=["#fff27a", "#f0a00c"], stroke="#8a4a00", line=2)]
+        return out
+    # The lid, tilted back: its inside faces us, darker, framed by the bands.
+    out.append(P([[14, 58], [114, 58], [104, 8], [24, 8]], gradient=[dark, wood], stroke="#4a1c06", line=3))
+    out.append(P([[22, 54], [106, 54], [98, 16], [30, 16]], fill="#00000030"))
+    out.append(P([[24, 8], [104, 8], [106, 16], [22, 16]], fill=band, stroke="#a85a00", line=2))
+    # The gold heaped above the rim.
+    out.append({"shape": "ellipse", "x": round(x + 64*s), "y": round(y + 60*s), "rx": round(50*s), "ry": round(18*s),
+                "gradient": ["#fff59a", "#ffb000"], "stroke": "#c07a00", "line": max(1, round(2*s))})
+    for k in range(5):
+        out += coin(round(x + (28 + k*18)*s), round(y + (54 - (k % 2)*8)*s), round(9*s))
+    out.append(R(16, 60, 96, 50, radius=8, gradient=[wood, dark], stroke="#4a1c06", line=3))
+    out += [R(26, 60, 12, 50, fill=band, stroke="#a85a00", line=2), R(90, 60, 12, 50, fill=band, stroke="#a85a00", line=2),
+            R(12, 60, 104, 8, fill=band, stroke="#a85a00", line=2),
+            R(52, 64, 24, 26, radius=5, gradient=["#fff27a", "#f0a00c"], stroke="#8a4a00", line=2)]
     return out
 
 def giftbox(x, y, w, h, body, dark, ribbon):
@@ -103,13 +117,13 @@ P = {}
 P[0] = {"size": [230, 200], "layers": giftbox(30, 50, 150, 130, "#ff6a4a", "#c0281c", "#ffd24a") + pile(190, 182, [2, 1], 17) + sparkle(200, 40, 14)}
 P[1] = {"size": [230, 200], "layers": giftbox(30, 50, 150, 130, "#a86cf0", "#5a2aa0", "#ffd24a") + pile(188, 182, [2, 1], 17)}
 P[2] = {"size": [230, 200], "layers": sack(20, 30, 150, 160) + pile(180, 184, [3, 2], 16)}
-P[3] = {"size": [240, 200], "layers": chest(10, 40, 1.3) + pile(196, 186, [3, 2, 1], 16)}
-P[4] = {"size": [260, 210], "layers": chest(10, 30, 1.45, open_gold=True) + pile(200, 196, [4, 3, 2], 17) + sparkle(230, 40, 14)}
-P[5] = {"size": [270, 220], "layers": chest(10, 34, 1.5, wood="#6a4ac8", dark="#2e1a78", open_gold=True) + pile(210, 206, [4, 4, 3, 2], 17)
-        + gem(60, 200, 16, "#7ef0ff", "#1a8ad8") + gem(236, 70, 14, "#ff8ad8", "#c0187a") + sparkle(30, 40, 14)}
-P[6] = {"size": [280, 240], "layers": chest(14, 60, 1.5, wood="#ffc21c", dark="#c07a00", band="#ffffff", open_gold=True)
-        + crown(80, 6, 90) + pile(220, 226, [4, 4, 3, 3, 2], 17) + gem(40, 220, 16, "#7ef0ff", "#1a8ad8")
-        + gem(250, 90, 14, "#9aff7a", "#2aa02a") + sparkle(260, 30, 16) + sparkle(24, 60, 12)}
+P[3] = {"size": [230, 190], "layers": chest(14, 40, 1.2) + pile(186, 176, [3, 2, 1], 15)}
+P[4] = {"size": [230, 190], "layers": chest(10, 34, 1.25, open_gold=True) + pile(186, 176, [3, 3, 2], 15) + sparkle(210, 30, 12)}
+P[5] = {"size": [240, 200], "layers": chest(12, 40, 1.3, wood="#6a4ac8", dark="#2e1a78", open_gold=True) + pile(194, 186, [4, 3, 3, 2], 15)
+        + gem(40, 176, 14, "#7ef0ff", "#1a8ad8") + sparkle(24, 40, 12)}
+P[6] = {"size": [240, 220], "layers": chest(12, 62, 1.3, wood="#ffc21c", dark="#c07a00", band="#ffffff", open_gold=True)
+        + crown(80, 34, 70) + pile(196, 208, [4, 4, 3, 2], 15) + gem(36, 200, 14, "#7ef0ff", "#1a8ad8")
+        + sparkle(214, 40, 14) + sparkle(22, 70, 10)}
 for i in range(7): art[f"shop_pack_{i}"] = P[i]
 
 # Rows and top bar.
