@@ -17,6 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "features/UIShopView.h"
 #include "home/UIMainView.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -120,6 +122,14 @@ std::string StateLine() {
     f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
     f.emplace_back("fall", std::to_string(grid ? grid->GetFallCount() : 0));
     f.emplace_back("chains", std::to_string(chains));
+    // The coins the player holds, and how far the shop's list is scrolled (0 at its top or closed).
+    f.emplace_back("coins", std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(PropType::Coin) : 0));
+    int shopList = 0;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Shop); ctrl && ctrl->IsOpen && ctrl->GetView())
+            if (auto* content = eng::ui::RectTransform::Of(ctrl->GetView()->node()->Find(UIShopView::kContentRect)))
+                shopList = static_cast<int>(std::lround(content->anchoredPosition().y));
+    f.emplace_back("shop_list", std::to_string(shopList));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

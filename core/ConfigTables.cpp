@@ -29,14 +29,14 @@ ShopPackageConfig Pack(SP package, int coins, float price, bool showInShort, con
     c.Package = package;
     c.Coins = coins;
     c.Price = price;
-    c.ShowInShort = showInShort;
-    c.BonusPercent = bonusPercent;
+    c.ShowByDefault = showInShort;
+    c.MorePercent = bonusPercent;
     c.TitleKey = titleKey;
     c.ImageIndex = imageIndex;
-    c.ImageOffset[0] = offsetX;
-    c.ImageOffset[1] = offsetY;
+    c.ImagePos[0] = offsetX;
+    c.ImagePos[1] = offsetY;
     c.Tag = tag;
-    c.Rewards = EachInLevelBooster(eachBooster);
+    c.Items = EachInLevelBooster(eachBooster);
     return c;
 }
 }  // namespace

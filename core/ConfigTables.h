@@ -23,17 +23,17 @@ struct ShopItemConfig {
     StorePackage Package = StorePackage::None;
     int Coins = 0;
     float Price = 0;           // list price in the store currency unit
-    bool ShowInShort = false;  // on the short list the shop opens with (the full list shows all)
-    int BonusPercent = 0;      // shown as "{0}%" on a badge when above 0
+    bool ShowByDefault = false;  // ShowInShort: on the short list the shop opens with (the full list shows all)
+    int MorePercent = 0;         // BonusPercent: shown as "{0}%" on a "More" badge when above 0
 };
 
 // A bundle or a gift pack: a coin pack with a title, a picture and boosters.
 struct ShopPackageConfig : ShopItemConfig {
     std::string TitleKey;      // localization key of the title
     int ImageIndex = 0;        // into the shop node's list of product pictures
-    float ImageOffset[2] = {0, 0};  // anchored position of the product picture
+    float ImagePos[2] = {0, 0};  // ImageOffset: anchored position of the product picture
     int Tag = 0;               // 1, 2, 0, 0, 0, 0, 3 for the bundles; nothing reads it
-    std::vector<RewardItem> Rewards;
+    std::vector<RewardItem> Items;  // Rewards: the boosters granted beside the coins
 };
 
 // A slot of the spin wheel.

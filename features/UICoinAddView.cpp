@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTweens.h"
+#include "features/UIShopView.h"
 #include "home/UIMainView.h"
 #include "ui/UIAddPropComp.h"
 #include "ui/UIMgr.h"
@@ -35,8 +36,6 @@ BG_UI_BINDING(UICoinAddViewBinding, "KTV_UI_COIN_ADD",
 BG_UI_SCREEN(CoinAdd, UICoinAddCtrl);
 
 namespace {
-// The shop's coin button, the counter a flight lands on while the shop is open.
-constexpr const char* kShopCoinBtn = "top_rect/coin_btn";
 
 eng::Vec2 ToLocal(ui::RectTransform* space, eng::Vec2 screen) {
     eng::Vec2 local{};
@@ -84,7 +83,9 @@ int UICoinAddView::CoinShare(int amount, int k) {
 }
 
 UIAddPropComp* UICoinAddView::FindDefaultCounter() {
-    if (UIAddPropComp* shop = CounterOn(UIId::Shop, kShopCoinBtn)) return shop;
+    if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Shop); ctrl && ctrl->IsOpen)
+        if (auto* shop = dynamic_cast<UIShopViewBinding*>(ctrl->GetView()))
+            if (UIAddPropComp* counter = shop->CoinBtn()) return counter;
     return CounterOn(UIId::Main, UIMainViewBinding::kCoinBtn);
 }
 

@@ -443,7 +443,7 @@ void UIMainView::RefreshAll() {
     if (auto* t = Get<ui::Text>(kGiftDiscountTxt)) {
         const auto& gifts = ConfigMgr::Instance().GetGifts();
         const int index = data.GetCurGiftIndex();
-        const int more = index >= 0 && index < static_cast<int>(gifts.size()) ? gifts[static_cast<size_t>(index)].BonusPercent : 0;
+        const int more = index >= 0 && index < static_cast<int>(gifts.size()) ? gifts[static_cast<size_t>(index)].MorePercent : 0;
         t->setText(more > 0 ? Fmt("{0}%", more) : std::string());
     }
     Show(Find(kGiftBtn), activity.IsGiftVisible());

@@ -33,7 +33,7 @@ std::vector<RewardItem> StorePackageTable::Contents(StorePackage package) {
     if (!pack) pack = FindPack(config.GetGifts(), package);
     if (pack) {
         std::vector<RewardItem> items{{PropType::Coin, pack->Coins}};
-        items.insert(items.end(), pack->Rewards.begin(), pack->Rewards.end());
+        items.insert(items.end(), pack->Items.begin(), pack->Items.end());
         return items;
     }
     switch (package) {

@@ -17,6 +17,13 @@
 //        exit_confirm.png the exit confirmation over the home
 //        privacy.png, everyday.png, levelbox.png, logo.png   the other system screens
 //        level_bg{1..4}.png  a level over each of the four match backgrounds
+//        shop.png         the shop's short list as it opens from the home's coin button
+//        shop_full.png    every row after "More items", and the list scrolled to its middle
+//                         and its end (shop_full_middle.png, shop_full_end.png)
+//        shop_reward.png  the beginner bundle bought through the store sheet: the reward popup
+//        shop_bought.png  the shop after it: the value bundle in the beginner's place, the coins
+//                         counted into the shop's counter
+//        remove_ads.png   the remove-ads offer over the home
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -36,6 +43,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
 #include "home/UIGameBackgroundView.h"
+#include "engine/ui/UiInput.h"
+#include "features/UIGetAwardsView.h"
+#include "features/UIShopView.h"
 #include "home/UIMainView.h"
 #include "home/UIRateView.h"
 #include "match/MatchLogic.h"
@@ -46,6 +56,7 @@
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/SelfAdSDK.h"
+#include "platform/StoreStandIn.h"
 #include "tools/PictureTool.h"
 #include "core/RoutineTask.h"
 #include "features/UIGetAwardsView.h"
@@ -175,6 +186,42 @@ int main(int argc, char** argv) {
         if (auto* scroll = node->GetComponent<eng::ui::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
     app.StepFrames(90);
     tool.Save("home_top.png");
+
+    // The shop from the home's coin button.
+    if (eng::Node* coins = view->node()->Find(UIMainView::kCoinBtn)) eng::ui::TapNode(coins);
+    app.StepFrames(90);
+    tool.Save("shop.png");
+    UIViewBase* shop = UIMgr::Instance().GetCtrl(UIId::Shop)->GetView();
+    if (!shop) return 1;
+    eng::ui::TapNode(shop->node()->Find(UIShopView::kMoreItemsBtn));
+    app.StepFrames(30);
+    tool.Save("shop_full.png");
+    if (auto* scroll = shop->node()->Find(UIShopView::kProductsSr)->GetComponent<eng::ui::ScrollRect>()) {
+        scroll->setVerticalNormalizedPosition(0.45f);
+        app.StepFrames(2);
+        tool.Save("shop_full_middle.png");
+        scroll->setVerticalNormalizedPosition(0);
+        app.StepFrames(2);
+        tool.Save("shop_full_end.png");
+        scroll->setVerticalNormalizedPosition(1);
+        app.StepFrames(2);
+    }
+    DeviceStandIn::Instance()->Store().ScriptNext(StoreStandIn::Answer::Buy, 2);
+    eng::ui::TapNode(shop->node()->Find(std::string(UIShopView::kContentRect) + "/Package1/buy_btn"));
+    app.StepFrames(60);
+    tool.Save("shop_reward.png");
+    if (UIViewBase* popup = UIMgr::Instance().GetCtrl(UIId::GetAward)->GetView())
+        eng::ui::TapNode(popup->node()->Find(UIGetAwardsView::kCloseBtn));
+    app.StepFrames(240);
+    tool.Save("shop_bought.png");
+    UIMgr::Instance().Close(UIId::Shop);
+    app.StepFrames(10);
+
+    UIMgr::Instance().Open(UIId::RemoveAds);
+    app.StepFrames(60);
+    tool.Save("remove_ads.png");
+    UIMgr::Instance().CloseImmediately(UIId::RemoveAds);
+    app.StepFrames(2);
 
     // The system screens over the home.
     UIMgr& mgr = UIMgr::Instance();

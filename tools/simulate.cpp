@@ -77,6 +77,7 @@
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
 #include "ui/UIAddMovesView.h"
+#include "features/UIShopView.h"
 #include "ui/UIBuyPropView.h"
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
@@ -88,13 +89,16 @@ namespace {
 
 // ---- Which button answers which screen ----------------------------------------------------
 // One row per screen the player answers with a button of its own (paths under the screen's
-// root); with --accept-offers the first shown of the accept buttons is pressed, decline
-// otherwise. A placeholder popup not listed here is answered with its close button (or OK when
-// accepting), any other screen with the first node named "close_btn" under its root.
+// root); accept is pressed with --accept-offers, decline otherwise. A placeholder popup not
+// listed here is answered with its close button (or OK when accepting), any other screen with
+// the first node named "close_btn" under its root. A screen with a second step is answered with
+// it once its accept button was pressed in this opening (and the reward popups it opened are
+// gone): the shop buys its first coin pack once, then closes.
 struct ScreenAnswer {
     UIId id;
     std::array<const char*, 4> accept;
     const char* decline;
+    const char* acceptThen = nullptr;
 };
 // The revive offer shows one continue alone or the coin continue beside a video or a pack: an
 // accepting player takes the ticket, the video or the pack before the coins.
@@ -108,6 +112,9 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::GameAd, {UIGameAdViewBinding::kWatch}, UIGameAdViewBinding::kNoWatch},
     {UIId::BuyProp, {UIBuyPropViewBinding::kBuy}, UIBuyPropViewBinding::kClose},
     {UIId::GetAward, {UIGetAwardsViewBinding::kCloseBtn}, UIGetAwardsViewBinding::kCloseBtn},
+    // Shop rows are named after their packages.
+    {UIId::Shop, {"products_sr/viewport/content_rect/BuyCoin1/buy_btn"}, UIShopViewBinding::kCloseBtn,
+     UIShopViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
@@ -578,6 +585,7 @@ private:
                 if (Contains(kResultScreens, e.value)) _resultShown = true;
             } else if (!open && was) {
                 _open.erase(e.value);
+                _accepted.erase(e.value);
             }
         }
         if (AdStandIn* ads = AdStandIn::Instance(); ads && ads->IsShowing() && !_adShown) _r.screens.push_back("AdOverlay");
@@ -665,13 +673,28 @@ private:
             if (!ctrl || ctrl->IsBusy || !ctrl->GetView()) continue;
             eng::Node* root = ctrl->GetView()->node();
             eng::Node* button = root->Find(_o.acceptOffers ? UIPlaceholderViewBinding::kOk : UIPlaceholderViewBinding::kClose);
-            for (const ScreenAnswer& a : kScreenAnswers) {
-                if (a.id != id) continue;
-                button = _o.acceptOffers ? nullptr : root->Find(a.decline);
-                for (const char* path : a.accept) {
-                    if (button || !_o.acceptOffers || !path) break;
-                    if (eng::Node* n = root->Find(path); n && n->activeInHierarchy()) button = n;
+            const ScreenAnswer* row = nullptr;
+            for (const ScreenAnswer& a : kScreenAnswers)
+                if (a.id == id) row = &a;
+            const bool second = row && row->acceptThen && _o.acceptOffers && _accepted.count(id) > 0;
+            // What the first step bought is shown first.
+            if (second && (_open.count(UIId::GetAward) > 0 || _open.count(UIId::CoinAdd) > 0)) continue;
+            if (row) {
+                if (second) {
+                    button = root->Find(row->acceptThen);
+                } else if (!_o.acceptOffers) {
+                    button = root->Find(row->decline);
+                } else {
+                    button = nullptr;
+                    for (const char* path : row->accept) {
+                        if (!path) break;
+                        if (eng::Node* n = root->Find(path); n && n->activeInHierarchy()) {
+                            button = n;
+                            break;
+                        }
+                    }
                 }
+                if (row->acceptThen && _o.acceptOffers) _accepted.insert(id);
             }
             // A screen built since this table was written: its close button, wherever it sits.
             if (!button || !button->activeInHierarchy()) button = root->FindDeep("close_btn");
@@ -735,6 +758,7 @@ private:
     Player _player;
     RunResult _r;
     std::set<UIId> _open;
+    std::set<UIId> _accepted;  // screens whose accept button was pressed in this opening
     int _goalFrames = 0;
     int _bonusFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;

@@ -43,8 +43,8 @@ TEST_F(ConfigTablesTest, ShopListsHoldEveryPackInShopOrder) {
         EXPECT_EQ(c.Package, coins[i].package);
         EXPECT_EQ(c.Coins, coins[i].coins);
         EXPECT_FLOAT_EQ(c.Price, coins[i].price);
-        EXPECT_EQ(c.ShowInShort, coins[i].inShort);
-        EXPECT_EQ(c.BonusPercent, 0);
+        EXPECT_EQ(c.ShowByDefault, coins[i].inShort);
+        EXPECT_EQ(c.MorePercent, 0);
     }
 
     struct Pack {
@@ -81,14 +81,14 @@ TEST_F(ConfigTablesTest, ShopListsHoldEveryPackInShopOrder) {
             EXPECT_EQ(got[i].Package, want[i].package);
             EXPECT_EQ(got[i].Coins, want[i].coins);
             EXPECT_FLOAT_EQ(got[i].Price, want[i].price);
-            EXPECT_EQ(got[i].ShowInShort, want[i].inShort);
+            EXPECT_EQ(got[i].ShowByDefault, want[i].inShort);
             EXPECT_EQ(got[i].TitleKey, want[i].title);
             EXPECT_EQ(got[i].ImageIndex, want[i].image);
-            EXPECT_FLOAT_EQ(got[i].ImageOffset[0], want[i].x);
-            EXPECT_FLOAT_EQ(got[i].ImageOffset[1], want[i].y);
+            EXPECT_FLOAT_EQ(got[i].ImagePos[0], want[i].x);
+            EXPECT_FLOAT_EQ(got[i].ImagePos[1], want[i].y);
             EXPECT_EQ(got[i].Tag, want[i].tag);
-            EXPECT_EQ(got[i].BonusPercent, want[i].bonus);
-            EXPECT_EQ(got[i].Rewards, Each(want[i].each));
+            EXPECT_EQ(got[i].MorePercent, want[i].bonus);
+            EXPECT_EQ(got[i].Items, Each(want[i].each));
         }
     };
     expectPacks(cfg->GetPackages(), bundles);

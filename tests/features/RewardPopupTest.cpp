@@ -17,6 +17,7 @@
 #include "engine/ui/UiInput.h"
 #include "features/UICoinAddView.h"
 #include "features/UIGetAwardsView.h"
+#include "features/UIShopView.h"
 #include "platform/VideoAdReason.h"
 #include "tests/home/HomeTestKit.h"
 #include "ui/UIAddPropComp.h"
@@ -279,17 +280,13 @@ TEST_F(RewardPopupTest, TheCoinsFlyToTheShopsCounterElseTheHomesElseNowhere) {
     ASSERT_NE(homeCounter, nullptr);
     EXPECT_EQ(UICoinAddView::FindDefaultCounter(), homeCounter->GetComponent<UIAddPropComp>());
 
-    // A shop with its coin button takes the flight.
+    // The open shop's coin button takes the flight.
     ASSERT_TRUE(Mgr().Open(UIId::Shop));
-    testenv::Step(20);
-    UIViewBase* shop = Mgr().GetCtrl(UIId::Shop)->GetView();
-    EXPECT_EQ(UICoinAddView::FindDefaultCounter(), homeCounter->GetComponent<UIAddPropComp>());  // the placeholder has none
-    eng::Node* top = eng::Node::Create("top_rect", shop->node());
-    top->AddComponent<eng::ui::RectTransform>();
-    eng::Node* btn = eng::Node::Create("coin_btn", top);
-    btn->AddComponent<eng::ui::RectTransform>();
-    auto* shopCounter = btn->AddComponent<UIAddPropComp>();
-    EXPECT_EQ(UICoinAddView::FindDefaultCounter(), shopCounter);
+    for (int i = 0; i < 120 && Mgr().GetCtrl(UIId::Shop)->IsBusy; ++i) testenv::Step(1);
+    auto* shop = dynamic_cast<UIShopView*>(Mgr().GetCtrl(UIId::Shop)->GetView());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->CoinBtn(), nullptr);
+    EXPECT_EQ(UICoinAddView::FindDefaultCounter(), shop->CoinBtn());
     Mgr().CloseImmediately(UIId::Shop);
 
     // The home's counter: lent to the flight and given back.

@@ -277,9 +277,9 @@ TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
         std::vector<RewardItem> shown;
     };
     std::vector<RewardItem> beginnerItems{{PropType::Coin, beginner.Coins}};
-    beginnerItems.insert(beginnerItems.end(), beginner.Rewards.begin(), beginner.Rewards.end());
+    beginnerItems.insert(beginnerItems.end(), beginner.Items.begin(), beginner.Items.end());
     std::vector<RewardItem> giftItems{{PropType::Coin, gift.Coins}};
-    giftItems.insert(giftItems.end(), gift.Rewards.begin(), gift.Rewards.end());
+    giftItems.insert(giftItems.end(), gift.Items.begin(), gift.Items.end());
     const std::vector<RewardItem> boosters{{PropType::MatchPropBomb, 1},
                                            {PropType::MatchPropSame, 1},
                                            {PropType::MatchPropHorizon, 1},

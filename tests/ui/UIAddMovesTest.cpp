@@ -114,10 +114,9 @@ TEST_F(AddMovesTest, CoinsBuyFiveMovesOrOpenTheShop) {
     EXPECT_TRUE(Mgr().IsUIOpen(UIId::AddMoves));
     EXPECT_EQ(Data().GetPropCount(PropType::Coin), 899);
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::Shop));
-    auto* shop = dynamic_cast<UIPlaceholderCtrl*>(Mgr().GetCtrl(UIId::Shop));
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop->LastArgs, 0), "G0");
-    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop->LastArgs, 1), "Revive");
+    const UIArgs& shop = Mgr().GetCtrl(UIId::Shop)->LastOpenArgs();
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 0), "G0");
+    EXPECT_EQ(UIArg<std::string>(UIId::Shop, shop, 1), "Revive");
     CloseSettled(UIId::Shop);
 
     Data().AddProp(PropType::Coin, 1, ResourceChangeReason::InitGet);
