@@ -60,6 +60,7 @@
 #include "engine/ui/Template.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
+#include "features/UIComeBackView.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -92,6 +93,7 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::AddMoves, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
     {UIId::DontGiveUp, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
     {UIId::BuyProp, UIBuyPropViewBinding::kBuy, UIBuyPropViewBinding::kClose},
+    {UIId::ComeBack, UIComeBackViewBinding::kClaimBtn, UIComeBackViewBinding::kClaimBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 constexpr UIId kPassiveScreens[] = {UIId::None, UIId::GameBackGround, UIId::Match, UIId::Editor, UIId::DebugInfo};
