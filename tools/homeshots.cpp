@@ -6,6 +6,11 @@
 //        home_top.png     the top of the map at level 26: a gold level (from a gold-level list
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
+//        free_rewards.png the free rewards: slot 1 counting down, slot 2 at 2/5, slot 3 waiting,
+//                         slot 4 locked
+//        star_box.png     the star box with 13 of 20 stars
+//        welcome_back.png the welcome-back popup after three days away
+//        comeback_flight.png, comeback_badge.png  its bubble flying to the portrait, and landed
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <filesystem>
@@ -22,6 +27,8 @@
 #include "engine/core/Node.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
+#include "features/UIComeBackView.h"
+#include "platform/VideoAdReason.h"
 #include "home/UIMainView.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
@@ -50,6 +57,22 @@ void Refresh(UIMainView* view) {
     view->RefreshAll();
     view->RefreshLevelNodes();
     eng::App::Get().StepFrames(90);
+}
+
+// The map back on the shown level.
+void LocateHome(UIMainView* view) {
+    view->LocateLevel(0);
+    eng::App::Get().StepFrames(60);
+}
+
+// A popup over the home, settled; closed again after its picture unless `keep`.
+void ShowPopup(PictureTool& tool, UIId id, const UIArgs& args, const char* file, bool close = true) {
+    UIMgr::Instance().Open(id, args);
+    eng::App::Get().StepFrames(60);
+    tool.Save(file);
+    if (!close) return;
+    UIMgr::Instance().Close(id);
+    eng::App::Get().StepFrames(30);
 }
 
 }  // namespace
@@ -105,6 +128,26 @@ int main(int argc, char** argv) {
         if (auto* scroll = node->GetComponent<eng::ui::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
     app.StepFrames(90);
     tool.Save("home_top.png");
+
+    // The free rewards a moment after slot 1 was claimed, with two slot-2 videos watched and
+    // slot 3 waiting for its ten minutes.
+    LocateHome(view);
+    data.OnVideoWatched(VideoAdReason::VideoAward1);
+    data.OnVideoWatched(VideoAdReason::VideoAward2);
+    data.OnVideoWatched(VideoAdReason::VideoAward2);
+    ShowPopup(tool, UIId::VideoAward, {}, "free_rewards.png");
+    data.SetStarCollect(13);
+    data.ShownStarCollect = 13;
+    view->RefreshStarBox();
+    ShowPopup(tool, UIId::StarBox, {}, "star_box.png");
+    ShowPopup(tool, UIId::ComeBack, MakeUIArgs(3), "welcome_back.png", false);
+    // Claimed: the bubble flies to the portrait; caught mid-flight, then landed.
+    if (auto* ctrl = UIMgr::Instance().GetCtrl(UIId::ComeBack))
+        if (auto* come = dynamic_cast<UIComeBackView*>(ctrl->GetView())) come->OnClaimClick();
+    app.StepFrames(24);
+    tool.Save("comeback_flight.png");
+    app.StepFrames(90);
+    tool.Save("comeback_badge.png");
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }
