@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "features/ActivityMgr.h"
 #include "home/UIMainView.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -100,6 +101,9 @@ std::string StateLine() {
     f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
     // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
     f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
+    // The coins, and the free rewards' first slot as the screen shows it (Normal, Wait).
+    f.emplace_back("coins", std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(PropType::Coin) : 0));
+    f.emplace_back("video1", data ? ToString(ActivityMgr::Instance().GetVideoAward1State(false)) : "None");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
