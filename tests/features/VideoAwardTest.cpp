@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/PlayerDataMgr.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiInput.h"
 #include "features/ActivityMgr.h"
 #include "features/UIVideoAwardView.h"
+#include "features/UIVideoGiftView.h"
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
 #include "tests/home/HomeTestKit.h"
@@ -256,6 +258,27 @@ TEST_F(VideoAwardTest, CountdownsNeverRunPastTheirSlotsPeriodOrBelowZero) {
         SCOPED_TRACE(c.secondsAhead);
         EXPECT_EQ(V::CountdownText(eng::DeviceClock::Now().AddSeconds(c.secondsAhead), c.minutes), c.text);
     }
+}
+
+TEST_F(VideoAwardTest, TheVideoGiftsClaimOnlySoundsAndItsCloseCloses) {
+    AdStandIn::Instance()->SetReady(AdUnitKind::Rewarded, true);
+    ASSERT_TRUE(Mgr().Open(UIId::VideoGift));
+    ASSERT_TRUE(WaitOpen(UIId::VideoGift));
+    UIViewBase* gift = Mgr().GetCtrl(UIId::VideoGift)->GetView();
+    EXPECT_EQ(gift->node()->Find(UIVideoGiftView::kTittleTxt)->GetComponent<eng::ui::Text>()->text(), "Free Rewards");
+    const int coins = Data().GetPropCount(PropType::Coin);
+    const size_t heard = eng::Audio::nullBackend()->Heard().size();
+    ASSERT_TRUE(eng::ui::TapNode(gift->node()->Find(UIVideoGiftView::kClaimBtn)));
+    testenv::Step(30);
+    const std::vector<std::string> now = eng::Audio::nullBackend()->Heard();
+    ASSERT_EQ(now.size(), heard + 1);
+    EXPECT_EQ(now.back(), "KTV_SOUND_COMMON_BTN");
+    EXPECT_TRUE(Mgr().IsUIOpen(UIId::VideoGift));
+    EXPECT_EQ(Data().GetPropCount(PropType::Coin), coins);
+    EXPECT_FALSE(AdStandIn::Instance()->IsShowing());
+    ASSERT_TRUE(eng::ui::TapNode(gift->node()->Find(UIVideoGiftView::kCloseBtn)));
+    testenv::Step(3);
+    EXPECT_FALSE(Mgr().IsUIOpen(UIId::VideoGift));
 }
 
 }  // namespace
