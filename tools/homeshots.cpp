@@ -8,7 +8,9 @@
 //                         band
 //        free_rewards.png the free rewards: slot 1 counting down, slot 2 at 2/5, slot 3 waiting,
 //                         slot 4 locked
+//        free_rewards_done.png  every video slot used up for the day
 //        star_box.png     the star box with 13 of 20 stars
+//        video_gift.png   the video gift (no flow opens it)
 //        welcome_back.png the welcome-back popup after three days away
 //        comeback_flight.png, comeback_badge.png  its bubble flying to the portrait, and landed
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
@@ -136,10 +138,16 @@ int main(int argc, char** argv) {
     data.OnVideoWatched(VideoAdReason::VideoAward2);
     data.OnVideoWatched(VideoAdReason::VideoAward2);
     ShowPopup(tool, UIId::VideoAward, {}, "free_rewards.png");
+    // Later that day everything is taken: the done marks.
+    for (VideoAdReason r : {VideoAdReason::VideoAward2, VideoAdReason::VideoAward2, VideoAdReason::VideoAward2,
+                            VideoAdReason::VideoAward3, VideoAdReason::VideoAward4})
+        data.OnVideoWatched(r);
+    ShowPopup(tool, UIId::VideoAward, {}, "free_rewards_done.png");
     data.SetStarCollect(13);
     data.ShownStarCollect = 13;
     view->RefreshStarBox();
     ShowPopup(tool, UIId::StarBox, {}, "star_box.png");
+    ShowPopup(tool, UIId::VideoGift, {}, "video_gift.png");
     ShowPopup(tool, UIId::ComeBack, MakeUIArgs(3), "welcome_back.png", false);
     // Claimed: the bubble flies to the portrait; caught mid-flight, then landed.
     if (auto* ctrl = UIMgr::Instance().GetCtrl(UIId::ComeBack))
