@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "features/ActivityMgr.h"
 #include "features/UIShopView.h"
 #include "home/UIMainView.h"
 #include "match/MatchLogic.h"
@@ -130,6 +131,8 @@ std::string StateLine() {
             if (auto* content = eng::ui::RectTransform::Of(ctrl->GetView()->node()->Find(UIShopView::kContentRect)))
                 shopList = static_cast<int>(std::lround(content->anchoredPosition().y));
     f.emplace_back("shop_list", std::to_string(shopList));
+    // The free rewards' first slot as the screen shows it (Normal, Wait).
+    f.emplace_back("video1", data ? ToString(ActivityMgr::Instance().GetVideoAward1State(false)) : "None");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -254,6 +254,10 @@ public:
     static eng::Routine _mainCollectRoutine(eng::Ref<UIMainView> self);
     static eng::Routine _flyMainCollectItem(eng::Ref<UIMainView> self, MainCollectRequest request, float delay);
     static eng::Routine _playLevelUnlock(eng::Ref<UIMainView> self);
+    // The stars not yet shown fly from the shown level's node into the star box through the
+    // star flight (GetStar), then the shown count catches up with StarCollect. No arrival flow
+    // starts it: the arrival moves earned stars with its own fly-in (UIMainStarFlight.cpp).
+    static eng::Routine _getStarRoutine(eng::Ref<UIMainView> self);
     // A hold of the UI root's input block that a routine keeps in its frame: released by
     // Release, by its destruction (the routine was stopped), or by the view's OnHide.
     class InputHold {

@@ -24,6 +24,13 @@
 //        shop_bought.png  the shop after it: the value bundle in the beginner's place, the coins
 //                         counted into the shop's counter
 //        remove_ads.png   the remove-ads offer over the home
+//        free_rewards.png the free rewards: slot 1 counting down, slot 2 at 2/5, slot 3 waiting,
+//                         slot 4 locked
+//        free_rewards_done.png  every video slot used up for the day
+//        star_box.png     the star box with 13 of 20 stars
+//        video_gift.png   the video gift (no flow opens it)
+//        welcome_back.png the welcome-back popup after three days away
+//        comeback_flight.png, comeback_badge.png  its bubble flying to the portrait, and landed
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -46,6 +53,8 @@
 #include "engine/ui/UiInput.h"
 #include "features/UIGetAwardsView.h"
 #include "features/UIShopView.h"
+#include "features/UIComeBackView.h"
+#include "platform/VideoAdReason.h"
 #include "home/UIMainView.h"
 #include "home/UIRateView.h"
 #include "match/MatchLogic.h"
@@ -93,6 +102,20 @@ void Shot(PictureTool& tool, UIId id, const std::string& file, bool keep = false
         UIMgr::Instance().CloseImmediately(id);
         eng::App::Get().StepFrames(2);
     }
+// The map back on the shown level.
+void LocateHome(UIMainView* view) {
+    view->LocateLevel(0);
+    eng::App::Get().StepFrames(60);
+}
+
+// A popup over the home, settled; closed again after its picture unless `keep`.
+void ShowPopup(PictureTool& tool, UIId id, const UIArgs& args, const char* file, bool close = true) {
+    UIMgr::Instance().Open(id, args);
+    eng::App::Get().StepFrames(60);
+    tool.Save(file);
+    if (!close) return;
+    UIMgr::Instance().Close(id);
+    eng::App::Get().StepFrames(30);
 }
 
 }  // namespace
@@ -186,6 +209,32 @@ int main(int argc, char** argv) {
         if (auto* scroll = node->GetComponent<eng::ui::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
     app.StepFrames(90);
     tool.Save("home_top.png");
+
+    // The free rewards a moment after slot 1 was claimed, with two slot-2 videos watched and
+    // slot 3 waiting for its ten minutes.
+    LocateHome(view);
+    data.OnVideoWatched(VideoAdReason::VideoAward1);
+    data.OnVideoWatched(VideoAdReason::VideoAward2);
+    data.OnVideoWatched(VideoAdReason::VideoAward2);
+    ShowPopup(tool, UIId::VideoAward, {}, "free_rewards.png");
+    // Later that day everything is taken: the done marks.
+    for (VideoAdReason r : {VideoAdReason::VideoAward2, VideoAdReason::VideoAward2, VideoAdReason::VideoAward2,
+                            VideoAdReason::VideoAward3, VideoAdReason::VideoAward4})
+        data.OnVideoWatched(r);
+    ShowPopup(tool, UIId::VideoAward, {}, "free_rewards_done.png");
+    data.SetStarCollect(13);
+    data.ShownStarCollect = 13;
+    view->RefreshStarBox();
+    ShowPopup(tool, UIId::StarBox, {}, "star_box.png");
+    ShowPopup(tool, UIId::VideoGift, {}, "video_gift.png");
+    ShowPopup(tool, UIId::ComeBack, MakeUIArgs(3), "welcome_back.png", false);
+    // Claimed: the bubble flies to the portrait; caught mid-flight, then landed.
+    if (auto* ctrl = UIMgr::Instance().GetCtrl(UIId::ComeBack))
+        if (auto* come = dynamic_cast<UIComeBackView*>(ctrl->GetView())) come->OnClaimClick();
+    app.StepFrames(24);
+    tool.Save("comeback_flight.png");
+    app.StepFrames(90);
+    tool.Save("comeback_badge.png");
 
     // The shop from the home's coin button.
     if (eng::Node* coins = view->node()->Find(UIMainView::kCoinBtn)) eng::ui::TapNode(coins);

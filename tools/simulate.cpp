@@ -64,6 +64,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
 #include "features/UIGetAwardsView.h"
+#include "features/UIComeBackView.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -115,6 +116,7 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     // Shop rows are named after their packages.
     {UIId::Shop, {"products_sr/viewport/content_rect/BuyCoin1/buy_btn"}, UIShopViewBinding::kCloseBtn,
      UIShopViewBinding::kCloseBtn},
+    {UIId::ComeBack, {UIComeBackViewBinding::kClaimBtn}, UIComeBackViewBinding::kClaimBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
