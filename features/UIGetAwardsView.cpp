@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -175,6 +176,7 @@ eng::Routine UIGetAwardsView::_popIn(eng::Ref<UIGetAwardsView> self, uint64_t op
             cell->SetAward(v->_rewards[i]);
             Show(cell->node(), true);
         }
+    v->_fitRow(shown);
     for (size_t i = 0; i < shown; ++i) {
         v = self.get();
         if (!v || v->_opening != opening) co_return;
@@ -188,6 +190,23 @@ eng::Routine UIGetAwardsView::_popIn(eng::Ref<UIGetAwardsView> self, uint64_t op
     }
     if (UIGetAwardsView* live = self.get(); live && live->_opening == opening) live->_twinkle(shown);
     if (UIGetAwardsView* live = self.get(); live && live->_opening == opening) live->_releaseInput();
+}
+
+// A bundle can hold more cells than the row has room for: the row shrinks to fit them.
+void UIGetAwardsView::_fitRow(size_t shown) {
+    eng::Node* row = Find(kAwardsRect);
+    auto* rect = row ? ui::RectTransform::Of(row) : nullptr;
+    if (!rect || shown == 0 || _cells.empty() || !_cells[0]) return;
+    auto* cellRect = ui::RectTransform::Of(_cells[0]->node());
+    if (!cellRect) return;
+    const auto* layout = row->GetComponent<ui::HorizontalLayoutGroup>();
+    const float spacing = layout ? layout->spacing : 0.0f;
+    const float need = static_cast<float>(shown) * cellRect->sizeDelta().x + static_cast<float>(shown - 1) * spacing;
+    if (_rowRoom <= 0) _rowRoom = rect->sizeDelta().x;
+    // The layout left-aligns what overflows: the row is widened to its cells, then scaled back.
+    const bool shrink = need > _rowRoom;
+    rect->setSizeDelta({shrink ? need : _rowRoom, rect->sizeDelta().y});
+    row->setLocalScale(shrink ? _rowRoom / need : 1.0f);
 }
 
 void UIGetAwardsView::_holdInput() {

@@ -73,6 +73,8 @@ private:
     // The refresh of the boosters and the flight of the coins.
     void _afterCredit(long long coins);
     UIItemPropInfo* _makeCell();
+    void _fitRow(size_t shown);
+    float _rowRoom = 0;  // the row's width in the template
     void _holdInput();
     void _releaseInput();
     void _stopTweens();

@@ -102,6 +102,8 @@ void Shot(PictureTool& tool, UIId id, const std::string& file, bool keep = false
         UIMgr::Instance().CloseImmediately(id);
         eng::App::Get().StepFrames(2);
     }
+}
+
 // The map back on the shown level.
 void LocateHome(UIMainView* view) {
     view->LocateLevel(0);
