@@ -1,6 +1,7 @@
 #include "app/StateLine.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <utility>
@@ -8,13 +9,18 @@
 
 #include "board/BubbleGrid.h"
 #include "core/ConfigMgr.h"
+#include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "home/UIMainView.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
+#include "core/PlayerDataMgr.h"
+#include "ui/UIMatchProp.h"
+#include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "ui/UITable.h"
 
@@ -54,6 +60,15 @@ bool ShooterReady(MatchLogic& match) {
            UIMgr::Instance().IsNoUIOpenExcept(kBoardScreens) && !eng::Input::blocked();
 }
 
+// The energy of a booster button's bar (0 without the HUD).
+int BarEnergy(MatchPropKind kind) {
+    if (!UIMgr::HasInstance()) return 0;
+    const UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Match);
+    const auto* hud = ctrl ? dynamic_cast<const UIMatchView*>(ctrl->GetView()) : nullptr;
+    const UIMatchProp* prop = hud ? hud->GetMatchProp(kind) : nullptr;
+    return prop ? prop->Energy() : 0;
+}
+
 }  // namespace
 
 std::string StateLine() {
@@ -69,6 +84,22 @@ std::string StateLine() {
     f.emplace_back("ready", match && ShooterReady(*match) ? "1" : "0");
     f.emplace_back("moves", std::to_string(match ? match->Moves() : 0));
     f.emplace_back("score", std::to_string(match ? match->Score() : 0));
+    // The in-level boosters in stock, and the energy of the two that charge.
+    const bool data = PlayerDataMgr::HasInstance();
+    for (auto [key, stock] : {std::pair{"bombs", PropType::MatchPropBomb}, std::pair{"sames", PropType::MatchPropSame},
+                              std::pair{"horizons", PropType::MatchPropHorizon}, std::pair{"rockets", PropType::MatchPropRocket}})
+        f.emplace_back(key, std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(stock) : 0));
+    f.emplace_back("bomb_energy", std::to_string(BarEnergy(MatchPropKind::Bomb)));
+    f.emplace_back("rocket_energy", std::to_string(BarEnergy(MatchPropKind::Rocket)));
+    // The home map: the strip's offset (0 at the bottom, below 0 further up) and the level it
+    // shows as current.
+    UIMainView* home = nullptr;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Main)) home = dynamic_cast<UIMainView*>(ctrl->GetView());
+    f.emplace_back("strip", std::to_string(home ? static_cast<int>(std::lround(home->StripOffset())) : 0));
+    f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
+    // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
+    f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

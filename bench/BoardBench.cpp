@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "bench/BenchScene.h"
 #include "board/BubbleGrid.h"
 #include "board/Item.h"
 #include "items/BubbleItem.h"
+#include "items/RandomBubbleItems.h"
 #include "match/CellGroup.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
@@ -96,3 +100,51 @@ static void BM_FloatingSearch(benchmark::State& state) {
     eng::RunResetHooks();
 }
 BENCHMARK(BM_FloatingSearch)->Arg(126)->Arg(630)->Arg(2100)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// ---- The random-colour bubbles' change ----
+
+// A board of 1,000 random-colour bubbles in the three colours, and the change they all run
+// after a shot: one iteration is one frame of the game; the turn step starts the change again
+// whenever the last one has ended (the board's lock is free), so the time is the logic of an
+// average frame of the change (its 0.26 s are 16 frames) with the turn step itself included.
+static void BM_RandomColorTurn(benchmark::State& state) {
+    FreshGameScene();
+    LevelData level = FullBoard(1020, false);
+    level.Grid->W = 26;
+    level.Grid->H = 40;
+    level.Grid->Cells.assign(static_cast<size_t>(GridCellCount(*level.Grid)), CellData{});
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleYellow, 1}, {ItemType::BubbleBlue, 1}}}};
+    const ItemType kinds[] = {ItemType::BubbleRandomRed, ItemType::BubbleRandomYellow, ItemType::BubbleRandomBlue};
+    for (int k = 0; k < 1000; ++k) level.Grid->Cells[static_cast<size_t>(k)].I = {kinds[k % 3]};
+    MatchLogic& match = MatchLogic::Instance();
+    match.CreateMatch(level, {});
+    match.SkipStartSequence();
+    BubbleGrid* grid = match.Grid();
+    std::vector<ITurnStepItem*> bubbles;
+    grid->ForEachItem([&bubbles](Item* item) {
+        if (auto* hook = dynamic_cast<ITurnStepItem*>(item)) bubbles.push_back(hook);
+    }, ItemScope::JustCurItem);
+    eng::App& app = eng::App::Get();
+    app.Step(1.0f / 60.0f);
+    int changes = 0;
+    double startFrames = 0;  // seconds spent in the frames that start a change
+    for (auto _ : state) {
+        if (grid->GetLockCount() == 0) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (ITurnStepItem* bubble : bubbles) bubble->OnTurnStep();
+            app.Step(1.0f / 60.0f);
+            startFrames += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            ++changes;
+            continue;
+        }
+        app.Step(1.0f / 60.0f);
+    }
+    state.counters["bubbles"] = static_cast<double>(bubbles.size());
+    state.counters["changes"] = changes;
+    // The heaviest frame: the turn step starting every change, and the change's first frame.
+    state.counters["start_frame_us"] = changes ? startFrames / changes * 1e6 : 0;
+    match.ClearMatch(true);
+    eng::SceneManager::ResetAll("Start");
+    eng::RunResetHooks();
+}
+BENCHMARK(BM_RandomColorTurn)->Unit(benchmark::kMicrosecond);

@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Graphics.h"
+#include "home/UIMainView.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
@@ -103,6 +104,8 @@ public:
         if (level > 0) {
             args.push_back("--level=" + std::to_string(level));
         } else {
+            // (No level left in the settings by an earlier benchmark of this process.)
+            args.push_back("--level=0");
             eng::PrefStore& store = eng::PrefStore::Get();
             store.SetInt("HasInit", 1);
             store.SetInt("NotFirstApp", 1);
@@ -187,6 +190,11 @@ static void BM_StillFrame(benchmark::State& state) {
     BootedLevel booted(0, true);
     eng::App& app = eng::App::Get();
     app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
+    // The portrait's bob is the home's one endless motion (it redraws the portrait about 20
+    // times a second; tools/desktopcost counts it): held still here.
+    if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))
+        if (auto* view = dynamic_cast<UIMainView*>(home->GetView())) view->PausePortraitBob(true);
+    app.StepFrames(2);
     const int64_t before = eng::Graphics::drawnFrames();
     int64_t frames = 0;
     for (auto _ : state) {

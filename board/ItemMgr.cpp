@@ -36,7 +36,10 @@ Item* ItemMgr::CreateItem(ItemType type, int column, int row) {
 }
 
 Item* ItemMgr::CreateItemInCell(ItemType type, BubbleCell* cell) {
-    Item* item = ItemPool::Get(ResolveType(type));
+    const ItemType kind = ResolveType(type);
+    // A placeholder that resolved to nothing has logged why: no second line from the pool.
+    if (kind == ItemType::None && type != ItemType::None) return nullptr;
+    Item* item = ItemPool::Get(kind);
     if (!item) return nullptr;
     if (!item->GetView()) item->CreateView();
     if (cell && !PlaceItem(item, cell)) {

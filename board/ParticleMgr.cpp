@@ -7,6 +7,12 @@
 #include "core/ZLog.h"
 #include "engine/core/Node.h"
 
+namespace {
+uint64_t g_lastEpoch = 0;
+}  // namespace
+
+ParticleMgr::ParticleMgr() : _epoch(++g_lastEpoch) { _prewarmScratch.reserve(10); }
+
 PoolStack<ParticleObject>& ParticleMgr::_pool(PrefabName id) {
     auto& pool = _pools[id];
     if (!pool) pool = std::make_unique<PoolStack<ParticleObject>>(10);
@@ -67,6 +73,7 @@ void ParticleMgr::ClearAll() {
         if (effect) effect->OnClear();
     _playing.clear();
     _pools.clear();
+    _epoch = ++g_lastEpoch;
 }
 
 int ParticleMgr::FreeCount(PrefabName id) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,7 +29,10 @@ public:
     // Leaves at least `count` built, inactive instances in the id's pool.
     void Prewarm(PrefabName id, int count);
     // Resets every instance played at a position and drops all pools (the match is leaving).
+    // Instances lent to owners are freed with their pools: an owner keeps Epoch() with its
+    // instance and takes a new one once it has changed.
     void ClearAll();
+    uint64_t Epoch() const { return _epoch; }
 
     // Free instances of an id (0 without a pool).
     int FreeCount(PrefabName id) const;
@@ -36,10 +40,11 @@ public:
 
 private:
     friend class Singleton<ParticleMgr>;
-    ParticleMgr() { _prewarmScratch.reserve(10); }
+    ParticleMgr();
     PoolStack<ParticleObject>& _pool(PrefabName id);
 
     std::vector<ParticleObject*> _playing;
     std::map<PrefabName, std::unique_ptr<PoolStack<ParticleObject>>> _pools;
     std::vector<ParticleObject*> _prewarmScratch;
+    uint64_t _epoch = 0;  // unique for the run: a new manager never repeats an old one's
 };

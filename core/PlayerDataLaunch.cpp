@@ -7,6 +7,7 @@
 
 #include "core/PlayerDataMgr.h"
 #include "core/ZLog.h"
+#include "engine/core/Settings.h"
 #include "platform/AdjustMgr.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
@@ -60,6 +61,7 @@ void PlayerDataMgr::Init() {
         Batch batch;
         _firstInit();
         _importOldData();
+        _startAtFreshPlayerLevel();
     }
     SetAppOpenTimes(GetAppOpenTimes() + 1);
     ShownStarCollect = GetStarCollect();
@@ -109,6 +111,23 @@ void PlayerDataMgr::_importOldData() {
     // With the 1000 coins of the first run this leaves 10 coins per old gold: none without it.
     int gold = AndroidBridge::GetOldDataGoldCount();
     AddProp(PropType::Coin, ClampToInt(10LL * gold - 1000), ResourceChangeReason::InitGet);
+}
+
+void PlayerDataMgr::_startAtFreshPlayerLevel() {
+    // Absent or empty: a fresh player starts at level 1.
+    if (eng::Settings::GetString(kFreshPlayerLevelSetting).empty()) return;
+    int level = eng::Settings::GetInt(kFreshPlayerLevelSetting, 0);
+    const int bound = MaxRecordableLevel();
+    if (level > bound) {
+        ZLog::ErrorFormat("PlayerDataMgr._startAtFreshPlayerLevel failed, level {0} is above {1}", level, bound);
+        level = bound;
+    }
+    if (level < 2) return;
+    PassTally tally;
+    bool any = false;
+    for (int l = 1; l < level; ++l) any = _recordPass(l, 3, tally) || any;
+    if (any) _finishPasses(tally);
+    SetInt(PlayerDataKey::NotFirstApp, 1);
 }
 
 void PlayerDataMgr::_checkLogin() {

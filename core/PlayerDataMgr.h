@@ -375,6 +375,11 @@ public:
     int GetDaysSinceFirstOpen() const;
     // Comeback days are capped here.
     static constexpr int kMaxComebackDays = 9;
+    // A developer's setting: a fresh player starts with every level below this one won (three
+    // stars each), so that this level is its highest and what unlocks by level is open (the
+    // simulated booster player and the window checks use it). Ignored below 2 and for a player
+    // already set up; capped at MaxRecordableLevel().
+    static constexpr const char* kFreshPlayerLevelSetting = "FreshPlayerLevel";
 
     // ===== Feature records (PlayerDataRecords.cpp) ==================================
     // Sign-in
@@ -481,6 +486,7 @@ protected:
     // First-run defaults, then the progress and coins of an older installed version.
     void _firstInit();
     void _importOldData();
+    void _startAtFreshPlayerLevel();
     // Finds the days away since the previous start and stores this start.
     void _checkLogin();
 

@@ -182,7 +182,7 @@ void SceneMgr::_preloadGameEffects() {
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_BLUE,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_GREEN,
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_PURPLE, PrefabName::KTV_EFFECT_ITEM_BUBBLE_PINK,
         PrefabName::KTV_EFFECT_ITEM_BUBBLE_CYAN,   PrefabName::KTV_EFFECT_ITEM_BUBBLE_ORANGE,
-        // SEAM (boosters): KTV_EFFECT_BOMB_BIRD comes last once its template exists.
+        PrefabName::KTV_EFFECT_BOMB_BIRD,
     };
     ParticleMgr& particles = ParticleMgr::Instance();
     for (PrefabName id : kEffects) particles.Prewarm(id, kPrewarmCount);

@@ -104,7 +104,10 @@ void ActivityMgr::OnLogin() {
     auto& pd = PlayerDataMgr::Instance();
     eng::DateTime now = eng::DeviceClock::Now();
     eng::DateTime prev = pd.PrevLoginTime;
-    pd.PrevLoginTime = pd.GetLastLoginTime();
+    // Later shows compare with the latest one, so a run that goes past midnight counts the new
+    // day once, not at every show after midnight.
+    const eng::DateTime stored = pd.GetLastLoginTime();
+    pd.PrevLoginTime = now > stored ? now : stored;
     if (now > prev && !ExtensionUtil::IsSameDay(now, prev)) {
         pd.SetActiveDays(pd.GetActiveDays() + 1);
         SDKInterface::SetTa(TAProperties{{"active_days", pd.GetActiveDays()}});

@@ -54,8 +54,9 @@ public:
     void OnTick() override;
 
     // Counts a new calendar day with a login; called each time the home view is shown. It
-    // compares now with PlayerDataMgr::PrevLoginTime and then moves that on to the stored
-    // LastLoginTime, so the first call of a run compares with the previous run's start.
+    // compares now with PlayerDataMgr::PrevLoginTime and then moves that on to now (or the
+    // stored LastLoginTime, if later), so the first call of a run compares with the previous
+    // run's start and a day is counted once, also in a run that goes past midnight.
     void OnLogin();
     // An interstitial was shown (native "OnPlayInsertAd"): one more in ShowInsertAdTimes, which
     // the home screen's remove-ads offer reads.

@@ -6,8 +6,10 @@
 #include "board/BubbleCellView.h"
 #include "board/BubbleGrid.h"
 #include "core/PlayerDataMgr.h"
+#include "items/BoosterItems.h"
 #include "match/BoardCamera.h"
 #include "match/BoosterAreas.h"
+#include "match/CellGroup.h"
 #include "match/HintBubble.h"
 #include "match/MatchLogic.h"
 
@@ -54,10 +56,23 @@ void BoosterPreview::ShowBoosterPreview(MatchPropKind kind, BubbleColor color, B
                 BoosterAreas::CollectBombArea(_previewCells, target);
             }
             break;
-        case MatchPropKind::Same:
-            // SEAM (board searches): PropSameItem::CollectColorGroups(groups, target): the cells
-            // of every group in group order, each once; the groups go back to their pool.
+        case MatchPropKind::Same: {
+            // The cells of every group in group order, each once.
+            static std::vector<CellGroup*> groups;
+            groups.clear();
+            PropSameItem::CollectColorGroups(&groups, target);
+            if (grid) grid->_clearVisited();
+            for (CellGroup* group : groups) {
+                for (BubbleCell* cell : group->Cells)
+                    if (grid && !grid->_isVisited(cell)) {
+                        grid->_markVisited(cell);
+                        _previewCells.push_back(cell);
+                    }
+                CellGroup::Release(group);
+            }
+            groups.clear();
             break;
+        }
         case MatchPropKind::Horizon: BoosterAreas::CollectRow(_previewCells, hitCell); break;
         case MatchPropKind::Rocket: break;
     }

@@ -8,7 +8,9 @@
 #include "engine/fx/Skeleton.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "home/UIMainView.h"
 #include "match/MatchLogic.h"
+#include "ui/UIMgr.h"
 
 namespace {
 // The moves text turns to this colour for the last five moves.
@@ -69,9 +71,10 @@ void MatchLogic::ShowShooter(bool show) {
 }
 
 void MatchLogic::_refreshShooterStand() {
-    // SEAM (home screen): the map section of RealLevel (UIMainView::GetMapSectionIndex) while
-    // the home view exists; section 0 until then.
-    const int section = 0;
+    // The stand follows the map section of the level while the home view exists.
+    int section = 0;
+    if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))
+        if (auto* view = dynamic_cast<UIMainView*>(home->GetView())) section = view->GetMapSectionIndex(_realLevel - 1);
     if (_supports[0]) _supports[0]->SetActive(section == 0);
     if (_supports[1]) _supports[1]->SetActive(section == 1 || section == 2);
     if (_supports[2]) _supports[2]->SetActive(section == 3);

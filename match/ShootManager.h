@@ -163,6 +163,13 @@ public:
     eng::Routine _getRefillType(std::vector<ItemType> allowed, ItemType* answer);
     // The loaded bubble or booster flies the last trace and lands.
     eng::Routine _flight(bool costsMove);
+    // The rocket burns a laser from the launch point through the aim point instead of flying:
+    // the occupied cells near the line (PropRocketItem::CollectCellsOnPath) are blasted as the
+    // laser's probe passes them, the board stays locked for kRocketSeconds, then the floating
+    // drop. The loaded rocket, else (a replay) the launch-slot item, goes back to its pool.
+    eng::Routine _rocketRoutine(bool costsMove);
+    static constexpr float kRocketSeconds = 0.5f;
+    static constexpr float kRocketProbeSpeed = 10000.0f;
     // The firing of the last trace: state Run, the booster's cost, the counters, the flight.
     void _fire();
 
@@ -220,6 +227,8 @@ private:
     ItemType _launchType = ItemType::None;
     float _flySpeed = 0;
     std::vector<BubbleCell*> _passCells;
+    // The cells on the laser line not yet blasted.
+    std::vector<BubbleCell*> _rocketCells;
     eng::Sequence _fillSeq, _rotateSeq;
     int _advisorDelay = 0;
     // Bumped by every start and stop: a routine of an older match ends at its next step.

@@ -22,6 +22,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "items/BoosterItems.h"
 #include "items/PureBubbleItem.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -77,8 +78,11 @@ void ShootManager::_fire() {
     }
     if (costsMove) ++match.Counters.ShotsTaken;
     if (kind != MatchPropKind::None) ++match.Counters.CleanShots;
-    // SEAM (rocket): a loaded Rocket burns its laser (_rocketRoutine) instead of flying.
-    RoutineTask::Get()->Run(_flight(costsMove));
+    // A rocket burns its laser instead of flying.
+    if (kind == MatchPropKind::Rocket)
+        RoutineTask::Get()->Run(_rocketRoutine(costsMove));
+    else
+        RoutineTask::Get()->Run(_flight(costsMove));
 }
 
 eng::Routine ShootManager::_flight(bool costsMove) {
@@ -103,8 +107,9 @@ eng::Routine ShootManager::_flight(bool costsMove) {
         const eng::Vec3 at = shot->GetView() ? shot->GetView()->position() : eng::Vec3{};
         trail = ParticleMgr::Instance().PlayAtPos({at.x, at.y, 0}, PrefabName::KTV_EFFECT_BUBBLE_TRAIL, 0);
     }
-    // SEAM (booster kinds): a PropBomb stops its idle animation (PropBombItem::SetIdleAnimation),
-    // a PropHorizon takes hitCell as the row it clears.
+    // The bomb's fuse stops its idle play in flight; the line clears the row the player aimed at.
+    if (shot->GetItemType() == ItemType::PropBomb) static_cast<PropBombItem*>(shot)->SetIdleAnimation(false);
+    if (shot->GetItemType() == ItemType::PropHorizon) static_cast<PropHorizonItem*>(shot)->SetRowCell(hitCell);
     if (costsMove) match.CostMoves(1, false);
     const ItemToken token(shot);
     if (eng::Node* view = shot->GetView()) view->SetParent(SceneRoots::Instance().GetItemRoot(), true);
@@ -172,6 +177,63 @@ eng::Routine ShootManager::_flight(bool costsMove) {
     }
     _target.Clear();
     lock.Release();
+}
+
+eng::Routine ShootManager::_rocketRoutine(bool costsMove) {
+    const uint32_t epoch = _queueEpoch;
+    MatchLogic& match = MatchLogic::Instance();
+    _shotKind = MatchPropKind::Rocket;
+    BubbleGrid* grid = match.Grid();
+    if (!grid) co_return;
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_BUBBLE_ROCKET);
+    if (costsMove) match.CostMoves(1, false);
+    const bool loaded = _propKind == MatchPropKind::Rocket;
+    Item* rocket = loaded ? _propItem : (_queue.empty() ? nullptr : _queue.front());
+    _colorOverride = BubbleColor::None;
+    BoardLock lock(grid);
+
+    const eng::Vec2 aim = _target.AimPoint;
+    const eng::Vec2 start = _target.FlightPath.empty() ? _shooterPos() + GetLaunchOffset().xy() : _target.FlightPath.front();
+    const eng::Vec2 direction = (aim - start).Normalized();
+    _rocketCells.clear();
+    PropRocketItem::CollectCellsOnPath(&_rocketCells, start, aim);
+    match.RecordShot(ItemType::PropRocket, static_cast<int>(aim.x * 100), static_cast<int>(aim.y * 100), -1, -1);
+    if (ParticleObject* laser = ParticleMgr::Instance().PlayAtPos({start.x, start.y, 0}, PrefabName::KTV_EFFECT_PROP_LASER, 1))
+        if (eng::Node* root = laser->Root()) {
+            // The effect's y runs along the aim.
+            const float turn = direction.y != 0 ? std::atan(direction.x / direction.y) * -57.29578f
+                                                : (direction.x > 0 ? -90.0f : 90.0f);
+            root->setLocalRotationZ(turn);
+        }
+    // The rocket leaves the shooter at once (and a replayed one the queue): nothing may use the
+    // item once its pool has it back.
+    if (rocket) {
+        if (!loaded && !_queue.empty() && _queue.front() == rocket) _queue.erase(_queue.begin());
+        if (loaded) _propItem = nullptr;
+        ItemPool::Recycle(rocket);
+    }
+    float elapsed = 0;
+    while (elapsed < kRocketSeconds) {
+        elapsed += eng::Time::deltaTime();
+        const eng::Vec2 probe = start + direction * (elapsed * kRocketProbeSpeed);
+        for (size_t i = _rocketCells.size(); i-- > 0;) {
+            BubbleCell* cell = _rocketCells[i];
+            if (cell->GetPosition().y >= probe.y) continue;
+            _rocketCells.erase(_rocketCells.begin() + static_cast<std::ptrdiff_t>(i));
+            cell->Blast();
+        }
+        co_await eng::NextFrame();
+        // A match cleared meanwhile took its board and its cells along.
+        if (epoch != _queueEpoch || !lock.Grid()) {
+            _rocketCells.clear();
+            co_return;
+        }
+    }
+    _rocketCells.clear();
+    _target.Clear();
+    ZEventSystem::Dispatch(EventType::OnUsePropOver, MatchPropKind::Rocket);
+    lock.Release();
+    match.DropFloatingGroups(true);
 }
 
 eng::Routine ShootManager::_afterShot() {

@@ -1,15 +1,28 @@
-// Renders a landing match on a real board, to look at the pop and the fall:
+// Renders a landing match on a real board, to look at the pop and the fall, the four in-level
+// boosters and the special bubbles:
 //   build/boardshots OUTPUT_FOLDER   -> pop_burst.png (a red shot has just popped the red neck:
 //                                       bursts and score labels), bubbles_falling.png (the
-//                                       cluster it held tumbling down half a second later)
+//                                       cluster it held tumbling down half a second later),
+//                                       booster_KIND_aim.png (the booster in the shooter, aimed,
+//                                       its preview on the board) and booster_KIND_blast.png
+//                                       (its effect a moment after it was fired), KIND one of
+//                                       bomb, same, horizon, rocket,
+//                                       special_bubbles.png (every family of the special
+//                                       bubbles as the level editor shows them, placeholders
+//                                       included), special_changes.png (random-colour bubbles
+//                                       in the middle of their change, a clone just copied, a
+//                                       half turned, an egg breaking)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "board/BoardTemplates.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
+#include "board/ItemPool.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
@@ -18,6 +31,9 @@
 #include "engine/render/Camera.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+#include "match/ShootManager.h"
+#include "tools/BoosterAim.h"
 #include "tools/PictureTool.h"
 
 namespace {
@@ -47,6 +63,31 @@ LevelData ShowcaseLevel() {
         }
     level.Grid = g;
     return level;
+}
+
+// Every family of the special bubbles, row by row: the random placeholders, the random-colour
+// bubbles, half bubbles, chameleons, gems with a clone, easter eggs, and plain bubbles with
+// clones below. Painted as the level editor paints, so that the placeholders stay.
+const std::vector<std::vector<ItemType>>& SpecialRows() {
+    using T = ItemType;
+    static const std::vector<std::vector<ItemType>> rows = {
+        {T::BubbleRandom, T::BubbleRandom1, T::BubbleRandom2, T::BubbleRandom3, T::BubbleRandom4, T::BubbleRandom5,
+         T::BubbleRandom6, T::BubbleRandom7, T::BubbleRandom},
+        {T::BubbleRandomRed, T::BubbleRandomYellow, T::BubbleRandomBlue, T::BubbleRandomGreen, T::BubbleRandomPurple,
+         T::BubbleRandomPink, T::BubbleRandomCyan, T::BubbleRandomColor},
+        {T::BubbleHalfRedYellow, T::BubbleHalfBlueGreen, T::BubbleHalfPurplePink, T::BubbleHalfCyanRed,
+         T::BubbleHalfYellowBlue, T::BubbleHalfGreenPurple, T::BubbleHalfPinkCyan, T::BubbleHalfRedBlue,
+         T::BubbleHalfRandom},
+        {T::ChameleonRed, T::ChameleonYellow, T::ChameleonBlue, T::ChameleonGreen, T::ChameleonPurple,
+         T::ChameleonPink, T::ChameleonCyan, T::Chameleon},
+        {T::GemRed, T::GemYellow, T::GemBlue, T::GemGreen, T::GemPurple, T::GemPink, T::GemCyan, T::GemRandom,
+         T::BubbleClone},
+        {T::EasterEggRed, T::EasterEggYellow, T::EasterEggBlue, T::EasterEggGreen, T::EasterEggPurple,
+         T::EasterEggPink, T::EasterEggCyan, T::EasterEggRandom},
+        {T::BubbleClone, T::BubbleRed, T::BubbleRed, T::BubbleYellow, T::BubbleBlue, T::BubbleGreen, T::BubbleClone,
+         T::BubblePurple, T::BubbleCyan},
+    };
+    return rows;
 }
 
 }  // namespace
@@ -83,6 +124,90 @@ int main(int argc, char** argv) {
     tool.Save("pop_burst.png");
     app.StepFrames(28);
     tool.Save("bubbles_falling.png");
+
+    // Each booster on a fresh copy of the board: loaded and aimed, then fired.
+    struct Booster {
+        MatchPropKind kind;
+        const char* name;
+        int blastFrames;  // after the landing (the rocket: after the fire)
+    } boosters[] = {
+        {MatchPropKind::Bomb, "bomb", 6},
+        {MatchPropKind::Same, "same", 6},
+        {MatchPropKind::Horizon, "horizon", 6},
+        {MatchPropKind::Rocket, "rocket", 4},
+    };
+    ShootManager& shooterMgr = ShootManager::Instance();
+    for (const Booster& b : boosters) {
+        match.ClearMatch(false);
+        match.CreateMatch(ShowcaseLevel(), {});
+        PlayWithoutStartSequence();
+        match.ShowShooter(true);
+        for (int i = 0; i < 120 && shooterMgr.IsQueueBusy(); ++i) app.StepFrames(1);
+        shooterMgr.UseProp(b.kind, false, false);
+        app.StepFrames(20);
+        // Aimed where the booster reaches the most (as the simulated player aims).
+        const eng::Vec2 launch = shooter->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+        eng::Vec2 aim{};
+        int best = -1;
+        for (int degrees = -70; degrees <= 70; degrees += 2) {
+            const float r = static_cast<float>(degrees) * eng::kDeg2Rad;
+            const eng::Vec2 p = launch + eng::Vec2{-std::sin(r), std::cos(r)} * 5;
+            if (!shooterMgr._checkAnimTarget(p)) continue;
+            const int reach = boosteraim::Reach(b.kind, shooterMgr.GetShotTarget());
+            if (reach > best) best = reach, aim = p;
+        }
+        if (best <= 0) {
+            std::fprintf(stderr, "boardshots: no aim for the %s\n", b.name);
+            return 1;
+        }
+        shooterMgr.AimAt(aim);
+        app.StepFrames(2);
+        tool.Save(std::string("booster_") + b.name + "_aim.png");
+        shooterMgr._checkAnimTarget(aim);
+        shooterMgr.HideAim();
+        shooterMgr._fire();
+        // The flight lands, then the effect plays for a few frames.
+        int frames = 0;
+        while (b.kind != MatchPropKind::Rocket && shooterMgr.LoadedPropItem() && frames++ < 200) app.StepFrames(1);
+        app.StepFrames(b.blastFrames);
+        tool.Save(std::string("booster_") + b.name + "_blast.png");
+        app.StepFrames(90);
+    }
+    match.ClearMatch(false);
+    // The last booster's score labels fade first.
+    app.StepFrames(70);
+
+    // The special bubbles as the editor shows them: placeholders stay, colours as they start.
+    LevelData specials = ShowcaseLevel();
+    for (CellData& cell : specials.Grid->Cells) cell.I.clear();
+    specials.Grid->H = static_cast<int>(SpecialRows().size());
+    specials.Grid->Cells.resize(static_cast<size_t>(GridCellCount(specials.Grid->W, specials.Grid->H, true)));
+    specials.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    match.CreateMatch(specials, {});
+    BoardCamera::Instance()._layoutScroll(true, true);
+    match.SetState(MatchState::Play);
+    app.StepFrames(10);
+    match.EnterEditor();
+    grid = match.Grid();
+    for (int r = 0; grid && r < static_cast<int>(SpecialRows().size()); ++r)
+        for (int c = 0; c < static_cast<int>(SpecialRows()[r].size()); ++c)
+            ItemMgr::CreateItemInCell(SpecialRows()[r][c], grid->GetCell(c, r));
+    app.StepFrames(2);
+    tool.Save("special_bubbles.png");
+    // Random-colour bubbles half way through their change (their icons turned), and the clone
+    // at the left of the bottom row copying the red pair popped beside it.
+    for (int c = 0; grid && c < grid->RowLength(1); ++c)
+        if (auto* hook = dynamic_cast<ITurnStepItem*>(grid->GetCell(c, 1)->GetItem())) hook->OnTurnStep();
+    if (BubbleCell* clone = grid ? grid->GetCell(0, 6) : nullptr) clone->OnNearMatch(BubbleColor::Red);
+    // The red and yellow half hit with red turns yellow; the blue egg touched by a blue shot
+    // breaks a frame later.
+    if (Item* half = grid ? grid->GetCell(0, 2)->GetItem() : nullptr) half->OnHit(BubbleColor::Red);
+    Item* blue = ItemMgr::CreateItemInCell(ItemType::BubbleBlue, nullptr);
+    if (Item* egg = grid ? grid->GetCell(2, 5)->GetItem() : nullptr) egg->OnNeighbourAttached(blue);
+    app.StepFrames(1);
+    ItemPool::Recycle(blue);
+    app.StepFrames(2);
+    tool.Save("special_changes.png");
     match.ClearMatch(true);
     return tool.ExitCode();
 }

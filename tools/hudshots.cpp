@@ -5,6 +5,10 @@
 //        hud_flights_WxH.png (gems flying to the goal, a star to its mark, the moves-left warning)
 //        hud_grants_WxH.png  (pre-level boosters on their way into the shooter, a full bomb's banner)
 //        hud_hard_WxH.png    (the hard look, a booster loaded: the cancel button, the add-moves offer)
+//        hud_boosters_WxH.png      (the booster buttons: the tutorial's unlimited bomb, none left
+//                                   of the same-colour booster, the line locked, a free rocket)
+//        hud_boosters_full_WxH.png (the bomb's bar full and pulsing, a count past 99, the
+//                                   rocket's bar part filled)
 //        hud_drill_WxH.png   (a fixture drill level under 10 s: the digger near the flag, the alarm)
 //        hud_drill_stop_WxH.png (the drill level's goal done: the stop button's hint)
 // Runs headless through the real UI root, view manager, match and HUD. The first picture is of
@@ -35,6 +39,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -155,6 +160,39 @@ int main(int argc, char** argv) {
     app.StepFrames(200);
     tool.Save("hud_hard_" + size + ".png");
 
+    // The booster buttons in their states, on a player at level 15 (the line opens after 18).
+    ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Normal);
+    ShootManager::Instance().UseProp(MatchPropKind::None, false, false);
+    ZEventSystem::Dispatch(EventType::OnUseProp, MatchPropKind::None, false);
+    data.AddProp(PropType::MatchPropSame, -data.GetPropCount(PropType::MatchPropSame), ResourceChangeReason::InitGet);
+    data.AddProp(PropType::LimitMatchPropRocket, 30, ResourceChangeReason::InitGet);
+    // Level 5 teaches the bomb: it is unlimited there; the rocket's timed grant makes it free.
+    match.ClearMatch(false);
+    if (!match.CreateMatchOfLevel(5, 5, {})) return 1;
+    PlayWithoutStartSequence();
+    data.ShownLevel = 15;  // (a new match settles it from the levels won)
+    auto* view = dynamic_cast<UIMatchView*>(mgr.GetCtrl(UIId::Match)->GetView());
+    if (!view) return 1;
+    view->OnShow();
+    app.StepFrames(60);
+    tool.Save("hud_boosters_" + size + ".png");
+
+    // Level 3 again: the bomb's bar full (its pulse half way), 120 of the same-colour booster,
+    // the rocket's bar part way.
+    data.AddProp(PropType::MatchPropSame, 120, ResourceChangeReason::InitGet);
+    data.ClearLimit(PropType::LimitMatchPropRocket);
+    match.ClearMatch(false);
+    if (!match.CreateMatchOfLevel(3, 3, {})) return 1;
+    PlayWithoutStartSequence();
+    data.ShownLevel = 30;
+    view->OnShow();
+    ZEventSystem::Dispatch(EventType::OnAddMatchPropPro, MatchPropKind::Bomb, 25);
+    for (int i = 0; i < 4; ++i) ZEventSystem::Dispatch(EventType::OnAddMatchPropPro, MatchPropKind::Rocket, 1);
+    app.StepFrames(90);
+    // Mid-pulse: the bar at its faintest.
+    if (UIMatchProp* bomb = view->GetMatchProp(MatchPropKind::Bomb))
+        for (int i = 0; i < 120 && bomb->Pro && bomb->Pro->alpha() > 0.45f; ++i) app.StepFrames(1);
+    tool.Save("hud_boosters_full_" + size + ".png");
     // A fixture drill level (no drill level ships), read from its folder as the desktop's
     // "./Levels/": a shot popped, then the clock run down to its last seconds.
     eng::WorkFolder::SetRoot(std::filesystem::path(eng::build::kDataDir).parent_path() / "tests" / "fixtures" / "drilllevels");

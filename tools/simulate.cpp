@@ -5,18 +5,23 @@
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
 //                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
-//                  [--pictures DIR]
+//                  [--pictures DIR] [--boosters] [--print-aims]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
 // random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
-// group of the loaded colour, then the most drops). Every run is its own process, forked before
+// group of the loaded colour, then the most drops; with --boosters it also plays the in-level
+// boosters, as a player at the played level: it taps a booster's button when its bar is full, or
+// when it has one in stock and no bubble shot pops, and aims a loaded booster where the
+// booster's own search reaches the most occupied cells). Every run is its own process, forked before
 // anything boots, so runs neither share state nor depend on their order. --check exits 1 unless
 // every run ended with a result, logged no error line, left the lock and fall counters at 0,
-// and every level was won on at least one seed (level 1 on the first). A won drill level is
-// stopped with the HUD's stop button once its hint shows. Other --key=value flags
-// go to the game's settings. --timing writes each run's frame time and peak memory to stderr.
-// --pictures keeps drawing and saves the goal banner, the moves bonus and the level's result
-// screen of each run as PNG in DIR.
+// and every level was won on at least one seed (level 1 on the first); with --boosters, also that
+// each of the four boosters was fired on some run. Each line counts the boosters fired by kind.
+// A won drill level is stopped with the HUD's stop button once its hint shows. Other
+// --key=value flags go to the game's settings. --timing writes each run's frame time and peak
+// memory to stderr. --pictures keeps drawing and saves the goal banner, the moves bonus and the
+// level's result screen of each run as PNG in DIR. --print-aims lists the design points of the
+// shots fired on each line ("aims"), as steps files of the window check take them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +47,7 @@
 #include "board/Item.h"
 #include "board/SceneRoots.h"
 #include "core/GameUtil.h"
+#include "core/PlayerDataMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -52,7 +58,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Template.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
+#include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "platform/AdStandIn.h"
@@ -61,8 +69,11 @@
 #include "platform/PurchaseSheetView.h"
 #include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
+#include "tools/BoosterAim.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
+#include "ui/UIBuyPropView.h"
+#include "ui/UIMatchProp.h"
 #include "ui/UIPlaceholders.h"
 
 namespace {
@@ -80,6 +91,7 @@ struct ScreenAnswer {
 constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::AddMoves, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
     {UIId::DontGiveUp, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
+    {UIId::BuyProp, UIBuyPropViewBinding::kBuy, UIBuyPropViewBinding::kClose},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 constexpr UIId kPassiveScreens[] = {UIId::None, UIId::GameBackGround, UIId::Match, UIId::Editor, UIId::DebugInfo};
@@ -111,8 +123,14 @@ struct Options {
     std::string pictures;  // a folder for the runs' pictures, empty for none
     int turnFrames = 3600;    // one minute of game time per turn
     int levelFrames = 90000;  // 25 minutes per level
+    bool boosters = false;    // the greedy player plays the in-level boosters too
+    bool printAims = false;   // each line lists the design points of the shots fired
     std::vector<std::string> gameFlags;
 };
+
+// The in-level boosters in the order their counts are printed.
+constexpr MatchPropKind kBoosterKinds[] = {MatchPropKind::Bomb, MatchPropKind::Same, MatchPropKind::Horizon,
+                                           MatchPropKind::Rocket};
 
 struct RunResult {
     int level = 0, seed = 0;
@@ -120,8 +138,10 @@ struct RunResult {
     std::string wait;    // what a hung run waited for
     int shots = 0, movesLeft = 0, score = 0, stars = 0, revives = 0, frames = 0;
     int errors = 0, lockCount = 0, fallCount = 0;
+    int boosters[4] = {0, 0, 0, 0};  // fired, by kBoosterKinds
     std::string firstError;
     std::vector<std::string> screens;
+    std::vector<eng::Vec2> aims;  // the shots fired, in design points (with --print-aims)
 };
 
 std::string JsonText(const std::string& s) {
@@ -145,7 +165,7 @@ std::string JsonText(const std::string& s) {
     return out + "\"";
 }
 
-std::string ToJson(const RunResult& r, const std::string& player) {
+std::string ToJson(const RunResult& r, const std::string& player, bool printAims) {
     std::string s = "{\"level\":" + std::to_string(r.level) + ",\"seed\":" + std::to_string(r.seed) +
                     ",\"player\":" + JsonText(player) + ",\"result\":" + JsonText(r.result);
     if (!r.wait.empty()) s += ",\"wait\":" + JsonText(r.wait);
@@ -153,11 +173,22 @@ std::string ToJson(const RunResult& r, const std::string& player) {
          ",\"score\":" + std::to_string(r.score) + ",\"stars\":" + std::to_string(r.stars) +
          ",\"revives\":" + std::to_string(r.revives) + ",\"frames\":" + std::to_string(r.frames) +
          ",\"errors\":" + std::to_string(r.errors) + ",\"lock_count\":" + std::to_string(r.lockCount) +
-         ",\"fall_count\":" + std::to_string(r.fallCount);
+         ",\"fall_count\":" + std::to_string(r.fallCount) + ",\"boosters\":{";
+    for (int k = 0; k < 4; ++k)
+        s += std::string(k ? "," : "") + "\"" + ToString(kBoosterKinds[k]) + "\":" + std::to_string(r.boosters[k]);
+    s += "}";
     if (!r.firstError.empty()) s += ",\"first_error\":" + JsonText(r.firstError);
     s += ",\"screens\":[";
     for (size_t i = 0; i < r.screens.size(); ++i) s += (i ? "," : "") + JsonText(r.screens[i]);
-    return s + "]}";
+    s += "]";
+    if (printAims) {
+        s += ",\"aims\":[";
+        for (size_t i = 0; i < r.aims.size(); ++i)
+            s += (i ? ",[" : "[") + std::to_string(static_cast<int>(std::lround(r.aims[i].x))) + "," +
+                 std::to_string(static_cast<int>(std::lround(r.aims[i].y))) + "]";
+        s += "]";
+    }
+    return s + "}";
 }
 
 // The few fields the parent reads back from a child's line.
@@ -180,8 +211,30 @@ class Player {
 public:
     Player(const Options& o, int seed) : _o(o), _rng(static_cast<uint32_t>(seed) * 2654435761u + 1) {}
 
+    // The booster button to tap before this shot, or null: a full bar first; else, with one in
+    // stock (or free), when no bubble shot pops, the booster that reaches the most.
+    UIMatchProp* ChooseBooster(UIMatchView& hud) {
+        for (MatchPropKind kind : {MatchPropKind::Bomb, MatchPropKind::Rocket})
+            if (UIMatchProp* p = hud.GetMatchProp(kind); p && p->IsUnlocked() && p->IsFull()) return p;
+        if (_bestPop() >= 3) return nullptr;
+        UIMatchProp* best = nullptr;
+        int bestReach = 0;
+        for (MatchPropKind kind : kBoosterKinds) {
+            UIMatchProp* p = hud.GetMatchProp(kind);
+            if (!p || !p->IsUnlocked() || p->Count() == 0) continue;
+            const int reach = _bestReach(kind, nullptr);
+            if (reach > bestReach) best = p, bestReach = reach;
+        }
+        return best;
+    }
+
     // The design point to fire at next, or nothing when no aim is found.
     std::optional<eng::Vec2> ChooseAim() {
+        if (const MatchPropKind loaded = ShootManager::Instance().LoadedProp(); loaded != MatchPropKind::None) {
+            eng::Vec2 design{};
+            if (_bestReach(loaded, &design) < 0) return std::nullopt;
+            return design;
+        }
         ShootManager& shooter = ShootManager::Instance();
         MatchLogic& match = MatchLogic::Instance();
         eng::Camera* camera = SceneRoots::Instance().GetCamera();
@@ -247,6 +300,60 @@ public:
     }
 
 private:
+    // The aims of the fan above the launch point that the shooter's trace accepts, each with its
+    // design point; `visit` sees the trace of each.
+    template <class F>
+    static void _forEachAim(F&& visit) {
+        ShootManager& shooter = ShootManager::Instance();
+        MatchLogic& match = MatchLogic::Instance();
+        eng::Camera* camera = SceneRoots::Instance().GetCamera();
+        if (!camera || !match.Shooter()) return;
+        const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
+        constexpr int kSteps = 73;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = (10.0f + 160.0f * i / (kSteps - 1)) * 3.14159265f / 180.0f;
+            const eng::Vec2 world = launch + eng::Vec2{std::cos(a), std::sin(a)} * 3.0f;
+            const eng::Vec2 design = camera->WorldToDesign(world);
+            if (design.x < 1 || design.y < 1 || design.x > eng::kDesignWidth - 1 || design.y > eng::kDesignHeight - 1)
+                continue;
+            if (!shooter._checkAnimTarget(world)) continue;
+            visit(shooter.GetShotTarget(), design);
+        }
+    }
+
+    // The largest group a bubble shot (the loaded colour or the next one) would pop; 0 for none.
+    int _bestPop() {
+        ShootManager& shooter = ShootManager::Instance();
+        BubbleColor colors[2] = {shooter.GetCurrentColor(), BubbleColor::None};
+        const auto& queue = shooter.GetQueue();
+        if (queue.size() > 1 && queue[1]) colors[1] = queue[1]->GetColor();
+        int best = 0;
+        _forEachAim([&](const ShotTarget& t, eng::Vec2) {
+            if (!t.TargetCell) return;
+            for (BubbleColor color : colors) {
+                int group = 0, drops = 0;
+                _evaluate(t.TargetCell, color, group, drops);
+                if (group >= 3) best = std::max(best, group);
+            }
+        });
+        return best;
+    }
+
+    // The most occupied cells the booster's own search reaches from one aim (-1 for no aim), and
+    // that aim's design point; ties go to the seed.
+    int _bestReach(MatchPropKind kind, eng::Vec2* design) {
+        int best = -1;
+        std::vector<eng::Vec2> ties;
+        _forEachAim([&](const ShotTarget& t, eng::Vec2 at) {
+            if (kind != MatchPropKind::Rocket && !t.TargetCell) return;
+            const int reach = boosteraim::Reach(kind, t);
+            if (reach > best) best = reach, ties.clear();
+            if (reach == best) ties.push_back(at);
+        });
+        if (design && !ties.empty()) *design = ties[_rng() % ties.size()];
+        return best;
+    }
+
     // The same-colour group a bubble landing in `target` joins, and what would fall after it pops.
     static void _evaluate(BubbleCell* target, BubbleColor color, int& group, int& drops) {
         group = drops = 0;
@@ -259,7 +366,8 @@ private:
             todo.pop_back();
             c->ForEachNeighbour([&](BubbleCell* n) {
                 Item* item = n ? n->GetItem() : nullptr;
-                if (!item || item->GetColor() != color || popped.count(n)) return;
+                // The landing match's own filter: halves, gems and eggs join as the game counts them.
+                if (!item || !BubbleItem::MatchesColor(item, color) || popped.count(n)) return;
                 popped.insert(n);
                 todo.push_back(n);
             });
@@ -324,6 +432,9 @@ public:
         std::vector<std::string> args = {"simulate", "--headless", "--level=" + std::to_string(_r.level),
                                          "--seed=" + std::to_string(_r.seed), "--ShowLogType=4",
                                          "--AnalyticsLogFile="};
+        // A player of the played level: the boosters open by level are open.
+        if (_o.boosters)
+            args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerLevelSetting + "=" + std::to_string(_r.level));
         args.insert(args.end(), _o.gameFlags.begin(), _o.gameFlags.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -368,6 +479,11 @@ private:
             const MatchState state = match.State();
             if (state != last && (state == MatchState::Play || state == MatchState::Run)) sinceProgress = 0;
             if (state == MatchState::Run) _aimsRefused = 0;
+            if (state == MatchState::Run && last != MatchState::Run) {
+                ++_fires;
+                if (_lastAim) _r.aims.push_back(*_lastAim);
+                _lastAim.reset();
+            }
             last = state;
             if (state == MatchState::End && _resultShown && grid && grid->GetLockCount() == 0 &&
                 grid->GetFallCount() == 0 && _noAdOrSheet()) {
@@ -398,6 +514,9 @@ private:
         _r.movesLeft = match.IsWon() ? match.Counters.MovesLeftAtWin : match.Moves();
         _r.score = match.Score();
         _r.revives = match.ReviveCount();
+        const int fired[4] = {match.Counters.BombShots, match.Counters.SameShots, match.Counters.HorizonShots,
+                              match.Counters.RocketShots};
+        std::copy(std::begin(fired), std::end(fired), _r.boosters);
         _r.stars = _r.result == "win" ? GameUtil::GetStarsOfRatio(static_cast<float>(match.Score()) /
                                                                   std::max(1, match.MaxScore()))
                                       : 0;
@@ -473,6 +592,10 @@ private:
         eng::ui::TapNode(path);
         _tapCooldown = 12;
     }
+    void _tap(eng::Node* node) {
+        eng::ui::TapNode(node);
+        _tapCooldown = 12;
+    }
 
     // A node of the match HUD by its path, when it is shown.
     static eng::Node* _hudNode(const char* path) {
@@ -540,10 +663,21 @@ private:
             return;
         }
         if (++_playFrames < 3) return;
+        // A booster first, once a turn: its button on the HUD, as a player taps it.
+        if (_o.boosters && _o.player == "greedy" && shooter.LoadedProp() == MatchPropKind::None && _boosterTurn != _fires) {
+            UICtrlBase* ctrl = ui.GetCtrl(UIId::Match);
+            if (auto* hud = ctrl ? dynamic_cast<UIMatchView*>(ctrl->GetView()) : nullptr)
+                if (UIMatchProp* button = _player.ChooseBooster(*hud); button && button->Btn) {
+                    _boosterTurn = _fires;
+                    _tap(button->Btn->node());
+                    return;
+                }
+        }
         std::optional<eng::Vec2> aim = _player.ChooseAim();
         if (!aim) return;
         eng::Input::InjectPress(*aim);
         _pendingRelease = aim;
+        _lastAim = aim;
         ++_aimsRefused;  // until the shot leaves (state Run)
     }
 
@@ -579,7 +713,9 @@ private:
     int _bonusFrames = 0;
     bool _resultShown = false, _adShown = false, _sheetShown = false;
     int _tapCooldown = 0, _playFrames = 0, _aimsRefused = 0;
+    int _fires = 0, _boosterTurn = -1;  // shots fired; the shot before which a booster was tapped
     std::optional<eng::Vec2> _pendingRelease;
+    std::optional<eng::Vec2> _lastAim;  // the latest aim pressed, listed once its shot leaves
 };
 
 // ---- The parent: runs in child processes, lines in order ----------------------------------
@@ -607,7 +743,7 @@ std::string Collect(Job& job, const Options& o) {
     r.result = "crash";
     r.wait = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                  : "exit code " + std::to_string(WEXITSTATUS(status));
-    return ToJson(r, o.player);
+    return ToJson(r, o.player, o.printAims);
 }
 
 void Start(Job& job, const Options& o) {
@@ -622,7 +758,7 @@ void Start(Job& job, const Options& o) {
     if (pid == 0) {
         close(fds[0]);
         Run run(o, job.level, job.seed);
-        const std::string line = ToJson(run.Play(), o.player) + "\n";
+        const std::string line = ToJson(run.Play(), o.player, o.printAims) + "\n";
         size_t done = 0;
         while (done < line.size()) {
             ssize_t n = write(fds[1], line.data() + done, line.size() - done);
@@ -671,7 +807,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
-                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR]\n");
+                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR] "
+                 "[--boosters]\n");
     return 2;
 }
 
@@ -724,6 +861,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.check = true;
         } else if (a == "timing") {
             o.timing = true;
+        } else if (a == "boosters") {
+            o.boosters = true;
+        } else if (a == "print-aims") {
+            o.printAims = true;
         } else if (a == "pictures") {
             if (!take()) return false;
             o.pictures = value;
@@ -839,6 +980,15 @@ int main(int argc, char** argv) {
         if (!won[level]) {
             std::fprintf(stderr, "simulate: level %d was won on none of its seeds\n", level);
             ++failures;
+        }
+    if (o.boosters)
+        for (MatchPropKind kind : kBoosterKinds) {
+            int fired = 0;
+            for (const std::string& l : lines) fired += std::atoi(Field(l, ToString(kind)).c_str());
+            if (fired == 0) {
+                std::fprintf(stderr, "simulate: no run fired the %s booster\n", ToString(kind));
+                ++failures;
+            }
         }
     if (o.firstLevel == 1 && !jobs.empty() && Field(lines[0], "result") != "win") {
         std::fprintf(stderr, "simulate: level 1 was not won on its first seed\n");

@@ -1,9 +1,12 @@
 #include "ui/UIMatchProp.h"
 
+#include "core/EventType.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResRef.h"
+#include "core/SoundMgr.h"
 #include "core/ZEventListener.h"
+#include "core/ZEventSystem.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenBuilders.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -12,6 +15,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "match/AnimShow.h"
+#include "match/MatchLogic.h"
+#include "match/ShootManager.h"
+#include "ui/UIArgs.h"
+#include "ui/UIMgr.h"
 #include "ui/UIViewBase.h"
 
 namespace ui = eng::ui;
@@ -87,21 +95,34 @@ MatchPropKind UIMatchProp::KindOfStock(PropType stock) {
 }
 
 void UIMatchProp::OnAttach() {
-    // Fields are applied after attach; the listener and the arrow bob are set up on first use.
+    // The template's fields come after attach: the listener, the bob and the pulse wait for
+    // first use (_bind); the events need none of them.
+    ZEventSystem::Regist(EventType::OnAddMatchPropPro, this, ZeventHandler::Of(this, &UIMatchProp::_onAddEnergy));
+    ZEventSystem::Regist(EventType::OnUsePropOver, this, ZeventHandler::Of(this, &UIMatchProp::_onUsePropOver));
+    ZEventSystem::Regist(EventType::ShowMatchPropArrow, this, ZeventHandler::Of(this, &UIMatchProp::_onShowArrow));
 }
 
 void UIMatchProp::OnDestroy() {
+    ZEventSystem::Unregist(EventType::OnAddMatchPropPro, this);
+    ZEventSystem::Unregist(EventType::OnUsePropOver, this);
+    ZEventSystem::Unregist(EventType::ShowMatchPropArrow, this);
     if (_arrowTween.valid()) _arrowTween.Kill(false);
     if (_fillTween.valid()) _fillTween.Kill(false);
 }
 
+void UIMatchProp::_bind() {
+    if (_bound) return;
+    _bound = true;
+    if (ui::Button* b = Btn.get()) ZEventListener::Get(b->node())->OnClick = [this] { Use(); };
+    if (ui::RectTransform* arrow = ArrowRect.get())
+        _arrowTween = tw::AnchorMove(arrow, {0, 115}, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+    if (ui::Image* bar = Pro.get()) _fullAnim.Reset(bar->node()->GetComponent<AnimShow>());
+}
+
+AnimShow* UIMatchProp::FullAnim() const { return _fullAnim.get(); }
+
 void UIMatchProp::SetKind(MatchPropKind kind) {
-    if (!_bound) {
-        _bound = true;
-        if (ui::Button* b = Btn.get()) ZEventListener::Get(b->node())->OnClick = [this] { Use(); };
-        if (ui::RectTransform* arrow = ArrowRect.get())
-            _arrowTween = tw::AnchorMove(arrow, {0, 115}, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
-    }
+    _bind();
     _kind = kind;
     _maxEnergy = 0;
     if (ui::Image* icon = PropImg.get()) {
@@ -126,10 +147,15 @@ bool UIMatchProp::IsUnlocked() const {
 void UIMatchProp::Refresh(bool immediate) {
     const bool unlocked = IsUnlocked();
     const bool full = IsFull();
-    // SEAM (booster buttons): the level's tutorial booster and an unspent timed free use show -1.
-    const bool free = false;
+    // The level's tutorial booster is unlimited; a timed grant's unspent free use is free.
+    MatchLogic& match = MatchLogic::Instance();
+    const bool tutorial = match.IsGuideProp(_kind);
+    const bool free = match.HasFreeProp(_kind);
     const PropType stock = StockOf(_kind);
-    _count = stock == PropType::Coin ? 0 : PlayerDataMgr::Instance().GetPropCount(stock);
+    if (tutorial || free)
+        _count = -1;
+    else
+        _count = stock == PropType::Coin ? 0 : PlayerDataMgr::Instance().GetPropCount(stock);
     if (ui::Image* icon = PropImg.get()) Show(icon->node(), unlocked);
     Show(LockGo.get(), !unlocked);
     Show(PropNumBg.get(), unlocked && !full && !free);
@@ -162,8 +188,17 @@ void UIMatchProp::Refresh(bool immediate) {
 }
 
 void UIMatchProp::_completeFill(bool unlocked, bool full) {
-    // SEAM (booster buttons): the pulse of a full bar (AnimShow on Pro) runs while unlocked and full.
-    (void)unlocked, (void)full;
+    if (AnimShow* pulse = _fullAnim.get()) pulse->setEnabled(unlocked && full);
+}
+
+void UIMatchProp::AddEnergy(int n) {
+    SetEnergy(_energy + n);
+    Refresh(false);
+}
+
+void UIMatchProp::ClearEnergy() {
+    _energy = 0;
+    Refresh(false);
 }
 
 void UIMatchProp::ResetEnergy() {
@@ -191,6 +226,57 @@ void UIMatchProp::Use() {
     if (!IsUnlocked()) return;
     UIViewBase::PlayButtonSound();
     ShowArrow(false);
-    // SEAM (booster buttons): a full bar loads the booster for free, a stock loads it paid, no
-    // stock opens BuyProp; only in Play (ShootManager::UseProp).
+    if (_kind == MatchPropKind::None) return;
+    MatchLogic& match = MatchLogic::Instance();
+    bool free = false;
+    if (!IsFull()) {
+        if (_count == 0) {
+            UIMgr::Instance().Open(UIId::BuyProp, MakeUIArgs(StockOf(_kind), match.Difficulty()));
+            return;
+        }
+    } else {
+        // A full bar's use ends the arrow hints of its booster.
+        PlayerDataMgr& player = PlayerDataMgr::Instance();
+        if (_kind == MatchPropKind::Rocket) player.SetHasLearnedRocket(true);
+        if (_kind == MatchPropKind::Bomb) player.SetHasLearnedBomb(true);
+        free = true;
+    }
+    // A full bar's booster is not paid and costs a move; a stock one is paid when fired and
+    // costs none. The energy goes when the shot is over.
+    if (match.State() == MatchState::Play) ShootManager::Instance().UseProp(_kind, free, free);
+}
+
+void UIMatchProp::_onAddEnergy(const EventArgs& args) {
+    if (args.size() < 2 || EventArg<MatchPropKind>(args, 0) != _kind || !IsUnlocked()) return;
+    const int amount = EventArg<int>(args, 1);
+    if (amount <= 0) {
+        // A dry turn empties a bar on its way; a full one stays full.
+        if (_energy < _maxEnergy) ClearEnergy();
+        return;
+    }
+    const int before = _energy;
+    AddEnergy(amount);
+    if (!(before < _maxEnergy && _maxEnergy <= _energy) || !IsUnlocked()) return;
+    ZEventSystem::Dispatch(EventType::OnMatchPropFull, _kind);
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_PROP_FULL, 0.01f, 1.0f);
+    MatchLogic& match = MatchLogic::Instance();
+    match.OnMatchPropFull(_kind);
+    if (_kind == MatchPropKind::Rocket) ++match.Counters.RocketCharged;
+    if (_kind == MatchPropKind::Bomb) ++match.Counters.BombCharged;
+}
+
+void UIMatchProp::_onUsePropOver(const EventArgs& args) {
+    if (args.empty()) return;
+    if (EventArg<MatchPropKind>(args, 0) == _kind && _energy >= _maxEnergy) {
+        _energy = 0;
+        MatchLogic& match = MatchLogic::Instance();
+        if (_kind == MatchPropKind::Rocket) ++match.Counters.RocketChargedUses;
+        if (_kind == MatchPropKind::Bomb) ++match.Counters.BombChargedUses;
+    }
+    // The stock may have changed too.
+    Refresh(false);
+}
+
+void UIMatchProp::_onShowArrow(const EventArgs& args) {
+    if (args.size() >= 2 && EventArg<MatchPropKind>(args, 0) == _kind) ShowArrow(EventArg<bool>(args, 1));
 }

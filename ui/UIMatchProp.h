@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PropType.h"
+#include "core/ZeventHandler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -14,10 +15,16 @@ class RectTransform;
 class Text;
 }  // namespace eng::ui
 
+class AnimShow;
+
 // One booster button of the match HUD (template KTV_UI_MATCH_PROP): the booster's icon while it
 // is unlocked, the owned count (or the buy, unlimited or free mark), the energy bar of Bomb and
-// Rocket, the lock and a bobbing hint arrow. This is the button's look; charging and loading
-// the booster into the shooter are added by the booster buttons' own work.
+// Rocket (pulsing while full), the lock and a bobbing hint arrow. A tap loads the booster into
+// the shooter: free from a full bar (it costs a move), else paid from the stock when it is
+// fired; with none in stock it opens the purchase popup. The button hears its own events for
+// as long as it exists, whether the HUD is open or not: the charge (OnAddMatchPropPro), the
+// end of a booster shot (OnUsePropOver) and the hint arrow (ShowMatchPropArrow). Energy lives
+// only here: 0 at every level start, never stored.
 class UIMatchProp : public eng::Component {
 public:
     // Template parts; each may be missing.
@@ -52,6 +59,8 @@ public:
 
     void SetKind(MatchPropKind kind);
     void Init(MatchPropKind kind);
+    void AddEnergy(int n);
+    void ClearEnergy();
     // Recomputes and redraws everything; the energy bar moves at 2 fill units a second unless
     // immediate.
     void Refresh(bool immediate);
@@ -60,15 +69,22 @@ public:
     void SetHardSkin(bool hard);
     void RefreshText();
     bool IsUnlocked() const;
-    // The tap. The booster buttons' work loads the booster from here.
+    // The tap (also the HUD's after a purchase).
     void Use();
+    // The pulse of the full bar (on Pro), when the template has one.
+    AnimShow* FullAnim() const;
 
 protected:
     void OnAttach() override;
     void OnDestroy() override;
 
 private:
+    // The listener of Btn, the arrow's bob and the pulse, once the template's fields are set.
+    void _bind();
     void _completeFill(bool unlocked, bool full);
+    void _onAddEnergy(const EventArgs& args);
+    void _onUsePropOver(const EventArgs& args);
+    void _onShowArrow(const EventArgs& args);
 
     MatchPropKind _kind = MatchPropKind::None;
     int _maxEnergy = 0;
@@ -76,5 +92,6 @@ private:
     int _count = 0;
     eng::Tween _fillTween;
     eng::Tween _arrowTween;
+    eng::Ref<AnimShow> _fullAnim;
     bool _bound = false;
 };

@@ -11,7 +11,7 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr float kSr = float(AudioClip::kSampleRate);
 
-enum class Type { Click, Pop, Chime, Rise, Fall, Coin, Boom, Whoosh, Blip, Pluck, Tune };
+enum class Type { Click, Pop, Chime, Rise, Fall, Coin, Boom, Whoosh, Blip, Pluck, Sparkle, Tune };
 
 struct Recipe {
     Type type = Type::Chime;
@@ -52,12 +52,13 @@ Recipe Choose(std::string_view rawName, AudioKind kind) {
     struct Family { std::initializer_list<const char*> words; Type type; float duration; };
     static const Family families[] = {
         {{"btn", "button", "click", "tap"}, Type::Click, 0.08f},
-        {{"win", "victory", "congrat", "complete", "cheer", "next_level", "unlock", "greet"}, Type::Rise, 0.95f},
+        {{"win", "victory", "congrat", "complete", "cheer", "next_level", "unlock", "greet", "prop_full"}, Type::Rise, 0.95f},
         {{"lose", "fail", "no_move", "nervous"}, Type::Fall, 0.9f},
         {{"coin", "buy", "gem", "diamond", "gold"}, Type::Coin, 0.35f},
-        {{"star"}, Type::Chime, 0.6f},
+        {{"star", "same"}, Type::Chime, 0.6f},
+        {{"change", "color", "colour", "sparkle", "twinkle"}, Type::Sparkle, 0.32f},
         {{"bomb", "boom", "rocket", "firework", "lighting", "explo", "magic"}, Type::Boom, 0.6f},
-        {{"dialog", "switch", "whoosh", "fog", "move", "spin"}, Type::Whoosh, 0.3f},
+        {{"dialog", "switch", "whoosh", "fog", "move", "spin", "line"}, Type::Whoosh, 0.3f},
         {{"pop", "eliminate", "shoot", "ball", "bubble", "break"}, Type::Pop, 0.15f},
     };
     for (const Family& f : families)
@@ -220,6 +221,15 @@ std::vector<float> Render(std::string_view name, AudioKind kind) {
                 line[j] = 0.996f * 0.5f * (v + line[(j + 1) % period]);
                 out[i] = v * 0.6f;
             }
+            break;
+        }
+        case Type::Sparkle: {
+            // A quick rising arpeggio of bright bell notes, a little shimmer on the last.
+            const float steps[] = {0, 4, 7, 12};
+            for (int k = 0; k < 4; ++k)
+                Note(out, k * 0.045f, 1046.5f * r.pitch * Semi(steps[k]), r.duration - k * 0.045f, k == 3 ? 0.3f : 0.22f,
+                     k == 3 ? 9.0f : 16.0f, 0.35f);
+            for (size_t i = 0; i < n; ++i) out[i] *= 1.0f + 0.15f * std::sin(kTau * 22 * T(i));
             break;
         }
         case Type::Tune: RenderTune(out, r); break;

@@ -66,11 +66,18 @@ public:
     Watched& operator=(U&& u) {
         return *this = T(std::forward<U>(u));
     }
-    template <class U>
-        requires(!kIsWatchedType<U>)
-    friend bool operator==(const Watched& a, const U& b)
-        requires requires(const T& t) { t == b; }
+    friend bool operator==(const Watched& a, const T& b)
+        requires requires(const T& t) { t == t; }
     {
+        return a.v_ == b;
+    }
+    // Other types the value compares with (a string with a string_view). Only types that do not
+    // convert to the value: the overload above takes those, and clang otherwise recurses through
+    // the reversed candidates while it checks this one's constraint.
+    template <class U>
+        requires(!kIsWatchedType<U> && !std::is_convertible_v<const U&, const T&> &&
+                 requires(const T& t, const U& u) { t == u; })
+    friend bool operator==(const Watched& a, const U& b) {
         return a.v_ == b;
     }
     template <class U>

@@ -184,8 +184,12 @@ void Routines::Update() {
     std::vector<uint64_t> ids;
     ids.reserve(n);
     for (size_t i = 0; i < n; ++i) ids.push_back(recs[i]->id);
-    for (uint64_t id : ids) {
-        RoutineRecord* r = FindRecord(id);
+    for (size_t i = 0; i < n; ++i) {
+        // Records leave only in the purge below, so a record is still at its index; the
+        // search is the fallback should one have gone anyway (thousands of routines at once,
+        // as a board of changing bubbles starts, must not cost a search each).
+        const uint64_t id = ids[i];
+        RoutineRecord* r = i < recs.size() && recs[i]->id == id ? recs[i].get() : FindRecord(id);
         if (!r || r->stopped || r->finished || r->running) continue;
         Node* host = r->host.get();
         if (!host || host->isDestroyed() || !host->activeInHierarchy()) {

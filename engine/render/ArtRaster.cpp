@@ -256,6 +256,21 @@ void DrawLayer(Ctx& c, const Json& L) {
             return;
         }
         PaintPath(c, L, [&](cairo_t* k) { cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, cy - r, cy + r);
+    } else if (shape == "ellipse") {
+        double rx = Num(L, "rx", W / 2 - 1), ry = Num(L, "ry", H / 2 - 1);
+        double rot = Num(L, "rotate", 0) * M_PI / 180;
+        PathFn path = [&](cairo_t* k) {
+            cairo_save(k);
+            cairo_translate(k, cx, cy);
+            cairo_rotate(k, rot);
+            cairo_scale(k, std::max(0.01, rx), std::max(0.01, ry));
+            cairo_new_sub_path(k);
+            cairo_arc(k, 0, 0, 1, 0, 2 * M_PI);
+            cairo_close_path(k);
+            cairo_restore(k);
+        };
+        const double reach = std::max(rx, ry);
+        PaintPath(c, L, path, cy - reach, cy + reach);
     } else if (shape == "rect" || shape == "card" || shape == "edges") {
         double inset = Num(L, "inset", shape == "edges" ? Num(L, "line", 2) / 2 : 0);
         double x = Num(L, "x", inset), y = Num(L, "y", inset);

@@ -209,8 +209,14 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         Color32 c = bl->color;
         if (!tex) {
+            // An opaque fill needs no blending, and the unblended fill is many times faster.
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(r, &mode);
+            const bool opaque = c.a == 255 && mode == SDL_BLENDMODE_BLEND;
+            if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
+            if (opaque) SDL_SetRenderDrawBlendMode(r, mode);
             continue;
         }
         float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;

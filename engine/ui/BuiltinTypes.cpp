@@ -219,7 +219,9 @@ void ScrollRect::DescribeFields(FieldSet<ScrollRect>& f) {
         .Field("elasticity", &ScrollRect::elasticity)
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("sensitivity", &ScrollRect::scrollSensitivity);
+        .Field("sensitivity", &ScrollRect::scrollSensitivity)
+        .Field("wheelStep", &ScrollRect::wheelStep)
+        .Field("wheelEaseTime", &ScrollRect::wheelEaseTime);
 }
 
 void LayoutElement::DescribeFields(FieldSet<LayoutElement>& f) {

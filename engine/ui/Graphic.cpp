@@ -209,6 +209,8 @@ void Graphic::Draw(DrawContext& ctx) {
     if (a.hiddenByMask) return;
     float alpha = inheritedAlpha();
     if (alpha <= 0) return;
+    // A clear graphic (a tap target) only takes taps.
+    if (color_.a * tint_.a <= 0) return;
     const std::vector<UiMesh>& ms = meshes();
     bool any = false;
     for (const UiMesh& m : ms) any = any || !m.mesh.empty();

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Node.h"
@@ -54,7 +55,10 @@ void ScrollRect::OnDisable() {
     UIBehaviour::OnDisable();
 }
 
-void ScrollRect::StopMovement() { velocity_ = {}; }
+void ScrollRect::StopMovement() {
+    velocity_ = {};
+    wheelActive_ = false;
+}
 
 void ScrollRect::UpdateBounds() {
     RectTransform* vr = viewRect();
@@ -122,7 +126,10 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 p) {
     UpdateBounds();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& d) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& d) {
+    velocity_ = {};
+    wheelActive_ = false;
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& d) {
     if (!isActiveAndEnabled() || !content) return;
@@ -130,6 +137,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& d) {
     if (!LocalCursor(d, pointerStart_)) return;
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
+    wheelActive_ = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData& d) {
@@ -155,6 +163,19 @@ void ScrollRect::OnScroll(PointerEventData& d) {
     Vec2 delta = d.scrollDelta;
     // One wheel scrolls whichever axis the list has.
     if (!vertical && horizontal) delta = {-delta.y, 0};
+    if (wheelStep > 0) {
+        // Glide: each notch moves the glide's target on, so quick notches add up.
+        Vec2 from = content->anchoredPosition();
+        Vec2 step = view_.size() * wheelStep;
+        Vec2 target = (wheelActive_ ? wheelTo_ : from) + Vec2{delta.x * step.x, -delta.y * step.y};
+        if (movementType != MovementType::Unrestricted) target += CalculateOffset(target - from);
+        wheelFrom_ = from;
+        wheelTo_ = target;
+        wheelElapsed_ = 0;
+        wheelActive_ = true;
+        velocity_ = {};
+        return;
+    }
     Vec2 position = content->anchoredPosition() + Vec2{delta.x, -delta.y} * scrollSensitivity;
     if (movementType == MovementType::Clamped || movementType == MovementType::Elastic)
         position += CalculateOffset(position - content->anchoredPosition());
@@ -166,8 +187,17 @@ void ScrollRect::LateTick(float dt) {
     RectTransform* c = content.get();
     if (!c) return;
     UpdateBounds();
+    const bool gliding = wheelActive_ && !dragging_;
+    if (gliding) {
+        wheelElapsed_ += dt;
+        float t = wheelEaseTime > 0 ? std::min(1.0f, wheelElapsed_ / wheelEaseTime) : 1.0f;
+        float e = 1 - (1 - t) * (1 - t);  // out-quad
+        SetContentAnchoredPosition(wheelFrom_ + (wheelTo_ - wheelFrom_) * e);
+        if (t >= 1) wheelActive_ = false;
+        velocity_ = {};
+    }
     Vec2 offset = CalculateOffset({});
-    if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{}) && dt > 0) {
+    if (!gliding && !dragging_ && (offset != Vec2{} || velocity_ != Vec2{}) && dt > 0) {
         Vec2 position = c->anchoredPosition();
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && Get(offset, a) != 0) {

@@ -12,7 +12,9 @@ class RectTransform;
 //                  in about `elasticity` seconds when released;
 //   Clamped      - it never leaves the viewport.
 // With inertia the content keeps moving after a release and slows down by decelerationRate
-// per second. Child controls that take drags themselves (list items with a ZEventListener)
+// per second. The wheel jumps scrollSensitivity units a notch, or, with a wheelStep, glides a
+// share of the view's size a notch over wheelEaseTime (notches in quick succession add up,
+// never past an edge). Child controls that take drags themselves (list items with a ZEventListener)
 // forward them to OnBeginDrag / OnDrag / OnEndDrag so a drag anywhere scrolls the list.
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
@@ -32,12 +34,16 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 40;  // units per wheel notch
+    float wheelStep = 0;           // > 0: share of the view's size a notch glides
+    float wheelEaseTime = 0.15f;   // seconds of a notch's glide
     Event<Vec2> onValueChanged;    // the normalized position
 
     Vec2 velocity() const { return velocity_; }
     void setVelocity(Vec2 v) { velocity_ = v; }
     bool dragging() const { return dragging_; }
-    // Stops the inertia and the spring at once.
+    // A wheel glide is under way.
+    bool wheelGliding() const { return wheelActive_; }
+    // Stops the inertia, the spring and a wheel glide at once.
     void StopMovement();
     // 0 = left / bottom edge of the content in view, 1 = right / top.
     Vec2 normalizedPosition();
@@ -79,6 +85,9 @@ private:
     Bounds view_, content_;
     Vec2 velocity_{};
     bool dragging_ = false;
+    bool wheelActive_ = false;
+    Vec2 wheelFrom_{}, wheelTo_{};
+    float wheelElapsed_ = 0;
     Vec2 pointerStart_{}, contentStart_{};
     Vec2 prevPosition_{};
     Bounds prevView_, prevContent_;

@@ -44,6 +44,19 @@ inline LevelData MakeLevel(int w, bool parity, const std::vector<std::string>& r
     return level;
 }
 
+// A level from rows of kinds (None: an empty cell; short rows simply have one entry less).
+inline LevelData KindLevel(int w, const std::vector<std::vector<ItemType>>& rows,
+                           std::vector<ShootWeight> weights = {{ItemType::BubbleRed, 1}, {ItemType::BubbleYellow, 1},
+                                                               {ItemType::BubbleBlue, 1}}) {
+    LevelData level = MakeLevel(w, true, std::vector<std::string>(rows.size()), std::move(weights));
+    int k = 0;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k)
+            if (c < static_cast<int>(rows[r].size()) && rows[r][c] != ItemType::None)
+                level.Grid->Cells[static_cast<size_t>(k)].I.push_back(rows[r][c]);
+    return level;
+}
+
 // An empty board of w x h.
 inline LevelData EmptyLevel(int w, int h, bool parity) { return MakeLevel(w, parity, std::vector<std::string>(h)); }
 

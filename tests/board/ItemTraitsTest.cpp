@@ -101,6 +101,12 @@ TEST(ItemTraitsTest, KindSetsAsTheKindsDescribeThem) {
          Values({{10, 10}, {23, 23}, {25, 25}, {30, 31}, {35, 42}, {60, 62}, {100, 100}, {102, 104}, {115, 115},
                  {117, 118}})},
         {"clone", [](const ItemTraits& r) { return Item::IsCloneType(r.Kind); }, Values({{24, 24}})},
+        // The in-level boosters: main items of one cell, no goal, no clear effect of their own.
+        {"booster", [](const ItemTraits& r) {
+             return r.Group == ItemGroup::Booster && r.Family == ItemFamily::Booster && r.Layer == 0 &&
+                    r.Shape == ItemShape::Cell && r.Collect == CollectType::None && r.ClearEffect == PrefabName::None;
+         },
+         Values({{9, 12}})},
         {"chain lock", [](const ItemTraits& r) { return r.IsChainLock(); }, Values({{114, 114}, {174, 174}})},
         {"gold chain", [](const ItemTraits& r) { return r.IsGoldChain(); }, Values({{113, 114}, {175, 176}})},
         {"anchors its cell", [](const ItemTraits& r) { return r.AnchorsHost; }, Values({{113, 114}, {173, 173}})},
@@ -240,6 +246,8 @@ TEST(ItemTraitsTest, PlaceholdersAndAdvisorBonuses) {
 class ItemClassContractTest : public boardtest::BoardTest {};
 
 TEST_F(ItemClassContractTest, EveryRegisteredKindHasItsTemplateArtAndAClassOfItsKind) {
+    // As the level editor makes them: placeholders stay the kind they are.
+    MatchLogic::Instance().EnterEditor();
     std::vector<ItemType> seen;
     for (const ItemClass& c : ItemClassTable()) {
         const ItemTraits& row = TraitsOf(c.kind);

@@ -166,6 +166,46 @@ TEST_F(PlayerDataLaunchTest, AWildOldUnlockLevelIsCutToTheBound) {
     EXPECT_TRUE(logs.Contains("PlayerDataMgr._importOldData failed, old unlock level 2000000000 is above 21"));
 }
 
+// The developer's FreshPlayerLevel: a fresh player starts with the levels below it won; a
+// player set up before keeps its progress; a level past the index is cut to the bound.
+TEST_F(PlayerDataLaunchTest, AFreshPlayerCanStartAtAGivenLevel) {
+    testenv::LevelIndexFile index(40);
+    struct Case {
+        const char* level;
+        bool setUpBefore;
+        int maxLevel;
+        const char* error;
+    } cases[] = {
+        {"21", false, 21, nullptr},
+        {"21", true, 1, nullptr},
+        {"", false, 1, nullptr},
+        {"1", false, 1, nullptr},
+        {"x", false, 1, "FreshPlayerLevel=x is no whole number"},
+        {"999", false, 41, "PlayerDataMgr._startAtFreshPlayerLevel failed, level 999 is above 41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        testenv::ResetEngine();
+        testenv::LogCapture logs;
+        ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+        device = &DeviceStandIn::Install();
+        if (c.setUpBefore) pd().SetInt(PlayerDataKey::HasInit, 1);
+        eng::Settings::Set(PlayerDataMgr::kFreshPlayerLevelSetting, c.level);
+        pd().Init();
+        EXPECT_EQ(pd().GetMaxLevel(), c.maxLevel);
+        EXPECT_EQ(pd().ShownLevel, c.maxLevel);
+        EXPECT_EQ(pd().HasKey(PlayerDataKey::NotFirstApp), c.maxLevel > 1);
+        if (c.maxLevel > 1) {
+            EXPECT_EQ(pd().GetLevelStars(c.maxLevel - 1), 3);
+        }
+        EXPECT_EQ(logs.Count(eng::LogLevel::Error), c.error ? 1 : 0);
+        if (c.error) {
+            EXPECT_TRUE(logs.Contains(c.error));
+        }
+    }
+    eng::Settings::Set(PlayerDataMgr::kFreshPlayerLevelSetting, "");  // empty: no setting
+}
+
 TEST_F(PlayerDataLaunchTest, DaysAwayCountTheCalendarDaysWithoutAStart) {
     struct Case {
         DateTime prev, now;

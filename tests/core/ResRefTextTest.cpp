@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "BuildSettings.h"
+#include "board/ItemTraits.h"
 #include "board/LevelJson.h"
 #include "board/LevelLimits.h"
 #include "core/DESUtil.h"
@@ -265,7 +267,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
     }
     ASSERT_GE(lines.size(), 30u);
 
-    size_t firstColors = 0, lastColors = 0;
+    size_t firstColors = 0, mostColors = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int n = static_cast<int>(i + 1);
         SCOPED_TRACE("level " + std::to_string(n));
@@ -275,7 +277,10 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
         EXPECT_EQ(LevelModeOf(*level), LevelMode::Scroll);
-        EXPECT_EQ(level->CollectType, CollectType::Bubble);
+        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
+        const CollectType goal = level->CollectType;
+        EXPECT_NE(goal, CollectType::None);
+        int goalItems = 0;
         EXPECT_EQ(lines[i][1], static_cast<int>(level->Difficulty));
         EXPECT_EQ(lines[i][2], static_cast<int>(level->CollectType));
         EXPECT_EQ(lines[i][3], level->Guide);
@@ -294,7 +299,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_GE(colors.size(), 3u);
         EXPECT_LE(colors.size(), 6u);
         if (i == 0) firstColors = colors.size();
-        lastColors = colors.size();
+        mostColors = std::max(mostColors, colors.size());
 
         ASSERT_TRUE(level->Grid);
         const GridData& g = *level->Grid;
@@ -308,7 +313,15 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
             int k = static_cast<int>(c.I[0]);
             bool plain = colors.count(c.I[0]) > 0;
             bool randomGroup = k >= 14 && k < 14 + static_cast<int>(colors.size());  // distinct colours
-            EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom)) << k;
+            // Beyond the colours: a main item kind that can be made or that the factory resolves.
+            const ItemTraits& row = TraitsOf(c.I[0]);
+            bool special = row.Layer == 0 && (row.HasClass || row.Resolve != KindResolve::None) && !plain &&
+                           !IsPlainBubble(c.I[0]);
+            EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom) || special) << k;
+            if (CollectTypeOf(c.I[0]) == goal && row.CountsOnBoard) ++goalItems;
+        }
+        if (goal != CollectType::Bubble) {
+            EXPECT_GT(goalItems, 0) << ToString(goal);
         }
         EXPECT_GT(bubbles, 0);
         EXPECT_TRUE(AllHang(g));
@@ -316,7 +329,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_GE(level->Move * 6, bubbles);
     }
     EXPECT_EQ(firstColors, 3u);
-    EXPECT_EQ(lastColors, 6u);
+    EXPECT_EQ(mostColors, 6u);
     auto first = ResRef::LoadLevelData(1, false);
     EXPECT_LE(first->Grid->H, 5);  // a short first board
 

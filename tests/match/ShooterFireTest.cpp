@@ -172,9 +172,8 @@ TEST_F(ShooterFireTest, BoostersPayFromTheStockOrCostAMove) {
         bool free, costsMove;
         int stock, moves, shotsTaken;
     };
-    // ShotsTaken counts the shots that cost a move (the move itself goes when the booster's item
-    // takes off).
-    const Case cases[] = {{false, false, 1, 20, 0}, {true, true, 1, 20, 1}};
+    // ShotsTaken counts the shots that cost a move; the move goes as the booster takes off.
+    const Case cases[] = {{false, false, 1, 20, 0}, {true, true, 1, 19, 1}};
     int fired = 0;
     for (const Case& c : cases) {
         Shooter().UseProp(MatchPropKind::Bomb, c.free, c.costsMove);

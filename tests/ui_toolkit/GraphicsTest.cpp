@@ -5,6 +5,7 @@
 #include "engine/render/Art.h"
 #include "engine/render/Graphics.h"
 #include "engine/fx/Skeleton.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Masks.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
@@ -108,6 +109,21 @@ TEST_F(GraphicsTest, SlicedImagesKeepTheirCornersAndNativeSizeFollowsTheSprite) 
     img->setType(Image::Type::Simple);
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform()->size(), (Vec2{128, 128}));
+}
+
+// A clear tap target (the home map's drag area, a popup's catch-all background) costs no drawing.
+TEST_F(GraphicsTest, AClearGraphicDrawsNothingYetTakesTaps) {
+    Image* img = MakeImage({200, 100});
+    img->setColor({1, 1, 1, 0});
+    DrawList list;
+    CollectFrame(list);
+    for (const auto& c : list.commands()) EXPECT_NE(c.source, img);
+    EXPECT_EQ(EventSystem::RaycastTop(Design(img->node())), img);
+    img->setColor({1, 1, 1, 0.5f});
+    CollectFrame(list);
+    size_t drawn = 0;
+    for (const auto& c : list.commands()) drawn += c.source == img;
+    EXPECT_EQ(drawn, 1u);
 }
 
 TEST_F(GraphicsTest, MeshesAreRebuiltOnlyWhenSomethingChanged) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "board/ItemTraits.h"
 #include "board/LevelJson.h"
 #include "core/DESUtil.h"
 #include "core/Fmt.h"
@@ -495,7 +496,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     } else if (goal != CollectType::Gold) {
         for (const Stack& s : cells)
             for (ItemType k : s)
-                if (CollectTypeOf(k) == goal && k != ItemType::BubbleClone) ++count;
+                if (CollectTypeOf(k) == goal && TraitsOf(k).CountsOnBoard) ++count;
         if (count == 0) err(d.Line("goal"), Fmt("goal {0}: no item on the board counts for it", ToString(goal)));
     }
     if (d.goalCount) {
