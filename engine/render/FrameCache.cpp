@@ -9,8 +9,9 @@ namespace eng {
 
 namespace {
 // Frames in a row whose first change lies above the kept picture before it is taken again
-// there (a change that moves about does not retake it every frame).
-constexpr int kRetakeAfter = 20;
+// there. Soon: a shot's flight starts right after the board settled, and a kept picture below
+// the board ties the flight to every bubble it overlaps.
+constexpr int kRetakeAfter = 2;
 // Past this share of the frame, drawing it whole from the kept picture costs no more.
 constexpr double kWholeShare = 0.6;
 constexpr size_t kMaxRects = 24;
