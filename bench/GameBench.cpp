@@ -233,11 +233,18 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
             }
             if (match.Moves() == 0 || match.State() != MatchState::Play) {
                 UIMgr& ui = UIMgr::Instance();
-                for (const auto& e : UIIdNames())
-                    if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
+                const auto closeAll = [&ui] {
+                    for (const auto& e : UIIdNames())
+                        if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
+                };
+                closeAll();
                 match.RestartMatch({});
                 PlayWithoutStartSequence();
                 app.StepFrames(120);
+                // The out-of-moves offer opens a little after the last move: over the new board
+                // it would be redrawn whole with every frame of the flight.
+                closeAll();
+                app.StepFrames(2);
             }
             if (eng::Camera* camera = SceneRoots::Instance().GetCamera(); camera && match.Shooter()) {
                 const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
