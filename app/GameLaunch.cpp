@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string_view>
 #include <memory>
@@ -132,6 +135,12 @@ int CheckLaunchArgs(int argc, char** argv) {
 
 void BootGame(int argc, char** argv) {
     using namespace eng;
+#ifdef __GLIBC__
+    // Large blocks (decoded art, the renderer's temporaries) are mapped and given back when
+    // freed: glibc's sliding threshold would serve the second one from the heap, whose pages
+    // then stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
     Settings::ParseArgs(argc, argv);
     // --seed fixes the engine's own random too (the advisor's mode, falls), so a run replays.
     if (Settings::Has("seed")) Random::Seed(static_cast<uint32_t>(Settings::GetInt("seed", 0)));

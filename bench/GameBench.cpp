@@ -206,10 +206,11 @@ static void BM_StillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
-// A frame of level 25 with one bubble in flight, drawn with the software renderer (compare
-// BM_BusyLevelFrame/1, which redraws everything): what stays still is kept, the bubble's
-// area then and now is drawn. Only frames of the flight are timed. Target: under a fifth of
-// BM_BusyLevelFrame/1. `pixels` is the average area drawn a frame.
+// A frame of a level with one bubble in flight, drawn with the software renderer (compare
+// BM_BusyLevelFrame/1, which redraws everything): what stays still is kept, the bubble's and its
+// trail's area then and now is drawn. Only frames of the flight are timed (the landing, pops,
+// falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1.
+// `pixels` is the average area drawn a frame.
 static void BM_FlyingBubbleFrame(benchmark::State& state) {
     BootedLevel booted(static_cast<int>(state.range(0)), true);
     eng::App& app = eng::App::Get();
@@ -219,22 +220,31 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     long pixels = 0, frames = 0;
     for (auto _ : state) {
         BubbleGrid* grid = match.Grid();
-        if (match.State() != MatchState::Run) {
+        if (match.State() != MatchState::Run || shooter.GetShotTarget().FlightPath.empty()) {
             state.PauseTiming();
-            // Settle, then fire the next shot straight up the middle; restart when out of moves.
+            // Settle (the camera's scroll over too), then fire the next shot straight up the middle;
+            // restart when out of moves.
             for (int i = 0; i < 600 && !(match.State() == MatchState::Play && grid && grid->GetLockCount() == 0 &&
-                                         !shooter.IsQueueBusy() && grid->GetFallCount() == 0);
+                                         !shooter.IsQueueBusy() && grid->GetFallCount() == 0 &&
+                                         !BoardCamera::Instance().IsScrolling);
                  ++i) {
                 app.Step(1.0f / 60.0f);
                 grid = match.Grid();
             }
             if (match.Moves() == 0 || match.State() != MatchState::Play) {
                 UIMgr& ui = UIMgr::Instance();
-                for (const auto& e : UIIdNames())
-                    if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
+                const auto closeAll = [&ui] {
+                    for (const auto& e : UIIdNames())
+                        if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
+                };
+                closeAll();
                 match.RestartMatch({});
                 PlayWithoutStartSequence();
                 app.StepFrames(120);
+                // The out-of-moves offer opens a little after the last move: over the new board
+                // it would be redrawn whole with every frame of the flight.
+                closeAll();
+                app.StepFrames(2);
             }
             if (eng::Camera* camera = SceneRoots::Instance().GetCamera(); camera && match.Shooter()) {
                 const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};

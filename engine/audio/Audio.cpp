@@ -11,7 +11,7 @@
 
 namespace eng {
 
-std::unique_ptr<AudioBackend> MakeMixerBackend();  // MixerAudioBackend.cpp
+std::unique_ptr<AudioBackend> MakeDeviceBackend();  // DeviceAudioBackend.cpp
 
 // --- null backend
 
@@ -96,7 +96,7 @@ void Audio::Init() {
     State& s = S();
     StopAll();
     std::unique_ptr<AudioBackend> b;
-    if (Settings::GetString("audio") != "null") b = MakeMixerBackend();
+    if (Settings::GetString("audio") != "null") b = MakeDeviceBackend();
     if (!b) {
         if (Settings::GetString("audio") != "null") Log::Warn("Audio: no audio device, playing silently");
         b = std::make_unique<NullAudioBackend>();

@@ -48,7 +48,7 @@ public:
 // ends voices when their clip is over. Until Init() picks a device it uses the null backend.
 class Audio {
 public:
-    // SDL2_mixer on the default device (SDL_AUDIODRIVER=dummy in tests and CI); when no device
+    // SDL's default device, mixed by VoiceMixer (SDL_AUDIODRIVER=dummy in tests and CI); when no device
     // opens, or the setting audio=null is given, the null backend with one warning.
     static void Init();
     static void UseBackend(std::unique_ptr<AudioBackend> backend);

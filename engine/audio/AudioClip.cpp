@@ -64,6 +64,7 @@ AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, std::stri
     auto c = AudioClipPtr(new AudioClip());
     c->name_ = std::string(name);
     c->kind_ = kind;
+    c->channels_ = 2;
     c->samples_.resize(outBytes / sizeof(int16_t));
     std::memcpy(c->samples_.data(), work.data(), c->samples_.size() * sizeof(int16_t));
     c->made_ = true;
@@ -75,11 +76,9 @@ const std::vector<int16_t>& AudioClip::samples() {
     if (!made_) {
         made_ = true;
         std::vector<float> mono = synth::Render(name_, kind_);
-        samples_.resize(mono.size() * 2);
-        for (size_t i = 0; i < mono.size(); ++i) {
-            auto v = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
-            samples_[i * 2] = samples_[i * 2 + 1] = v;
-        }
+        samples_.resize(mono.size());
+        for (size_t i = 0; i < mono.size(); ++i)
+            samples_[i] = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
     }
     return samples_;
 }

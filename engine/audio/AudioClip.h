@@ -14,7 +14,8 @@ enum class AudioKind { Sound = 0, Music = 1 };
 // A synthesised clip, made on first use from its name: families of names get their own kind of
 // sound ("button", "pop", "win", "lose", "coin", "star", "bomb", ...), any other name a short
 // tone chosen by hashing the name; music gets a soft looping tune per name. The length is known
-// before the samples exist. Samples: 16-bit stereo at kSampleRate.
+// before the samples exist. Samples: 16-bit at kSampleRate, mono for synthesised clips (both
+// sides play them), interleaved stereo for WAV files.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
@@ -28,7 +29,8 @@ public:
     const std::string& name() const { return name_; }
     AudioKind kind() const { return kind_; }
     float length() const { return length_; }
-    const std::vector<int16_t>& samples();  // interleaved L, R
+    const std::vector<int16_t>& samples();  // interleaved when stereo
+    int channels() const { return channels_; }
 
 private:
     AudioClip() = default;
@@ -36,6 +38,7 @@ private:
     AudioKind kind_ = AudioKind::Sound;
     float length_ = 0;
     std::vector<int16_t> samples_;
+    int channels_ = 1;
     bool made_ = false;
 };
 

@@ -160,8 +160,31 @@ void DrawList::Sort() {
 namespace {
 // The software renderer rasterises triangles slowly but blits rectangles fast: axis-aligned,
 // evenly coloured quads (sprites, glyphs) go through the blitter there.
+// SDL scales a copy that reaches outside the target into a temporary of its whole size first
+// (a wall quad running far below the screen made one of 18 MB a frame). A picture of one colour
+// is the same at any scale, so there it is put down unscaled, a tile at a time, over the part
+// inside the target: the very pixels the temporary would have given.
+bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_FRect& dst, const SDL_Rect* clip) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+    const int x0 = int(dst.x), y0 = int(dst.y), x1 = x0 + int(dst.w), y1 = y0 + int(dst.h);
+    if (x0 >= 0 && y0 >= 0 && x1 <= ow && y1 <= oh) return false;  // inside: SDL draws it directly
+    PixelRect in{std::max(x0, 0), std::max(y0, 0), std::min(x1, ow), std::min(y1, oh)};
+    if (clip) {
+        in.x0 = std::max(in.x0, clip->x), in.y0 = std::max(in.y0, clip->y);
+        in.x1 = std::min(in.x1, clip->x + clip->w), in.y1 = std::min(in.y1, clip->y + clip->h);
+    }
+    for (int y = in.y0; y < in.y1; y += th)
+        for (int x = in.x0; x < in.x1; x += tw) {
+            SDL_Rect src{0, 0, std::min(tw, in.x1 - x), std::min(th, in.y1 - y)};
+            SDL_FRect to{float(x), float(y), float(src.w), float(src.h)};
+            SDL_RenderCopyF(r, tex, &src, &to);
+        }
+    return true;
+}
+
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
-               uint32_t vertexCount) {
+               uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
         int b = idx[q * 6];
@@ -204,6 +227,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
                      int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(v1 - v0) * th))};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        const bool scaled = src.w != int(dst.w) || src.h != int(dst.h);
+        if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip))
+            continue;
         SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (tex) {
@@ -264,17 +290,18 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             SDL_SetTextureBlendMode(tex, bm);
         }
         SDL_SetRenderDrawBlendMode(r, bm);
+        SDL_Rect cr{};
         if (first.clipped) {
             if (first.clip.w <= 0 || first.clip.h <= 0) continue;
-            SDL_Rect cr{int(std::floor(first.clip.x)), int(std::floor(first.clip.y)),
-                        int(std::ceil(first.clip.xMax()) - std::floor(first.clip.x)),
-                        int(std::ceil(first.clip.yMax()) - std::floor(first.clip.y))};
+            cr = {int(std::floor(first.clip.x)), int(std::floor(first.clip.y)),
+                  int(std::ceil(first.clip.xMax()) - std::floor(first.clip.x)),
+                  int(std::ceil(first.clip.yMax()) - std::floor(first.clip.y))};
             SDL_RenderSetClipRect(r, &cr);
         } else {
             SDL_RenderSetClipRect(r, nullptr);
         }
         if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                              static_cast<uint32_t>(batchV_.size()))) {
+                              static_cast<uint32_t>(batchV_.size()), first.texture, first.clipped ? &cr : nullptr)) {
             ++batches;
             continue;
         }

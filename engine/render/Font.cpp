@@ -148,12 +148,13 @@ std::string CjkPath(bool bold) {
 }
 }  // namespace
 
+// A pixel size's metrics and glyphs. `ttf` is the family face's one FreeType face, set to this
+// size whenever it is asked for through Font::FaceAt.
 struct Font::Sized {
     int px = 0;
     TTF_Font* ttf = nullptr;
     int ascent = 0, height = 0;
     std::unordered_map<char32_t, GlyphInfo> glyphs;
-    ~Sized() { if (ttf) TTF_CloseFont(ttf); }
 };
 
 namespace {
@@ -197,23 +198,40 @@ std::unordered_map<const Font*, Atlas>& Atlases() {
 }
 }  // namespace
 
-Font::~Font() { Atlases().erase(this); }
+Font::~Font() {
+    Atlases().erase(this);
+    if (ttf_) TTF_CloseFont(ttf_);
+}
 
 std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex) {
     if (path.empty() || !TtfReady()) return nullptr;
-    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, faceIndex);
-    if (!probe) {
+    // One face serves every size (a face per size cost about 400 KB each, with its own glyph
+    // cache): it is opened here and set to the size asked for.
+    constexpr int kFirstSize = 16;
+    TTF_Font* face = OpenAt(path, kFirstSize, faceIndex);
+    if (!face) {
         Log::Error("Font.Open failed, " + path + ": " + TTF_GetError());
         return nullptr;
     }
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     auto f = std::shared_ptr<Font>(new Font());
-    const char* fam = TTF_FontFaceFamilyName(probe);
+    const char* fam = TTF_FontFaceFamilyName(face);
     f->name_ = fam ? fam : std::filesystem::path(path).stem().string();
-    TTF_CloseFont(probe);
     f->path_ = path;
     f->face_ = faceIndex;
     f->valid_ = true;
+    f->ttf_ = face;
+    f->ttfPx_ = kFirstSize;
     return f;
+}
+
+TTF_Font* Font::FaceAt(int px) {
+    if (ttf_ && ttfPx_ != px) {
+        // The same call opening a face at that size makes (metrics, glyph cache, shaping).
+        if (TTF_SetFontSize(ttf_, px) == 0) ttfPx_ = px;
+        else Log::Error("Font.FaceAt failed, " + path_ + " at " + std::to_string(px) + " px: " + TTF_GetError());
+    }
+    return ttf_;
 }
 
 std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
@@ -257,13 +275,10 @@ Font::Sized* Font::At(int px) {
         if (s->px == px) return s.get();
     auto s = std::make_unique<Sized>();
     s->px = px;
-    if (valid_) {
-        s->ttf = OpenAt(path_, px, face_);
-        if (s->ttf) {
-            TTF_SetFontHinting(s->ttf, TTF_HINTING_LIGHT);
-            s->ascent = TTF_FontAscent(s->ttf);
-            s->height = TTF_FontLineSkip(s->ttf);
-        }
+    if (valid_ && ttf_) {
+        s->ttf = FaceAt(px);
+        s->ascent = TTF_FontAscent(s->ttf);
+        s->height = TTF_FontLineSkip(s->ttf);
     }
     if (!s->ttf) {
         s->ascent = int(px * 0.8f);
@@ -282,7 +297,7 @@ int Font::Kerning(char32_t prev, char32_t c, int px) {
     const GlyphInfo& a = Glyph(prev, px, false);
     const GlyphInfo& b = Glyph(c, px, false);
     if (a.faceIndex != 0 || b.faceIndex != 0) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(s->ttf, prev, c);
+    return TTF_GetFontKerningSizeGlyphs32(FaceAt(px), prev, c);
 }
 
 const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
@@ -290,14 +305,14 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
     auto it = s->glyphs.find(c);
     if (it == s->glyphs.end()) {
         GlyphInfo g;
-        TTF_Font* face = s->ttf;
+        TTF_Font* face = s->ttf ? FaceAt(px) : nullptr;
         if (face && !TTF_GlyphIsProvided32(face, c)) {
             if (Printable(c)) OpenPendingFallbacks();
             for (size_t i = 0; i < fallbacks_.size(); ++i) {
                 Sized* fs = fallbacks_[i]->At(px);
                 if (fs->ttf && TTF_GlyphIsProvided32(fs->ttf, c)) {
                     g.faceIndex = static_cast<int>(i) + 1;
-                    face = fs->ttf;
+                    face = fallbacks_[i]->FaceAt(px);
                     break;
                 }
             }
@@ -310,7 +325,7 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
     GlyphInfo& g = it->second;
     if (needBitmap && !g.rasterized) {
         g.rasterized = true;
-        TTF_Font* face = g.faceIndex == 0 ? s->ttf : fallbacks_[g.faceIndex - 1]->At(px)->ttf;
+        TTF_Font* face = g.faceIndex == 0 ? (s->ttf ? FaceAt(px) : nullptr) : fallbacks_[g.faceIndex - 1]->FaceAt(px);
         int faceAscent = g.faceIndex == 0 ? s->ascent : fallbacks_[g.faceIndex - 1]->At(px)->ascent;
         if (!face || c == U' ' || c == U'\n' || c == U'\t') return g;
         SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255});

@@ -7,6 +7,8 @@
 
 #include "engine/render/Texture.h"
 
+struct _TTF_Font;
+
 namespace eng {
 
 // One glyph ready to place: its bitmap in an atlas page (white, alpha = coverage) and where it
@@ -62,6 +64,8 @@ public:
 private:
     Font() = default;
     Sized* At(int px);
+    // The family's face set to a pixel size.
+    ::_TTF_Font* FaceAt(int px);
     void OpenPendingFallbacks();
     std::vector<std::function<std::shared_ptr<Font>()>> pending_;
     std::string name_, path_;
@@ -69,6 +73,8 @@ private:
     bool valid_ = false;
     std::vector<std::shared_ptr<Font>> fallbacks_;
     std::vector<std::unique_ptr<Sized>> sizes_;
+    ::_TTF_Font* ttf_ = nullptr;
+    int ttfPx_ = 0;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -9,8 +9,10 @@ namespace eng {
 
 namespace {
 // Frames in a row whose first change lies above the kept picture before it is taken again
-// there (a change that moves about does not retake it every frame).
-constexpr int kRetakeAfter = 20;
+// there: at once. A shot's flight starts right after the board settled, and a kept picture
+// below the board ties every frame of the flight to the bubbles it overlaps; taking it again
+// costs about one whole frame.
+constexpr int kRetakeAfter = 1;
 // Past this share of the frame, drawing it whole from the kept picture costs no more.
 constexpr double kWholeShare = 0.6;
 constexpr size_t kMaxRects = 24;

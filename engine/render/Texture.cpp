@@ -18,6 +18,7 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int he
     rgba.resize(static_cast<size_t>(t->w_) * t->h_ * 4, 0);
     t->px_ = std::move(rgba);
     t->rasterized_ = true;
+    t->NoteUniform();
     return t;
 }
 
@@ -47,8 +48,14 @@ const std::vector<uint8_t>& Texture::Pixels() {
                 Log::Error("Texture.Pixels failed, " + name_ + ": " + e.what());
             }
         }
+        NoteUniform();
     }
     return px_;
+}
+
+void Texture::NoteUniform() {
+    uniform_ = px_.size() >= 4;
+    for (size_t i = 4; uniform_ && i < px_.size(); i += 4) uniform_ = std::memcmp(&px_[i], px_.data(), 4) == 0;
 }
 
 uint32_t Texture::PixelAt(int x, int y) {
@@ -63,6 +70,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     rasterized_ = true;
     raster_ = nullptr;
     released_ = false;
+    NoteUniform();
     gpuDirty_ = true;
     ++version_;
     Redraw::Mark();
@@ -71,6 +79,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
     Pixels();
     raster_ = nullptr;  // written to: its pixels can no longer be made again
+    uniform_ = false;
     ++version_;
     Redraw::Mark();
     for (int row = 0; row < h; ++row) {

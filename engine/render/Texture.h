@@ -37,6 +37,9 @@ public:
 
     // Bumped whenever the pixels change (a drawn frame that used them is out of date).
     uint64_t version() const { return version_; }
+    // Every pixel is the same (known once the pixels were made): such a picture looks the same
+    // at any scale, so the software renderer may draw it in unscaled tiles.
+    bool uniform() const { return uniform_; }
 
     // Bilinear filtering when scaled (default); nearest for pixel-exact pictures.
     bool linearFilter = true;
@@ -56,6 +59,8 @@ private:
     bool gpuDirty_ = true;
     bool gpuFilter_ = true;
     bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
+    bool uniform_ = false;
+    void NoteUniform();
     uint64_t version_ = 0;
 };
 

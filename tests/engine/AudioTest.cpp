@@ -79,7 +79,7 @@ TEST_F(AudioTest, EveryNameSynthesisesItsOwnAudibleClip) {
     for (const char* n : names) {
         AudioClipPtr c = AudioClip::Get(n);
         const auto& s = c->samples();
-        EXPECT_NEAR(s.size() / 2.0, c->length() * AudioClip::kSampleRate, 2) << n;
+        EXPECT_NEAR(double(s.size()) / c->channels(), c->length() * AudioClip::kSampleRate, 2) << n;
         int peak = 0;
         for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 8000) << n;
@@ -94,7 +94,7 @@ TEST_F(AudioTest, EveryNameSynthesisesItsOwnAudibleClip) {
 TEST_F(AudioTest, InitOpensTheDummyDeviceOrFallsBackToSilence) {
     Audio::Init();
     std::string name = Audio::backend().name();
-    EXPECT_TRUE(name == "mixer" || name == "null");
+    EXPECT_TRUE(name == "device" || name == "null");
     int h = Audio::PlaySound("pop");
     EXPECT_TRUE(Audio::IsPlaying(h));
     testenv::ResetEngine();
