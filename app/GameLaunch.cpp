@@ -13,6 +13,7 @@
 #include "core/SceneMgr.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/Browser.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -157,6 +158,8 @@ void BootGame(int argc, char** argv) {
     go.width = Settings::GetInt("width", 0);
     go.height = Settings::GetInt("height", 0);
     if (!Graphics::Open(go)) Log::Warn("bubblegame: running without a renderer");
+    // A game in a window opens web pages in the system browser; headless runs only record them.
+    if (!app.headless()) Browser::UseSystemBrowser();
     // Headless runs stay silent (null audio) unless a device is asked for.
     if (!app.headless() || Settings::Has("audio")) Audio::Init();
     // The preference store: the player's app-data folder, or --PrefsFile=FILE (a fresh file

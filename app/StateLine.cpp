@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -100,6 +101,17 @@ std::string StateLine() {
     f.emplace_back("shown", std::to_string(PlayerDataMgr::HasInstance() ? PlayerDataMgr::Instance().ShownLevel : 0));
     // What the level's goal still asks for (the gems of a gem level, the bubbles of most).
     f.emplace_back("goal", std::to_string(match ? match->TargetLeft() : 0));
+    // The settings' switches: 1 while sound effects (music) play, 0 while muted.
+    f.emplace_back("sound", data && PlayerDataMgr::Instance().GetMuteSound() ? "0" : "1");
+    f.emplace_back("music", data && PlayerDataMgr::Instance().GetMuteMusic() ? "0" : "1");
+    // The board: the cells holding an item, and the lock and fall counts (0 once every effect is
+    // over).
+    BubbleGrid* grid = match ? match->Grid() : nullptr;
+    int items = 0;
+    if (grid) grid->ForEachCell([&items](BubbleCell* cell) { items += cell->GetItem() ? 1 : 0; });
+    f.emplace_back("items", std::to_string(items));
+    f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
+    f.emplace_back("fall", std::to_string(grid ? grid->GetFallCount() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -1,5 +1,7 @@
 #include "board/BubbleCell.h"
 
+#include <array>
+
 #include "board/BoardLock.h"
 #include "board/BoardTemplates.h"
 #include "board/BubbleCellView.h"
@@ -97,8 +99,35 @@ void BubbleCell::Init(BubbleGrid* grid, int column, int row) {
 
 void BubbleCell::LoadCellData(const CellData* data) {
     if (!data) return;
-    for (ItemType type : data->I)
-        if (type != ItemType::None) ItemMgr::CreateItemInCell(type, this);
+    for (ItemType type : data->I) {
+        if (type == ItemType::None) continue;
+        // A damaged or hand-edited level may place what a cell cannot take: the item is left
+        // out with a line naming it, and the level plays on.
+        if (const char* why = _refusal(type)) {
+            ZLog::ErrorFormat("BubbleCell.LoadCellData failed, level {0} cell [{1},{2}] leaves out {3}: {4}",
+                              MatchLogic::Instance().Level(), Column, Row, NameOrNumber(type), why);
+            continue;
+        }
+        ItemMgr::CreateItemInCell(type, this);
+    }
+}
+
+const char* BubbleCell::_refusal(ItemType type) const {
+    // Placement is checked for every kind; one the factory cannot make is then refused (and
+    // named) by the pool itself.
+    const ItemTraits& kind = TraitsOf(type);
+    if (kind.Layer > 0) {
+        if (!_item) return "a sub item on an empty cell";
+        if (_item->GetLayer() > 0 || _item->GetSubItem(kind.Layer)) return "its layer is taken";
+        return nullptr;
+    }
+    std::array<BubbleCell*, 7> cells{};
+    const int n = Item::Footprint(kind.Shape, const_cast<BubbleCell*>(this), cells);
+    for (int i = 0; i < n; ++i) {
+        if (!cells[i]) return "its footprint leaves the board";
+        if (cells[i]->GetItem()) return "a second main item";
+    }
+    return nullptr;
 }
 
 void BubbleCell::UpdateCollider() {

@@ -33,7 +33,9 @@ public:
     // Takes the cell into `grid` at (column, row): makes or reactivates its view, names it
     // "Cell_{column}_{row}" and sets its collider.
     void Init(BubbleGrid* grid, int column, int row);
-    // Creates the items of a level-file cell (main item first, then its sub items).
+    // Creates the items of a level-file cell (main item first, then its sub items). An item the
+    // cell cannot take (a second main item, a sub item on an empty cell or a taken layer, a
+    // footprint off the board) is left out with an error line naming the level, cell and kind.
     void LoadCellData(const CellData* data);
     // The view's collider: always in the editor; in play when the main item blocks shots or, on
     // any board but a rotating one, in row 0.
@@ -90,6 +92,9 @@ public:
 
 private:
     friend class BubbleGrid;
+
+    // Why the cell cannot take an item of the kind now; null when it can.
+    const char* _refusal(ItemType type) const;
 
     bool _isFloating = false;
     BubbleColor _matchColor = BubbleColor::None;

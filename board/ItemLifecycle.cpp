@@ -8,6 +8,7 @@
 #include "board/BoardLock.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/CellUse.h"
 #include "board/Item.h"
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
@@ -35,18 +36,6 @@ constexpr float kBounceSeconds = 0.1f;
 constexpr int kBounceRings = 3;
 constexpr float kFallLockSeconds = 0.2f;
 constexpr float kFlySpeed = 8.0f;
-
-// One use of a cell: the cell while its board lives and it was not reset since.
-struct CellUse {
-    BubbleCell* cell = nullptr;
-    BoardToken board;
-    uint32_t generation = 0;
-    CellUse() = default;
-    explicit CellUse(BubbleCell* c) : cell(c), board(c ? c->Grid : nullptr), generation(c ? c->Generation() : 0) {}
-    BubbleCell* Get() const {
-        return cell && board.Get() && !cell->IsInPool && cell->Generation() == generation ? cell : nullptr;
-    }
-};
 
 eng::Routine LandBounceRoutine(CellUse landing, eng::Vec2 direction) {
     co_await eng::NextFrame();

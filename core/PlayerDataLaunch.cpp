@@ -128,6 +128,13 @@ void PlayerDataMgr::_startAtFreshPlayerLevel() {
     for (int l = 1; l < level; ++l) any = _recordPass(l, 3, tally) || any;
     if (any) _finishPasses(tally);
     SetInt(PlayerDataKey::NotFirstApp, 1);
+    if (eng::Settings::GetString(kFreshPlayerFailsSetting).empty()) return;
+    const int fails = eng::Settings::GetInt(kFreshPlayerFailsSetting, 0);
+    if (fails < 0) {
+        ZLog::ErrorFormat("PlayerDataMgr._startAtFreshPlayerLevel failed, {0} failures of level {1}", fails, level);
+        return;
+    }
+    _setLevelFailedTimes(level, fails);
 }
 
 void PlayerDataMgr::_checkLogin() {

@@ -380,6 +380,9 @@ public:
     // simulated booster player and the window checks use it). Ignored below 2 and for a player
     // already set up; capped at MaxRecordableLevel().
     static constexpr const char* kFreshPlayerLevelSetting = "FreshPlayerLevel";
+    // With it, the times that fresh player has already failed that level (what the start
+    // offers ask for, such as the video offer after a failure).
+    static constexpr const char* kFreshPlayerFailsSetting = "FreshPlayerLevelFails";
 
     // ===== Feature records (PlayerDataRecords.cpp) ==================================
     // Sign-in
@@ -487,6 +490,7 @@ protected:
     void _firstInit();
     void _importOldData();
     void _startAtFreshPlayerLevel();
+    void _setLevelFailedTimes(int level, int times);
     // Finds the days away since the previous start and stores this start.
     void _checkLogin();
 

@@ -113,6 +113,14 @@ void PlayerDataMgr::AddLevelFailed(int level) {
     Save();
 }
 
+void PlayerDataMgr::_setLevelFailedTimes(int level, int times) {
+    std::vector<int>& list = _readIntDataArray(PlayerDataKey::LevelFailedTimes);
+    if (!IsRecordableLevel(level, "_setLevelFailedTimes", Takes::LevelFilesToo)) return;
+    EntryGrown(list, level) = times;
+    _writeIntDataArray(PlayerDataKey::LevelFailedTimes);
+    Save();
+}
+
 int PlayerDataMgr::GetLevelFailedTimes(int level) {
     return EntryOf(_readIntDataArray(PlayerDataKey::LevelFailedTimes), level);
 }

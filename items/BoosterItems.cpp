@@ -74,9 +74,11 @@ ParticleObject* LentEffect::Take(PrefabName id, eng::Node* parent, eng::Vec3 at)
     return effect;
 }
 
-void LentEffect::ToShooterLayer() {
+void LentEffect::ToShooterLayer() { ToLayer(SortingLayers::GetShooterParticle()); }
+
+void LentEffect::ToLayer(int layerId) {
     if (ParticleObject* effect = Get()) {
-        effect->SetSortingLayer(SortingLayers::GetShooterParticle());
+        effect->SetSortingLayer(layerId);
         effect->SetSortingOrders(_id);
     }
 }

@@ -28,6 +28,8 @@ public:
     ParticleObject* Take(PrefabName id, eng::Node* parent, eng::Vec3 at);
     // The effect on the shooter's particle layer with the orders of its id.
     void ToShooterLayer();
+    // The effect on a sorting layer with the orders of its id.
+    void ToLayer(int layerId);
 
 private:
     ParticleObject* _effect = nullptr;

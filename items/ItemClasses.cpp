@@ -1,10 +1,14 @@
 #include "board/ItemPool.h"
+#include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChameleonItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
+#include "items/LightningItems.h"
+#include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
+#include "items/RocketPlusItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
 // ItemPool::Get ("unsupport type").
@@ -106,6 +110,13 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::EasterEggPurple, MakeItem<EasterEggPurpleItem>},
         {ItemType::EasterEggPink, MakeItem<EasterEggPinkItem>},
         {ItemType::EasterEggCyan, MakeItem<EasterEggCyanItem>},
+        {ItemType::RocketPlus, MakeItem<RocketPlusItem>},
+        {ItemType::Lighting, MakeItem<LightingItem>},
+        {ItemType::LightingPlus, MakeItem<LightingPlusItem>},
+        {ItemType::LightingColor, MakeItem<LightingColorItem>},
+        {ItemType::PureBubble, MakeItem<PureBubbleItem>},
+        {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
+        {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
     };
     return kTable;
 }

@@ -34,7 +34,6 @@
 #include "match/ShootManager.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
-#include "ui/UIPlaceholders.h"
 
 // The match's lifetime: creation from a level record, clear, restart, leave and the editor. The
 // turn and the level result are MatchTurn.cpp, the shooter object MatchShooter.cpp, the season
@@ -175,8 +174,6 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     SDKInterface::SetRelayoutBoard([] {
         if (MatchLogic::Instance().Grid()) BoardCamera::Instance().RelayoutBoard();
     });
-    // SEAM (revive offer): the placeholder's decline ends the level until the offer exists.
-    UIPlaceholders::GameOver = [] { MatchLogic::Instance().GameOver(); };
     ZEventSystem::Dispatch(EventType::OnCreateMatch);
 }
 
@@ -191,6 +188,7 @@ void MatchLogic::ClearMatch(bool full) {
     _rotateHub = ItemToken();
 
     _isWon = false;
+    _isMovingGhostLine = false;
     IsReplaying = false;
     _preProps.reset();
     _combo = 1;

@@ -186,7 +186,9 @@ public:
     ShootRecorder Recorder;
     // The revive offer's extra moves were taken for a rewarded video in this match.
     bool WatchedAddMovesVideo() const { return Counters.RevivedByVideo; }
+    // Set by the Ghost-mode walker while it moves the bottom line (fireflies wait meanwhile).
     bool IsMovingGhostLine() const { return _isMovingGhostLine; }
+    void SetMovingGhostLine(bool moving) { _isMovingGhostLine = moving; }
 
     // ---- Board and scene objects ----
 

@@ -6,12 +6,19 @@
 //                                       booster_KIND_aim.png (the booster in the shooter, aimed,
 //                                       its preview on the board) and booster_KIND_blast.png
 //                                       (its effect a moment after it was fired), KIND one of
-//                                       bomb, same, horizon, rocket,
+//                                       bomb, same, horizon, rocket; items_board.png (bubble bombs,
+//                                       horizon and pure bubbles among the colours) and
+//                                       bomb_chain.png (their bomb chain going off, wave by wave),
 //                                       special_bubbles.png (every family of the special
 //                                       bubbles as the level editor shows them, placeholders
 //                                       included), special_changes.png (random-colour bubbles
 //                                       in the middle of their change, a clone just copied, a
-//                                       half turned, an egg breaking)
+//                                       half turned, an egg breaking),
+//                                       power_items.png (rocket plus, lightning booster,
+//                                       fireflies on every colour and coloured lightning on a
+//                                       board in play), power_items_flight.png (the same board
+//                                       a moment after they went off: rockets and fireflies on
+//                                       their way)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <cmath>
@@ -38,13 +45,9 @@
 
 namespace {
 
-// Letters as the level files' colours: R Y B G P K(pink) C, '.' empty. A band hangs from the
-// top; below it a neck of red bubbles holds a cluster of every colour.
-LevelData ShowcaseLevel() {
-    const std::vector<std::string> rows = {
-        "YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "....R....", "...RR...", "...GRB...",
-        "..GBPYC.", "..KKYGCP.", "...PBB..", "....C....",
-    };
+// Letters as the level files' colours: R Y B G P K(pink) C, '.' empty; X a bubble bomb, H a
+// horizon bubble, O a pure bubble.
+LevelData LevelOf(const std::vector<std::string>& rows) {
     LevelData level;
     level.Move = 20;
     level.CollectType = CollectType::Bubble;
@@ -57,12 +60,32 @@ LevelData ShowcaseLevel() {
     for (int r = 0; r < g.H; ++r)
         for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
             CellData cell;
-            size_t k = letters.find(c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.');
+            const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            size_t k = letters.find(ch);
             if (k != std::string::npos && k > 0) cell.I.push_back(static_cast<ItemType>(k));
+            if (ch == 'X') cell.I.push_back(ItemType::BubbleBomb);
+            if (ch == 'H') cell.I.push_back(ItemType::BubbbleHorizon);
+            if (ch == 'O') cell.I.push_back(ItemType::PureBubble);
             g.Cells.push_back(cell);
         }
     level.Grid = g;
     return level;
+}
+
+// A band hangs from the top; below it a neck of red bubbles holds a cluster of every colour.
+LevelData ShowcaseLevel() {
+    return LevelOf({
+        "YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "....R....", "...RR...", "...GRB...",
+        "..GBPYC.", "..KKYGCP.", "...PBB..", "....C....",
+    });
+}
+
+// The board's power items and pure bubbles among the colours: a chain of five bubble bombs down
+// the left (waves 0, 1, 1, 2, 3 from the top one), two horizon bubbles and pure bubbles.
+LevelData ItemsLevel() {
+    return LevelOf({
+        "YYBBGGPPK", "YXXBBHPK", "CXKKRRYYB", "CXOOYYHB", "..XOORB..", "..RRGOC.", "...PBB...",
+    });
 }
 
 // Every family of the special bubbles, row by row: the random placeholders, the random-colour
@@ -88,6 +111,41 @@ const std::vector<std::vector<ItemType>>& SpecialRows() {
          T::BubblePurple, T::BubbleCyan},
     };
     return rows;
+}
+
+// A board in play with the power items of the rocket and lightning families: the rocket plus
+// and the lightning booster in the band, fireflies on a bubble of every colour, two coloured
+// lightnings. Letters as in ShowcaseLevel; '*' a rocket plus, '+' a lightning booster.
+LevelData PowerLevel() {
+    const std::vector<std::string> rows = {
+        "RRYYBBGGK", "RYYBBGGK", "CC*KKPP+C", "CKKRRPPC", "YYBBGGRRY", "YBBGGRRY", "PPCCKKYYB", "PCCKKYYB",
+    };
+    LevelData level = ShowcaseLevel();
+    GridData& g = *level.Grid;
+    g.H = static_cast<int>(rows.size());
+    g.Cells.clear();
+    const std::string letters = ".RYBGPKC";
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
+            CellData cell;
+            const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            if (ch == '*') cell.I.push_back(ItemType::RocketPlus);
+            else if (ch == '+') cell.I.push_back(ItemType::LightingPlus);
+            else if (size_t k = letters.find(ch); k != std::string::npos && k > 0) cell.I.push_back(static_cast<ItemType>(k));
+            g.Cells.push_back(cell);
+        }
+    // Fireflies on one bubble of each colour, coloured lightning on two more.
+    auto sub = [&](int c, int r, ItemType kind) {
+        int k = 0;
+        for (int i = 0; i < r; ++i) k += RowCellCount(g.W, i, g.Parity);
+        g.Cells[static_cast<size_t>(k + c)].I.push_back(kind);
+    };
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {4, 1}, {1, 3}, {5, 2}, {3, 5}, {6, 6}})
+        sub(c, r, ItemType::Lighting);
+    sub(7, 4, ItemType::LightingColor);
+    sub(2, 6, ItemType::LightingColor);
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    return level;
 }
 
 }  // namespace
@@ -124,6 +182,24 @@ int main(int argc, char** argv) {
     tool.Save("pop_burst.png");
     app.StepFrames(28);
     tool.Save("bubbles_falling.png");
+
+    // The board's items idle, then their bomb chain set off from its top: the first waves have
+    // gone off, the last bombs swell on their fuses.
+    match.ClearMatch(false);
+    match.CreateMatch(ItemsLevel(), {});
+    PlayWithoutStartSequence();
+    match.ShowShooter(true);
+    app.StepFrames(40);
+    tool.Save("items_board.png");
+    Item* top = match.Grid() ? match.Grid()->GetCell(1, 1)->GetItem() : nullptr;
+    if (!top || top->GetItemType() != ItemType::BubbleBomb) {
+        std::fprintf(stderr, "boardshots: the bomb chain is missing\n");
+        return 1;
+    }
+    top->GetCell()->Blast();
+    app.StepFrames(8);
+    tool.Save("bomb_chain.png");
+    app.StepFrames(120);
 
     // Each booster on a fresh copy of the board: loaded and aimed, then fired.
     struct Booster {
@@ -208,6 +284,27 @@ int main(int argc, char** argv) {
     ItemPool::Recycle(blue);
     app.StepFrames(2);
     tool.Save("special_changes.png");
+
+    // The rocket and lightning families in play, then a moment after they went off: the
+    // lightning booster and a firefly's bubble first, the rocket plus a little later, so that
+    // rockets and fireflies are on their way together.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(PowerLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(10);
+    tool.Save("power_items.png");
+    grid = match.Grid();
+    if (grid) {
+        grid->GetCell(7, 2)->Blast();
+        grid->GetCell(4, 1)->Blast();
+    }
+    app.StepFrames(25);
+    if (grid) grid->GetCell(2, 2)->Blast();
+    app.StepFrames(20);
+    tool.Save("power_items_flight.png");
+    app.StepFrames(180);
     match.ClearMatch(true);
     return tool.ExitCode();
 }

@@ -6,13 +6,23 @@
 //        home_top.png     the top of the map at level 26: a gold level (from a gold-level list
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
+<<<<<<< HEAD
 //        award_popup.png  the reward popup with three rewards and the double-by-video offer
 //        award_credited.png  a purchase shown as already credited ("tap to claim")
 //        coins_flying.png the coins flying into the home's coin counter
 //        stars_flying.png won stars flying into the star box
 //        unlock.png       the next level lighting up as it unlocks
+=======
+//        settings_en.png, settings_ja.png   the settings popup in English and in Japanese
+//        language.png     the language list over the settings, in English (ten scripts)
+//        rate.png         the rate prompt with three stars chosen
+//        exit_confirm.png the exit confirmation over the home
+//        privacy.png, everyday.png, levelbox.png, logo.png   the other system screens
+//        level_bg{1..4}.png  a level over each of the four match backgrounds
+>>>>>>> main
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +30,7 @@
 #include "engine/core/Files.h"
 
 #include "core/ConfigMgr.h"
+#include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
@@ -27,7 +38,13 @@
 #include "engine/core/Node.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
+#include "home/UIGameBackgroundView.h"
 #include "home/UIMainView.h"
+#include "home/UIRateView.h"
+#include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+#include "board/SceneRoots.h"
+#include "core/ScreenAdapter.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
@@ -57,6 +74,17 @@ void Refresh(UIMainView* view) {
     view->RefreshAll();
     view->RefreshLevelNodes();
     eng::App::Get().StepFrames(90);
+}
+
+// Opens a screen, lets its pop settle, saves it and (unless kept) closes it again.
+void Shot(PictureTool& tool, UIId id, const std::string& file, bool keep = false) {
+    UIMgr::Instance().Open(id);
+    eng::App::Get().StepFrames(40);
+    tool.Save(file);
+    if (!keep) {
+        UIMgr::Instance().CloseImmediately(id);
+        eng::App::Get().StepFrames(2);
+    }
 }
 
 }  // namespace
@@ -150,6 +178,58 @@ int main(int argc, char** argv) {
         if (auto* scroll = node->GetComponent<eng::ui::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
     app.StepFrames(90);
     tool.Save("home_top.png");
+
+    // The system screens over the home.
+    UIMgr& mgr = UIMgr::Instance();
+    Shot(tool, UIId::Setting, "settings_en.png", true);
+    data.SetCurrentLanguage(static_cast<int>(Language::Japanese));
+    LanguageMgr::Instance().WarmUpFont();
+    mgr.RefreshAllTexts();
+    app.StepFrames(4);
+    tool.Save("settings_ja.png");
+    data.SetCurrentLanguage(static_cast<int>(Language::English));
+    mgr.RefreshAllTexts();
+    app.StepFrames(4);
+    Shot(tool, UIId::Language, "language.png");
+    mgr.CloseImmediately(UIId::Setting);
+    app.StepFrames(2);
+    mgr.Open(UIId::Rate);
+    app.StepFrames(40);
+    if (UICtrlBase* rate = mgr.GetCtrl(UIId::Rate))
+        if (auto* v = dynamic_cast<UIRateView*>(rate->GetView())) v->SetRating(3);
+    app.StepFrames(4);
+    tool.Save("rate.png");
+    mgr.CloseImmediately(UIId::Rate);
+    Shot(tool, UIId::ExitAppConfirm, "exit_confirm.png");
+    Shot(tool, UIId::PrivacyPolocy, "privacy.png");
+    Shot(tool, UIId::Everyday, "everyday.png");
+    Shot(tool, UIId::LevelBox, "levelbox.png");
+    mgr.Open(UIId::ShowLogo);
+    app.StepFrames(50);
+    tool.Save("logo.png");
+    mgr.CloseImmediately(UIId::ShowLogo);
+
+    // A level over each match background: the home view stays made (closed), so the map's
+    // sections pick the pictures by the match's map level. The first map level of each picture
+    // is played; past the shipped levels a shipped board stands in under that map level.
+    mgr.CloseImmediately(UIId::Main);
+    app.StepFrames(2);
+    SceneRoots::CreateOrigin();
+    ScreenAdapter::Init();
+    mgr.Open(UIId::GameBackGround, MakeUIArgs(1));
+    mgr.OpenImmediately(UIId::Match);
+    MatchLogic& match = MatchLogic::Instance();
+    for (int picture = 1, level = 1; picture <= 4 && level < 400; ++level) {
+        if (UIGameBackgroundView::PictureNumber(level) != picture) continue;
+        match.ClearMatch(false);
+        const int count = ConfigMgr::Instance().GetLevelCount();
+        const int file = level <= count ? level : 1 + (level - 1) % std::max(1, count);
+        if (!match.CreateMatchOfLevel(file, level, {})) continue;
+        PlayWithoutStartSequence();
+        app.StepFrames(60);
+        tool.Save("level_bg" + std::to_string(picture) + ".png");
+        ++picture;
+    }
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }

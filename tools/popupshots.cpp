@@ -2,7 +2,8 @@
 //   build/popupshots OUTPUT_FOLDER [--level=N]
 //     -> pause.png, pause_hard_muted.png, quit_confirm.png, revive.png, revive_hard_second.png,
 //        revive_ticket.png, level.png, level_hard_timed.png, level_gold.png, level_locked.png,
-//        buy_prop.png, descriptions.png, fail.png, fail_hard.png, drill_fail.png
+//        buy_prop.png, descriptions.png, fail.png, fail_hard.png, drill_fail.png, dont_give_up.png,
+//        dont_give_up_hard.png, difficult_gift.png, game_ad.png
 // Runs headless through the real UI root, view manager, match and screens; the player data
 // lives in a temporary store.
 #include <functional>
@@ -39,7 +40,7 @@ namespace {
 // Opens a screen, waits until its open animation has ended (a second at least, at most ten),
 // lets it settle, saves the frame and closes it again.
 void Shot(PictureTool& tool, UIId id, const UIArgs& args, const std::string& file,
-          const std::function<void()>& before = {}) {
+          const std::function<void()>& before = {}, int settle = 6) {
     eng::App& app = eng::App::Get();
     UIMgr& mgr = UIMgr::Instance();
     mgr.Open(id, args);
@@ -48,7 +49,7 @@ void Shot(PictureTool& tool, UIId id, const UIArgs& args, const std::string& fil
     UICtrlBase* ctrl = mgr.GetCtrl(id);
     for (int i = 0; ctrl && ctrl->IsBusy && i < 540; ++i) app.StepFrames(1);
     if (ctrl && ctrl->IsBusy) eng::Log::Warn("popupshots: " + file + " still animates after ten seconds");
-    app.StepFrames(6);
+    app.StepFrames(settle);
     tool.Save(file);
     mgr.CloseImmediately(id);
     app.StepFrames(2);
@@ -124,5 +125,16 @@ int main(int argc, char** argv) {
     Shot(tool, UIId::Fail, MakeUIArgs(LevelDifficulty::Normal), "fail.png");
     Shot(tool, UIId::Fail, MakeUIArgs(LevelDifficulty::Hard), "fail_hard.png");
     Shot(tool, UIId::GameFailed, {}, "drill_fail.png");
+
+    // The in-level offers: the don't-give-up pack over the revive offer in both looks, the
+    // difficult-level pack, and the video offer once its decline button has shown (1.6 s).
+    mgr.OpenImmediately(UIId::AddMoves, MakeUIArgs(LevelDifficulty::Normal, 1));
+    Shot(tool, UIId::DontGiveUp, MakeUIArgs(LevelDifficulty::Normal), "dont_give_up.png");
+    mgr.CloseImmediately(UIId::AddMoves);
+    mgr.OpenImmediately(UIId::AddMoves, MakeUIArgs(LevelDifficulty::Hard, 1));
+    Shot(tool, UIId::DontGiveUp, MakeUIArgs(LevelDifficulty::Hard), "dont_give_up_hard.png");
+    mgr.CloseImmediately(UIId::AddMoves);
+    Shot(tool, UIId::DifficultGift, {}, "difficult_gift.png");
+    Shot(tool, UIId::GameAd, MakeUIArgs(PropType::MatchPropRocket), "game_ad.png", {}, 60);
     return tool.ExitCode();
 }

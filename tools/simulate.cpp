@@ -5,7 +5,7 @@
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
 //                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
-//                  [--pictures DIR] [--boosters] [--print-aims]
+//                  [--pictures DIR] [--boosters] [--print-aims] [--fails K]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
 // random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
@@ -21,12 +21,15 @@
 // --key=value flags go to the game's settings. --timing writes each run's frame time and peak
 // memory to stderr. --pictures keeps drawing and saves the goal banner, the moves bonus and the
 // level's result screen of each run as PNG in DIR. --print-aims lists the design points of the
-// shots fired on each line ("aims"), as steps files of the window check take them.
+// shots fired on each line ("aims"), as steps files of the window check take them. --fails K
+// makes the played level the fresh player's highest, failed K times already, so the start offers
+// of a frontier level show (the hard-level pack; from level 20 and one failure, the video offer).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -73,7 +76,11 @@
 #include "tools/BoosterAim.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
+#include "ui/UIAddMovesView.h"
 #include "ui/UIBuyPropView.h"
+#include "ui/UIDifficultView.h"
+#include "ui/UIDontGiveUpView.h"
+#include "ui/UIGameAdView.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIPlaceholders.h"
 
@@ -81,19 +88,26 @@ namespace {
 
 // ---- Which button answers which screen ----------------------------------------------------
 // One row per screen the player answers with a button of its own (paths under the screen's
-// root); accept is pressed with --accept-offers, decline otherwise. A placeholder popup not
-// listed here is answered with its close button (or OK when accepting), any other screen with
-// the first node named "close_btn" under its root.
+// root); with --accept-offers the first shown of the accept buttons is pressed, decline
+// otherwise. A placeholder popup not listed here is answered with its close button (or OK when
+// accepting), any other screen with the first node named "close_btn" under its root.
 struct ScreenAnswer {
     UIId id;
-    const char* accept;
+    std::array<const char*, 4> accept;
     const char* decline;
 };
+// The revive offer shows one continue alone or the coin continue beside a video or a pack: an
+// accepting player takes the ticket, the video or the pack before the coins.
 constexpr ScreenAnswer kScreenAnswers[] = {
-    {UIId::AddMoves, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
-    {UIId::DontGiveUp, UIPlaceholderViewBinding::kOk, UIPlaceholderViewBinding::kClose},
-    {UIId::BuyProp, UIBuyPropViewBinding::kBuy, UIBuyPropViewBinding::kClose},
-    {UIId::GetAward, UIGetAwardsViewBinding::kCloseBtn, UIGetAwardsViewBinding::kCloseBtn},
+    {UIId::AddMoves,
+     {UIAddMovesViewBinding::kFreeBtn, UIAddMovesViewBinding::kAdBtn, UIAddMovesViewBinding::kPayBtn,
+      UIAddMovesViewBinding::kCoinBtn},
+     UIAddMovesViewBinding::kClose},
+    {UIId::DontGiveUp, {UIDontGiveUpViewBinding::kBuy}, UIDontGiveUpViewBinding::kClose},
+    {UIId::DifficultGift, {UIDifficultViewBinding::kBuy}, UIDifficultViewBinding::kClose},
+    {UIId::GameAd, {UIGameAdViewBinding::kWatch}, UIGameAdViewBinding::kNoWatch},
+    {UIId::BuyProp, {UIBuyPropViewBinding::kBuy}, UIBuyPropViewBinding::kClose},
+    {UIId::GetAward, {UIGetAwardsViewBinding::kCloseBtn}, UIGetAwardsViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
@@ -128,6 +142,7 @@ struct Options {
     int levelFrames = 90000;  // 25 minutes per level
     bool boosters = false;    // the greedy player plays the in-level boosters too
     bool printAims = false;   // each line lists the design points of the shots fired
+    int fails = -1;           // the played level failed so often before, as the highest; -1: a fresh player
     std::vector<std::string> gameFlags;
 };
 
@@ -436,8 +451,10 @@ public:
                                          "--seed=" + std::to_string(_r.seed), "--ShowLogType=4",
                                          "--AnalyticsLogFile="};
         // A player of the played level: the boosters open by level are open.
-        if (_o.boosters)
+        if (_o.boosters || _o.fails >= 0)
             args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerLevelSetting + "=" + std::to_string(_r.level));
+        if (_o.fails >= 0)
+            args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerFailsSetting + "=" + std::to_string(_o.fails));
         args.insert(args.end(), _o.gameFlags.begin(), _o.gameFlags.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -646,12 +663,18 @@ private:
             if (decided && Contains(kResultScreens, id)) continue;
             UICtrlBase* ctrl = ui.GetCtrl(id);
             if (!ctrl || ctrl->IsBusy || !ctrl->GetView()) continue;
-            const char* path = _o.acceptOffers ? UIPlaceholderViewBinding::kOk : UIPlaceholderViewBinding::kClose;
-            for (const ScreenAnswer& a : kScreenAnswers)
-                if (a.id == id) path = _o.acceptOffers ? a.accept : a.decline;
-            eng::Node* button = ctrl->GetView()->node()->Find(path);
+            eng::Node* root = ctrl->GetView()->node();
+            eng::Node* button = root->Find(_o.acceptOffers ? UIPlaceholderViewBinding::kOk : UIPlaceholderViewBinding::kClose);
+            for (const ScreenAnswer& a : kScreenAnswers) {
+                if (a.id != id) continue;
+                button = _o.acceptOffers ? nullptr : root->Find(a.decline);
+                for (const char* path : a.accept) {
+                    if (button || !_o.acceptOffers || !path) break;
+                    if (eng::Node* n = root->Find(path); n && n->activeInHierarchy()) button = n;
+                }
+            }
             // A screen built since this table was written: its close button, wherever it sits.
-            if (!button || !button->activeInHierarchy()) button = ctrl->GetView()->node()->FindDeep("close_btn");
+            if (!button || !button->activeInHierarchy()) button = root->FindDeep("close_btn");
             if (button && button->activeInHierarchy()) {
                 eng::ui::TapNode(button);
                 _tapCooldown = 12;
@@ -811,7 +834,7 @@ int Usage() {
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
                  "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR] "
-                 "[--boosters]\n");
+                 "[--boosters] [--print-aims] [--fails K]\n");
     return 2;
 }
 
@@ -868,6 +891,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.boosters = true;
         } else if (a == "print-aims") {
             o.printAims = true;
+        } else if (a == "fails") {
+            if (!take() || (o.fails = std::atoi(value.c_str())) < 0) return false;
         } else if (a == "pictures") {
             if (!take()) return false;
             o.pictures = value;

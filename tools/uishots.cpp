@@ -3,22 +3,32 @@
 //                                    game_loading.png (the view between scenes),
 //                                    outline_titles.png (the three outline effects on titles),
 //                                    placeholder_popup.png (a placeholder popup over the dimmed
-//                                    board, with a toast rising)
+//                                    board, with a toast rising),
+//                                    prop_add_opening.png, prop_add_flight.png (the props-added
+//                                    popup with its ribbon unrolling, then its prize mid-flight:
+//                                    every texture decoration of the game in one screen),
+//                                    rank_list.png (a reusing list of 5000 rows, scrolled)
 // Runs headless through the real UI root and view manager; the player data lives in a
 // temporary store, never the player's own.
 #include <string>
 
+#include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
 #include "core/RoutineTask.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/render/Art.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tools/PictureTool.h"
+#include "ui/ScrollRectNode.h"
+#include "ui/ScrollRectView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 #include "ui/VertexEffect.h"
@@ -26,6 +36,36 @@
 namespace ui = eng::ui;
 
 namespace {
+
+// A ranking row: rank, name and score of an index (the test rows of the list picture).
+class ShotRankRow : public ScrollRectNode {
+public:
+    void ShowIndex(int index) override {
+        Set("rank_txt", std::to_string(index + 1));
+        Set("name_txt", "Player " + std::to_string(index * 7919 % 9000 + 1000));
+        Set("score_txt", std::to_string(250000 - index * 37));
+    }
+
+private:
+    void Set(const char* path, const std::string& text) {
+        if (eng::Node* n = node()->Find(path))
+            if (auto* t = n->GetComponent<ui::Text>()) t->setText(text);
+    }
+};
+BG_UI_COMPONENT(ShotRankRow, "ShotRankRow");
+
+constexpr const char* kRankRow = R"({"name": "SHOT_RANK_ROW", "size": [600, 104],
+  "image": {"sprite": "spr:ui_row", "type": "sliced"},
+  "comps": [{"type": "ShotRankRow"}],
+  "children": [
+    {"name": "rank_txt", "pos": [-240, 0], "size": [96, 60],
+     "text": {"text": "1", "font": "en:bold", "size": 34, "bestFit": [18, 34], "color": "#8a4a16", "raycast": false}},
+    {"name": "avatar_img", "pos": [-140, 0], "size": [72, 72], "image": {"sprite": "spr:ktv_item_bubble_blue", "raycast": false}},
+    {"name": "name_txt", "pos": [10, 0], "size": [220, 56],
+     "text": {"text": "Player", "font": "en:bold", "size": 34, "bestFit": [18, 34], "color": "#5a3a1a", "align": "Left", "raycast": false}},
+    {"name": "score_txt", "pos": [212, 0], "size": [150, 56],
+     "text": {"text": "0", "font": "en:bold", "size": 34, "bestFit": [18, 34], "color": "#e07a10", "raycast": false}}
+  ]})";
 
 // A board of the seven colours in front of the match background.
 eng::Node* BuildBoard() {
@@ -124,5 +164,54 @@ int main(int argc, char** argv) {
     root->ShowNotice("Watch a video to spin again!", false);
     app.StepFrames(28);
     tool.Save("placeholder_popup.png");
+    mgr.CloseImmediately(UIId::Spin);
+    app.StepFrames(150);  // the toast gone
+
+    // The props-added popup: two bombs just credited, the ribbon unrolling, then the prize on
+    // its way to the counter.
+    PlayerDataMgr::Instance().AddProp(PropType::MatchPropBomb, 5 - PlayerDataMgr::Instance().GetPropCount(PropType::MatchPropBomb),
+                                      ResourceChangeReason::SpinGet);
+    mgr.Open(UIId::PropAdd, MakeUIArgs(PropType::MatchPropBomb, 2));
+    app.StepFrames(10);
+    tool.Save("prop_add_opening.png");
+    app.StepFrames(90);
+    tool.Save("prop_add_flight.png");
+    app.StepFrames(120);
+
+    // A ranking of 5000 rows in a reusing list, scrolled to the middle.
+    {
+        eng::Node* screen = eng::Node::Create("Ranking", root->node());
+        auto* rt = screen->AddComponent<ui::RectTransform>();
+        rt->setAnchors({0, 0}, {1, 1});
+        rt->setOffsetMin({0, 0});
+        rt->setOffsetMax({0, 0});
+        auto* c = screen->AddComponent<ui::Canvas>();
+        c->setOverrideSorting(true);
+        c->SetSortingLayer("UI9");
+        eng::Node* panel = eng::Node::Create("panel", screen);
+        auto* pr = panel->AddComponent<ui::RectTransform>();
+        pr->setSizeDelta({660, 1100});
+        auto* pi = panel->AddComponent<ui::Image>();
+        pi->setSprite(eng::Art::GetSprite("ui_panel"));
+        pi->setType(ui::Image::Type::Sliced);
+        eng::Node* listNode = eng::Node::Create("rank_list", panel);
+        auto* lr = listNode->AddComponent<ui::RectTransform>();
+        lr->setSizeDelta({620, 1040});
+        auto* list = listNode->AddComponent<ScrollRectView>();
+        ui::Templates::LoadResult row = ui::Templates::LoadText("SHOT_RANK_ROW", kRankRow);
+        if (!row.ok()) return 1;
+        list->NodeTemplate = ui::TemplateRef(row.tpl, &row.tpl->root());
+        list->Space = {10, 8};
+        list->Init(5000);
+        app.StepFrames(3);
+        // Scrolled through the middle of the list, between two rows.
+        const eng::Vec2 top = list->Content()->anchoredPosition();
+        for (int f = 1; f <= 20; ++f) {
+            list->Scroll()->SetContentAnchoredPosition({top.x, top.y + 2400 * 112.0f * f / 20 + 40});
+            app.StepFrames(1);
+        }
+        tool.Save("rank_list.png");
+        std::printf("rank_list: %zu nodes for 5000 rows\n", list->NodeRecords().size());
+    }
     return tool.ExitCode();
 }

@@ -19,6 +19,13 @@ void Pick(eng::ui::Image* image, bool hard, const eng::SpritePtr& normal, const 
     if (image && s) image->setSprite(s);
 }
 
+void Apply(const Sprites& skin, bool hard, const Images& images) {
+    Pick(images.body, hard, skin.NormalBg, skin.HardBg);
+    Pick(images.inner, hard, skin.NormalInnerBg, skin.HardInnerBg);
+    Pick(images.title, hard, skin.NormalTittleBg, skin.HardTittleBg);
+    Pick(images.close, hard, skin.NormalCloseBg, skin.HardCloseBg);
+}
+
 void SetOutlineColor(eng::Node* text, int rgb) {
     if (!text) return;
     if (auto* fx = text->GetComponent<eng::ui::Shadow>()) fx->setEffectColor(GameUtil::ColorFromRGB(rgb));

@@ -81,15 +81,8 @@ void UIAddMovesView::DescribeFields(ui::FieldSet<UIAddMovesView>& f) {
         .Field("Gift3Bg", &UIAddMovesView::Gift3Bg)
         .Field("Gift1CoinBg", &UIAddMovesView::Gift1CoinBg)
         .Field("Gift2CoinBg", &UIAddMovesView::Gift2CoinBg)
-        .Field("Gift3CoinBg", &UIAddMovesView::Gift3CoinBg)
-        .Field("NormalBg", &UIAddMovesView::NormalBg)
-        .Field("HardBg", &UIAddMovesView::HardBg)
-        .Field("NormalInnerBg", &UIAddMovesView::NormalInnerBg)
-        .Field("HardInnerBg", &UIAddMovesView::HardInnerBg)
-        .Field("NormalTittleBg", &UIAddMovesView::NormalTittleBg)
-        .Field("HardTittleBg", &UIAddMovesView::HardTittleBg)
-        .Field("NormalCloseBg", &UIAddMovesView::NormalCloseBg)
-        .Field("HardCloseBg", &UIAddMovesView::HardCloseBg);
+        .Field("Gift3CoinBg", &UIAddMovesView::Gift3CoinBg);
+    PopupSkin::Fields(f, &UIAddMovesView::Skin);
 }
 
 // ---- Controller ----
@@ -148,10 +141,8 @@ void UIAddMovesView::OnRefreshText() {
 
 void UIAddMovesView::SetTheme(LevelDifficulty difficulty) {
     const bool hard = difficulty != LevelDifficulty::Normal;
-    PopupSkin::Pick(Get<ui::Image>(kBg), hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kTitleBg), hard, NormalTittleBg, HardTittleBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, hard,
+                     {Get<ui::Image>(kBg), Get<ui::Image>(kInnerBg), Get<ui::Image>(kTitleBg), Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), hard ? 0x602CBF : 0x0057C5);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
+#include "ui/PopupSkin.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -55,8 +56,8 @@ class UIAddMovesView : public UIAddMovesViewBinding {
 public:
     eng::ui::TemplateRef PropPrefab;
     std::vector<eng::ui::TemplateRef> AwardPrefab;
-    eng::SpritePtr Gift1Bg, Gift2Bg, Gift3Bg, Gift1CoinBg, Gift2CoinBg, Gift3CoinBg, NormalBg, HardBg, NormalInnerBg,
-        HardInnerBg, NormalTittleBg, HardTittleBg, NormalCloseBg, HardCloseBg;
+    eng::SpritePtr Gift1Bg, Gift2Bg, Gift3Bg, Gift1CoinBg, Gift2CoinBg, Gift3CoinBg;
+    PopupSkin::Sprites Skin;
     static void DescribeFields(eng::ui::FieldSet<UIAddMovesView>& f);
 
     void OnInit() override;

@@ -38,12 +38,7 @@ BG_UI_BINDING(UIBuyPropViewBinding, "KTV_UI_BUY_PROP",
 BG_UI_SCREEN(BuyProp, UIBuyPropCtrl);
 
 void UIBuyPropView::DescribeFields(ui::FieldSet<UIBuyPropView>& f) {
-    f.Field("NormalBg", &UIBuyPropView::NormalBg)
-        .Field("HardBg", &UIBuyPropView::HardBg)
-        .Field("NormalInnerBg", &UIBuyPropView::NormalInnerBg)
-        .Field("HardInnerBg", &UIBuyPropView::HardInnerBg)
-        .Field("NormalCloseBg", &UIBuyPropView::NormalCloseBg)
-        .Field("HardCloseBg", &UIBuyPropView::HardCloseBg);
+    PopupSkin::Fields(f, &UIBuyPropView::Skin);
 }
 
 void UIBuyPropCtrl::SetArgs(const UIArgs& args) {
@@ -87,9 +82,7 @@ void UIBuyPropView::SetProp(PropType kind) {
 
 void UIBuyPropView::SetHardSkin(int difficulty) {
     const bool hard = difficulty != static_cast<int>(LevelDifficulty::Normal);
-    PopupSkin::Pick(_bodyImage.get(), hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, hard, {_bodyImage.get(), Get<ui::Image>(kInnerBg), nullptr, Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), hard ? 0x612DB5 : 0x0056C3);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Fields.h"
+#include "ui/PopupSkin.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -31,7 +32,7 @@ public:
 // OnRefreshMatchProp and closes. The shooter is paused while it is open.
 class UIBuyPropView : public UIBuyPropViewBinding {
 public:
-    eng::SpritePtr NormalBg, HardBg, NormalInnerBg, HardInnerBg, NormalCloseBg, HardCloseBg;
+    PopupSkin::Sprites Skin;
     static void DescribeFields(eng::ui::FieldSet<UIBuyPropView>& f);
 
     void OnInit() override;

@@ -63,15 +63,8 @@ BG_UI_SCREEN(GameFailed, UIGameFailedCtrl);
 
 void UIFailView::DescribeFields(ui::FieldSet<UIFailView>& f) {
     f.Field("SelectorPrefab", &UIFailView::SelectorPrefab)
-        .Field("LimitPropPrefab", &UIFailView::LimitPropPrefab)
-        .Field("NormalBg", &UIFailView::NormalBg)
-        .Field("HardBg", &UIFailView::HardBg)
-        .Field("NormalInnerBg", &UIFailView::NormalInnerBg)
-        .Field("HardInnerBg", &UIFailView::HardInnerBg)
-        .Field("NormalTittleBg", &UIFailView::NormalTittleBg)
-        .Field("HardTittleBg", &UIFailView::HardTittleBg)
-        .Field("NormalCloseBg", &UIFailView::NormalCloseBg)
-        .Field("HardCloseBg", &UIFailView::HardCloseBg);
+        .Field("LimitPropPrefab", &UIFailView::LimitPropPrefab);
+    PopupSkin::Fields(f, &UIFailView::Skin);
 }
 
 void UIFailCtrl::SetArgs(const UIArgs& args) {
@@ -132,10 +125,8 @@ eng::Routine UIFailView::CloseAnim() { return EmptyAnim(); }
 void UIFailView::SetHardSkin(int difficulty) {
     _difficulty = difficulty;
     const bool hard = difficulty != static_cast<int>(LevelDifficulty::Normal);
-    PopupSkin::Pick(Get<ui::Image>(kMainBg), hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kTitleBg), hard, NormalTittleBg, HardTittleBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, hard,
+                     {Get<ui::Image>(kMainBg), Get<ui::Image>(kInnerBg), Get<ui::Image>(kTitleBg), Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), hard ? 0x5F2BBB : 0x0057C8);
     const LevelBaseInfo* info = ConfigMgr::Instance().GetLevelBaseInfo(MatchLogic::Instance().RealLevel());
     _panel.InitSelectors(hard, info ? info->Guide : 0, false);

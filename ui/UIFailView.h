@@ -3,6 +3,7 @@
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
 #include "ui/PrePropPanel.h"
+#include "ui/PopupSkin.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -34,8 +35,7 @@ public:
 class UIFailView : public UIFailViewBinding {
 public:
     eng::ui::TemplateRef SelectorPrefab, LimitPropPrefab;
-    eng::SpritePtr NormalBg, HardBg, NormalInnerBg, HardInnerBg, NormalTittleBg, HardTittleBg, NormalCloseBg,
-        HardCloseBg;
+    PopupSkin::Sprites Skin;
     static void DescribeFields(eng::ui::FieldSet<UIFailView>& f);
 
     void OnInit() override;

@@ -4,7 +4,6 @@
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
-#include "core/SoundMgr.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -16,6 +15,7 @@
 #include "match/ShootManager.h"
 #include "platform/AndroidBridge.h"
 #include "ui/PopupSkin.h"
+#include "ui/SoundToggles.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScreens.h"
 
@@ -46,13 +46,8 @@ BG_UI_SCREEN(GameSetting, UIGameSettingCtrl);
 
 void UIGameSettingView::DescribeFields(ui::FieldSet<UIGameSettingView>& f) {
     f.Field("ButtonNormalSp", &UIGameSettingView::ButtonNormalSp)
-        .Field("ButtonMuteSp", &UIGameSettingView::ButtonMuteSp)
-        .Field("NormalBg", &UIGameSettingView::NormalBg)
-        .Field("HardBg", &UIGameSettingView::HardBg)
-        .Field("NormalInnerBg", &UIGameSettingView::NormalInnerBg)
-        .Field("HardInnerBg", &UIGameSettingView::HardInnerBg)
-        .Field("NormalCloseBg", &UIGameSettingView::NormalCloseBg)
-        .Field("HardCloseBg", &UIGameSettingView::HardCloseBg);
+        .Field("ButtonMuteSp", &UIGameSettingView::ButtonMuteSp);
+    PopupSkin::Fields(f, &UIGameSettingView::Skin);
 }
 
 void UIGameSettingCtrl::SetArgs(const UIArgs& args) {
@@ -87,9 +82,7 @@ eng::Routine UIGameSettingView::CloseAnim() { return EmptyAnim(); }
 
 void UIGameSettingView::SetHardSkin(int difficulty) {
     const bool hard = difficulty != static_cast<int>(LevelDifficulty::Normal);
-    PopupSkin::Pick(_bodyImage.get(), hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, hard, {_bodyImage.get(), Get<ui::Image>(kInnerBg), nullptr, Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), hard ? 0x612DB5 : 0x0056C3);
 }
 
@@ -134,17 +127,11 @@ eng::Routine UIGameSettingView::_replayRoutine() {
 }
 
 void UIGameSettingView::_onSoundClick() {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    const bool muted = !data.GetMuteSound();
-    data.SetMuteSound(muted);
-    SoundMgr::Instance().SetMute(false, muted);
+    SoundToggles::FlipSound();
     _refreshToggles();
 }
 
 void UIGameSettingView::_onMusicClick() {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    const bool muted = !data.GetMuteMusic();
-    data.SetMuteMusic(muted);
-    SoundMgr::Instance().SetMute(true, muted);
+    SoundToggles::FlipMusic();
     _refreshToggles();
 }

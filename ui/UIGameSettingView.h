@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Fields.h"
+#include "ui/PopupSkin.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -38,8 +39,8 @@ public:
 // the sound and music toggles, persisted at once.
 class UIGameSettingView : public UIGameSettingViewBinding {
 public:
-    eng::SpritePtr ButtonNormalSp, ButtonMuteSp, NormalBg, HardBg, NormalInnerBg, HardInnerBg, NormalCloseBg,
-        HardCloseBg;
+    eng::SpritePtr ButtonNormalSp, ButtonMuteSp;
+    PopupSkin::Sprites Skin;
     static void DescribeFields(eng::ui::FieldSet<UIGameSettingView>& f);
 
     void OnInit() override;

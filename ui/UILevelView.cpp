@@ -71,15 +71,8 @@ const bool kResetRegistered = [] {
 void UILevelView::DescribeFields(ui::FieldSet<UILevelView>& f) {
     f.Field("SelectorPrefab", &UILevelView::SelectorPrefab)
         .Field("LimitPropPrefab", &UILevelView::LimitPropPrefab)
-        .Field("ComebackPrefab", &UILevelView::ComebackPrefab)
-        .Field("NormalBg", &UILevelView::NormalBg)
-        .Field("HardBg", &UILevelView::HardBg)
-        .Field("NormalInnerBg", &UILevelView::NormalInnerBg)
-        .Field("HardInnerBg", &UILevelView::HardInnerBg)
-        .Field("NormalTittleBg", &UILevelView::NormalTittleBg)
-        .Field("HardTittleBg", &UILevelView::HardTittleBg)
-        .Field("NormalCloseBg", &UILevelView::NormalCloseBg)
-        .Field("HardCloseBg", &UILevelView::HardCloseBg);
+        .Field("ComebackPrefab", &UILevelView::ComebackPrefab);
+    PopupSkin::Fields(f, &UILevelView::Skin);
 }
 
 // ---- Controller ----
@@ -174,10 +167,8 @@ void UILevelView::OnShow() {
     _levelInfo = _isGold() ? nullptr : ConfigMgr::Instance().GetLevelBaseInfo(_level);
     _hard = _levelInfo && _levelInfo->Difficulty != 0;
     const int guide = _levelInfo ? _levelInfo->Guide : 0;
-    PopupSkin::Pick(Get<ui::Image>(kMainBg), _hard, NormalBg, HardBg);
-    PopupSkin::Pick(Get<ui::Image>(kInnerBg), _hard, NormalInnerBg, HardInnerBg);
-    PopupSkin::Pick(Get<ui::Image>(kTitleBg), _hard, NormalTittleBg, HardTittleBg);
-    PopupSkin::Pick(Get<ui::Image>(kCloseBg), _hard, NormalCloseBg, HardCloseBg);
+    PopupSkin::Apply(Skin, _hard,
+                     {Get<ui::Image>(kMainBg), Get<ui::Image>(kInnerBg), Get<ui::Image>(kTitleBg), Get<ui::Image>(kCloseBg)});
     PopupSkin::SetOutlineColor(Find(kTitle), _hard ? 0x612ABB : 0x0056C5);
     const int stars = _isGold() ? 0 : data.GetLevelStars(_level);
     PopupSkin::Show(Find(kStar1), stars > 0);

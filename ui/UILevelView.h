@@ -8,6 +8,7 @@
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
 #include "ui/PrePropPanel.h"
+#include "ui/PopupSkin.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
 
@@ -54,8 +55,7 @@ public:
 class UILevelView : public UILevelViewBinding {
 public:
     eng::ui::TemplateRef SelectorPrefab, LimitPropPrefab, ComebackPrefab;
-    eng::SpritePtr NormalBg, HardBg, NormalInnerBg, HardInnerBg, NormalTittleBg, HardTittleBg, NormalCloseBg,
-        HardCloseBg;
+    PopupSkin::Sprites Skin;
     static void DescribeFields(eng::ui::FieldSet<UILevelView>& f);
 
     void OnInit() override;

@@ -4,11 +4,8 @@
 
 #include "core/ConfigTables.h"
 #include "core/Fmt.h"
-#include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
-#include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
-#include "core/ZLog.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -78,29 +75,10 @@ void UIPlaceholderCtrl::OnOpen() {
 
 void UIPlaceholderCtrl::_onCloseClick() { UIMgr::Instance().Close(Id()); }
 
-void UIPlaceholders::RunGameOver() {
-    if (GameOver) GameOver();
-    else ZLog::Warn("UIPlaceholders.RunGameOver failed, no game over handler");
-}
-
 namespace {
 
 class UIPlaceholderSceneCtrl : public UICtrl<UIPlaceholderSceneView> {};
 class UIDebugInfoPlaceholderCtrl : public UICtrl<UIDebugInfoPlaceholderView> {};
-
-// The don't-give-up offer: closing it also closes the revive offer below, and the level ends.
-class UIDontGiveUpPlaceholderCtrl : public UIPlaceholderCtrl {
-protected:
-    void _onCloseClick() override { RoutineTask::Get()->Run(_close()); }
-
-private:
-    static eng::Routine _close() {
-        UIMgr::Instance().Close(UIId::DontGiveUp);
-        co_await GameUtil::WaitUIClosed(UIId::DontGiveUp);
-        UIMgr::Instance().CloseImmediately(UIId::AddMoves);
-        UIPlaceholders::RunGameOver();
-    }
-};
 
 // The chest popup: closing credits what the chest holds, so a counted chest is never lost.
 class UIAwardsPlaceholderCtrl : public UIPlaceholderCtrl {
@@ -132,10 +110,8 @@ private:
 
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
-        case UIId::GameBackGround:
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
-        case UIId::DontGiveUp: return std::make_unique<UIDontGiveUpPlaceholderCtrl>();
         case UIId::Awards: return std::make_unique<UIAwardsPlaceholderCtrl>();
         default: return std::make_unique<UIPlaceholderCtrl>();
     }

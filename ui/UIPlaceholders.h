@@ -10,18 +10,12 @@
 // uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
-//   - GameBackGround: a full-screen scene view; Editor: a slim bar over the board, which
-//     stays playable;
+//   - Editor: a slim bar over the board, which stays playable;
 //   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set;
-//   - DontGiveUp closes itself and the revive offer below it, then the level ends; Awards
-//     credits the chest's contents as it closes.
+//   - Awards credits the chest's contents as it closes.
 class UIPlaceholders {
 public:
     static std::unique_ptr<UICtrlBase> MakeCtrl(UIId id);
-    // Ends a lost level (the match's game over). The match wires it; until then a decline only
-    // logs a warning.
-    static inline std::function<void()> GameOver;
-    static void RunGameOver();
 };
 
 // A placeholder popup (template UI_PLACEHOLDER_POPUP).

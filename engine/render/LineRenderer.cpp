@@ -29,7 +29,11 @@ void LineRenderer::BuildMesh(Mesh& mesh, double time) const {
         return;
     }
     auto dirOf = [&](size_t a, size_t b) { return (pts[b] - pts[a]).Normalized(); };
-    int base = static_cast<int>(mesh.vertices.size());
+    // A wrapped texture needs its own pieces per segment: the pairs go to a side list first.
+    const bool wrap = wrapsTexture();
+    std::vector<Vertex> pairs;
+    std::vector<Vertex>& out = wrap ? pairs : mesh.vertices;
+    int base = static_cast<int>(out.size());
     for (size_t i = 0; i < n; ++i) {
         float t = dist[i] / total;
         float w = Lerp(startWidth, endWidth, t) * 0.5f;
@@ -45,8 +49,21 @@ void LineRenderer::BuildMesh(Mesh& mesh, double time) const {
         if (denom < 0) miter = -miter;
         Color32 c = Color32::From(Color::Lerp(startColor, endColor, t));
         float u = t;
-        mesh.vertices.push_back({pts[i] + miter * len, c, {u, 0}});
-        mesh.vertices.push_back({pts[i] - miter * len, c, {u, 1}});
+        out.push_back({pts[i] + miter * len, c, {u, 0}});
+        out.push_back({pts[i] - miter * len, c, {u, 1}});
+    }
+    if (wrap) {
+        // Along the line u, across it from the right edge (the texture's bottom) to the left.
+        const Vec2 tiling = textureTiling, offset = textureOffset;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const Vertex &l0 = pairs[i * 2], &r0 = pairs[i * 2 + 1], &l1 = pairs[i * 2 + 2], &r1 = pairs[i * 2 + 3];
+            const Vec2 corners[4] = {r0.pos, r1.pos, l1.pos, l0.pos};
+            const Color32 colors[4] = {r0.color, r1.color, l1.color, l0.color};
+            const Vec2 from{l0.uv.x * tiling.x + offset.x, offset.y};
+            const Vec2 to{l1.uv.x * tiling.x + offset.x, tiling.y + offset.y};
+            AppendWrappedQuad(mesh, corners, colors, from, to, UvRect{});
+        }
+        return;
     }
     for (size_t i = 0; i + 1 < n; ++i) {
         int a = base + static_cast<int>(i) * 2;

@@ -3,18 +3,20 @@
 
 #include "engine/render/Draw.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureWrap.h"
 
 namespace eng {
 
 // A polyline of given width with mitred joins: the aim line, debug lines. Points are in world
 // space, or in the node's local space when useWorldSpace is off. Width and colour blend from
-// start to end. An optional texture is stretched along the line.
+// start to end. An optional texture is stretched along the line: its width runs from the start
+// to the end, its height across; the texture tiling and offset (TextureWrap) repeat and shift it.
 //
 // Dotted: with dotSpacing above 0 the line is a row of square dots instead of a strip, one
 // every dotSpacing units from the first point on, each as wide as the line there and showing
-// the whole texture (a round dot sprite). dotScroll moves the dots towards the end, in units
-// per second of game time, so a guide seems to flow.
-class LineRenderer : public Drawable {
+// the whole texture (a round dot sprite, never tiled). dotScroll moves the dots towards the end,
+// in units per second of game time, so a guide seems to flow.
+class LineRenderer : public Drawable, public TextureWrap {
 public:
     Watched<std::vector<Vec3>> positions;
     Watched<bool> useWorldSpace = true;

@@ -33,6 +33,17 @@ void AppendSlicedSprite(Mesh& mesh, const Sprite& sprite, Rect area, Color32 col
         }
 }
 
+namespace {
+// A simple sprite over `area`, repeated by its tiling and shifted by its offset.
+void AppendWrappedSprite(Mesh& mesh, const Sprite& sprite, Rect area, Color32 color, Vec2 tiling, Vec2 offset) {
+    UvRect uv;
+    sprite.uv(uv.u0, uv.v0, uv.u1, uv.v1);
+    const Vec2 corners[4] = {{area.x, area.y}, {area.xMax(), area.y}, {area.xMax(), area.yMax()}, {area.x, area.yMax()}};
+    const Color32 colors[4] = {color, color, color, color};
+    AppendWrappedQuad(mesh, corners, colors, offset, offset + tiling, uv);
+}
+}  // namespace
+
 Rect SpriteRenderer::localBounds() const {
     if (!sprite) return {};
     if (drawMode == SpriteDrawMode::Sliced) {
@@ -48,6 +59,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     Color32 c = Color32::From(color);
     if (drawMode == SpriteDrawMode::Sliced)
         AppendSlicedSprite(m, *sprite, localBounds(), c, 1.0f / sprite->pixelsPerUnit());
+    else if (wrapsTexture())
+        AppendWrappedSprite(m, *sprite, localBounds(), c, textureTiling, textureOffset);
     else
         AppendSprite(m, *sprite, localBounds(), c);
     if (flipX || flipY)

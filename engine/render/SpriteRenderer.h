@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/Draw.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureWrap.h"
 
 namespace eng {
 
@@ -14,8 +15,9 @@ void AppendSlicedSprite(Mesh& mesh, const Sprite& sprite, Rect area, Color32 col
 enum class SpriteDrawMode { Simple, Sliced };
 
 // Draws a sprite at its node: size from the sprite (or `size` when sliced), centred on the
-// sprite's pivot, tinted by `color`, mirrored about the pivot by the flips.
-class SpriteRenderer : public Drawable {
+// sprite's pivot, tinted by `color`, mirrored about the pivot by the flips. A simple sprite
+// repeats by its texture tiling and offset (TextureWrap); a sliced one ignores them.
+class SpriteRenderer : public Drawable, public TextureWrap {
 public:
     Watched<SpritePtr> sprite;
     Watched<Color> color = Color::White();

@@ -268,7 +268,10 @@ void DescribeSpriteRenderer(FieldSet<SpriteRenderer>& f) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
         .Enum("drawMode", &SpriteRenderer::drawMode, {{"simple", SpriteDrawMode::Simple}, {"sliced", SpriteDrawMode::Sliced}})
-        .Field("size", &SpriteRenderer::size);
+        .Field("size", &SpriteRenderer::size)
+        .Field("textureTiling", &SpriteRenderer::textureTiling)
+        .Field("textureOffset", &SpriteRenderer::textureOffset)
+        .Field("designSpace", &SpriteRenderer::designSpace);
     SortingFields(f);
 }
 
@@ -316,7 +319,10 @@ void DescribeLine(FieldSet<LineRenderer>& f) {
         .Field("endColor", &LineRenderer::endColor)
         .Field("texture", &LineRenderer::texture)
         .Field("dotSpacing", &LineRenderer::dotSpacing)
-        .Field("dotScroll", &LineRenderer::dotScroll);
+        .Field("dotScroll", &LineRenderer::dotScroll)
+        .Field("textureTiling", &LineRenderer::textureTiling)
+        .Field("textureOffset", &LineRenderer::textureOffset)
+        .Field("designSpace", &LineRenderer::designSpace);
     SortingFields(f);
 }
 

@@ -158,6 +158,12 @@ std::shared_ptr<const Template> TemplateRef::get() const {
     return Templates::Get(name_);
 }
 
+const TemplateNode* TemplateRef::root() const {
+    if (owner_ && subtree_) return subtree_;
+    auto t = get();
+    return t ? &t->root() : nullptr;
+}
+
 Node* TemplateRef::Instantiate(Node* parent) const {
     if (owner_ && subtree_) return owner_->Instantiate(parent, *subtree_);
     auto t = get();

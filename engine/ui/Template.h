@@ -50,6 +50,9 @@ public:
     std::shared_ptr<const Template> get() const;
     // A new instance under parent (null: a root of the active scene); null on failure.
     Node* Instantiate(Node* parent) const;
+    // The node an instance's root is made from (the subtree, or the template's root); null when
+    // the template does not load. Valid while the template is cached.
+    const TemplateNode* root() const;
 
 private:
     std::string name_;

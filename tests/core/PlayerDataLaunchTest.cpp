@@ -206,6 +206,27 @@ TEST_F(PlayerDataLaunchTest, AFreshPlayerCanStartAtAGivenLevel) {
     eng::Settings::Set(PlayerDataMgr::kFreshPlayerLevelSetting, "");  // empty: no setting
 }
 
+// With FreshPlayerLevelFails that highest level counts as failed so many times already.
+TEST_F(PlayerDataLaunchTest, AFreshPlayerCanHaveFailedItsHighestLevel) {
+    testenv::LevelIndexFile index(40);
+    for (const char* fails : {"2", "-1"}) {
+        SCOPED_TRACE(fails);
+        testenv::ResetEngine();
+        testenv::LogCapture logs;
+        ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+        device = &DeviceStandIn::Install();
+        eng::Settings::Set(PlayerDataMgr::kFreshPlayerLevelSetting, "21");
+        eng::Settings::Set(PlayerDataMgr::kFreshPlayerFailsSetting, fails);
+        pd().Init();
+        const bool bad = fails[0] == '-';
+        EXPECT_EQ(pd().GetLevelFailedTimes(21), bad ? 0 : 2);
+        EXPECT_EQ(pd().GetLevelFailedTimes(20), 0);
+        EXPECT_EQ(logs.Count(eng::LogLevel::Error), bad ? 1 : 0);
+    }
+    eng::Settings::Set(PlayerDataMgr::kFreshPlayerLevelSetting, "");
+    eng::Settings::Set(PlayerDataMgr::kFreshPlayerFailsSetting, "");
+}
+
 TEST_F(PlayerDataLaunchTest, DaysAwayCountTheCalendarDaysWithoutAStart) {
     struct Case {
         DateTime prev, now;

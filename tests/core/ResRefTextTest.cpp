@@ -307,8 +307,15 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         ASSERT_EQ(static_cast<int>(g.Cells.size()), GridCellCount(g));
         int bubbles = 0;
         for (const CellData& c : g.Cells) {
-            ASSERT_LE(c.I.size(), 1u);
             if (c.I.empty()) continue;
+            // After the main item only sub items that can be made, each layer once.
+            std::set<int> layers;
+            for (size_t s = 1; s < c.I.size(); ++s) {
+                const ItemTraits& sub = TraitsOf(c.I[s]);
+                EXPECT_GT(sub.Layer, 0) << ToString(c.I[s]);
+                EXPECT_TRUE(sub.HasClass) << ToString(c.I[s]);
+                EXPECT_TRUE(layers.insert(sub.Layer).second) << ToString(c.I[s]);
+            }
             ++bubbles;
             int k = static_cast<int>(c.I[0]);
             bool plain = colors.count(c.I[0]) > 0;

@@ -3,6 +3,7 @@
 // the map following a drag and the wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -37,10 +38,17 @@ protected:
 
 TEST_F(UIMainMapTest, AScrollToALevelStopsAtBothEndsOfTheStrip) {
     const int count = ConfigMgr::Instance().GetLevelCount();
-    // Low levels would go below the bottom, the last past the top; a level without a record
-    // counts as standing at the bottom.
+    // Low levels would go below the bottom, the last past the top (unless the level count ends a
+    // section: a section without levels then follows, and the last may stay below the top); a
+    // level without a record counts as standing at the bottom.
+    const LevelMap::Node* last = view->Map().FindNode(count);
+    ASSERT_NE(last, nullptr);
+    const float lastTarget = std::clamp(UIViewRoot::DesignHeight * 0.4f - last->y, Top(), 0.0f);
+    if (view->Map().LevelsInLastSection() > 0) {
+        EXPECT_FLOAT_EQ(lastTarget, Top());
+    }
     EXPECT_FLOAT_EQ(view->_scrollTarget(1, 0.4f), 0);
-    EXPECT_FLOAT_EQ(view->_scrollTarget(count, 0.4f), Top());
+    EXPECT_FLOAT_EQ(view->_scrollTarget(count, 0.4f), lastTarget);
     EXPECT_FLOAT_EQ(view->_scrollTarget(100000, 0.4f), 0);
     // In between the level sits at four tenths of the screen.
     const LevelMap::Node* mid = view->Map().FindNode(count / 2);
@@ -52,7 +60,7 @@ TEST_F(UIMainMapTest, AScrollToALevelStopsAtBothEndsOfTheStrip) {
 
     view->LocateLevel(count);
     testenv::Step(2);
-    EXPECT_FLOAT_EQ(Offset(), Top());
+    EXPECT_FLOAT_EQ(Offset(), lastTarget);
     view->LocateLevel(1);
     testenv::Step(2);
     EXPECT_FLOAT_EQ(Offset(), 0);

@@ -13,7 +13,6 @@
 #include "match/PlayWithoutStart.h"
 #include "tests/board/BoardTestKit.h"
 #include "ui/UIMgr.h"
-#include "ui/UIPlaceholders.h"
 #include "ui/UIVictoryView.h"
 #include "ui/UIViewRoot.h"
 
@@ -42,10 +41,7 @@ protected:
                                          propPro.push_back(EventArg<int>(args, 1));
                                  }));
     }
-    void TearDown() override {
-        UIPlaceholders::GameOver = nullptr;
-        BoardTest::TearDown();
-    }
+    void TearDown() override { BoardTest::TearDown(); }
 
     static MatchLogic& Match() { return MatchLogic::Instance(); }
 

@@ -13,29 +13,15 @@ using namespace shootertest;
 
 namespace {
 
-// A pure bubble stand-in: shots fly through it, and it notes the frame it was popped in.
-class PureProbe : public boardtest::Probe {
-public:
-    explicit PureProbe(int* frame) : Probe("pure", nullptr), frame(frame) {
-        kind = ItemType::PureBubble;
-        blocks = false;
-    }
-    void Eliminate(bool isDrop, bool recycle) override {
-        eliminated = {isDrop, recycle};
-        poppedAt = *frame;
-        SetCell(nullptr);
-    }
-    int* frame;
+// A pure bubble on the board, and the frame its cell was first seen empty in.
+struct PureAt {
+    BubbleCell* cell = nullptr;
+    ItemToken item;
     int poppedAt = -1;
-    std::pair<bool, bool> eliminated{};
 };
 
 class ShooterFireTest : public ShooterTest {
 protected:
-    void TearDown() override {
-        for (auto& p : pures) p->SetCell(nullptr);
-        ShooterTest::TearDown();
-    }
     ShootManager& Shooter() { return ShootManager::Instance(); }
     MatchLogic& Match() { return MatchLogic::Instance(); }
     static LevelData ThreeRows() {
@@ -57,6 +43,8 @@ protected:
         int n = 0;
         while (Match().Grid()->GetLockCount() > 0 && n < 600) {
             testenv::Step(1, dt);
+            for (auto& p : pures)
+                if (p->poppedAt < 0 && !p->cell->GetItem()) p->poppedAt = frame;
             ++n;
             ++frame;
         }
@@ -71,14 +59,15 @@ protected:
         }
         ADD_FAILURE() << "the turn did not end";
     }
-    PureProbe* Pure(int c, int r) {
-        pures.push_back(std::make_unique<PureProbe>(&frame));
-        pures.back()->SetCell(Cell(c, r));
+    PureAt* Pure(int c, int r) {
+        Item* item = ItemMgr::CreateItemInCell(ItemType::PureBubble, Cell(c, r));
+        EXPECT_NE(item, nullptr);
+        pures.push_back(std::make_unique<PureAt>(PureAt{Cell(c, r), ItemToken(item)}));
         return pures.back().get();
     }
 
     int frame = 0;
-    std::vector<std::unique_ptr<PureProbe>> pures;
+    std::vector<std::unique_ptr<PureAt>> pures;
 };
 
 // The launch bubble flies the trace, lands in the target cell and leaves the queue; the shot
@@ -222,35 +211,37 @@ TEST_F(ShooterFireTest, TutorialAndTimedBoostersCostNoStock) {
 TEST_F(ShooterFireTest, PureBubblesOnThePathPop) {
     Play(boardtest::EmptyLevel(11, 14, true));
     WaitQueue();
-    PureProbe* jumped = Pure(5, 10);  // the first long frame leaps past it
-    PureProbe* passed = Pure(5, 4);
-    PureProbe* aside = Pure(2, 6);
+    PureAt* jumped = Pure(5, 10);  // the first long frame leaps past it
+    PureAt* passed = Pure(5, 4);
+    PureAt* aside = Pure(2, 6);
+    testenv::Step(1);  // the colliders a frame after the show
     ASSERT_TRUE(AimAlong(0));
     ASSERT_EQ(Target().TargetCell, Cell(5, 0));
     Shooter()._fire();
     const int frames = Fly(0.1f);
     const int arrival = frames - 1;
-    EXPECT_EQ(passed->eliminated, std::make_pair(false, true));
+    EXPECT_FALSE(passed->item);  // back in its pool
     EXPECT_GE(passed->poppedAt, 0);
     EXPECT_LT(passed->poppedAt, arrival);
-    EXPECT_EQ(jumped->eliminated, std::make_pair(false, true));
+    EXPECT_FALSE(jumped->item);
     EXPECT_EQ(jumped->poppedAt, arrival);
     EXPECT_EQ(aside->poppedAt, -1);
-    EXPECT_EQ(aside->GetCell(), Cell(2, 6));
+    EXPECT_TRUE(aside->item);
+    EXPECT_EQ(Cell(2, 6)->GetItem(), aside->item.Get());
     EXPECT_NE(Cell(5, 0)->GetItem(), nullptr);
 }
 
 // The cells a path passes: pure bubbles within 0.58875 of a segment, in board order, each once.
 TEST_F(ShooterFireTest, CollectOnPathListsThePureBubblesNearThePath) {
     Play(boardtest::EmptyLevel(11, 14, true));
-    PureProbe* a = Pure(5, 8);
-    PureProbe* b = Pure(5, 3);
+    PureAt* a = Pure(5, 8);
+    PureAt* b = Pure(5, 3);
     Pure(8, 3);
     const eng::Vec2 c = Cell(5, 8)->GetPosition(), d = Cell(5, 3)->GetPosition();
     std::vector<BubbleCell*> cells;
     // Two segments passing both: each is listed once, top row first.
     ASSERT_TRUE(PureBubbleItem::CollectOnPath(&cells, {c + eng::Vec2{0.58f, -1}, c + eng::Vec2{0.58f, 0}, d}));
-    EXPECT_EQ(cells, (std::vector<BubbleCell*>{b->GetCell(), a->GetCell()}));
+    EXPECT_EQ(cells, (std::vector<BubbleCell*>{b->cell, a->cell}));
     cells.clear();
     ASSERT_TRUE(PureBubbleItem::CollectOnPath(&cells, {c + eng::Vec2{0.59f, -1}, c + eng::Vec2{0.59f, 1}}));
     EXPECT_TRUE(cells.empty());

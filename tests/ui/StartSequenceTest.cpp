@@ -11,10 +11,14 @@
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/Node.h"
+#include "engine/ui/UiInput.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "platform/SDKInterface.h"
 #include "tests/ui/LevelScreensKit.h"
+#include "platform/AdStandIn.h"
+#include "ui/UIDifficultView.h"
+#include "ui/UIGameAdView.h"
 #include "ui/UIMgr.h"
 
 namespace {
@@ -35,10 +39,11 @@ protected:
             ZEventSystem::Unregist(e, this);
     }
     // Creates the match as the scene does and follows it to play: each screen the sequence
-    // opens is noted and answered (the banner skipped, offers closed, GameAd rewarded with
-    // `reward` when given), until the match plays. The shooter stays hidden while the board
-    // scrolls in and is shown from the goal banner on.
-    void RunToPlay(int id, const LevelData& level, PropType reward = PropType::Coin) {
+    // opens is noted and answered (the banner skipped; the offers by their buttons, the pack
+    // closed and the video watched to its end when `watch` is set, declined otherwise), until
+    // the match plays. The shooter stays hidden while the board scrolls in and is shown from the
+    // goal banner on.
+    void RunToPlay(int id, const LevelData& level, bool watch = false) {
         WriteLevel(id, level);
         MatchLogic& m = MatchLogic::Instance();
         ASSERT_TRUE(m.CreateMatchOfLevel(id, id, {}));
@@ -51,14 +56,27 @@ protected:
                 if (steps.empty() || steps.back() != ToString(screen)) {
                     steps.push_back(ToString(screen));
                     EXPECT_TRUE(ShooterShown()) << "the shooter is shown under " << ToString(screen);
-                    if (screen == UIId::GameAd) m.GameAdProp = reward;  // as the video's reward sets it
-                    CloseSettled(screen);
+                    if (screen == UIId::Goal) CloseSettled(screen);
+                    else if (screen == UIId::DifficultGift) TapButton(screen, UIDifficultViewBinding::kClose);
+                    else if (watch) {
+                        ads->ScriptNextShow(AdStandIn::Show::Complete, 3);
+                        TapButton(screen, UIGameAdViewBinding::kWatch);
+                    } else TapButton(screen, UIGameAdViewBinding::kNoWatch);
                 }
             }
             testenv::Step(1);
         }
         if (m.State() != MatchState::Play) ADD_FAILURE() << "watchdog: the start sequence never reached play";
         EXPECT_TRUE(ShooterShown()) << "the shooter is shown in play";
+    }
+    // Taps a button of an open screen as a player does, once the screen and the button have
+    // popped in.
+    void TapButton(UIId id, const char* path) {
+        UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
+        eng::Node* n = ctrl->GetView()->node()->Find(path);
+        ASSERT_NE(n, nullptr) << path;
+        WaitFor("the button to pop in", [&] { return !ctrl->IsBusy && n->localScale().x >= 0.999f; }, 3);
+        EXPECT_TRUE(eng::ui::TapNode(n)) << path;
     }
     static bool ShooterShown() {
         eng::Node* shooter = MatchLogic::Instance().Shooter();
@@ -88,9 +106,11 @@ TEST_F(StartSequenceTest, EveryOfferInTurnOnAHardFrontierLevelThatFailedBefore) 
     LevelData level = SmallLevel();
     level.Difficulty = LevelDifficulty::Hard;
     ads->SetReady(AdUnitKind::Rewarded, true);
-    RunToPlay(20, level, PropType::MatchPropBomb);
+    RunToPlay(20, level, true);
     EXPECT_EQ(steps, (std::vector<std::string>{"Goal", "DifficultGift", "GameAd", "OnHandleGameAd", "OnHandleComeback",
                                                 "OnHandlePreProp"}));
+    EXPECT_NE(MatchLogic::Instance().GameAdProp, PropType::Coin);
+    EXPECT_TRUE(MatchLogic::Instance().Counters.PropVideoTaken);
     auto shown = analytics->Events("ad_show_button");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back()["properties"]["view_reason"], GameUtil::GetVideoReasonName(VideoAdReason::GamingAward));
@@ -104,6 +124,8 @@ TEST_F(StartSequenceTest, ADeclinedVideoOfferGrantsNothingAndTheBannersVideoSkip
     ads->SetReady(AdUnitKind::Rewarded, true);
     RunToPlay(20, SmallLevel());
     EXPECT_EQ(steps, (std::vector<std::string>{"Goal", "GameAd", "OnHandlePreProp"}));
+    EXPECT_EQ(MatchLogic::Instance().GameAdProp, PropType::Coin);
+    EXPECT_FALSE(MatchLogic::Instance().Counters.PropVideoTaken);
 
     // The banner's video was taken: no second video offer.
     steps.clear();

@@ -108,9 +108,9 @@ TEST_F(PausePopupTest, HardLevelsTakeTheHardLook) {
         ASSERT_TRUE(OpenSettled(UIId::GameSetting, MakeUIArgs(difficulty)));
         auto* view = ViewOf<UIGameSettingView>(UIId::GameSetting);
         auto sprite = [&](const char* path) { return NodeOf(UIId::GameSetting, path)->GetComponent<eng::ui::Image>()->sprite(); };
-        EXPECT_EQ(sprite(GS::kMain), hard ? view->HardBg : view->NormalBg);
-        EXPECT_EQ(sprite(GS::kInnerBg), hard ? view->HardInnerBg : view->NormalInnerBg);
-        EXPECT_EQ(sprite(GS::kCloseBg), hard ? view->HardCloseBg : view->NormalCloseBg);
+        EXPECT_EQ(sprite(GS::kMain), hard ? view->Skin.HardBg : view->Skin.NormalBg);
+        EXPECT_EQ(sprite(GS::kInnerBg), hard ? view->Skin.HardInnerBg : view->Skin.NormalInnerBg);
+        EXPECT_EQ(sprite(GS::kCloseBg), hard ? view->Skin.HardCloseBg : view->Skin.NormalCloseBg);
         Mgr().CloseImmediately(UIId::GameSetting);
 
         ASSERT_TRUE(OpenSettled(UIId::ExitGameConfirm, MakeUIArgs(difficulty)));

@@ -1,5 +1,5 @@
 // The placeholder screens: every screen table template is a view, the popups close by their
-// buttons with the button sound, and the four with rules of their own keep a level's flow.
+// buttons with the button sound, and those with rules of their own keep a level's flow.
 #include <gtest/gtest.h>
 
 #include "core/ConfigMgr.h"
@@ -24,11 +24,6 @@ namespace {
 
 class UIPlaceholdersTest : public UIFrameworkTest {
 protected:
-    void SetUp() override {
-        UIFrameworkTest::SetUp();
-        UIPlaceholders::GameOver = [this] { ++gameOvers; };
-    }
-    void TearDown() override { UIPlaceholders::GameOver = nullptr; }
     // Taps a node of an open screen's view and steps the tap's frame.
     void Tap(UIId id, const char* path) {
         ASSERT_TRUE(eng::ui::TapNode(View(id)->node()->Find(path)));
@@ -38,7 +33,6 @@ protected:
         ASSERT_TRUE(mgr->Open(id, args));
         Settle(id);
     }
-    int gameOvers = 0;
 };
 
 TEST_F(UIPlaceholdersTest, EveryScreenTemplateIsAViewThatKeepsItsBinding) {
@@ -61,31 +55,19 @@ TEST_F(UIPlaceholdersTest, EveryScreenTemplateIsAViewThatKeepsItsBinding) {
 }
 
 TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
-    OpenSettled(UIId::Rate);
+    OpenSettled(UIId::Debug);
     const size_t heard = eng::Audio::nullBackend()->Heard().size();
-    Tap(UIId::Rate, "panel_rect/close_btn");
+    Tap(UIId::Debug, "panel_rect/close_btn");
     std::vector<std::string> now = eng::Audio::nullBackend()->Heard();
     ASSERT_EQ(now.size(), heard + 1);
     EXPECT_EQ(now.back(), "KTV_SOUND_COMMON_BTN");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 
-    OpenSettled(UIId::Rate);
-    Tap(UIId::Rate, "panel_rect/ok_btn");
+    OpenSettled(UIId::Debug);
+    Tap(UIId::Debug, "panel_rect/ok_btn");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Rate));
-}
-
-TEST_F(UIPlaceholdersTest, DecliningTheDontGiveUpOfferEndsTheLevelOnceItHasClosed) {
-    // The don't-give-up offer above the revive offer takes both down.
-    OpenSettled(UIId::AddMoves);
-    OpenSettled(UIId::DontGiveUp);
-    Tap(UIId::DontGiveUp, "panel_rect/close_btn");
-    testenv::Step(4);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::DontGiveUp));
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::AddMoves));
-    EXPECT_EQ(gameOvers, 1);
-    EXPECT_EQ(root->BgCount(), 0);
+    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 }
 
 TEST_F(UIPlaceholdersTest, TheChestCreditsItsContentsAsItCloses) {

@@ -216,7 +216,7 @@ TEST_F(PreLevelTest, ASelectorsPurchaseKeepsTheHardSkinOfTheLastOpen) {
     CloseSettled(UIId::BuyProp);
     ASSERT_TRUE(OpenSettled(UIId::BuyProp, MakeUIArgs(PropType::PropPreBall3)));
     auto* view = ViewOf<UIBuyPropView>(UIId::BuyProp);
-    EXPECT_EQ(NodeOf(UIId::BuyProp, BP::kMain)->GetComponent<eng::ui::Image>()->sprite(), view->HardBg);
+    EXPECT_EQ(NodeOf(UIId::BuyProp, BP::kMain)->GetComponent<eng::ui::Image>()->sprite(), view->Skin.HardBg);
     EXPECT_EQ(view->Kind(), PropType::PropPreBall3);
 }
 
@@ -426,14 +426,14 @@ TEST_F(PreLevelTest, AHardFailScreenComesBackHardFromTheDescriptions) {
     ASSERT_TRUE(OpenSettled(UIId::Fail, MakeUIArgs(LevelDifficulty::Hard)));
     auto* view = ViewOf<UIFailView>(UIId::Fail);
     auto body = [&] { return NodeOf(UIId::Fail, FV::kMainBg)->GetComponent<eng::ui::Image>()->sprite(); };
-    EXPECT_EQ(body(), view->HardBg);
+    EXPECT_EQ(body(), view->Skin.HardBg);
     Tap(UIId::Fail, FV::kIntroduce);
     ASSERT_TRUE(StepUntil([&] { return Mgr().IsUIOpen(UIId::PropDescription) && !Mgr().GetCtrl(UIId::PropDescription)->IsBusy; }));
     const UIArgs& args = Mgr().GetCtrl(UIId::PropDescription)->LastOpenArgs();
     EXPECT_EQ(UIArg<UIId>(UIId::PropDescription, args, 0), UIId::Fail);
     Tap(UIId::PropDescription, UIPropDescriptionViewBinding::kClose);
     ASSERT_TRUE(StepUntil([&] { return Mgr().IsUIOpen(UIId::Fail); }));
-    EXPECT_EQ(body(), view->HardBg);
+    EXPECT_EQ(body(), view->Skin.HardBg);
 }
 
 TEST_F(PreLevelTest, TheDrillFailScreenRetriesWithoutBoosters) {

@@ -1,0 +1,74 @@
+// The board's bubble bombs: a chain of 20 connected bombs set off from one end, resolved over
+// the frames of its waves (its search, explosions, blasts, effects and the drop), without
+// drawing.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchScene.h"
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "engine/core/App.h"
+#include "engine/core/ResetHooks.h"
+#include "engine/core/Scene.h"
+#include "items/BombItems.h"
+#include "match/MatchLogic.h"
+#include "match/PlayWithoutStart.h"
+
+using benchscene::FreshGameScene;
+
+namespace {
+// Two top rows of bombs (11 and 9: 20 bombs, all connected) over rows of bubbles that their
+// blasts reach and whose rest falls.
+LevelData BombBand() {
+    const int w = 11, h = 6;
+    LevelData level;
+    level.Move = 20;
+    level.CollectType = CollectType::Bubble;
+    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
+    GridData g;
+    g.W = w;
+    g.H = h;
+    g.Parity = true;
+    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
+    int k = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
+            CellData cell;
+            const bool bomb = r == 0 || (r == 1 && c < 9);
+            cell.I.push_back(bomb ? ItemType::BubbleBomb : colours[k % 3]);
+            g.Cells.push_back(cell);
+        }
+    level.Grid = g;
+    return level;
+}
+}  // namespace
+
+static void BM_BubbleBombChain(benchmark::State& state) {
+    FreshGameScene();
+    eng::App& app = eng::App::Get();
+    MatchLogic& match = MatchLogic::Instance();
+    int frames = 0, chains = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        match.ClearMatch(false);
+        match.CreateMatch(BombBand(), {});
+        PlayWithoutStartSequence();
+        app.StepFrames(2);
+        BubbleGrid* grid = match.Grid();
+        auto* first = static_cast<BubbleBombItem*>(grid->GetCell(0, 0)->GetItem());
+        state.ResumeTiming();
+        first->Trigger();
+        int n = 0;
+        while ((grid->GetLockCount() > 0 || n == 0) && n < 600) {
+            app.StepFrames(1);
+            ++n;
+        }
+        frames += n;
+        ++chains;
+    }
+    state.counters["frames"] = chains ? static_cast<double>(frames) / chains : 0;
+    match.ClearMatch(true);
+    eng::SceneManager::ResetAll("Start");
+    eng::RunResetHooks();
+}
+BENCHMARK(BM_BubbleBombChain)->Unit(benchmark::kMillisecond);
+
