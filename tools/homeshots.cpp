@@ -6,20 +6,17 @@
 //        home_top.png     the top of the map at level 26: a gold level (from a gold-level list
 //                         set for the picture), a level chest, a hard level and the "coming soon"
 //                         band
-<<<<<<< HEAD
 //        award_popup.png  the reward popup with three rewards and the double-by-video offer
 //        award_credited.png  a purchase shown as already credited ("tap to claim")
 //        coins_flying.png the coins flying into the home's coin counter
 //        stars_flying.png won stars flying into the star box
 //        unlock.png       the next level lighting up as it unlocks
-=======
 //        settings_en.png, settings_ja.png   the settings popup in English and in Japanese
 //        language.png     the language list over the settings, in English (ten scripts)
 //        rate.png         the rate prompt with three stars chosen
 //        exit_confirm.png the exit confirmation over the home
 //        privacy.png, everyday.png, levelbox.png, logo.png   the other system screens
 //        level_bg{1..4}.png  a level over each of the four match backgrounds
->>>>>>> main
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
