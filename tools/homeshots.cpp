@@ -48,7 +48,11 @@
 #include "platform/SelfAdSDK.h"
 #include "tools/PictureTool.h"
 #include "core/RoutineTask.h"
+#include "engine/core/Random.h"
 #include "features/UIGetAwardsView.h"
+#include "ui/AwardsSource.h"
+#include "ui/UIAwardsView.h"
+#include "ui/UIVictoryView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
@@ -176,6 +180,32 @@ int main(int argc, char** argv) {
     app.StepFrames(90);
     tool.Save("home_top.png");
 
+    // The star box's chest dropping, opened with its two rewards; the gift offer; the burst.
+    eng::Random::Seed(11);
+    ui.Open(UIId::Awards, MakeUIArgs(AwardsSource::StarCollect));
+    app.StepFrames(8);
+    tool.Save("chest_drop.png");
+    app.StepFrames(60);
+    if (auto* chest = dynamic_cast<UIAwardsView*>(ui.GetCtrl(UIId::Awards)->GetView())) {
+        chest->_onOpenClick();
+        app.StepFrames(50);
+        tool.Save("chest_open.png");
+        chest->_onClaimClick();
+        app.StepFrames(240);
+    }
+    ui.CloseImmediately(UIId::CoinAdd);
+    ui.CloseImmediately(UIId::Awards);
+    app.StepFrames(2);
+    ui.Open(UIId::Gift, MakeUIArgs(2));
+    app.StepFrames(40);
+    tool.Save("gift.png");
+    ui.CloseImmediately(UIId::Gift);
+    app.StepFrames(2);
+    ui.Open(UIId::ShowCongratulation);
+    app.StepFrames(24);
+    tool.Save("congratulation.png");
+    app.StepFrames(140);
+
     // The system screens over the home.
     UIMgr& mgr = UIMgr::Instance();
     Shot(tool, UIId::Setting, "settings_en.png", true);
@@ -227,6 +257,21 @@ int main(int argc, char** argv) {
         tool.Save("level_bg" + std::to_string(picture) + ".png");
         ++picture;
     }
+
+    // Level 4 won on the last board: the victory screen's bar fills and the level chest flies in
+    // from its icon and opens.
+    data.ShownLevel = 4;
+    data.SetLevelStars(4, 2);
+    mgr.Open(UIId::Victory, MakeUIArgs(LevelDifficulty::Normal, 4, 2, 9120, false, false));
+    for (int i = 0; i < 400 && !mgr.IsUIOpen(UIId::Awards); ++i) app.StepFrames(1);
+    app.StepFrames(60);
+    if (auto* chest = dynamic_cast<UIAwardsView*>(mgr.GetCtrl(UIId::Awards)->GetView())) {
+        chest->_onOpenClick();
+        app.StepFrames(50);
+    }
+    tool.Save("chest_level.png");
+    mgr.CloseImmediately(UIId::Awards);
+    mgr.CloseImmediately(UIId::Victory);
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }
