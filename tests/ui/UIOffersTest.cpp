@@ -23,7 +23,6 @@
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
 #include "ui/UIGameAdView.h"
-#include "ui/UIPlaceholders.h"
 
 namespace {
 
@@ -54,10 +53,10 @@ protected:
         for (size_t i = 1; i < stock.size(); ++i) stock[i] += 1;
         return stock;
     }
-    // The open arguments the reward popup (a placeholder here) was given.
+    // The open arguments the reward popup was given.
     UIArgs AwardArgs() {
-        auto* award = dynamic_cast<UIPlaceholderCtrl*>(Mgr().GetCtrl(UIId::GetAward));
-        return award ? award->LastArgs : UIArgs{};
+        UICtrlBase* award = Mgr().GetCtrl(UIId::GetAward);
+        return award ? award->LastOpenArgs() : UIArgs{};
     }
     // The reward popup shows the credited pack: [contents, reason, false, true].
     void ExpectCreditedAward(int coins, ResourceChangeReason reason) {

@@ -16,7 +16,6 @@
 #include "ui/UIAddPropComp.h"
 #include "ui/UIAwardsView.h"
 #include "ui/UIItemPropInfo.h"
-#include "ui/UIPlaceholders.h"
 #include "ui/UIPropAddView.h"
 
 namespace ui = eng::ui;
@@ -160,11 +159,11 @@ TEST_F(PropAddTest, AppendFlyToTargetsSendsEachIconToItsCounterATenthApart) {
     EXPECT_EQ(counts, (std::vector<int>{0, 2, 6}));  // 1 x 2, then 2 x 2
     EXPECT_EQ(bomb->node()->position(), boosterTarget->node()->position());
     // The coins go on in the coin flight, carrying 10 x 2 to the coin counter.
-    ASSERT_TRUE(mgr->IsUIOpen(UIId::CoinAdd));
-    auto* flight = dynamic_cast<UIPlaceholderCtrl*>(Ctrl(UIId::CoinAdd));
+    UICtrlBase* flight = Ctrl(UIId::CoinAdd);
     ASSERT_NE(flight, nullptr);
-    EXPECT_EQ(UIArg<int>(UIId::CoinAdd, flight->LastArgs, 1), 20);
-    EXPECT_EQ(UIArg<eng::Ref<ui::RectTransform>>(UIId::CoinAdd, flight->LastArgs, 2).get(), coinTarget);
+    ASSERT_EQ(flight->LastOpenArgs().size(), 3u);
+    EXPECT_EQ(UIArg<int>(UIId::CoinAdd, flight->LastOpenArgs(), 1), 20);
+    EXPECT_EQ(UIArg<eng::Ref<ui::RectTransform>>(UIId::CoinAdd, flight->LastOpenArgs(), 2).get(), coinTarget);
 }
 
 }  // namespace
