@@ -307,8 +307,10 @@ UIItemPropInfo* UIAwardsView::_makeCell() {
         ZLog::Error("UIAwardsView._openRoutine failed, PropPrefab has no UIItemPropInfo");
         return nullptr;
     }
+    // The sparkle goes just behind the icon (its first sibling), so the icon stays clear on it.
     if (ui::Image* icon = info->PropIconImg.get())
-        if (eng::Node* fx = ResRef::GetPrefab(PrefabName::KTV_EFFECT_AWARD_STAR).Instantiate(icon->node())) {
+        if (eng::Node* fx = ResRef::GetPrefab(PrefabName::KTV_EFFECT_AWARD_STAR)
+                                .Instantiate(icon->node()->parent() ? icon->node()->parent() : icon->node())) {
             if (ui::Canvas* canvas = GetCanvas()) SortParticles(fx, canvas->sortingLayerID, canvas->sortingOrder + 1);
             fx->SetAsFirstSibling();
         }
