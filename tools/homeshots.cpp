@@ -33,6 +33,7 @@
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
 #include "home/UIGameBackgroundView.h"
@@ -258,13 +259,20 @@ int main(int argc, char** argv) {
         ++picture;
     }
 
-    // Level 4 won on the last board: the victory screen's bar fills and the level chest flies in
-    // from its icon and opens.
-    data.ShownLevel = 4;
-    data.SetLevelStars(4, 2);
+    // Over the victory screen of level 4 the level chest flies in from its icon and opens (the
+    // progress here is past the chest's, so it is opened as the victory screen opens it).
+    data.ShownLevel = data.GetMaxLevel();
     mgr.Open(UIId::Victory, MakeUIArgs(LevelDifficulty::Normal, 4, 2, 9120, false, false));
-    for (int i = 0; i < 400 && !mgr.IsUIOpen(UIId::Awards); ++i) app.StepFrames(1);
-    app.StepFrames(60);
+    app.StepFrames(150);
+    eng::Vec2 from{360, 420};
+    if (UICtrlBase* victory = mgr.GetCtrl(UIId::Victory))
+        if (eng::Node* box = victory->GetView() ? victory->GetView()->node()->Find(UIVictoryView::kBox) : nullptr) {
+            const eng::Vec3 w = box->position();
+            from = eng::ui::WorldToScreenPoint(nullptr, {w.x, w.y});
+        }
+    eng::Random::Seed(3);
+    mgr.Open(UIId::Awards, MakeUIArgs(AwardsSource::LevelAward, 4, from, eng::Vec3{0.25f, 0.25f, 0.25f}));
+    app.StepFrames(70);
     if (auto* chest = dynamic_cast<UIAwardsView*>(mgr.GetCtrl(UIId::Awards)->GetView())) {
         chest->_onOpenClick();
         app.StepFrames(50);
