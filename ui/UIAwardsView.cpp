@@ -111,11 +111,8 @@ void UIAwardsView::DescribeFields(ui::FieldSet<UIAwardsView>& f) {
         .Field("level_box_sg", &UIAwardsView::level_box_sg);
 }
 
-const std::vector<PropType>& UIAwardsView::BoosterKinds() {
-    static const std::vector<PropType> kinds{PropType::MatchPropBomb, PropType::MatchPropSame, PropType::MatchPropHorizon,
-                                             PropType::MatchPropRocket};
-    return kinds;
-}
+const std::vector<PropType> UIAwardsView::_boosterKinds{PropType::MatchPropBomb, PropType::MatchPropSame,
+                                                         PropType::MatchPropHorizon, PropType::MatchPropRocket};
 
 void UIAwardsView::SetArgs(AwardsSource source, int level, eng::Vec2 startPoint, eng::Vec3 startScale) {
     _source = source;
@@ -293,7 +290,7 @@ void UIAwardsView::_onOpenClick() {
 void UIAwardsView::RollBoxContent() {
     _content.clear();
     if (_source != AwardsSource::StarCollect && _source != AwardsSource::LevelAward) return;
-    const auto& kinds = BoosterKinds();
+    const auto& kinds = _boosterKinds;
     _content.push_back({kinds[eng::Random::Range(0, static_cast<int>(kinds.size()))], 1});
     _content.push_back({PropType::Coin, kCoinStep * eng::Random::Range(kMinCoinSteps, kMaxCoinSteps)});
 }

@@ -67,7 +67,7 @@ public:
     static void DescribeFields(eng::ui::FieldSet<UIAwardsView>& f);
 
     // The boosters a chest can hold, one of them drawn uniformly.
-    static const std::vector<PropType>& BoosterKinds();
+    static const std::vector<PropType> _boosterKinds;
 
     void SetArgs(AwardsSource source, int level, eng::Vec2 startPoint, eng::Vec3 startScale);
     void OnInit() override;

@@ -85,7 +85,7 @@ TEST_F(AwardChestTest, AChestHoldsOneBoosterAndFiftyToOneHundredNinetyFiveCoins)
         v->RollBoxContent();
         ASSERT_EQ(v->Content().size(), 2u);
         const RewardItem booster = v->Content()[0], coin = v->Content()[1];
-        const auto& kinds = V::BoosterKinds();
+        const auto& kinds = V::_boosterKinds;
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), booster.Kind), kinds.end());
         EXPECT_EQ(booster.Count, 1);
         EXPECT_EQ(coin.Kind, PropType::Coin);
