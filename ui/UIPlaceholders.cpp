@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "core/ConfigTables.h"
 #include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
-#include "core/ZEventSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
