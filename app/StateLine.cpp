@@ -94,6 +94,9 @@ std::string StateLine() {
     for (auto [key, stock] : {std::pair{"bombs", PropType::MatchPropBomb}, std::pair{"sames", PropType::MatchPropSame},
                               std::pair{"horizons", PropType::MatchPropHorizon}, std::pair{"rockets", PropType::MatchPropRocket}})
         f.emplace_back(key, std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(stock) : 0));
+    // The coins in stock and the stars the star box holds.
+    f.emplace_back("coins", std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(PropType::Coin) : 0));
+    f.emplace_back("stars", std::to_string(data ? PlayerDataMgr::Instance().GetStarCollect() : 0));
     f.emplace_back("bomb_energy", std::to_string(BarEnergy(MatchPropKind::Bomb)));
     f.emplace_back("rocket_energy", std::to_string(BarEnergy(MatchPropKind::Rocket)));
     // The home map: the strip's offset (0 at the bottom, below 0 further up) and the level it

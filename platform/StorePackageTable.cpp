@@ -3,6 +3,7 @@
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "features/ActivityMgr.h"
+#include "platform/AdjustMgr.h"
 
 namespace {
 using SP = StorePackage;
@@ -23,6 +24,19 @@ const ShopPackageConfig* FindPack(const std::vector<ShopPackageConfig>& list, SP
 }
 
 bool IsGift(SP p) { return p >= SP::Gift1 && p <= SP::Gift6; }
+
+// The attribution event of each gift pack, named by its list price.
+const char* GiftPayEvent(SP p) {
+    switch (p) {
+        case SP::Gift1: return "2_mainpack_iap_pay_1.99";
+        case SP::Gift2: return "2_mainpack_iap_pay_7.99";
+        case SP::Gift3: return "2_mainpack_iap_pay_14.99";
+        case SP::Gift4: return "2_mainpack_iap_pay_29.99";
+        case SP::Gift5: return "2_mainpack_iap_pay_59.99";
+        case SP::Gift6: return "2_mainpack_iap_pay_89.99";
+        default: return nullptr;
+    }
+}
 }  // namespace
 
 std::vector<RewardItem> StorePackageTable::Contents(StorePackage package) {
@@ -78,5 +92,13 @@ std::vector<RewardItem> StorePackageTable::Grant(StorePackage package) {
     for (const RewardItem& item : Contents(package))
         if (item.Count > 0 && pd.AddProp(item.Kind, item.Count, reason)) granted.push_back(item);
     ActivityMgr::Instance().OnPurchase(package);
+    if (IsGift(package)) {
+        // A gift pack's bookkeeping goes with its credit, whoever credits it: the offer's
+        // window closes and the pack is attributed once per purchase.
+        AdjustMgr& adjust = AdjustMgr::Instance();
+        adjust.LogEvent("2_pack_pay_act");
+        adjust.LogEvent(GiftPayEvent(package));
+        ActivityMgr::Instance().OnGiftBought(package);
+    }
     return granted;
 }

@@ -20,7 +20,7 @@ public:
     static std::vector<RewardItem> Contents(StorePackage package);
     // The reason its items are credited with.
     static ResourceChangeReason Reason(StorePackage package);
-    // Credits the package and applies its effect; answers what was credited, for the home
-    // screen to show.
+    // Credits the package and applies its effect (a gift pack also closes the gift window and
+    // sends its attribution events); answers what was credited, for the home screen to show.
     static std::vector<RewardItem> Grant(StorePackage package);
 };

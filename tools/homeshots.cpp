@@ -47,6 +47,7 @@
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
 #include "home/UIGameBackgroundView.h"
@@ -68,7 +69,11 @@
 #include "platform/StoreStandIn.h"
 #include "tools/PictureTool.h"
 #include "core/RoutineTask.h"
+#include "engine/core/Random.h"
 #include "features/UIGetAwardsView.h"
+#include "ui/AwardsSource.h"
+#include "ui/UIAwardsView.h"
+#include "ui/UIVictoryView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
@@ -273,6 +278,31 @@ int main(int argc, char** argv) {
     tool.Save("remove_ads.png");
     UIMgr::Instance().CloseImmediately(UIId::RemoveAds);
     app.StepFrames(2);
+    // The star box's chest dropping, opened with its two rewards; the gift offer; the burst.
+    eng::Random::Seed(11);
+    ui.Open(UIId::Awards, MakeUIArgs(AwardsSource::StarCollect));
+    app.StepFrames(8);
+    tool.Save("chest_drop.png");
+    app.StepFrames(60);
+    if (auto* chest = dynamic_cast<UIAwardsView*>(ui.GetCtrl(UIId::Awards)->GetView())) {
+        chest->_onOpenClick();
+        app.StepFrames(50);
+        tool.Save("chest_open.png");
+        chest->_onClaimClick();
+        app.StepFrames(240);
+    }
+    ui.CloseImmediately(UIId::CoinAdd);
+    ui.CloseImmediately(UIId::Awards);
+    app.StepFrames(2);
+    ui.Open(UIId::Gift, MakeUIArgs(2));
+    app.StepFrames(40);
+    tool.Save("gift.png");
+    ui.CloseImmediately(UIId::Gift);
+    app.StepFrames(2);
+    ui.Open(UIId::ShowCongratulation);
+    app.StepFrames(24);
+    tool.Save("congratulation.png");
+    app.StepFrames(140);
 
     // The system screens over the home.
     UIMgr& mgr = UIMgr::Instance();
@@ -325,6 +355,28 @@ int main(int argc, char** argv) {
         tool.Save("level_bg" + std::to_string(picture) + ".png");
         ++picture;
     }
+
+    // Over the victory screen of level 4 the level chest flies in from its icon and opens (the
+    // progress here is past the chest's, so it is opened as the victory screen opens it).
+    data.ShownLevel = data.GetMaxLevel();
+    mgr.Open(UIId::Victory, MakeUIArgs(LevelDifficulty::Normal, 4, 2, 9120, false, false));
+    app.StepFrames(150);
+    eng::Vec2 from{360, 420};
+    if (UICtrlBase* victory = mgr.GetCtrl(UIId::Victory))
+        if (eng::Node* box = victory->GetView() ? victory->GetView()->node()->Find(UIVictoryView::kBox) : nullptr) {
+            const eng::Vec3 w = box->position();
+            from = eng::ui::WorldToScreenPoint(nullptr, {w.x, w.y});
+        }
+    eng::Random::Seed(3);
+    mgr.Open(UIId::Awards, MakeUIArgs(AwardsSource::LevelAward, 4, from, eng::Vec3{0.25f, 0.25f, 0.25f}));
+    app.StepFrames(70);
+    if (auto* chest = dynamic_cast<UIAwardsView*>(mgr.GetCtrl(UIId::Awards)->GetView())) {
+        chest->_onOpenClick();
+        app.StepFrames(50);
+    }
+    tool.Save("chest_level.png");
+    mgr.CloseImmediately(UIId::Awards);
+    mgr.CloseImmediately(UIId::Victory);
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }

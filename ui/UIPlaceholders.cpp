@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "core/ConfigTables.h"
 #include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
-#include "core/ZEventSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -14,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/ShootManager.h"
-#include "ui/AwardsSource.h"
 #include "ui/UIMgr.h"
 
 namespace ui = eng::ui;
@@ -80,39 +77,12 @@ namespace {
 class UIPlaceholderSceneCtrl : public UICtrl<UIPlaceholderSceneView> {};
 class UIDebugInfoPlaceholderCtrl : public UICtrl<UIDebugInfoPlaceholderView> {};
 
-// The chest popup: closing credits what the chest holds, so a counted chest is never lost.
-class UIAwardsPlaceholderCtrl : public UIPlaceholderCtrl {
-public:
-    void SetArgs(const UIArgs& args) override {
-        UIPlaceholderCtrl::SetArgs(args);
-        _source = UIArg<AwardsSource>(Id(), args, 0, AwardsSource::LevelAward);
-    }
-
-protected:
-    void _onCloseClick() override {
-        PlayerDataMgr& data = PlayerDataMgr::Instance();
-        if (_source == AwardsSource::StarCollect) {
-            for (const RewardItem& r : GameConst::StarBoxAwards) data.AddProp(r.Kind, r.Count, ResourceChangeReason::BoxAwardGet);
-            data.ShownStarCollect = 0;
-            data.SetStarCollect(0);
-            ZEventSystem::Dispatch(EventType::OnRefreshStarCollect);
-        } else {
-            for (const RewardItem& r : GameConst::LevelBoxAwards) data.AddProp(r.Kind, r.Count, ResourceChangeReason::BoxAwardGet);
-        }
-        UIPlaceholderCtrl::_onCloseClick();
-    }
-
-private:
-    AwardsSource _source = AwardsSource::LevelAward;
-};
-
 }  // namespace
 
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
         case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         case UIId::DebugInfo: return std::make_unique<UIDebugInfoPlaceholderCtrl>();
-        case UIId::Awards: return std::make_unique<UIAwardsPlaceholderCtrl>();
         default: return std::make_unique<UIPlaceholderCtrl>();
     }
 }

@@ -11,8 +11,7 @@
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
 //   - Editor: a slim bar over the board, which stays playable;
-//   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set;
-//   - Awards credits the chest's contents as it closes.
+//   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set.
 class UIPlaceholders {
 public:
     static std::unique_ptr<UICtrlBase> MakeCtrl(UIId id);

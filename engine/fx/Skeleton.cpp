@@ -59,6 +59,10 @@ bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out) {
                     if (m.get<std::string>() == kMotionNames[i]) { ad.motion = static_cast<SkeletonMotion>(i); found = true; }
                 if (!found) return fail("animation " + ad.name + " has an unknown motion");
             }
+            if (a.contains("sprite")) {
+                if (!a["sprite"].is_string()) return fail("animation " + ad.name + " sprite is not a text");
+                ad.sprite = a["sprite"].get<std::string>();
+            }
             if (a.contains("amount")) {
                 if (!a["amount"].is_number()) return fail("animation " + ad.name + " amount is not a number");
                 ad.amount = a["amount"].get<float>();
@@ -108,6 +112,8 @@ SkeletonAnimation::EntryPtr SkeletonAnimation::MakeEntry(const char* op, int tra
 
 void SkeletonAnimation::Begin(const EntryPtr& e) {
     e->setFrame = Time::frameCount();
+    // An animation with a picture of its own shows it from its start.
+    if (e->desc && !e->desc->sprite.empty()) Redraw::Mark();
     UpdatePose();
     if (onStart_) onStart_(*e);
 }
@@ -157,6 +163,13 @@ void SkeletonAnimation::SetToSetupPose() { SetPose(Pose{}); }
 SkeletonAnimation::EntryPtr SkeletonAnimation::GetCurrent(int track) const { return track == 0 ? current_ : nullptr; }
 
 std::string SkeletonAnimation::currentAnimation() const { return current_ ? current_->animation : std::string(); }
+
+const std::string& SkeletonAnimation::currentSprite() const {
+    static const std::string kNone;
+    // A queued entry waiting for its delay is not shown yet.
+    if (current_ && current_->desc && !current_->desc->sprite.empty() && waitDelay_ <= 0) return current_->desc->sprite;
+    return desc_ ? desc_->sprite : kNone;
+}
 
 void SkeletonAnimation::Play(TrackEntry& e, float dt) {
     float before = e.trackTime;
@@ -234,17 +247,20 @@ void SkeletonAnimation::UpdatePose() {
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
-    if (!drawn || !sprite_ || color->a <= 0) return;
+    if (!drawn || color->a <= 0) return;
+    const std::string& name = currentSprite();
+    SpritePtr sprite = name.empty() ? nullptr : desc_ && name == desc_->sprite ? sprite_ : Art::GetSprite(name);
+    if (!sprite) return;
     Mesh& m = ctx.scratch();
-    Rect b = sprite_->bounds();
-    AppendSprite(m, *sprite_, b, Color32::From(color));
+    Rect b = sprite->bounds();
+    AppendSprite(m, *sprite, b, Color32::From(color));
     const float cs = std::cos(pose_.rotation * kDeg2Rad), sn = std::sin(pose_.rotation * kDeg2Rad);
     for (Vertex& v : m.vertices) {
         // Squash about the sprite's base so that it stays on the ground.
         Vec2 p{v.pos.x * pose_.scale.x, b.y + (v.pos.y - b.y) * pose_.scale.y};
         v.pos = Vec2{p.x * cs - p.y * sn, p.x * sn + p.y * cs} + pose_.offset;
     }
-    Submit(ctx, m, sprite_->texture().get());
+    Submit(ctx, m, sprite->texture().get());
 }
 
 }  // namespace eng

@@ -20,11 +20,13 @@ struct SkeletonAnimationDesc {
     float duration = 1;  // seconds of one play
     SkeletonMotion motion = SkeletonMotion::Bob;
     float amount = 0.1f;  // bob height, squash ratio; spin turns per play
+    std::string sprite;   // drawn while this animation is on the track; empty: the skeleton's
 };
 
 // A skeleton's data: its picture and its table of named animations.
 //   {"name": "bird", "sprite": "KTV_ITEM_BIRD",
-//    "animations": [{"name": "idle", "duration": 1.2, "motion": "Bob", "amount": 0.05}]}
+//    "animations": [{"name": "idle", "duration": 1.2, "motion": "Bob", "amount": 0.05},
+//                   {"name": "open", "duration": 0.5, "motion": "Squash", "sprite": "KTV_ITEM_BIRD_OPEN"}]}
 struct SkeletonDesc {
     std::string name;
     std::string sprite;
@@ -85,6 +87,8 @@ public:
     EntryPtr GetCurrent(int track = 0) const;
     // Name of what track 0 plays (kept after a one-shot animation ended); empty when none.
     std::string currentAnimation() const;
+    // The sprite drawn now: the current animation's own, else the skeleton's.
+    const std::string& currentSprite() const;
 
     // Listeners for every entry. Complete: a non-looping animation reached its duration.
     // LoopComplete: a looping one finished one play.

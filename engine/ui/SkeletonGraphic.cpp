@@ -36,8 +36,8 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 
 void SkeletonGraphic::OnPopulateMesh(std::vector<UiMesh>& out, Rect rect) {
     SkeletonAnimation* s = skeleton();
-    const SkeletonDesc* d = s ? s->desc() : nullptr;
-    SpritePtr sprite = d && !d->sprite.empty() ? Art::GetSprite(d->sprite) : nullptr;
+    const std::string& name = s ? s->currentSprite() : std::string();
+    SpritePtr sprite = !name.empty() ? Art::GetSprite(name) : nullptr;
     if (!sprite || sprite->rect().w <= 0 || sprite->rect().h <= 0) return;
     // The sprite fitted into the rect, centred; k canvas units per sprite unit.
     const Vec2 size = sprite->size();

@@ -114,3 +114,27 @@ TEST_F(SkeletonTest, ClearInitializeAndBadRequests) {
     EXPECT_EQ(kept.name, "kept");
     EXPECT_TRUE(log.Contains("SkeletonDesc.Load failed, animation a needs a positive duration"));
 }
+
+TEST_F(SkeletonTest, AnAnimationWithASpriteOfItsOwnShowsItFromItsStartAndKeepsItAfterAOneShot) {
+    auto d = std::make_shared<SkeletonDesc>();
+    ASSERT_TRUE(LoadSkeletonDesc(Json::parse(R"({"name": "chest", "sprite": "closed", "animations": [
+        {"name": "idle", "duration": 1.0},
+        {"name": "open", "duration": 0.5, "motion": "Squash", "sprite": "opened"}]})"), *d));
+    skel->SetDesc(d);
+    EXPECT_EQ(skel->currentSprite(), "closed");
+    skel->SetAnimation(0, "idle", true);
+    EXPECT_EQ(skel->currentSprite(), "closed");
+    skel->AddAnimation(0, "open", false, 0.3f);
+    Frames(2);
+    EXPECT_EQ(skel->currentSprite(), "closed");  // queued, not begun
+    Frames(2);
+    EXPECT_EQ(skel->currentAnimation(), "open");
+    EXPECT_EQ(skel->currentSprite(), "opened");
+    Frames(10);  // over: the last picture stays
+    EXPECT_EQ(skel->currentSprite(), "opened");
+    skel->ClearTracks();
+    EXPECT_EQ(skel->currentSprite(), "closed");
+
+    SkeletonDesc kept;
+    EXPECT_FALSE(LoadSkeletonDesc(Json::parse(R"({"animations": [{"name": "a", "sprite": 3}]})"), kept));
+}

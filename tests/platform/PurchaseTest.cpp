@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "core/ConfigMgr.h"
 #include "core/GameUtil.h"
 #include "core/LevelInPlay.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/NativeMessages.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Time.h"
@@ -323,6 +325,23 @@ TEST_F(PurchaseTest, TheCentralTableGrantsWhatEachUnclaimedPackageHolds) {
     EXPECT_TRUE(pd().NotFirstGift());
     Buy(SP::PremiusPass);
     EXPECT_TRUE(pd().IsSeasonPremium(SeasonType::Normal));
+
+    // A gift pack paid after its offer closed: its window closes and it is attributed, once.
+    Boot();
+    const eng::DateTime now = eng::DateTime::Make(2026, 5, 14, 18, 30, 0);
+    eng::DeviceClock::SetFake(now);
+    const int bombs = pd().GetPropCount(PropType::MatchPropBomb), rockets = pd().GetPropCount(PropType::MatchPropRocket);
+    AttributionSent();
+    Buy(SP::Gift3);
+    EXPECT_EQ(pd().GetGiftHideTime(), now);
+    EXPECT_EQ(pd().GetGiftShowTime(), now.AddHours(24));
+    const std::vector<std::string> sent = AttributionSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "2_pack_pay_act"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "2_mainpack_iap_pay_14.99"), 1);
+    EXPECT_EQ(Coins(), 18000);
+    EXPECT_EQ(pd().GetPropCount(PropType::MatchPropBomb), bombs + 2);
+    EXPECT_EQ(pd().GetPropCount(PropType::MatchPropRocket), rockets + 2);
+    eng::DeviceClock::ClearFake();
 
     Boot();
     pd().SetPiggyBankMax(8000);

@@ -23,7 +23,6 @@
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
 #include "ui/UIGameAdView.h"
-#include "ui/UIPlaceholders.h"
 
 namespace {
 

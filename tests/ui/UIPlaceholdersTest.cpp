@@ -70,25 +70,6 @@ TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
     EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 }
 
-TEST_F(UIPlaceholdersTest, TheChestCreditsItsContentsAsItCloses) {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    const RewardItem first = GameConst::LevelBoxAwards[0];
-    const int before = data.GetPropCount(first.Kind);
-    OpenSettled(UIId::Awards, MakeUIArgs(AwardsSource::LevelAward, 12));
-    Tap(UIId::Awards, "panel_rect/ok_btn");
-    EXPECT_EQ(data.GetPropCount(first.Kind), before + first.Count);
-
-    // The star box also empties the collected stars.
-    data.SetStarCollect(25);
-    const RewardItem star = GameConst::StarBoxAwards[0];
-    const int starBefore = data.GetPropCount(star.Kind);
-    testenv::Step(3);
-    OpenSettled(UIId::Awards, MakeUIArgs(static_cast<int>(AwardsSource::StarCollect)));
-    Tap(UIId::Awards, "panel_rect/close_btn");
-    EXPECT_EQ(data.GetPropCount(star.Kind), starBefore + star.Count);
-    EXPECT_EQ(data.GetStarCollect(), 0);
-}
-
 TEST_F(UIPlaceholdersTest, TheDebugOverlayTakesNoTapsAndShowsTheFrameRateOnlyWhenAsked) {
     ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
     std::vector<eng::ui::Graphic*> graphics;

@@ -16,7 +16,6 @@
 #include "ui/UIAddPropComp.h"
 #include "ui/UIAwardsView.h"
 #include "ui/UIItemPropInfo.h"
-#include "ui/UIPlaceholders.h"
 #include "ui/UIPropAddView.h"
 
 namespace ui = eng::ui;
@@ -163,6 +162,7 @@ TEST_F(PropAddTest, AppendFlyToTargetsSendsEachIconToItsCounterATenthApart) {
     // coin counter.
     UICtrlBase* flight = Ctrl(UIId::CoinAdd);
     ASSERT_NE(flight, nullptr);
+    ASSERT_EQ(flight->LastOpenArgs().size(), 3u);
     EXPECT_EQ(UIArg<int>(UIId::CoinAdd, flight->LastOpenArgs(), 1), 20);
     EXPECT_EQ(UIArg<eng::Ref<ui::RectTransform>>(UIId::CoinAdd, flight->LastOpenArgs(), 2).get(), coinTarget);
 }

@@ -236,7 +236,7 @@ TEST_F(GraphicsTest, ASkeletonGraphicDrawsItsPoseInItsRect) {
     auto desc = std::make_shared<SkeletonDesc>();
     desc->name = "star";
     desc->sprite = "ui_star";  // 64 pixels square: 0.64 units
-    desc->animations.push_back({"hop", 1.0f, SkeletonMotion::Bob, 0.32f});
+    desc->animations.push_back({"hop", 1.0f, SkeletonMotion::Bob, 0.32f, ""});
     g->SetDesc(desc);
     g->SetStartAnimation("hop");
     g->Initialize();
