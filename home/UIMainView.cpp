@@ -597,7 +597,8 @@ void UIMainView::ShakeLevelButton() {
     RestartShake(_levelBtnShake, btn);
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_BOTTLE, 0.0f, 1.0f);
     if (eng::Node* fx = ResRef::GetPrefab(PrefabName::KTV_EFFECT_COLLECT_LIGHTING_HIT).Instantiate(btn)) {
-        ExtensionUtil::SetLayer(fx, "UI");
+        // The UI's own layer: the button's (there is no layer named "UI" here).
+        ExtensionUtil::SetLayerIndex(fx, btn->layer());
         fx->setLocalScale(100.0f);
         fx->setLocalPosition({0, 0, 0});
         if (ui::Canvas* canvas = GetCanvas()) SortParticles(fx, canvas->sortingLayerID, canvas->sortingOrder + 50);
