@@ -1,5 +1,7 @@
 #include "core/ExtensionUtil.h"
 
+#include "engine/fx/Animated.h"
+
 #include "core/GameUtil.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -63,6 +65,19 @@ void ExtensionUtil::SetLayerIndex(eng::Node* node, int layer) {
     if (!node) return;
     node->setLayer(layer);
     for (const auto& child : node->children()) SetLayerIndex(child.get(), layer);
+}
+
+void ExtensionUtil::SetShown(eng::Node* node, bool on) {
+    if (node) node->SetActive(on);
+}
+
+void ExtensionUtil::SortParticles(eng::Node* node, int layer, int order) {
+    if (!node) return;
+    if (auto* p = node->GetComponent<eng::Animated>()) {
+        p->sortingLayerID = layer;
+        p->sortingOrder = order;
+    }
+    for (const auto& child : node->children()) SortParticles(child.get(), layer, order);
 }
 
 void ExtensionUtil::SetMaskInteraction(eng::Node* node, bool outsideMask) {

@@ -53,6 +53,10 @@ public:
     // Every sprite renderer below the node, inactive ones included: visible only outside
     // sprite masks when on, unaffected by masks when off.
     static void SetMaskInteraction(eng::Node* node, bool outsideMask);
+    // Shows or hides a node (null-safe).
+    static void SetShown(eng::Node* node, bool on);
+    // Every particle renderer of a tree on the given sorting layer and order.
+    static void SortParticles(eng::Node* node, int layer, int order);
 
     // The colour with alpha clamped to 0..1.
     static eng::Color WithAlpha(eng::Color color, float alpha) { return color.WithAlpha(eng::Clamp01(alpha)); }

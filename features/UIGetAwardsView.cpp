@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/ExtensionUtil.h"
 #include "core/GameUtil.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -48,19 +49,9 @@ BG_UI_BINDING(UIGetAwardsViewBinding, "KTV_UI_GET_AWARDS",
 BG_UI_SCREEN(GetAward, UIGetAwardsCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
-// Every particle renderer of a tree on the given sorting.
-void SortParticles(eng::Node* n, int layer, int order) {
-    if (!n) return;
-    if (auto* p = n->GetComponent<eng::Animated>()) {
-        p->sortingLayerID = layer;
-        p->sortingOrder = order;
-    }
-    for (const auto& child : n->children()) SortParticles(child.get(), layer, order);
-}
+void SortParticles(eng::Node* n, int layer, int order) { ExtensionUtil::SortParticles(n, layer, order); }
 
 bool IsBusy(UIId id) {
     UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);

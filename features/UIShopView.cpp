@@ -1,5 +1,6 @@
 #include "features/UIShopView.h"
 
+#include "core/ExtensionUtil.h"
 #include "core/ConfigMgr.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -45,9 +46,7 @@ BG_UI_BINDING(UIShopViewBinding, "KTV_UI_SHOP",
 BG_UI_SCREEN(Shop, UIShopCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
 // The height of a row template's root, read once.
 float TemplateHeight(const ui::TemplateRef& ref, const char* field) {

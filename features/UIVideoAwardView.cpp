@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ExtensionUtil.h"
 #include "core/Fmt.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -65,9 +66,7 @@ BG_UI_SCREEN(VideoAward, UIVideoAwardCtrl);
 namespace {
 constexpr const char* kAwardRects[UIVideoAwardView::kSlots] = {B::kAward1Rect, B::kAward2Rect, B::kAward3Rect, B::kAward41Rect};
 
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
 int SlotOf(VideoAdReason reason) {
     switch (reason) {

@@ -1,5 +1,6 @@
 #include "home/UILevelNodeInfo.h"
 
+#include "core/ExtensionUtil.h"
 #include "core/ConfigMgr.h"
 #include "core/GameUtil.h"
 #include "core/LevelBaseData.h"
@@ -27,9 +28,7 @@ namespace {
 constexpr float kStarEffectTurn[3] = {-16.0f, 0.0f, 16.0f};
 constexpr float kStarEffectScale = 25.0f;
 
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 template <class C>
 void Show(const eng::Ref<C>& c, bool on) {
     if (C* p = c.get()) Show(p->node(), on);

@@ -28,9 +28,7 @@ constexpr float kWindowAbove = 2000;
 // The far layers scroll at this share of the strip's speed.
 constexpr float kParallax = 0.9f;
 
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
 void SetAnchored(ui::RectTransform* rt, eng::Vec2 p) {
     if (rt && rt->anchoredPosition() != p) rt->setAnchoredPosition(p);

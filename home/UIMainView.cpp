@@ -132,19 +132,9 @@ constexpr int kStarBoxTarget = 20;
 // Bob of the portrait: 10 units up and back, a second a round.
 constexpr float kPortraitBob = 10;
 
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
-// Every particle renderer of a tree on the given sorting.
-void SortParticles(eng::Node* n, int layer, int order) {
-    if (!n) return;
-    if (auto* p = n->GetComponent<eng::Animated>()) {
-        p->sortingLayerID = layer;
-        p->sortingOrder = order;
-    }
-    for (const auto& child : n->children()) SortParticles(child.get(), layer, order);
-}
+void SortParticles(eng::Node* n, int layer, int order) { ExtensionUtil::SortParticles(n, layer, order); }
 
 eng::Routine DestroyAfter(eng::Ref<eng::Node> node, float seconds) {
     co_await eng::WaitSeconds(seconds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ExtensionUtil.h"
 #include "core/EventType.h"
 #include "core/GameUtil.h"
 #include "core/LanguageMgr.h"
@@ -63,18 +64,9 @@ BG_UI_BINDING(UIAwardsViewBinding, "KTV_UI_AWARDS",
 BG_UI_SCREEN(Awards, UIAwardsCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 
-void SortParticles(eng::Node* n, int layer, int order) {
-    if (!n) return;
-    if (auto* p = n->GetComponent<eng::Animated>()) {
-        p->sortingLayerID = layer;
-        p->sortingOrder = order;
-    }
-    for (const auto& child : n->children()) SortParticles(child.get(), layer, order);
-}
+void SortParticles(eng::Node* n, int layer, int order) { ExtensionUtil::SortParticles(n, layer, order); }
 
 const eng::Camera* UICamera() { return UIViewRoot::Instance ? UIViewRoot::Instance->GetUICamera() : nullptr; }
 

@@ -46,9 +46,7 @@ BG_UI_BINDING(UIGameVictoryViewBinding, "KTV_UI_GAME_VICTORY",
 BG_UI_SCREEN(GameVictory, UIGameVictoryCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 }  // namespace
 
 // ---- View ----

@@ -1,5 +1,6 @@
 #include "ui/UIMatchProp.h"
 
+#include "core/ExtensionUtil.h"
 #include "core/EventType.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -46,9 +47,7 @@ void UIMatchProp::DescribeFields(ui::FieldSet<UIMatchProp>& f) {
 }
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 // The player's shown level above which each booster is unlocked.
 int UnlockAbove(MatchPropKind kind) {
     switch (kind) {

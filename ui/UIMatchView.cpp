@@ -145,9 +145,7 @@ constexpr MatchPropKind kSlotKinds[] = {MatchPropKind::Bomb, MatchPropKind::Same
                                         MatchPropKind::Rocket};
 const eng::Color kWhite{1, 1, 1, 1};
 
-void Show(eng::Node* n, bool on) {
-    if (n) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 void SetSprite(ui::Image* img, const eng::SpritePtr& s) {
     if (img && s) img->setSprite(s);
 }

@@ -94,9 +94,7 @@ constexpr AudioName kStarSounds[] = {AudioName::KTV_SOUND_STAR_1, AudioName::KTV
                                      AudioName::KTV_SOUND_STAR_3};
 constexpr size_t kBarSlot = 6;
 
-void Show(eng::Node* n, bool on) {
-    if (n) n->SetActive(on);
-}
+void Show(eng::Node* n, bool on) { ExtensionUtil::SetShown(n, on); }
 void SetSprite(ui::Image* img, const eng::SpritePtr& s) {
     if (img && s) img->setSprite(s);
 }
