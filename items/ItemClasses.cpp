@@ -1,5 +1,9 @@
 #include "board/ItemPool.h"
 #include "items/BombItems.h"
+#include "items/BottleItems.h"
+#include "items/DirectionBubbleItems.h"
+#include "items/MoveItems.h"
+#include "items/PocketItems.h"
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChameleonItems.h"
@@ -117,6 +121,25 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PureBubble, MakeItem<PureBubbleItem>},
         {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
         {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
+        {ItemType::MagicBottle, MakeItem<MagicBottleItem>},
+        {ItemType::PaintBottle, MakeItem<PaintBottleItem>},
+        {ItemType::BubbleBottle, MakeItem<BubbleBottleItem>},
+        {ItemType::BubbleDirLeft, MakeItem<BubbleDirLeftItem>},
+        {ItemType::BubbleDirLeftUp, MakeItem<BubbleDirLeftUpItem>},
+        {ItemType::BubbleDirRightUp, MakeItem<BubbleDirRightUpItem>},
+        {ItemType::BubbleDirRight, MakeItem<BubbleDirRightItem>},
+        {ItemType::BubbleDirRightDown, MakeItem<BubbleDirRightDownItem>},
+        {ItemType::BubbleDirLeftDown, MakeItem<BubbleDirLeftDownItem>},
+        {ItemType::Pocket, MakeItem<PocketItem>},
+        {ItemType::PocketBomb, MakeItem<PocketBombItem>},
+        {ItemType::PocketHorizon, MakeItem<PocketHorizonItem>},
+        {ItemType::PocketMagicBottle, MakeItem<PocketMagicBottleItem>},
+        {ItemType::PocketPaintBottle, MakeItem<PocketPaintBottleItem>},
+        {ItemType::PocketLightingPlus, MakeItem<PocketLightingPlusItem>},
+        {ItemType::PocketRocketPlus, MakeItem<PocketRocketPlusItem>},
+        {ItemType::PocketDir, MakeItem<PocketDirItem>},
+        {ItemType::AddMove, MakeItem<AddMoveItem>},
+        {ItemType::SubMove, MakeItem<SubMoveItem>},
     };
     return kTable;
 }

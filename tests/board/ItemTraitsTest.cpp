@@ -295,10 +295,15 @@ TEST_F(ItemClassContractTest, EveryRegisteredKindHasItsTemplateArtAndAClassOfIts
         ASSERT_NE(item->GetView(), nullptr);
         EXPECT_NE(item->GetShowPart(), nullptr);
         EXPECT_FALSE(item->GetSpriteRenderers().empty());
+        int drawn = 0;
         for (eng::SpriteRenderer* sr : item->GetSpriteRenderers()) {
+            // Only a plain pocket's flag is left empty on purpose: it holds no fixed kind.
+            if (!sr->sprite && c.kind == ItemType::Pocket && sr->node()->name() == "flag") continue;
             ASSERT_NE(sr->sprite, nullptr) << sr->node()->name();
             EXPECT_FALSE(sr->sprite->placeholder) << sr->sprite->name();
+            ++drawn;
         }
+        EXPECT_GT(drawn, 0);
         ItemPool::Recycle(item);
     }
     EXPECT_FALSE(seen.empty());
