@@ -16,9 +16,17 @@
 #include "core/SoundMgr.h"
 #include "core/ZLog.h"
 #include "engine/core/Node.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Binding.h"
 #include "match/MatchLogic.h"
+
+namespace {
+// The board whose negative pocket weights were reported.
+struct NegativeWeightReported {
+    uint64_t board = 0;
+};
+}  // namespace
 
 BG_UI_BINDING(PocketItemBinding, "KTV_ITEM_POCKET",
               {
@@ -80,9 +88,14 @@ ItemType PocketItem::DrawWeighted(const std::vector<int>& weights, const LevelDa
         if (w < 0) negative = true;
         else sum += w;
     }
-    if (negative)
+    // Said once per board: every pocket of the level draws from the same weights.
+    const BubbleGrid* grid = MatchLogic::Instance().Grid();
+    uint64_t& warned = eng::ResettableState<NegativeWeightReported>().board;
+    if (negative && (!grid || grid->Generation() != warned)) {
+        warned = grid ? grid->Generation() : 0;
         ZLog::ErrorFormat("PocketItem.PickBooster failed, negative PocketConfig weight in level {0}, read as 0",
                           level && !level->Name.empty() ? level->Name : std::to_string(MatchLogic::Instance().Level()));
+    }
     if (sum <= 0) return ItemType::None;
     // The stream draws 32-bit ranges: two draws make one over a larger sum.
     int64_t r = 0;
