@@ -48,13 +48,13 @@ void LoadBottleView(Item* item, PrefabName id, eng::Ref<eng::Node>& view, eng::R
 
 void PlayBottleSound() { SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_BOTTLE, 0.01f, 1.0f); }
 
-// Every coloured bubble within two rings of `centre` (not busy) becomes `kind`.
-void ReplaceRings(BubbleCell* centre, ItemType kind) {
+// Every coloured bubble within two rings of `centre` (not busy) becomes `kind`, but `keep`.
+void ReplaceRings(BubbleCell* centre, ItemType kind, const Item* keep = nullptr) {
     CellGroup* rings = CellGroup::Get();
     centre->GetCellsInRange(rings, kRings, false, false);
     for (BubbleCell* cell : rings->Cells) {
         Item* item = cell->GetItem();
-        if (cell->IsBusy || !Item::IsColorBubble(item)) continue;
+        if (cell->IsBusy || !Item::IsColorBubble(item) || item == keep) continue;
         if (item->Replace(kind, false)) ParticleMgr::Instance().PlayAtCell(cell, PrefabName::KTV_EFFECT_BUBBLE_REPLACE, 1);
     }
     CellGroup::Release(rings);
@@ -244,8 +244,7 @@ eng::Routine PaintBottleItem::_paintRoutine(ItemToken self, ItemToken shot) {
 void BubbleBottleItem::CreateView() { LoadBottleView(this, PrefabName::KTV_ITEM_BUBBLE_BOTTLE, _view, _show); }
 
 bool BubbleBottleItem::OnNeighbourAttached(Item* shot) {
-    (void)shot;
-    Fire();
+    Fire(shot);
     return true;
 }
 
@@ -254,11 +253,12 @@ bool BubbleBottleItem::OnBlast() {
     return false;
 }
 
-void BubbleBottleItem::Fire() {
+void BubbleBottleItem::Fire(Item* shot) {
     // Removed by its first firing: a second trigger finds it off the board.
     BubbleCell* cell = _cell;
     if (!cell || IsInPool) return;
     Eliminate(false, true);
     PlayBottleSound();
-    ReplaceRings(cell, ItemType::PureBubble);
+    // Swapping the shot now would recycle it inside its own landing.
+    ReplaceRings(cell, ItemType::PureBubble, shot);
 }

@@ -55,6 +55,7 @@ private:
 };
 
 // The bubble bottle turns the coloured bubbles within two rings of it into pure bubbles, at once.
+// A shot that touched it is still landing (its own landing hook is running): it stays as it is.
 class BubbleBottleItem : public Item {
 public:
     void CreateView() override;
@@ -62,5 +63,5 @@ public:
     bool OnBlast() override;
     ItemType GetItemType() const override { return ItemType::BubbleBottle; }
 
-    void Fire();
+    void Fire(Item* shot = nullptr);
 };

@@ -236,4 +236,21 @@ TEST_F(BottleItemsTest, ABubbleBottleTurnsItsRingsIntoPureBubblesThatLetAShotThr
     EXPECT_EQ(Grid()->GetLockCount(), 0);
 }
 
+// Touched by a landing bubble, the bottle turns its rings but the bubble itself, whose landing
+// is still going on around it.
+TEST_F(BottleItemsTest, ABubbleBottleLeavesTheBubbleThatTouchedIt) {
+    Build(KindLevel(9, {{T::BubbleYellow, T::BubbleYellow, T::BubbleYellow, T::BubbleBottle, T::BubbleYellow,
+                         T::BubbleYellow, T::BubbleYellow},
+                        {}}));
+    Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(T::BubbleRed, nullptr), Cell(3, 1));
+    ASSERT_NE(shot, nullptr);
+    const ItemToken use(shot);
+    shot->OnAttached({0, 1});
+    EXPECT_TRUE(use);
+    EXPECT_EQ(KindAt(3, 1), T::BubbleRed);
+    EXPECT_EQ(KindAt(3, 0), T::None);
+    EXPECT_EQ(CountKind(T::PureBubble), 4);  // (1,0), (2,0), (4,0), (5,0)
+    EXPECT_TRUE(Settle());
+}
+
 }  // namespace
