@@ -12,7 +12,10 @@
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
 #include "core/RandomUtil.h"
+#include "items/BombItems.h"
 #include "items/BottleItems.h"
+#include "items/DirectionBubbleItems.h"
+#include "items/PocketItems.h"
 #include "items/PureBubbleItem.h"
 #include "match/BoardCamera.h"
 #include "match/ShootManager.h"
@@ -209,6 +212,65 @@ TEST_F(BottleItemsTest, APaintBottleRepaintsItsTwoRingsOneFrameLater) {
     Cell(6, 3)->IsBusy = false;
     EXPECT_EQ(Grid()->GetLockCount(), 0);
     RecycleShots();
+}
+
+// Two bombs going off in one frame beside a paint bottle blast it twice: it paints once and goes
+// back to its pool once.
+TEST_F(BottleItemsTest, APaintBottleBlastedTwiceInAFrameActsOnce) {
+    std::vector<std::vector<T>> rows(5);
+    for (int r = 0; r < 5; ++r) rows[static_cast<size_t>(r)].assign(r % 2 ? 10 : 11, T::BubbleBlue);
+    rows[2][5] = T::PaintBottle;
+    rows[2][4] = T::BubbleBomb;
+    rows[2][6] = T::BubbleBomb;
+    Build(KindLevel(11, rows));
+    MatchLogic::Instance().SkipStartSequence();
+    const int freeBefore = ItemPool::FreeCount(T::PaintBottle);
+    ShootManager::Instance().SetColorOverride(BubbleColor::Red);
+    static_cast<BubbleBombItem*>(Cell(4, 2)->GetItem())->Explode(0);
+    static_cast<BubbleBombItem*>(Cell(6, 2)->GetItem())->Explode(0);
+    EXPECT_TRUE(Settle());
+    // The bottle takes no lock: it goes the frame after the blasts.
+    EXPECT_EQ(KindAt(5, 2), T::PaintBottle);
+    testenv::Step(1);
+    EXPECT_EQ(KindAt(5, 2), T::None);
+    EXPECT_EQ(ItemPool::FreeCount(T::PaintBottle), freeBefore + 1);
+    // Painted once: the bombs' own blasts took its first ring; the top of its second is red.
+    EXPECT_EQ(KindAt(4, 0), T::BubbleRed);
+    EXPECT_EQ(KindAt(6, 0), T::BubbleRed);
+    EXPECT_EQ(KindAt(3, 0), T::BubbleBlue);
+    Item* a = ItemMgr::CreateItemInCell(T::PaintBottle, nullptr);
+    Item* b = ItemMgr::CreateItemInCell(T::PaintBottle, nullptr);
+    EXPECT_NE(a, b);
+    ItemPool::Recycle(a);
+    ItemPool::Recycle(b);
+    EXPECT_EQ(Grid()->GetLockCount(), 0);
+    EXPECT_EQ(Grid()->GetFallCount(), 0);
+}
+
+// A match cleared while a magic bottle's projectiles, a direction line and a touched pocket are
+// under way ends them: nothing touches the next board, whose lock stays 0.
+TEST_F(BottleItemsTest, AClearedMatchEndsTheEffectsUnderWayAndLocksNothingNew) {
+    Build(KindLevel(9, {{T::BubbleGreen, T::MagicBottle, T::BubbleGreen, T::BubbleDirRight, T::Pocket, T::BubbleGreen,
+                         T::BubbleGreen, T::BubbleGreen, T::BubbleGreen},
+                        {T::BubbleGreen, T::BubbleGreen, T::BubbleGreen, T::BubbleGreen, T::None,
+                         T::BubbleGreen, T::BubbleGreen, T::BubbleGreen}}));
+    MatchLogic::Instance().SkipStartSequence();
+    Cell(1, 0)->Blast();
+    Cell(3, 0)->Blast();
+    Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(T::BubbleRed, nullptr), Cell(4, 1));
+    ASSERT_NE(shot, nullptr);
+    Cell(4, 0)->GetItem()->OnNeighbourAttached(shot);
+    EXPECT_GE(Grid()->GetLockCount(), 3);
+    testenv::LogCapture log;
+    MatchLogic::Instance().ClearMatch(false);
+    Build(boardtest::EmptyLevel(9, 4, true));
+    MatchLogic::Instance().SkipStartSequence();
+    for (int i = 0; i < 120; ++i) {
+        testenv::Step(1);
+        ASSERT_EQ(Grid()->GetLockCount(), 0) << "frame " << i;
+    }
+    EXPECT_EQ(CountItems(), 0);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
 // The bubble bottle turns the coloured bubbles of its two rings into pure bubbles at once; a

@@ -145,6 +145,27 @@ TEST_F(DirectionBubbleTest, AHorizontalLineStopsAtItsRowsEnd) {
     }
 }
 
+// The object of a fired bubble is handed out again while its line still runs (as a direction
+// pocket opened by that line would take it): it is a new bubble and fires its own line.
+TEST_F(DirectionBubbleTest, ABubbleTakenAgainWhileItsOldLineRunsFiresAgain) {
+    Build(boardtest::EmptyLevel(11, 6, true));
+    MatchLogic::Instance().SkipStartSequence();
+    ItemMgr::CreateItemInCell(T::BubbleDirLeft, Cell(10, 0));
+    BubbleDirLeftItem* first = Dir(10, 0);
+    first->OnBlast();
+    ASSERT_TRUE(first->IsInPool);
+    Item* again = ItemMgr::CreateItemInCell(T::BubbleDirLeft, Cell(10, 4));
+    ASSERT_EQ(again, first);
+    EXPECT_FALSE(first->IsFiring());
+    ProbeAt(5, 4);
+    again->OnBlast();
+    EXPECT_EQ(Grid()->GetLockCount(), 2);
+    const auto blasts = BlastTimes(60);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0].first, "5,4");
+    EXPECT_EQ(Grid()->GetLockCount(), 0);
+}
+
 // Two triggers in one frame fire one line; a line blasting a second direction bubble fires that
 // one's line too, and the board comes back once both have ended.
 TEST_F(DirectionBubbleTest, ADirectionBubbleFiresOnceAndSetsOffTheNextOnItsLine) {
