@@ -6,6 +6,7 @@
 #include "board/BoardLock.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/ItemPool.h"
 #include "board/ParticleMgr.h"
 #include "board/ParticleObject.h"
 #include "core/GameUtil.h"
@@ -147,7 +148,11 @@ eng::Routine MagicBottleItem::_fireRoutine(ItemToken self, ItemToken shot) {
         CellGroup::Release(targets);
         while (*inFlight > 0) {
             co_await eng::NextFrame();
-            if (!lock.Grid()) co_return;
+            if (!lock.Grid()) {
+                // Off the board, the cleared board's cells did not take it back.
+                if (Item* item = self.Get()) ItemPool::Recycle(item);
+                co_return;
+            }
         }
     }
     if (Item* item = self.Get()) item->Eliminate(false, true);

@@ -255,6 +255,7 @@ TEST_F(BottleItemsTest, AClearedMatchEndsTheEffectsUnderWayAndLocksNothingNew) {
                         {T::BubbleGreen, T::BubbleGreen, T::BubbleGreen, T::BubbleGreen, T::None,
                          T::BubbleGreen, T::BubbleGreen, T::BubbleGreen}}));
     MatchLogic::Instance().SkipStartSequence();
+    const int freeBottles = ItemPool::FreeCount(T::MagicBottle);
     Cell(1, 0)->Blast();
     Cell(3, 0)->Blast();
     Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(T::BubbleRed, nullptr), Cell(4, 1));
@@ -270,6 +271,7 @@ TEST_F(BottleItemsTest, AClearedMatchEndsTheEffectsUnderWayAndLocksNothingNew) {
         ASSERT_EQ(Grid()->GetLockCount(), 0) << "frame " << i;
     }
     EXPECT_EQ(CountItems(), 0);
+    EXPECT_EQ(ItemPool::FreeCount(T::MagicBottle), freeBottles + 1);  // back in its pool
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
