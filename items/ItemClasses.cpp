@@ -1,13 +1,17 @@
 #include "board/ItemPool.h"
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
+#include "items/BottleItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChainItem.h"
 #include "items/ChameleonItems.h"
+#include "items/DirectionBubbleItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
 #include "items/HitCountItem.h"
 #include "items/LightningItems.h"
+#include "items/MoveItems.h"
+#include "items/PocketItems.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
 #include "items/RocketPlusItem.h"
@@ -138,6 +142,25 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::WoodenTribulusClose, MakeItem<WoodenTribulusCloseItem>},
         {ItemType::StoneItem, MakeItem<StoneItem>},
         {ItemType::Rock, MakeItem<RockItem>},
+        {ItemType::MagicBottle, MakeItem<MagicBottleItem>},
+        {ItemType::PaintBottle, MakeItem<PaintBottleItem>},
+        {ItemType::BubbleBottle, MakeItem<BubbleBottleItem>},
+        {ItemType::BubbleDirLeft, MakeItem<BubbleDirLeftItem>},
+        {ItemType::BubbleDirLeftUp, MakeItem<BubbleDirLeftUpItem>},
+        {ItemType::BubbleDirRightUp, MakeItem<BubbleDirRightUpItem>},
+        {ItemType::BubbleDirRight, MakeItem<BubbleDirRightItem>},
+        {ItemType::BubbleDirRightDown, MakeItem<BubbleDirRightDownItem>},
+        {ItemType::BubbleDirLeftDown, MakeItem<BubbleDirLeftDownItem>},
+        {ItemType::Pocket, MakeItem<PocketItem>},
+        {ItemType::PocketBomb, MakeItem<PocketBombItem>},
+        {ItemType::PocketHorizon, MakeItem<PocketHorizonItem>},
+        {ItemType::PocketMagicBottle, MakeItem<PocketMagicBottleItem>},
+        {ItemType::PocketPaintBottle, MakeItem<PocketPaintBottleItem>},
+        {ItemType::PocketLightingPlus, MakeItem<PocketLightingPlusItem>},
+        {ItemType::PocketRocketPlus, MakeItem<PocketRocketPlusItem>},
+        {ItemType::PocketDir, MakeItem<PocketDirItem>},
+        {ItemType::AddMove, MakeItem<AddMoveItem>},
+        {ItemType::SubMove, MakeItem<SubMoveItem>},
     };
     return kTable;
 }

@@ -24,8 +24,14 @@
 //                                       the tribuli open and closed, stone and rock) and
 //                                       obstacle_changes.png (the key flying to its lock, a
 //                                       steel chain breaking, ice cracking, a stone blasted)
+//                                       their way), bottle_items_editor.png (the bottles,
+//                                       direction bubbles, pockets with their editor flags and
+//                                       move items), bottle_items.png (the same in play) and
+//                                       bottle_items_flight.png (a magic bottle's projectiles
+//                                       and a direction bubble's line on their way)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -193,6 +199,43 @@ LevelData ObstacleLevel() {
     cell(1, 5).I = {T::BubbleRed};
     cell(2, 5).I = {T::ChainKey};
     cell(3, 5).I = {T::BubbleBlue};
+    return level;
+}
+
+// The kinds of the bottle picture over a board of colours (None: the colour stays): the three
+// bottles, the six direction bubbles, the eight pockets and the two move items.
+const std::vector<std::vector<ItemType>>& BottleRows() {
+    using T = ItemType;
+    static const std::vector<std::vector<ItemType>> rows = {
+        {T::MagicBottle, T::None, T::None, T::PaintBottle, T::None, T::None, T::BubbleBottle},
+        {T::None, T::BubbleDirLeft, T::BubbleDirLeftUp, T::BubbleDirRightUp, T::BubbleDirRight, T::BubbleDirRightDown,
+         T::BubbleDirLeftDown},
+        {},
+        {T::Pocket, T::PocketBomb, T::PocketHorizon, T::PocketMagicBottle, T::PocketPaintBottle, T::PocketLightingPlus,
+         T::PocketRocketPlus, T::PocketDir},
+        {},
+        {T::None, T::None, T::AddMove, T::None, T::None, T::SubMove},
+    };
+    return rows;
+}
+
+// The colours with the kinds of BottleRows in their cells, or with those cells left empty for
+// the editor to paint.
+LevelData BottleLevel(bool withKinds) {
+    LevelData level = LevelOf({"GGYYBBGGK", "GGBBGGPK", "CCKKRRYYB", "CKKRRYYB", "YYBBGGRRY", "YBBGGRRY", "PPCCKKYYB"});
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    GridData& g = *level.Grid;
+    size_t k = 0;
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++k) {
+            const auto& row = BottleRows()[static_cast<size_t>(std::min(r, static_cast<int>(BottleRows().size()) - 1))];
+            const ItemType kind = r < static_cast<int>(BottleRows().size()) && c < static_cast<int>(row.size())
+                                      ? row[static_cast<size_t>(c)]
+                                      : ItemType::None;
+            if (kind == ItemType::None) continue;
+            g.Cells[k].I.clear();
+            if (withKinds) g.Cells[k].I.push_back(kind);
+        }
     return level;
 }
 
@@ -375,6 +418,44 @@ int main(int argc, char** argv) {
     grid->GetCell(7, 4)->Blast();
     app.StepFrames(8);
     tool.Save("obstacle_changes.png");
+
+    // Bottles, direction bubbles, pockets and move items among the colours, as the editor shows
+    // them (the fixed pockets with their flags), then in play a moment after a magic bottle was
+    // touched by green and a direction bubble fired: projectiles and the line on their way.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    for (bool editor : {true, false}) {
+        match.CreateMatch(BottleLevel(!editor), {});
+        if (editor) {
+            BoardCamera::Instance()._layoutScroll(true, true);
+            match.SetState(MatchState::Play);
+            app.StepFrames(10);
+            match.EnterEditor();
+        } else {
+            PlayWithoutStartSequence();
+            BoardCamera::Instance()._layoutScroll(true, true);
+            app.StepFrames(10);
+        }
+        grid = match.Grid();
+        for (int r = 0; editor && grid && r < static_cast<int>(BottleRows().size()); ++r)
+            for (int c = 0; c < static_cast<int>(BottleRows()[r].size()); ++c)
+                if (BottleRows()[r][c] != ItemType::None) ItemMgr::CreateItemInCell(BottleRows()[r][c], grid->GetCell(c, r));
+        app.StepFrames(2);
+        if (editor) {
+            tool.Save("bottle_items_editor.png");
+            match.ClearMatch(false);
+            app.StepFrames(70);
+            continue;
+        }
+        tool.Save("bottle_items.png");
+        Item* green = ItemMgr::CreateItemInCell(ItemType::BubbleGreen, nullptr);
+        if (Item* magic = grid ? grid->GetCell(0, 0)->GetItem() : nullptr) magic->OnNeighbourAttached(green);
+        ItemPool::Recycle(green);
+        if (grid) grid->GetCell(1, 1)->Blast();
+        app.StepFrames(30);
+        tool.Save("bottle_items_flight.png");
+        app.StepFrames(180);
+    }
     match.ClearMatch(true);
     return tool.ExitCode();
 }

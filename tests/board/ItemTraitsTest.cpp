@@ -295,13 +295,18 @@ TEST_F(ItemClassContractTest, EveryRegisteredKindHasItsTemplateArtAndAClassOfIts
         ASSERT_NE(item->GetView(), nullptr);
         EXPECT_NE(item->GetShowPart(), nullptr);
         EXPECT_FALSE(item->GetSpriteRenderers().empty());
+        int drawn = 0;
         for (eng::SpriteRenderer* sr : item->GetSpriteRenderers()) {
             // A chain's link renderers show nothing until the board links the piece.
             if (row.Family == ItemFamily::Chain && sr->node()->parent() && sr->node()->parent()->name() == "sp")
                 continue;
+            // Only a plain pocket's flag is left empty on purpose: it holds no fixed kind.
+            if (!sr->sprite && c.kind == ItemType::Pocket && sr->node()->name() == "flag") continue;
             ASSERT_NE(sr->sprite, nullptr) << sr->node()->name();
             EXPECT_FALSE(sr->sprite->placeholder) << sr->sprite->name();
+            ++drawn;
         }
+        EXPECT_GT(drawn, 0);
         ItemPool::Recycle(item);
     }
     EXPECT_FALSE(seen.empty());

@@ -11,11 +11,13 @@
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/ItemTraits.h"
 #include "board/SceneRoots.h"
 #include "core/ExtensionUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
 #include "core/ScreenAdapter.h"
+#include "core/ZLog.h"
 #include "core/ZEventSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Node.h"
@@ -496,6 +498,8 @@ TEST_F(MatchHudTest, APreLevelRocketFliesToThePlainBubbleAndHandsBack) {
     ASSERT_NE(cell->GetItem(), nullptr);
     const eng::Vec2 target = view->WorldToHudPoint({cell->GetPosition().x, cell->GetPosition().y, 0});
     MatchLogic& m = MatchLogic::Instance();
+    ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+    testenv::LogCapture log;
     RoutineTask::Get()->Run(m._prePropRoutine());
     // Fine steps, so the icon's last place is its landing place.
     std::optional<eng::Vec2> last;
@@ -509,6 +513,10 @@ TEST_F(MatchHudTest, APreLevelRocketFliesToThePlainBubbleAndHandsBack) {
     ASSERT_TRUE(last.has_value());
     EXPECT_NEAR(last->x, target.x, 3.0f);
     EXPECT_NEAR(last->y, target.y, 3.0f);
+    // Its bubble became a direction bubble.
+    ASSERT_NE(cell->GetItem(), nullptr);
+    EXPECT_EQ(TraitsOf(cell->GetItem()->GetItemType()).Family, ItemFamily::DirBubble);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
 TEST_F(MatchHudTest, TheVideoBoosterIsCreditedAndLoadedBeforeTheStartGoesOn) {
