@@ -3,9 +3,12 @@
 #include "items/BoosterItems.h"
 #include "items/BubbleItem.h"
 #include "items/ChameleonItems.h"
+#include "items/CoverItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
+#include "items/InsectItems.h"
 #include "items/LightningItems.h"
+#include "items/PiranhaItem.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
 #include "items/RocketPlusItem.h"
@@ -117,6 +120,14 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PureBubble, MakeItem<PureBubbleItem>},
         {ItemType::BubbleBomb, MakeItem<BubbleBombItem>},
         {ItemType::BubbbleHorizon, MakeItem<BubbleHorizonItem>},
+        // Covers, piranhas and insects on a bubble.
+        {ItemType::Grove, MakeItem<GroveItem>},
+        {ItemType::Rope, MakeItem<RopeItem>},
+        {ItemType::Mud, MakeItem<MudItem>},
+        {ItemType::PiranhaOpen, MakeItem<PiranhaItem>},
+        {ItemType::PiranhaClose, MakeItem<PiranhaCloseItem>},
+        {ItemType::LadyBug, MakeItem<LadyBugItem>},
+        {ItemType::Spider, MakeItem<SpiderItem>},
     };
     return kTable;
 }
