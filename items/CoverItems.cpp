@@ -193,8 +193,17 @@ eng::Routine MudItem::_jumpRoutine(ItemToken mud, BubbleCell* from) {
     ParticleMgr::Instance().PlayAtCell(from, PrefabName::KTV_EFFECT_MUD_HURT, 1);
     co_await eng::WaitSeconds(kHurtWaitSeconds);
 
+    // Hurt again (and gone) or the match cleared while it waited: the jump ends here.
+    auto finish = [&busy, &lock] {
+        if (BubbleCell* c = busy.use.Get()) c->IsBusy = false;
+        busy.use = CellUse();
+        lock.Release();
+    };
     MudItem* self = static_cast<MudItem*>(mud.Get());
-    if (!lock.Grid() || !self) co_return;
+    if (!lock.Grid() || !self) {
+        finish();
+        co_return;
+    }
     SetActive(self->_octopus, false);
     SetActive(self->_flyEffect, true);
     BezierMoveData move(self->GetView());
@@ -207,7 +216,10 @@ eng::Routine MudItem::_jumpRoutine(ItemToken mud, BubbleCell* from) {
     co_await flight;
 
     self = static_cast<MudItem*>(mud.Get());
-    if (!lock.Grid() || !self) co_return;
+    if (!lock.Grid() || !self) {
+        finish();
+        co_return;
+    }
     SetActive(self->_flyEffect, false);
     SetActive(self->_ink, true);
     // The target may have popped, fallen or taken another cover while the mud flew.
@@ -220,7 +232,5 @@ eng::Routine MudItem::_jumpRoutine(ItemToken mud, BubbleCell* from) {
         self->UpdateSortingOrder(false);
         self->UpdatePosition();
     }
-    if (BubbleCell* c = busy.use.Get()) c->IsBusy = false;
-    busy.use = CellUse();
-    lock.Release();
+    finish();
 }
