@@ -8,6 +8,7 @@
 #include "items/HalfBubbleItems.h"
 #include "items/InsectItems.h"
 #include "items/LightningItems.h"
+#include "items/MonkeyItem.h"
 #include "items/PiranhaItem.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
@@ -128,6 +129,7 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PiranhaClose, MakeItem<PiranhaCloseItem>},
         {ItemType::LadyBug, MakeItem<LadyBugItem>},
         {ItemType::Spider, MakeItem<SpiderItem>},
+        {ItemType::Monkey, MakeItem<MonkeyItem>},
     };
     return kTable;
 }
