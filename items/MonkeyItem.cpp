@@ -89,11 +89,13 @@ BubbleCell* MonkeyItem::FindHangCell() const {
     BubbleGrid* grid = match.Grid();
     if (!GetParent() || !grid) return nullptr;
     const bool rotate = match.Mode() == LevelMode::Rotate;
+    const bool ghost = match.Mode() == LevelMode::Ghost;
     // Candidates are marked as visited, so each is listed once.
     grid->_clearVisited();
     CellGroup* found = CellGroup::Get();
     auto consider = [&](BubbleCell* cell) {
-        if (!cell || cell->GetItem() || cell->IsBusy || grid->_isVisited(cell) || IsGhostExcluded(cell)) return;
+        if (!cell || cell->GetItem() || cell->IsBusy || grid->_isVisited(cell) || (ghost && IsGhostExcluded(cell)))
+            return;
         grid->_markVisited(cell);
         found->Cells.push_back(cell);
     };
