@@ -126,6 +126,7 @@ eng::Routine MonkeyItem::_carryRoutine(ItemToken monkey, ItemToken host, CellUse
     }
     // A busy cell belongs to an effect under way: the bubble does not come back there.
     if (start->IsBusy) {
+        if (auto* self = static_cast<MonkeyItem*>(monkey.Get())) self->SetFlying(true);
         RoutineTask::Get()->Run(_flyAwayRoutine(monkey, host, board));
         co_return;
     }
