@@ -105,8 +105,16 @@ BubbleCell* MonkeyItem::FindHangCell() const {
             BubbleCell* cell = grid->GetCell(c, r);
             if (!cell || cell->IsBusy) continue;
             Item* main = cell->GetItem();
-            if (main && main->IsConnectable()) {
-                for (HexDir dir : kBelow) consider(cell->GetNeighbour(dir));
+            if (main) {
+                // Inside a full board no neighbour is free: the item is not even asked.
+                BubbleCell* side[4];
+                bool any = false;
+                for (int i = 0; i < 4; ++i) {
+                    side[i] = cell->GetNeighbour(kBelow[i]);
+                    any = any || (side[i] && !side[i]->GetItem());
+                }
+                if (any && main->IsConnectable())
+                    for (BubbleCell* n : side) consider(n);
             } else if (!rotate && r == 0) {
                 consider(cell);
             }
