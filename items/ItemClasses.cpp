@@ -5,12 +5,16 @@
 #include "items/BubbleItem.h"
 #include "items/ChainItem.h"
 #include "items/ChameleonItems.h"
+#include "items/CoverItems.h"
 #include "items/DirectionBubbleItems.h"
 #include "items/GemEggItems.h"
 #include "items/HalfBubbleItems.h"
 #include "items/HitCountItem.h"
+#include "items/InsectItems.h"
 #include "items/LightningItems.h"
+#include "items/MonkeyItem.h"
 #include "items/MoveItems.h"
+#include "items/PiranhaItem.h"
 #include "items/PocketItems.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
@@ -161,6 +165,15 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::PocketDir, MakeItem<PocketDirItem>},
         {ItemType::AddMove, MakeItem<AddMoveItem>},
         {ItemType::SubMove, MakeItem<SubMoveItem>},
+        // Covers, piranhas and insects on a bubble.
+        {ItemType::Grove, MakeItem<GroveItem>},
+        {ItemType::Rope, MakeItem<RopeItem>},
+        {ItemType::Mud, MakeItem<MudItem>},
+        {ItemType::PiranhaOpen, MakeItem<PiranhaItem>},
+        {ItemType::PiranhaClose, MakeItem<PiranhaCloseItem>},
+        {ItemType::LadyBug, MakeItem<LadyBugItem>},
+        {ItemType::Spider, MakeItem<SpiderItem>},
+        {ItemType::Monkey, MakeItem<MonkeyItem>},
     };
     return kTable;
 }

@@ -312,6 +312,8 @@ int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVi
 void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
+// SEAM (item kinds): AlienItem::PathCell once the alien walks; until then it stands nowhere.
+BubbleCell* MatchLogic::AlienCell() const { return nullptr; }
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }
 void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 

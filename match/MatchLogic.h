@@ -203,6 +203,8 @@ public:
     eng::Node* GhostEnd() const { return _ghostEnd.get(); }
     // The alien of a Ghost level (created by the start sequence), null otherwise.
     Item* Alien() const;
+    // The cell the alien stands on; null without an alien.
+    BubbleCell* AlienCell() const;
     // The hub of a Rotate board; the hub registers itself.
     Item* RotateHub() const;
     void SetRotateHub(Item* hub);

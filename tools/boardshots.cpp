@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,27 @@ LevelData BottleLevel(bool withKinds) {
             g.Cells[k].I.clear();
             if (withKinds) g.Cells[k].I.push_back(kind);
         }
+    return level;
+}
+
+// Each of the covers and creatures on a row of bubbles of every colour.
+const ItemType kCritters[] = {ItemType::Grove,        ItemType::Rope,    ItemType::Mud,    ItemType::PiranhaOpen,
+                              ItemType::PiranhaClose, ItemType::LadyBug, ItemType::Spider, ItemType::Monkey};
+
+LevelData CrittersLevel() {
+    LevelData level = ShowcaseLevel();
+    GridData& g = *level.Grid;
+    g.H = static_cast<int>(std::size(kCritters));
+    g.Cells.clear();
+    int k = 0;
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++k) {
+            CellData cell;
+            cell.I.push_back(static_cast<ItemType>(1 + (k % 7)));
+            cell.I.push_back(kCritters[r]);
+            g.Cells.push_back(cell);
+        }
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
     return level;
 }
 
@@ -456,6 +478,39 @@ int main(int argc, char** argv) {
         tool.Save("bottle_items_flight.png");
         app.StepFrames(180);
     }
+
+    // The covers and creatures at rest, then a moment after a shot's effects: a hurt octopus in
+    // its jump, the insects on their hop, a rope and a grove just gone, a monkey's bubble carried.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(CrittersLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(10);
+    tool.Save("critters.png");
+    grid = match.Grid();
+    if (grid) {
+        // The grove and the rope leave first, so the octopus has two free bubbles to jump to.
+        grid->GetCell(2, 0)->OnTouchedByShot(nullptr);
+        grid->GetCell(6, 1)->Blast();
+        grid->GetCell(4, 2)->Blast();
+        app.StepFrames(12);
+        for (int r = 5; r <= 6; ++r)
+            for (int c = 1; c < grid->RowLength(r); c += 3)
+                if (Item* main = grid->GetCell(c, r)->GetItem())
+                    if (auto* hook = dynamic_cast<ITurnStepItem*>(main->GetSubItem(3))) hook->OnTurnStep();
+        // Its cell busy, as under an effect: the monkey flies the bubble off the screen.
+        BubbleCell* from = grid->GetCell(3, 7);
+        if (Item* carried = from->GetItem()) {
+            from->IsBusy = true;
+            int16_t counter = 0;
+            carried->Drop(counter, 0, 1);
+            from->IsBusy = false;
+        }
+    }
+    app.StepFrames(8);
+    tool.Save("critters_moving.png");
+    app.StepFrames(180);
     match.ClearMatch(true);
     return tool.ExitCode();
 }
