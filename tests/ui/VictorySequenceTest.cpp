@@ -14,6 +14,7 @@
 #include "core/ZEventSystem.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Text.h"
+#include "features/UIGetBankCoinView.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "tests/ui/LevelScreensKit.h"
@@ -191,10 +192,19 @@ TEST_F(VictorySequenceTest, AFirstStarPastLevelFourteenOffersTheBankBeforeTheVic
         m.SetScore(800);
         m.Win();
         if (c.offered) {
-            ASSERT_TRUE(WaitFor("the bank offer", [&] { return IsOpen(UIId::GetBankCoin); }, 10));
+            PlayerDataMgr::Instance().SetPiggyBankMax(8000);
+            PlayerDataMgr::Instance().SetBankCoin(0);
+            PlayerDataMgr::Instance().ShownLevel = 15;
+            ASSERT_TRUE(WaitFor("the bank fill", [&] { return IsOpen(UIId::GetBankCoin); }, 10));
+            auto* fill = dynamic_cast<UIGetBankCoinView*>(UIMgr::Instance().GetCtrl(UIId::GetBankCoin)->GetView());
+            ASSERT_NE(fill, nullptr);
+            const int stars = fill->Stars;
+            EXPECT_GT(stars, 0);
+            // The fill plays to its end by itself; only then the victory popup opens.
             testenv::Step(30);
             EXPECT_FALSE(IsOpen(UIId::Victory));
-            CloseSettled(UIId::GetBankCoin);
+            ASSERT_TRUE(WaitFor("the fill's end", [&] { return !IsOpen(UIId::GetBankCoin); }, 10));
+            EXPECT_EQ(PlayerDataMgr::Instance().GetBankCoin(), 150 * stars);
         }
         ASSERT_TRUE(WaitFor("the victory popup", [&] { return Victory() != nullptr; }, 10));
         EXPECT_FALSE(IsOpen(UIId::GetBankCoin));
