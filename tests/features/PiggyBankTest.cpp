@@ -11,6 +11,7 @@
 #include "core/ExtensionUtil.h"
 #include "core/Fmt.h"
 #include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
 #include "engine/core/Node.h"
@@ -333,7 +334,9 @@ TEST_F(GetBankCoinTest, ASkipEndsAtTheTargetAtOnceAndNothingIsCreditedAfterwards
     ASSERT_TRUE(Mgr().Open(UIId::GetBankCoin, MakeUIArgs(2)));
     testenv::Step(3);
     EXPECT_EQ(UIViewRoot::Instance->BlockCount(), 1);
-    Mgr().CloseAllImmediately();
+    RoutineTask::Get()->Run(Mgr().CloseAll());
+    testenv::Step(2);
+    EXPECT_FALSE(Mgr().IsUIOpen(UIId::GetBankCoin));
     EXPECT_EQ(UIViewRoot::Instance->BlockCount(), 0);
     testenv::Step(120);
     EXPECT_EQ(Data().GetBankCoin(), 1450);
