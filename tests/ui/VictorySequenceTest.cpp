@@ -13,6 +13,7 @@
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "features/UIGetBankCoinView.h"
 #include "match/MatchLogic.h"
@@ -187,7 +188,10 @@ TEST_F(VictorySequenceTest, AFirstStarPastLevelFourteenOffersTheBankBeforeTheVic
         SCOPED_TRACE(c.storedBefore);
         MatchLogic::Instance().ClearMatch(false);
         PlayerDataMgr::Instance().SetLevelStars(15, c.storedBefore);
-        MatchLogic& m = Start(15, SmallLevel(20, 1000));
+        // A hard level: the bank's counter takes its hard background.
+        LevelData level = SmallLevel(20, 1000);
+        level.Difficulty = LevelDifficulty::Hard;
+        MatchLogic& m = Start(15, level);
         m.SetMoves(0);
         m.SetScore(800);
         m.Win();
@@ -199,6 +203,8 @@ TEST_F(VictorySequenceTest, AFirstStarPastLevelFourteenOffersTheBankBeforeTheVic
             auto* fill = dynamic_cast<UIGetBankCoinView*>(UIMgr::Instance().GetCtrl(UIId::GetBankCoin)->GetView());
             ASSERT_NE(fill, nullptr);
             const int stars = fill->Stars;
+            ASSERT_NE(fill->CoinBgHard, nullptr);
+            EXPECT_EQ(fill->node()->Find(UIGetBankCoinView::kCoinBgImg)->GetComponent<eng::ui::Image>()->sprite(), fill->CoinBgHard);
             EXPECT_GT(stars, 0);
             // The fill plays to its end by itself; only then the victory popup opens.
             testenv::Step(30);
