@@ -136,6 +136,9 @@ std::string StateLine() {
     f.emplace_back("shop_list", std::to_string(shopList));
     // The free rewards' first slot as the screen shows it (Normal, Wait).
     f.emplace_back("video1", data ? ToString(ActivityMgr::Instance().GetVideoAward1State(false)) : "None");
+    // The piggy bank's saved coins and its cap.
+    f.emplace_back("bank", std::to_string(data ? PlayerDataMgr::Instance().GetBankCoin() : 0));
+    f.emplace_back("bank_cap", std::to_string(data ? PlayerDataMgr::Instance().GetPiggyBankMax() : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -137,7 +137,9 @@ public:
 
     // Piggy bank
     int GetBankCoin() const { return GetInt(PlayerDataKey::BankCoin); }
-    int GetPiggyBankMax() const { return GetInt(PlayerDataKey::PiggyBankMax); }
+    // The cap; a stored cap below kMinPiggyBankMax (damaged or never set up) reads as that.
+    int GetPiggyBankMax() const;
+    static constexpr int kMinPiggyBankMax = 8000;
     void SetPiggyBankMax(int v) { SetInt(PlayerDataKey::PiggyBankMax, v); }
     int GetPiggyBankMaxLevel() const { return GetInt(PlayerDataKey::PiggyBankMaxLevel); }
     void SetPiggyBankMaxLevel(int v) { SetInt(PlayerDataKey::PiggyBankMaxLevel, v); }
@@ -500,4 +502,6 @@ private:
     std::vector<PayOrderRecord> _payOrders;
     bool _payOrdersLoaded = false;
     std::map<SeasonType, std::vector<std::pair<int, int>>> _seasonAwards;
+    // The damaged cap last reported, so it is reported once.
+    mutable int _reportedBankMax = -1;
 };

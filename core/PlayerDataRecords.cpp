@@ -59,6 +59,16 @@ void PlayerDataMgr::MarkPopGift() { SetTime(PlayerDataKey::PopGiftTime, Now()); 
 
 // ---- piggy bank
 
+int PlayerDataMgr::GetPiggyBankMax() const {
+    const int stored = GetInt(PlayerDataKey::PiggyBankMax);
+    if (stored >= kMinPiggyBankMax) return stored;
+    if (HasKey(PlayerDataKey::PiggyBankMax) && stored != _reportedBankMax) {
+        _reportedBankMax = stored;
+        ZLog::ErrorFormat("PlayerDataMgr.GetPiggyBankMax failed, stored cap {0} is below {1}, {1} is used", stored, kMinPiggyBankMax);
+    }
+    return kMinPiggyBankMax;
+}
+
 void PlayerDataMgr::AddBankCoin(int n) {
     SetInt(PlayerDataKey::BankCoin, ClampToInt(std::min<int64_t>(int64_t{GetBankCoin()} + n, GetPiggyBankMax())));
 }

@@ -3,6 +3,7 @@
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "features/ActivityMgr.h"
+#include "core/ZLog.h"
 #include "platform/AdjustMgr.h"
 
 namespace {
@@ -80,10 +81,7 @@ std::vector<RewardItem> StorePackageTable::Grant(StorePackage package) {
             pd.AddSeasonPremiumBuyCount(SeasonType::Normal);
             return granted;
         case SP::PiggyBank: {
-            int amount = pd.GetBankCoin();
-            pd.SetHasLoggedPiggyPay(false);
-            if (pd.TakeBankCoin(amount)) granted.push_back({PropType::Coin, amount});
-            pd.SetPiggyBankMax(pd.GetPiggyBankMax() + kPiggyBankMaxStep);
+            if (int amount = GrantPiggyBank(); amount > 0) granted.push_back({PropType::Coin, amount});
             return granted;
         }
         default: break;
@@ -101,4 +99,22 @@ std::vector<RewardItem> StorePackageTable::Grant(StorePackage package) {
         ActivityMgr::Instance().OnGiftBought(package);
     }
     return granted;
+}
+
+int StorePackageTable::GrantPiggyBank() {
+    auto& pd = PlayerDataMgr::Instance();
+    AdjustMgr& adjust = AdjustMgr::Instance();
+    PlayerDataMgr::Batch batch;
+    pd.SetHasLoggedPiggyPay(false);
+    adjust.LogEvent("2_piggybank_iap_pay");
+    const int amount = pd.GetBankCoin();
+    const int cap = pd.GetPiggyBankMax();
+    if (amount >= cap) adjust.LogEvent("2_piggybank_full_iap_pay");
+    // A cap raised for coins that never moved would be a purchase the player never got.
+    if (!pd.TakeBankCoin(amount)) {
+        ZLog::ErrorFormat("UIPiggyBankView._grantRoutine failed, bank {0}", amount);
+        return 0;
+    }
+    pd.SetPiggyBankMax(cap + kPiggyBankMaxStep);
+    return amount;
 }

@@ -23,4 +23,8 @@ public:
     // Credits the package and applies its effect (a gift pack also closes the gift window and
     // sends its attribution events); answers what was credited, for the home screen to show.
     static std::vector<RewardItem> Grant(StorePackage package);
+    // The piggy bank's purchase, for its screen and for Grant alike: the topay flag cleared, the
+    // attribution events, the saved coins into the coins and the cap raised. Answers the coins
+    // that moved; 0 (logged, the cap kept) when the bank held too few to move.
+    static int GrantPiggyBank();
 };

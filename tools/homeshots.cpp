@@ -76,6 +76,7 @@
 #include "ui/UIVictoryView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
+#include "features/UIPiggyBankView.h"
 
 namespace {
 
@@ -377,6 +378,33 @@ int main(int argc, char** argv) {
     tool.Save("chest_level.png");
     mgr.CloseImmediately(UIId::Awards);
     mgr.CloseImmediately(UIId::Victory);
+
+    // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
+    // full bank's coins bouncing off.
+    app.StepFrames(2);
+    data.SetPiggyBankMax(8000);
+    data.SetBankCoin(6000);
+    mgr.Open(UIId::PiggyBank);
+    app.StepFrames(40);
+    tool.Save("piggy_bank.png");
+    if (UICtrlBase* bank = mgr.GetCtrl(UIId::PiggyBank))
+        if (bank->GetView()) eng::ui::TapNode(bank->GetView()->node()->Find(UIPiggyBankView::kIntroduceBtn));
+    app.StepFrames(50);
+    tool.Save("piggy_bank_introduce.png");
+    mgr.CloseImmediately(UIId::PiggyBankIntroduce);
+    app.StepFrames(2);
+    data.SetBankCoin(1200);
+    mgr.Open(UIId::GetBankCoin, MakeUIArgs(3));
+    app.StepFrames(34);
+    tool.Save("piggy_fill.png");
+    app.StepFrames(200);
+    data.SetBankCoin(8000);
+    eng::Random::Seed(5);
+    mgr.Open(UIId::GetBankCoin, MakeUIArgs(2));
+    app.StepFrames(100);
+    tool.Save("piggy_fill_full.png");
+    app.StepFrames(200);
+    mgr.CloseImmediately(UIId::GetBankCoin);
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }

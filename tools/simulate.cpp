@@ -65,6 +65,7 @@
 #include "engine/ui/UiInput.h"
 #include "features/UIGetAwardsView.h"
 #include "features/UIComeBackView.h"
+#include "features/UIGetBankCoinView.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -117,6 +118,7 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::Shop, {"products_sr/viewport/content_rect/BuyCoin1/buy_btn"}, UIShopViewBinding::kCloseBtn,
      UIShopViewBinding::kCloseBtn},
     {UIId::ComeBack, {UIComeBackViewBinding::kClaimBtn}, UIComeBackViewBinding::kClaimBtn},
+    {UIId::GetBankCoin, {UIGetBankCoinViewBinding::kSkipBtn}, UIGetBankCoinViewBinding::kSkipBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)

@@ -13,7 +13,9 @@
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "features/UIGetBankCoinView.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 #include "tests/ui/LevelScreensKit.h"
@@ -186,15 +188,29 @@ TEST_F(VictorySequenceTest, AFirstStarPastLevelFourteenOffersTheBankBeforeTheVic
         SCOPED_TRACE(c.storedBefore);
         MatchLogic::Instance().ClearMatch(false);
         PlayerDataMgr::Instance().SetLevelStars(15, c.storedBefore);
-        MatchLogic& m = Start(15, SmallLevel(20, 1000));
+        // A hard level: the bank's counter takes its hard background.
+        LevelData level = SmallLevel(20, 1000);
+        level.Difficulty = LevelDifficulty::Hard;
+        MatchLogic& m = Start(15, level);
         m.SetMoves(0);
         m.SetScore(800);
         m.Win();
         if (c.offered) {
-            ASSERT_TRUE(WaitFor("the bank offer", [&] { return IsOpen(UIId::GetBankCoin); }, 10));
+            PlayerDataMgr::Instance().SetPiggyBankMax(8000);
+            PlayerDataMgr::Instance().SetBankCoin(0);
+            PlayerDataMgr::Instance().ShownLevel = 15;
+            ASSERT_TRUE(WaitFor("the bank fill", [&] { return IsOpen(UIId::GetBankCoin); }, 10));
+            auto* fill = dynamic_cast<UIGetBankCoinView*>(UIMgr::Instance().GetCtrl(UIId::GetBankCoin)->GetView());
+            ASSERT_NE(fill, nullptr);
+            const int stars = fill->Stars;
+            ASSERT_NE(fill->CoinBgHard, nullptr);
+            EXPECT_EQ(fill->node()->Find(UIGetBankCoinView::kCoinBgImg)->GetComponent<eng::ui::Image>()->sprite(), fill->CoinBgHard);
+            EXPECT_GT(stars, 0);
+            // The fill plays to its end by itself; only then the victory popup opens.
             testenv::Step(30);
             EXPECT_FALSE(IsOpen(UIId::Victory));
-            CloseSettled(UIId::GetBankCoin);
+            ASSERT_TRUE(WaitFor("the fill's end", [&] { return !IsOpen(UIId::GetBankCoin); }, 10));
+            EXPECT_EQ(PlayerDataMgr::Instance().GetBankCoin(), 150 * stars);
         }
         ASSERT_TRUE(WaitFor("the victory popup", [&] { return Victory() != nullptr; }, 10));
         EXPECT_FALSE(IsOpen(UIId::GetBankCoin));
