@@ -16,6 +16,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -212,6 +213,8 @@ TEST_F(SignTest, TodaysCellHighlightsAfterThePop) {
     // Folded down and faded out; the other cells stand.
     EXPECT_NEAR(lowest, -1.0f, 0.05f);
     EXPECT_NEAR(border->anchoredPosition().y, -200.0f, 1.0f);
+    ASSERT_NE(today->border_cg.get(), nullptr);
+    EXPECT_NEAR(today->border_cg->alpha(), 0.0f, 0.01f);
     EXPECT_FLOAT_EQ(Sign()->Cells()[2]->border_rect->node()->localScale().y, 1.0f);
     // Shown again: the cell is put back first.
     Mgr().CloseImmediately(UIId::Sign);
