@@ -79,6 +79,8 @@
 #include "ui/UIMatchView.h"
 #include "ui/UIAddMovesView.h"
 #include "features/UIShopView.h"
+#include "features/UISignView.h"
+#include "features/UISpinView.h"
 #include "ui/UIBuyPropView.h"
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
@@ -117,6 +119,9 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     {UIId::Shop, {"products_sr/viewport/content_rect/BuyCoin1/buy_btn"}, UIShopViewBinding::kCloseBtn,
      UIShopViewBinding::kCloseBtn},
     {UIId::ComeBack, {UIComeBackViewBinding::kClaimBtn}, UIComeBackViewBinding::kClaimBtn},
+    // The sign-in claims today's reward; the wheel takes only its free first spin (no coins).
+    {UIId::Sign, {UISignViewBinding::kClaimBtn}, UISignViewBinding::kCloseBtn},
+    {UIId::Spin, {UISpinViewBinding::kFreeBtn}, UISpinViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
