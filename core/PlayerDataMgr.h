@@ -99,7 +99,8 @@ public:
 
     // ===== Plain values: one key each =============================================
     // Sign-in, spin wheel, free video rewards, daily reset
-    int GetSignIndex() const { return GetInt(PlayerDataKey::SignIndex); }
+    // 0 to 6; a damaged store's value outside that is logged once and read modulo 7.
+    int GetSignIndex() const;
     eng::DateTime GetSpinAdTime() const { return GetTime(PlayerDataKey::SpinAdTime); }
     int GetSpinAdTimes() const { return GetInt(PlayerDataKey::SpinAdTimes); }
     int GetSpinOpenTimes() const { return GetInt(PlayerDataKey::SpinOpenTimes); }

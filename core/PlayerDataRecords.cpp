@@ -20,6 +20,18 @@ int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_M
 
 bool PlayerDataMgr::HasSignedToday() const { return ExtensionUtil::IsSameDay(GetTime(PlayerDataKey::LastSignTime), Now()); }
 
+int PlayerDataMgr::GetSignIndex() const {
+    const int stored = GetInt(PlayerDataKey::SignIndex);
+    if (stored >= 0 && stored < 7) return stored;
+    // One line per damaged value, not one per cell that reads it.
+    static int s_logged = 0;  // 0 is never damaged
+    if (stored != s_logged) {
+        s_logged = stored;
+        ZLog::ErrorFormat("PlayerDataMgr.GetSignIndex failed, stored {0} is outside 0..6", stored);
+    }
+    return ((stored % 7) + 7) % 7;
+}
+
 void PlayerDataMgr::MarkSigned() { SetTime(PlayerDataKey::LastSignTime, Now()); }
 
 void PlayerDataMgr::NextSignIndex() { SetInt(PlayerDataKey::SignIndex, (GetSignIndex() + 1) % 7); }

@@ -74,8 +74,8 @@ void UIGetAwardsView::SetArgs(std::vector<RewardItem> rewards, bool hasList, Res
     _rewards = std::move(rewards);
     _hasList = hasList;
     _reason = reason;
-    // What was credited already cannot be doubled.
-    _canDouble = canDouble && !credited;
+    // A credited list may still be doubled: the video then credits the second half.
+    _canDouble = canDouble;
     _credited = credited;
     _claimed = false;
     Show(Find(kRefuseTxt), _canDouble);
@@ -285,6 +285,7 @@ long long UIGetAwardsView::_credit(bool doubled) {
     long long coins = 0;
     PlayerDataMgr::Batch batch;
     for (RewardItem& r : _rewards) {
+        const int first = r.Count;
         if (doubled) {
             if (r.Count > INT_MAX / 2 || r.Count < INT_MIN / 2) {
                 ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} cannot be doubled", ToString(r.Kind), r.Count);
@@ -292,7 +293,9 @@ long long UIGetAwardsView::_credit(bool doubled) {
             }
             r.Count *= 2;
         }
-        if (!_credited && !data.AddProp(r.Kind, r.Count, _reason)) {
+        // Credited already: a double adds only the second half.
+        const int owed = !_credited ? r.Count : doubled ? first : 0;
+        if (owed != 0 && !data.AddProp(r.Kind, owed, _reason)) {
             ZLog::ErrorFormat("UIGetAwardsView.Claim failed, {0} x {1} was not credited", ToString(r.Kind), r.Count);
             continue;
         }

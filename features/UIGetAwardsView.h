@@ -33,7 +33,8 @@ public:
 // claims them (or a sign-in video doubles them first), they are credited with the caller's
 // reason and the coins fly to the counter. A list of coins only, without the double offer, is
 // claimed as it shows. In the already-credited mode (fourth argument) the popup only shows and
-// flies: the caller has credited the list.
+// flies: the caller has credited the list; with the double offer there (the sign-in) its video
+// credits the second half.
 //   UIMgr::Instance().Open(UIId::GetAward, MakeUIArgs(list, ResourceChangeReason::SignGet, true));
 class UIGetAwardsView : public UIGetAwardsViewBinding {
 public:

@@ -71,6 +71,7 @@
 #include "core/RoutineTask.h"
 #include "engine/core/Random.h"
 #include "features/UIGetAwardsView.h"
+#include "features/UISpinView.h"
 #include "ui/AwardsSource.h"
 #include "ui/UIAwardsView.h"
 #include "ui/UIVictoryView.h"
@@ -405,6 +406,40 @@ int main(int argc, char** argv) {
     tool.Save("piggy_fill_full.png");
     app.StepFrames(200);
     mgr.CloseImmediately(UIId::GetBankCoin);
+
+    // The daily sign-in on day 4 (three days claimed) with today's highlight, and the spin
+    // wheel turning with its bulbs lit, then landed, over the home again.
+    match.ClearMatch(true);
+    mgr.CloseImmediately(UIId::Match);
+    mgr.CloseImmediately(UIId::GameBackGround);
+    mgr.Open(UIId::Main, MakeUIArgs(false, false));
+    app.StepFrames(60);
+    for (int i = 0; i < 3; ++i) data.NextSignIndex();
+    mgr.Open(UIId::Sign);
+    app.StepFrames(62);
+    tool.Save("sign_highlight.png");
+    app.StepFrames(90);
+    tool.Save("sign.png");
+    mgr.CloseImmediately(UIId::Sign);
+    app.StepFrames(2);
+    data.SetFirstTimeSpin(false);
+    mgr.Open(UIId::Spin);
+    app.StepFrames(40);
+    tool.Save("spin.png");
+    if (auto* spin = dynamic_cast<UISpinView*>(mgr.GetCtrl(UIId::Spin)->GetView())) {
+        eng::Random::Seed(5);
+        spin->OnCoinSpinClick();
+        app.StepFrames(70);
+        tool.Save("spin_turning.png");
+        for (int i = 0; i < 900 && spin->Spinning(); ++i) app.StepFrames(1);
+        mgr.CloseImmediately(UIId::GetAward);
+        mgr.CloseImmediately(UIId::PropAdd);
+        mgr.CloseImmediately(UIId::ShowCongratulation);
+        mgr.CloseImmediately(UIId::CoinAdd);
+        app.StepFrames(2);
+        tool.Save("spin_landed.png");
+    }
+    mgr.CloseImmediately(UIId::Spin);
     fs::remove_all(work, ec);
     return tool.ExitCode();
 }

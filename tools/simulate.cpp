@@ -80,6 +80,8 @@
 #include "ui/UIMatchView.h"
 #include "ui/UIAddMovesView.h"
 #include "features/UIShopView.h"
+#include "features/UISignView.h"
+#include "features/UISpinView.h"
 #include "ui/UIBuyPropView.h"
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
@@ -119,6 +121,9 @@ constexpr ScreenAnswer kScreenAnswers[] = {
      UIShopViewBinding::kCloseBtn},
     {UIId::ComeBack, {UIComeBackViewBinding::kClaimBtn}, UIComeBackViewBinding::kClaimBtn},
     {UIId::GetBankCoin, {UIGetBankCoinViewBinding::kSkipBtn}, UIGetBankCoinViewBinding::kSkipBtn},
+    // The sign-in claims today's reward; the wheel takes only its free first spin (no coins).
+    {UIId::Sign, {UISignViewBinding::kClaimBtn}, UISignViewBinding::kCloseBtn},
+    {UIId::Spin, {UISpinViewBinding::kFreeBtn}, UISpinViewBinding::kCloseBtn},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)

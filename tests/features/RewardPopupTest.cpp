@@ -142,14 +142,13 @@ TEST_F(RewardPopupTest, ListsShowCreditAndFlyTheirCoins) {
 TEST_F(RewardPopupTest, AnAlreadyCreditedListShowsAndFliesButCreditsNothing) {
     const int coins = Data().GetPropCount(PropType::Coin), bombs = Data().GetPropCount(PropType::MatchPropBomb);
     const List list{{PropType::Coin, 300}, {PropType::MatchPropBomb, 2}};
-    // The double offer is never made for what was credited already.
+    // With the double offer (the sign-in's) a plain claim still credits nothing.
     ASSERT_TRUE(Mgr().Open(UIId::GetAward, MakeUIArgs(list, ResourceChangeReason::DifficultGiftGet, true, true)));
     testenv::Step(30);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(ActiveCells(), 2);
-    EXPECT_FALSE(Popup()->CanDouble());
-
-    EXPECT_FALSE(Popup()->node()->Find(UIGetAwardsView::kDoubleBtn)->activeSelf());
+    EXPECT_TRUE(Popup()->CanDouble());
+    EXPECT_TRUE(Popup()->node()->Find(UIGetAwardsView::kDoubleBtn)->activeSelf());
     Claim();
     EXPECT_TRUE(Mgr().IsUIOpen(UIId::CoinAdd));
     EXPECT_EQ(FlightAmount(), 300);
