@@ -37,3 +37,10 @@ foreach(c IN LISTS CASES)
   endif()
   message(STATUS "level ${level} seed ${seed}: ${err}")
 endforeach()
+
+# A damaged record is refused before anything plays.
+file(WRITE ${DIR}/damaged.json "{\"Seed\":1,\"Level\":26}")
+execute_process(COMMAND ${TOOL} --replay ${DIR}/damaged.json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "is no shot record")
+  message(FATAL_ERROR "a damaged record: exit ${rc}, wanted 2 with its reason:\n${err}${out}")
+endif()
