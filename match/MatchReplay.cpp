@@ -61,9 +61,13 @@ bool MatchLogic::StartReplay(const ShootRecorder& recorder) {
         ZLog::ErrorFormat("MatchLogic.StartReplay failed, level {0} has no file", recorder.Level);
         return false;
     }
-    // A match in play ends first: its clear would take the records and the flag with it.
-    if (_grid) ClearMatch(true);
+    // Checked before a match in play ends, which is cleared first: its clear would take the
+    // records and the flag with it.
     if (!SetShootRecords(recorder.Records)) return false;
+    if (_grid) {
+        ClearMatch(true);
+        Recorder.Records = recorder.Records;
+    }
     FixedSeed = recorder.Seed;
     UseFixedSeed = true;
     IsReplaying = true;

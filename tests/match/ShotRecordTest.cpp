@@ -135,6 +135,26 @@ TEST_F(ShotRecordTest, EveryBadRecordRefusesTheWholeList) {
     }
 }
 
+TEST_F(ShotRecordTest, AReplayOfALevelWithoutAFileOrWithABadRecordIsRefused) {
+    ShootRecorder r;
+    r.Level = 99999;
+    r.Records = {"1_3_7"};
+    {
+        testenv::LogCapture log;
+        EXPECT_FALSE(Match().StartReplay(r));
+        EXPECT_TRUE(log.Contains("MatchLogic.StartReplay failed, level 99999 has no file"));
+    }
+    r.Level = 1;
+    r.Records = {"1_3_7", "1_x_7"};
+    {
+        testenv::LogCapture log;
+        EXPECT_FALSE(Match().StartReplay(r));
+        EXPECT_TRUE(log.Contains("MatchLogic.SetShootRecords failed, bad record 1_x_7"));
+    }
+    EXPECT_FALSE(Match().IsReplaying);
+    EXPECT_FALSE(Match().UseFixedSeed);
+}
+
 TEST_F(ShotRecordTest, AFailureReportsItsPayloadsInOrderAndThePlayDataOnlyUpToLevel30) {
     const std::vector<std::string> failKeys = {
         "dungeon_id", "dungeon_name", "dungeon_type", "grade", "seed", "is_first_try", "crown_rating",
