@@ -1,4 +1,8 @@
 // The boot object's start-up and its loading routine.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
@@ -12,10 +16,32 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "match/MatchLogic.h"
 #include "match/MatchState.h"
+#include "match/ShootRecorder.h"
 #include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 #include "ui/UIViewRoot.h"
+
+namespace {
+// --pre=Rocket,Ball3: the pre-level boosters of a --level start; an unknown name is skipped.
+std::vector<PreGameProp> PreBoostersSetting() {
+    std::vector<PreGameProp> boosters;
+    const std::string list = eng::Settings::GetString("pre");
+    size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, end - start);
+        PreGameProp prop{};
+        if (TryParse(name, prop))
+            boosters.push_back(prop);
+        else if (!name.empty())
+            ZLog::ErrorFormat("ProcessCtrl.StartUp failed, unknown pre-level booster {0}", name);
+        start = end + 1;
+    }
+    return boosters;
+}
+}  // namespace
 
 void ProcessCtrl::StartUp() {
     AndroidBridge::InitSDK();
@@ -81,9 +107,14 @@ eng::Routine ProcessCtrl::_loadingRoutine() {
     if (desktop)
         while (ResRef::Instance().IsLoadingTestRes) co_await eng::NextFrame();
 
-    // A developer's --level N plays that level at once.
+    // --replay FILE plays a recorded level again; a record that does not read starts as without.
+    if (const std::string file = eng::Settings::GetString("replay"); !file.empty()) {
+        if (std::optional<ShootRecorder> record = ShootRecorder::FromFile(file))
+            if (MatchLogic::Instance().StartReplay(*record)) co_return;
+    }
+    // A developer's --level N plays that level at once, with the pre-level boosters of --pre.
     if (const int level = eng::Settings::GetInt("level", 0); level > 0) {
-        SceneMgr::SwitchScene(SceneType::Game, MakeUIArgs(false, level, std::vector<PreGameProp>{}, true));
+        SceneMgr::SwitchScene(SceneType::Game, MakeUIArgs(false, level, PreBoostersSetting(), true));
         co_return;
     }
     // Straight on the store, not through the player data: the tutorial level is played once.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardLock.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "match/MatchState.h"
+#include "match/ShootRecorder.h"
 #include "platform/TAProperties.h"
 
 namespace eng {
@@ -33,19 +35,6 @@ class BubbleCell;
 class BubbleGrid;
 class CellGroup;
 class Item;
-
-// The record of a level's shots: the seed, the board's first view and one text per shot. The
-// match fills the level's part when it is created and empties it when it is cleared.
-struct ShootRecorder {
-    int Seed = 0;
-    int ShowLines = 0;
-    int Level = 0;
-    int RealLevel = 0;
-    bool HasPreRocket = false;
-    std::vector<std::string> Records;
-
-    void Clear() { *this = ShootRecorder{}; }
-};
 
 // What the level's reports count beside score and goal: boosters fired and charged, swaps,
 // clean shots, revives. All 0 (false) for a new match.
@@ -268,6 +257,20 @@ public:
     // Goal and activity progress of a kind (nothing for None); the goal count stays >= 0.
     void OnCollect(BubbleCell* cell, CollectType kind, int n, int extra);
     void RecordShot(ItemType type, int column, int row, int rowCellColumn, int rowCellRow);
+    // Replaces the shot records when every entry is a sound record (ParseShootRecord); one bad
+    // entry refuses the whole list with an error line and keeps nothing.
+    bool SetShootRecords(const std::vector<std::string>& records);
+    const std::vector<std::string>& GetShootRecords() const { return Recorder.Records; }
+    // The integers of one record: 3 of them, 5 for a line booster (type 10); each a whole
+    // 32-bit decimal; a cell's column and row not negative (a rocket's are its aim point); the
+    // type a plain colour (1-8) or a booster (9-12). None when the text breaks any of these.
+    static std::optional<std::vector<int>> ParseShootRecord(std::string_view record);
+    // Plays the recorded level again shot by shot: its seed, its records, the pre-level rocket
+    // it had, as a switch to "Game". Refused, with an error line, for a level without a file or
+    // records that do not check.
+    bool StartReplay(const ShootRecorder& recorder);
+    // Fires each record in turn once the last turn ended (started by the start sequence).
+    eng::Routine _replayRoutine();
     // The revive offer revived: "dungeon_revive" with the coins spent and how (-1 video,
     // 0 purchase, 1 coins, 2 ticket or grant, 3 free without a video).
     void TrackRevive(int coins, int kind);
@@ -355,9 +358,9 @@ private:
     TAProperties _resultPayload() const;
     struct BonusThrows;
     void _throwBonusBubble(const std::shared_ptr<BonusThrows>& throws);
-    static TAProperties _failPayload();
+    TAProperties _failPayload() const;
     TAProperties _revivePayload(int coins, int kind) const;
-    static TAProperties _playDataPayload();
+    TAProperties _playDataPayload() const;
 
     std::unique_ptr<BubbleGrid> _grid;
     std::optional<LevelData> _levelData;

@@ -108,16 +108,19 @@ eng::Routine MatchLogic::_startRoutine() {
 
     SoundMgr& sound = SoundMgr::Instance();
     if (sound.GetMusicClip() != ResRef::GetAudio(AudioName::KTV_SOUND_GAME)) sound.PlayBgm(AudioName::KTV_SOUND_GAME);
-    eng::Routine gift = _difficultOfferRoutine();
-    co_await gift;
-    if (ended()) co_return;
-    eng::Routine video = _gameAdOfferRoutine();
-    co_await video;
-    if (ended()) co_return;
-    if (_mode != LevelMode::Drill) {
-        eng::Routine comeback = _comebackRoutine();
-        co_await comeback;
+    // A replay takes its moves and bubbles from the record alone: no offer, no comeback bubbles.
+    if (!IsReplaying) {
+        eng::Routine gift = _difficultOfferRoutine();
+        co_await gift;
         if (ended()) co_return;
+        eng::Routine video = _gameAdOfferRoutine();
+        co_await video;
+        if (ended()) co_return;
+        if (_mode != LevelMode::Drill) {
+            eng::Routine comeback = _comebackRoutine();
+            co_await comeback;
+            if (ended()) co_return;
+        }
     }
     eng::Routine boosters = _prePropRoutine();
     co_await boosters;
@@ -134,7 +137,7 @@ eng::Routine MatchLogic::_startRoutine() {
     _playBirdAnim(3);
     if (_mode == LevelMode::Drill) DrillStartTime = static_cast<float>(eng::Time::time());
     Recorder.ShowLines = camera.BottomRow - camera.FirstVisibleRow + 1;
-    // SEAM (shot record): a replayed record starts _replayRoutine on its own RoutineTask.
+    if (IsReplaying) RoutineTask::Get()->Run(_replayRoutine());
 }
 
 eng::Routine MatchLogic::_goalBannerRoutine() {
@@ -171,6 +174,7 @@ eng::Routine MatchLogic::_gameAdOfferRoutine() {
 }
 
 eng::Routine MatchLogic::_guideRoutine() {
+    if (IsReplaying) co_return;
     // SEAM (tutorials): the level's guide step; it ends at once until the tutorials exist.
     co_return;
 }

@@ -8,6 +8,7 @@
 #include "board/Item.h"
 #include "core/EventType.h"
 #include "core/PlayerDataMgr.h"
+#include "core/RandomUtil.h"
 #include "core/RoutineTask.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
@@ -228,14 +229,40 @@ void MatchLogic::GameOver() {
     if (maxLevel <= 30) SDKInterface::TrackTA("player_play_data", _playDataPayload());
 }
 
-TAProperties MatchLogic::_failPayload() {
-    // SEAM (shot record): the level's result properties, then "target_left" and "remain_line".
-    return {};
+TAProperties MatchLogic::_failPayload() const {
+    TAProperties props = _resultPayload();
+    props.Set("target_left", _targetLeft).Set("remain_line", _grid ? _grid->GetUsedRows() : 0);
+    return props;
 }
 
-TAProperties MatchLogic::_playDataPayload() {
-    // SEAM (shot record): the level's properties with the shot record's JSON as "play_data".
-    return {};
+TAProperties MatchLogic::_playDataPayload() const {
+    const std::vector<PreGameProp>* boosters = PreProps();
+    auto has = [boosters](PreGameProp p) {
+        return boosters && std::find(boosters->begin(), boosters->end(), p) != boosters->end();
+    };
+    return TAProperties{{"dungeon_id", _level},
+                        {"dungeon_type", ToString(_goalKind)},
+                        {"seed", static_cast<int>(RandomUtil::GetSeed())},
+                        {"is_first_try", PlayerDataMgr::Instance().GetLevelEnterCount(_level) < 2},
+                        {"crown_rating", 0},
+                        {"is_video_reward_props", Counters.PropVideoTaken},
+                        {"is_video_reward_addballs", Counters.GoalVideoTaken},
+                        {"item_pre_1", has(PreGameProp::Ball3)},
+                        {"item_pre_2", has(PreGameProp::Rocket)},
+                        {"item_pre_3", has(PreGameProp::Move3)},
+                        {"item_in_1", Counters.BombShots},
+                        {"item_in_2", Counters.SameShots},
+                        {"item_in_3", Counters.HorizonShots},
+                        {"item_in_4", Counters.RocketShots},
+                        {"item_in_1_create", Counters.BombCharged},
+                        {"item_in_4_create", Counters.RocketCharged},
+                        {"item_in_1_use", Counters.BombChargedUses},
+                        {"item_in_4_use", Counters.RocketChargedUses},
+                        {"is_revive_free", Counters.RevivedFree},
+                        {"is_revivie_gold", Counters.RevivedByCoins},
+                        {"is_revivie_pay", Counters.RevivedByPurchase},
+                        {"is_revive_video", Counters.RevivedByVideo},
+                        {"play_data", Recorder.ToJson()}};
 }
 
 // ---- Moves, score, goal ----
@@ -270,7 +297,7 @@ void MatchLogic::OnCollect(BubbleCell* cell, CollectType kind, int n, int extra)
 }
 
 void MatchLogic::OnMatchPropFull(MatchPropKind kind) {
-    if (_state == MatchState::End || _moves <= 0) return;
+    if (_state == MatchState::End || _moves <= 0 || IsReplaying) return;
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     if ((kind == MatchPropKind::Bomb && !player.HasLearnedBomb() && player.HasGuide(12)) ||
         (kind == MatchPropKind::Rocket && !player.HasLearnedRocket() && player.HasGuide(13)))

@@ -109,7 +109,8 @@ void ShootManager::OnTick() {
     }
     switch (MatchLogic::Instance().State()) {
         case MatchState::Play:
-            if (!_queueBusy) _checkInput();
+            // A replay fires from its records alone.
+            if (!_queueBusy && !MatchLogic::Instance().IsReplaying) _checkInput();
             break;
         case MatchState::Start:
             // Holding a finger down plays the intro scroll faster.

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <array>
 #include <vector>
 
@@ -107,6 +108,10 @@ public:
     // Loads a booster into the shooter in place of the bubble (None unloads it). Ignored while
     // the queue fills or turns.
     void UseProp(MatchPropKind kind, bool free, bool costsMove);
+    // Fires one shot of the record (MatchLogic's replay): a rocket at its aim point, any other
+    // shot straight to its cell; a cell that does not exist fires nothing. It pays nothing and
+    // counts as no booster use.
+    void ReplayShot(const std::string& record);
     // Loads the first of QueuedProps (free, costing a move) and drops it from the list.
     void UseNextQueuedProp();
     // The pre-level extra ball: a third slot, filled at once.

@@ -19,6 +19,7 @@
 #include "core/ScreenAdapter.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
+#include "core/ZLog.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -85,6 +86,37 @@ void ShootManager::_fire() {
         RoutineTask::Get()->Run(_flight(costsMove));
 }
 
+void ShootManager::ReplayShot(const std::string& record) {
+    MatchLogic& match = MatchLogic::Instance();
+    BubbleGrid* grid = match.Grid();
+    if (!grid) return;
+    match.SetState(MatchState::Run);
+    const std::optional<std::vector<int>> fields = MatchLogic::ParseShootRecord(record);
+    if (!fields) {
+        ZLog::ErrorFormat("ShootManager.ReplayShot failed, bad record {0}", record);
+        return;
+    }
+    const std::vector<int>& f = *fields;
+    Item* launch = _queue.empty() ? nullptr : _queue.front();
+    const eng::Node* view = launch ? launch->GetView() : nullptr;
+    const eng::Vec2 from = view ? view->position().xy() : _shooterPos() + GetLaunchOffset().xy();
+    if (f[0] == static_cast<int>(ItemType::PropRocket)) {
+        _target.Clear();
+        _target.AimPoint = {static_cast<float>(f[1]) / 100.0f, static_cast<float>(f[2]) / 100.0f};
+        _target.FlightPath = {from, _target.AimPoint};
+        RoutineTask::Get()->Run(_rocketRoutine(true));
+        return;
+    }
+    BubbleCell* target = grid->GetCell(f[1], f[2]);
+    BubbleCell* hit = f.size() >= 5 ? grid->GetCell(f[3], f[4]) : nullptr;
+    if (!target) return;
+    _target.Clear();
+    _target.TargetCell = target;
+    _target.HitCell = hit;
+    _target.FlightPath = {from, target->GetPosition()};
+    RoutineTask::Get()->Run(_flight(true));
+}
+
 eng::Routine ShootManager::_flight(bool costsMove) {
     const uint32_t epoch = _queueEpoch;
     MatchLogic& match = MatchLogic::Instance();
@@ -103,7 +135,7 @@ eng::Routine ShootManager::_flight(bool costsMove) {
     }
     ParticleObject* trail = nullptr;
     if (!isProp) {
-        if (shot->GetItemType() != _launchType) ++match.Counters.SwapShots;
+        if (shot->GetItemType() != _launchType && !match.IsReplaying) ++match.Counters.SwapShots;
         const eng::Vec3 at = shot->GetView() ? shot->GetView()->position() : eng::Vec3{};
         trail = ParticleMgr::Instance().PlayAtPos({at.x, at.y, 0}, PrefabName::KTV_EFFECT_BUBBLE_TRAIL, 0);
     }

@@ -173,12 +173,12 @@ eng::Routine ShootManager::_refill() {
         const size_t index = static_cast<size_t>(_refillSerial - 1);
         if (index >= records.size()) co_return;
         const std::string& record = records[index];
-        try {
-            type = static_cast<ItemType>(std::stoi(record.substr(0, record.find('_'))));
-        } catch (const std::exception&) {
+        const std::optional<std::vector<int>> fields = MatchLogic::ParseShootRecord(record);
+        if (!fields) {
             ZLog::ErrorFormat("ShootManager._refill failed, bad shot record {0}", record);
             co_return;
         }
+        type = static_cast<ItemType>((*fields)[0]);
     }
     if (type == ItemType::None) {
         ZLog::ErrorFormat("ShootManager._refill failed, got ItemType.None from _getRefillType, curSerial {0}",

@@ -5,7 +5,8 @@
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
 //                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
-//                  [--pictures DIR] [--boosters] [--print-aims] [--fails K]
+//                  [--pictures DIR] [--boosters] [--print-aims] [--fails K] [--record DIR]
+//   build/simulate --replay FILE [same game flags as the recorded run]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
 // random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
@@ -24,6 +25,11 @@
 // shots fired on each line ("aims"), as steps files of the window check take them. --fails K
 // makes the played level the fresh player's highest, failed K times already, so the start offers
 // of a frontier level show (the hard-level pack; from level 20 and one failure, the video offer).
+// --record DIR writes each run's shot record (level-L-seed-S.json) and its trace (.trace: a line
+// per turn with the shots fired, the score and every occupied cell with its kind). --replay FILE
+// plays a record without player input and writes FILE's stem + ".replay.trace"; where the
+// recording's trace (stem + ".trace") lies beside it, the two must match turn by turn, else the
+// first turn whose boards differ is named and simulate exits 1. A record that does not read: 2.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +75,9 @@
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
+#include "match/ShootRecorder.h"
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
 #include "platform/AdStandIn.h"
 #include "platform/AdStandInViews.h"
 #include "platform/DeviceStandIn.h"
@@ -159,6 +168,8 @@ struct Options {
     bool boosters = false;    // the greedy player plays the in-level boosters too
     bool printAims = false;   // each line lists the design points of the shots fired
     int fails = -1;           // the played level failed so often before, as the highest; -1: a fresh player
+    std::string record;      // a folder for each run's shot record and trace, empty for none
+    std::string replay;      // a shot record to play instead of a player
     std::vector<std::string> gameFlags;
 };
 
@@ -237,6 +248,40 @@ std::string Field(const std::string& line, const std::string& key) {
     }
     size_t end = line.find_first_of(",}", at);
     return line.substr(at, end - at);
+}
+
+// ---- Shot records and traces ---------------------------------------------------------------
+
+// FILE's stem with another ending: the recording's trace (".trace") and the replay's.
+std::filesystem::path SiblingPath(const std::string& file, const std::string& ending) {
+    std::filesystem::path p(file);
+    return p.parent_path() / (p.stem().string() + ending);
+}
+std::filesystem::path ReplayTracePath(const std::string& file) { return SiblingPath(file, ".replay.trace"); }
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// 0 when the replay's trace is the recording's turn by turn (or there is no recording's trace),
+// else 1 with the first turn whose boards differ named.
+int CompareTraces(const std::string& recordFile) {
+    const std::filesystem::path recorded = SiblingPath(recordFile, ".trace");
+    if (!std::filesystem::exists(recorded)) return 0;
+    const std::vector<std::string> a = ReadLines(recorded), b = ReadLines(ReplayTracePath(recordFile));
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
+        const std::string& line = i < a.size() ? a[i] : b[i];
+        std::fprintf(stderr, "simulate: the replay of %s differs at %s (trace line %zu)\n  recorded: %s\n  replayed: %s\n",
+                     recordFile.c_str(), line.substr(0, line.find(" score")).c_str(), i + 1,
+                     i < a.size() ? a[i].c_str() : "(none)", i < b.size() ? b[i].c_str() : "(none)");
+        return 1;
+    }
+    std::fprintf(stderr, "simulate: the replay of %s matches its recording (%zu turns)\n", recordFile.c_str(), a.size());
+    return 0;
 }
 
 // ---- The scripted player ------------------------------------------------------------------
@@ -471,6 +516,7 @@ public:
             args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerLevelSetting + "=" + std::to_string(_r.level));
         if (_o.fails >= 0)
             args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerFailsSetting + "=" + std::to_string(_o.fails));
+        if (!_o.replay.empty()) args.push_back("--replay=" + _o.replay);
         args.insert(args.end(), _o.gameFlags.begin(), _o.gameFlags.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -520,6 +566,13 @@ private:
                 if (_lastAim) _r.aims.push_back(*_lastAim);
                 _lastAim.reset();
             }
+            // Each turn's board once play resumed and its falls (which score as they end) are
+            // over, and the board the level was decided on.
+            if (state != last && (state == MatchState::Play || state == MatchState::End)) _tracePending = true;
+            if (_tracePending && (state == MatchState::Run || (grid && grid->GetFallCount() == 0))) {
+                _traceTurn();
+                _tracePending = false;
+            }
             last = state;
             if (state == MatchState::End && _resultShown && grid && grid->GetLockCount() == 0 &&
                 grid->GetFallCount() == 0 && _noAdOrSheet()) {
@@ -545,6 +598,7 @@ private:
             // The moves bonus a second in, as its first bubbles land.
             if (_bonusShown() && ++_bonusFrames == 66) _picture("bonus");
         }
+        if (_tracePending) _traceTurn();
         _r.shots = match.Counters.ShotsTaken;
         // A win's bonus turns the moves left into points; the table wants those at the win.
         _r.movesLeft = match.IsWon() ? match.Counters.MovesLeftAtWin : match.Moves();
@@ -560,6 +614,40 @@ private:
             _r.lockCount = grid->GetLockCount();
             _r.fallCount = grid->GetFallCount();
         }
+        _writeRecord();
+    }
+
+    void _traceTurn() {
+        MatchLogic& match = MatchLogic::Instance();
+        std::string line = "turn " + std::to_string(_fires) + " score " + std::to_string(match.Score()) + " cells";
+        if (BubbleGrid* grid = match.Grid())
+            grid->ForEachCell([&line](BubbleCell* cell) {
+                if (Item* item = cell->GetItem())
+                    line += " " + std::to_string(cell->Column) + "," + std::to_string(cell->Row) + "=" +
+                            NameOrNumber(item->GetItemType());
+            });
+        _trace.push_back(std::move(line));
+    }
+
+    static bool _writeText(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        if (out) return true;
+        std::fprintf(stderr, "simulate: cannot write %s\n", file.string().c_str());
+        return false;
+    }
+
+    void _writeRecord() {
+        std::string trace;
+        for (const std::string& line : _trace) trace += line + "\n";
+        if (!_o.replay.empty()) _writeText(ReplayTracePath(_o.replay), trace);
+        if (_o.record.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(_o.record, ec);
+        const std::string stem = "level-" + std::to_string(_r.level) + "-seed-" + std::to_string(_r.seed);
+        const std::filesystem::path dir(_o.record);
+        _writeText(dir / (stem + ".json"), MatchLogic::Instance().Recorder.ToJson());
+        _writeText(dir / (stem + ".trace"), trace);
     }
 
     // Saves the frame as it stands (with --pictures), named by the run and what it shows.
@@ -713,10 +801,14 @@ private:
             }
             return;  // an unanswered screen is the watchdog's to name
         }
+        // A replay fires its records itself.
+        if (!_o.replay.empty()) return;
         // Fire once the board is idle and the queue stands still for a few frames.
         BubbleGrid* grid = match.Grid();
         ShootManager& shooter = ShootManager::Instance();
-        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy()) {
+        // A recorded run also lets the falls end, as the replay does in its pause between shots.
+        const bool falling = !_o.record.empty() && grid && grid->GetFallCount() > 0;
+        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy() || falling) {
             _playFrames = 0;
             return;
         }
@@ -775,6 +867,8 @@ private:
     int _fires = 0, _boosterTurn = -1;  // shots fired; the shot before which a booster was tapped
     std::optional<eng::Vec2> _pendingRelease;
     std::optional<eng::Vec2> _lastAim;  // the latest aim pressed, listed once its shot leaves
+    std::vector<std::string> _trace;    // a line per turn (with --record and --replay)
+    bool _tracePending = false;
 };
 
 // ---- The parent: runs in child processes, lines in order ----------------------------------
@@ -867,7 +961,8 @@ int Usage() {
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
                  "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR] "
-                 "[--boosters] [--print-aims] [--fails K]\n");
+                 "[--boosters] [--print-aims] [--fails K] [--record DIR]\n"
+                 "       simulate --replay FILE [game flags]\n");
     return 2;
 }
 
@@ -929,6 +1024,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "pictures") {
             if (!take()) return false;
             o.pictures = value;
+        } else if (a == "record") {
+            if (!take()) return false;
+            o.record = value;
+        } else if (a == "replay") {
+            if (!take()) return false;
+            o.replay = value;
         } else if (a == "table") {
             if (!take()) return false;
             o.table = value;
@@ -990,6 +1091,16 @@ bool WriteTable(const std::string& file, const Options& o, const std::vector<std
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
+    // A replay plays the record's level on its seed.
+    if (!o.replay.empty()) {
+        const std::optional<ShootRecorder> record = ShootRecorder::FromFile(o.replay);
+        if (!record) {
+            std::fprintf(stderr, "simulate: %s is no shot record\n", o.replay.c_str());
+            return 2;
+        }
+        o.firstLevel = o.lastLevel = record->Level;
+        o.seeds = {record->Seed};
+    }
     PreloadTemplates(o);
 
     std::vector<Job> jobs;
@@ -1021,8 +1132,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "simulate: cannot write %s\n", o.table.c_str());
         return 1;
     }
-    if (!o.check) return 0;
-    int failures = 0;
+    const int replayed = o.replay.empty() ? 0 : CompareTraces(o.replay);
+    if (!o.check) return replayed;
+    int failures = replayed;
     std::map<int, bool> won;
     for (size_t i = 0; i < jobs.size(); ++i) {
         const std::string& l = lines[i];

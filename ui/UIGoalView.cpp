@@ -89,7 +89,7 @@ void UIGoalView::OnShow() {
     LanguageMgr::Instance().SetGoalText(Get<ui::Text>(kGoalDesc), match.GoalKind(), false);
     ShootManager::Instance().IsPaused = true;
     const bool ready = SDKInterface::IsVideoReady(VideoAdReason::AddMove5);
-    if (eng::Node* offer = Find(kBtnBg)) offer->SetActive(ready && ConfigMgr::GetLevelSet(match.Level()) != 3);
+    if (eng::Node* offer = Find(kBtnBg)) offer->SetActive(ready && ConfigMgr::GetLevelSet(match.Level()) != 3 && !match.IsReplaying);
     AdjustMgr::Instance().LogEvent("2_star_page_imp");
     if (ready) {
         AdjustMgr::Instance().LogEvent("2_starpage_add5ballvideo_button_imp");

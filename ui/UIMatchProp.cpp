@@ -223,6 +223,8 @@ void UIMatchProp::RefreshText() {
 
 void UIMatchProp::Use() {
     if (!IsUnlocked()) return;
+    // A replay fires its recorded boosters itself and spends nothing.
+    if (MatchLogic::Instance().IsReplaying) return;
     UIViewBase::PlayButtonSound();
     ShowArrow(false);
     if (_kind == MatchPropKind::None) return;

@@ -776,6 +776,8 @@ void UIMatchView::PlayFiveBallsLeft() {
 void UIMatchView::ShowAdd5BallsButton(bool show) {
     eng::Node* offer = Find(kMovesAd);
     if (!offer) return;
+    // A replay's moves are its records.
+    if (Match().IsReplaying) show = false;
     if (!show) {
         if (_add5Pulse.valid()) _add5Pulse.Kill();
         _add5Pulse = {};
