@@ -620,7 +620,7 @@ void UIMainView::RefreshCollectActivity() {
     const int cycle = data.GetActivityCollectCycle();
     const int task = data.GetActivityCollectTask();
     const bool shown = data.GetActivityCollectState() == 1 && cycle >= 1 && cycle <= static_cast<int>(cycles.size()) &&
-                       task >= 0 && task < static_cast<int>(cycles[static_cast<size_t>(cycle - 1)].Steps.size());
+                       task >= 0 && task < static_cast<int>(cycles[static_cast<size_t>(cycle - 1)].Tasks.size());
     Show(Find(kCollectActivityRect), shown);
     const float y = shown ? -406.0f : -306.0f;
     if (ui::RectTransform* left = _leftColumn.get()) left->setAnchoredPosition({left->rect().w * 0.5f, y});
