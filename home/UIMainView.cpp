@@ -460,7 +460,7 @@ void UIMainView::RefreshAll() {
     Show(Find(kGameLevelBtn), GetGameEntryLevel() > 0);
 
     RefreshSeasonButton();
-    // SEAM (activity panels): _refreshCollectActivityProgress.
+    _refreshCollectActivityProgress();
 }
 
 void UIMainView::RefreshCoins() { _refreshCoinText(); }
@@ -625,19 +625,61 @@ void UIMainView::RefreshCollectActivity() {
     const float y = shown ? -406.0f : -306.0f;
     if (ui::RectTransform* left = _leftColumn.get()) left->setAnchoredPosition({left->rect().w * 0.5f, y});
     if (ui::RectTransform* right = _rightColumn.get()) right->setAnchoredPosition({-right->rect().w * 0.5f, y});
-    // SEAM (activity panels): _refreshCollectActivityProgress.
+    _refreshCollectActivityProgress();
+}
+
+void UIMainView::_refreshCollectActivityProgress() {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    if (data.GetActivityCollectState() != 1) return;
+    const auto& cycles = ConfigMgr::Instance().GetCollectActivityTable().Cycles;
+    const int c = data.GetActivityCollectCycle();
+    if (c < 1 || c > static_cast<int>(cycles.size())) return;
+    const CollectCycleConfig& cycle = cycles[static_cast<size_t>(c - 1)];
+    const int t = data.GetActivityCollectTask();
+    if (t < 0 || t >= static_cast<int>(cycle.Tasks.size())) return;
+    const CollectTaskConfig& task = cycle.Tasks[static_cast<size_t>(t)];
+    if (auto* img = Get<ui::Image>(kCollectActivityItemImg)) img->setSprite(ResRef::GetCollectGoalSprite(cycle.GoalKind));
+    const int k = data.GetActivityCollectCount();
+    if (auto* pro = Get<ui::Image>(kCollectActivityPro))
+        pro->setFillAmount(task.Target > 0 ? static_cast<float>(k) / static_cast<float>(task.Target) : 1.0f);
+    if (auto* txt = Get<ui::Text>(kCollecrtActivityProTxt)) txt->setText(Fmt("{0}/{1}", k, task.Target));
+    // SEAM (activity panels): the reward cell and the box-contents detail.
+}
+
+float UIMainView::_getSeasonProgressFill() const {
+    const SeasonTaskConfig* task = ConfigMgr::Instance().GetCurSeasonTask(SeasonType::Normal);
+    if (!task || task->Target <= 0) return 1.0f;
+    const float share = static_cast<float>(PlayerDataMgr::Instance().GetSeasonCollectShowCount(SeasonType::Normal)) /
+                        static_cast<float>(task->Target);
+    return 0.06f + 0.88f * std::clamp(share, 0.0f, 1.0f);
 }
 
 void UIMainView::ShowCollectAward(bool show) { Show(Find(kUiCollectActivityAwardRootRect), show); }
 
 void UIMainView::RefreshSeasonButton() {
-    // SEAM (activity panels): the season fill and red dot of a running track; no track is
-    // configured, so the button only follows the season state.
-    Show(Find(kSeasonBtn), PlayerDataMgr::Instance().GetSeasonState(SeasonType::Normal) == 1);
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    const SeasonType n = SeasonType::Normal;
+    const bool running = data.GetSeasonState(n) == 1;
+    Show(Find(kSeasonBtn), running);
+    if (!running) return;
+    if (auto* pro = Get<ui::Image>(kSeasonPro)) pro->setFillAmount(_getSeasonProgressFill());
+    // The dot: a reward of an earlier step still to take (premium ones only with the pass).
+    int untaken = 0;
+    if (const SeasonCycleConfig* cycle = ConfigMgr::Instance().GetCurSeasonCycle(n)) {
+        const bool premium = data.IsSeasonPremium(n);
+        const int tasks = static_cast<int>(cycle->Tasks.size());
+        for (int i = std::min(data.GetSeasonTaskIndex(n), tasks) - 1; i >= 0; --i) {
+            if (!data.IsSeasonAwardTaken(n, i, true)) ++untaken;
+            if (premium && !data.IsSeasonAwardTaken(n, i, false)) ++untaken;
+        }
+    }
+    Show(Find(kSeasonDotGo), untaken > 0);
 }
 
 void UIMainView::RefreshActivityTimers() {
-    // SEAM (activity panels): the remaining times of the collect activity and the season.
+    ActivityMgr& activity = ActivityMgr::Instance();
+    if (auto* t = Get<ui::Text>(kCollectActivityTimeLeftTxt)) t->setText(activity.GetCollectRemainText());
+    if (auto* t = Get<ui::Text>(kSeasonTxt)) t->setText(activity.GetSeasonRemainText(SeasonType::Normal));
 }
 
 // ---- Taps

@@ -297,6 +297,10 @@ public:
 
     void _checkBackKey();
     void _refreshGiftText();
+    // The collect panel's goal picture, fill, progress text and reward of the current step.
+    void _refreshCollectActivityProgress();
+    // The season fill: 1 without a current task, else 0.06 + 0.88 of the step's share.
+    float _getSeasonProgressFill() const;
     void _refreshStarBox(bool animated);
     void _refreshCoinText();
     void _refreshLevelNodes();
