@@ -72,7 +72,9 @@ TEST_F(ActivityPanelsTest, TheSeasonButtonFillsAndDotsItsUntakenRewards) {
     Data().SetSeasonCycleIndex(n, 1);
     Data().SetSeasonTaskIndex(n, 1);
     Data().SetSeasonCollectShowCount(n, 25);
-    Data().SetSeasonEndTime(n, eng::DeviceClock::Now().AddSeconds(59 * 60 + 5.5));
+    // Stored times keep whole seconds: a clock on a whole second.
+    eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 7, 1, 10, 0, 0));
+    Data().SetSeasonEndTime(n, eng::DeviceClock::Now().AddSeconds(59 * 60 + 5));
     view->RefreshActivityTimers();
     view->RefreshAll();
     EXPECT_TRUE(Shown(B::kSeasonBtn));
