@@ -12,6 +12,10 @@
 #include "engine/ui/Text.h"
 #include "tests/home/HomeTestKit.h"
 #include "tests/support/ActivityFixture.h"
+#include "engine/input/Input.h"
+#include "features/UICollectActivityAwardInfo.h"
+#include "ui/UIItemPropInfo.h"
+#include "ui/UIMgr.h"
 
 namespace {
 
@@ -95,6 +99,56 @@ TEST_F(ActivityPanelsTest, TheSeasonButtonFillsAndDotsItsUntakenRewards) {
     Data().SetSeasonState(n, 2);
     view->RefreshAll();
     EXPECT_FALSE(Shown(B::kSeasonBtn));
+}
+
+TEST_F(ActivityPanelsTest, TheRewardCellAndTheBoxDetail) {
+    fx::InstallCollectCycle();
+    Progress(30, 30);
+    Data().SetActivityCollectState(1);
+    Data().SetActivityCollectCycle(1);
+    UICollectActivityAwardInfo* cell = view->CollectAward();
+    ASSERT_NE(cell, nullptr);
+    eng::Node* detail = Node(B::kUiCoolectActivityAwardDetailRect);
+    struct Row {
+        int task;
+        PropType kind;
+        float width;  // of the box detail, 0: none laid out
+        int items, pluses;
+    };
+    const Row rows[] = {{4, PropType::LevelBox, 190, 2, 1}, {2, PropType::StarBox, 280, 3, 2}, {4, PropType::LevelBox, 190, 2, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.task);
+        Data().SetActivityCollectTask(row.task);
+        view->RefreshCollectActivity();
+        EXPECT_EQ(cell->Type, static_cast<int>(row.kind));
+        EXPECT_EQ(eng::ui::RectTransform::Of(detail)->rect().w, row.width);
+        int items = 0, pluses = 0;
+        for (const auto& child : detail->children()) {
+            if (!child->activeSelf()) continue;
+            if (child->GetComponent<UIItemPropInfo>()) ++items;
+            else ++pluses;
+        }
+        EXPECT_EQ(items, row.items);
+        EXPECT_EQ(pluses, row.pluses);
+    }
+    // A box's cell pops the detail in; a press anywhere pops it out again.
+    EXPECT_FALSE(detail->activeSelf());
+    view->OnCollectAwardClick();
+    for (int i = 0; i < 20; ++i) testenv::Step(1);
+    EXPECT_TRUE(detail->activeSelf());
+    EXPECT_NEAR(detail->localScale().x, 1.0f, 1e-4);
+    eng::Input::InjectPress({360, 700});
+    testenv::Step(1);
+    eng::Input::InjectRelease({360, 700});
+    for (int i = 0; i < 20; ++i) testenv::Step(1);
+    EXPECT_FALSE(detail->activeSelf());
+
+    // Any other reward opens the detail popup.
+    Data().SetActivityCollectTask(0);
+    view->RefreshCollectActivity();
+    view->OnCollectAwardClick();
+    testenv::Step(2);
+    EXPECT_TRUE(UIMgr::Instance().IsUIOpen(UIId::CollectActivityDetail));
 }
 
 }  // namespace
