@@ -33,6 +33,7 @@
 //        comeback_flight.png, comeback_badge.png  its bubble flying to the portrait, and landed
 //        home_activity.png, home_activity_box.png  the collect panel (30/45 towards 300 coins, then
 //                         a star box step with its contents popped out) and the season button
+//        collect_detail.png  the collect activity's detail popup at 30 of 45
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -410,6 +411,11 @@ int main(int argc, char** argv) {
         home->RefreshActivityTimers();
         LocateHome(home);
         tool.Save("home_activity.png");
+        mgr.Open(UIId::CollectActivityDetail);
+        app.StepFrames(60);
+        tool.Save("collect_detail.png");
+        mgr.CloseImmediately(UIId::CollectActivityDetail);
+        app.StepFrames(2);
         data.SetActivityCollectTask(2);
         data.SetActivityCollectCount(12);
         home->RefreshCollectActivity();

@@ -14,6 +14,7 @@
 #include "tests/support/ActivityFixture.h"
 #include "engine/input/Input.h"
 #include "features/UICollectActivityAwardInfo.h"
+#include "features/UICollectActivityView.h"
 #include "ui/UIItemPropInfo.h"
 #include "ui/UIMgr.h"
 
@@ -149,6 +150,61 @@ TEST_F(ActivityPanelsTest, TheRewardCellAndTheBoxDetail) {
     view->OnCollectAwardClick();
     testenv::Step(2);
     EXPECT_TRUE(UIMgr::Instance().IsUIOpen(UIId::CollectActivityDetail));
+}
+
+TEST_F(ActivityPanelsTest, TheDetailPopupShowsTheStepItsRewardAndTheTimeLeft) {
+    fx::InstallCollectCycle();  // the first step: 45 towards 300 coins
+    Progress(30, 30);
+    Data().SetActivityCollectState(1);
+    Data().SetActivityCollectCycle(1);
+    Data().SetActivityCollectTask(0);
+    Data().SetActivityCollectCount(30);
+    Data().SetActivityCollectEndTime(eng::DeviceClock::Now().AddHours(30.5));
+    UIMgr::Instance().Open(UIId::CollectActivityDetail);
+    for (int i = 0; i < 40; ++i) testenv::Step(1);
+    auto* view = dynamic_cast<UICollectActivityView*>(UIMgr::Instance().GetCtrl(UIId::CollectActivityDetail)->GetView());
+    ASSERT_NE(view, nullptr);
+    using V = UICollectActivityViewBinding;
+    eng::Node* root = view->node();
+    auto text = [&](const char* path) { return root->Find(path)->GetComponent<eng::ui::Text>()->text(); };
+    EXPECT_NEAR(root->Find(V::kCollectActivityPro)->GetComponent<eng::ui::Image>()->fillAmount(), 0.6667f, 1e-4);
+    EXPECT_EQ(text(V::kCollecrtActivityProTxt), "30/45");
+    EXPECT_NE(text(V::kDescTxt).find("15"), std::string::npos);
+    EXPECT_EQ(text(V::kCollectActivityTimeLeftTxt), "1d 6h");
+    ASSERT_NE(view->AwardCell(), nullptr);
+    EXPECT_EQ(view->AwardCell()->Type, static_cast<int>(PropType::Coin));
+    view->OnCloseClick();
+    for (int i = 0; i < 5; ++i) testenv::Step(1);
+    EXPECT_FALSE(UIMgr::Instance().IsUIOpen(UIId::CollectActivityDetail));
+}
+
+TEST_F(ActivityPanelsTest, RewardCellsShowTheirIconsAndCounts) {
+    UICollectActivityAwardInfo* cell = view->CollectAward();
+    ASSERT_NE(cell, nullptr);
+    struct Row {
+        RewardItem reward;
+        const char* count;
+        bool icon, starBox, levelBox;
+    };
+    const Row rows[] = {
+        {{PropType::LimitDoubleBubble, 15}, "x15min", true, false, false},
+        {{PropType::Coin, 300}, "x300", true, false, false},
+        {{PropType::StarBox, 1}, "", false, true, false},
+        {{PropType::LevelBox, 1}, "", false, false, true},
+        {{PropType::ExtendBox, 2}, "x2", true, false, false},  // no icon of its own
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ToString(row.reward.Kind));
+        cell->SetAward(row.reward);
+        EXPECT_EQ(cell->AwardCountTxt->text(), row.count);
+        EXPECT_EQ(cell->AwardIcon->node()->activeSelf(), row.icon);
+        EXPECT_EQ(cell->StarBox->activeSelf(), row.starBox);
+        EXPECT_EQ(cell->LevelBox->activeSelf(), row.levelBox);
+    }
+    EXPECT_EQ(UICollectActivityAwardInfo::IconOf(PropType::LimitDoubleBubble), SpriteName::KTV_UI_ACTIVITY_COLLECT_DOUBLE_BUBBLE);
+    EXPECT_EQ(UICollectActivityAwardInfo::IconOf(PropType::LimitMatchPropBomb), SpriteName::KTV_UI_ACTIVITY_COLLECT_BOMB);
+    EXPECT_EQ(UICollectActivityAwardInfo::IconOf(PropType::ExtendBox), SpriteName::None);
+    EXPECT_EQ(cell->AwardIcon->sprite(), nullptr);
 }
 
 }  // namespace
