@@ -22,9 +22,9 @@ int ConfigMgr::GetLevelNumberLimit() {
 }
 
 const SeasonCycleConfig* ConfigMgr::GetCurSeasonCycle(SeasonType season) const {
-    auto track = std::find_if(_season.Seasons.begin(), _season.Seasons.end(),
+    auto track = std::find_if(_season.Tracks.begin(), _season.Tracks.end(),
                               [season](const SeasonConfig& s) { return s.Type == season; });
-    if (track == _season.Seasons.end()) return nullptr;
+    if (track == _season.Tracks.end()) return nullptr;
     int i = PlayerDataMgr::Instance().GetSeasonCycleIndex(season) - 1;
     if (i < 0 || i >= static_cast<int>(track->Cycles.size())) return nullptr;
     return &track->Cycles[i];
@@ -36,6 +36,16 @@ const SeasonTaskConfig* ConfigMgr::GetCurSeasonTask(SeasonType season) const {
     int t = PlayerDataMgr::Instance().GetSeasonTaskIndex(season);
     if (t < 0 || t >= static_cast<int>(cycle->Tasks.size())) return nullptr;
     return &cycle->Tasks[t];
+}
+
+void ConfigMgr::SetCollectActivityTableForTest(std::vector<CollectCycleConfig> cycles) {
+    _collect.Cycles = std::move(cycles);
+    if (!_collect.IsValid()) _collect.Cycles.clear();
+}
+
+void ConfigMgr::SetSeasonTableForTest(std::vector<SeasonConfig> tracks) {
+    _season.Tracks = std::move(tracks);
+    if (!_season.IsValid()) _season.Tracks.clear();
 }
 
 std::vector<int>& ConfigMgr::_refLevelListOf(int group) {

@@ -76,6 +76,10 @@ public:
     // Tests only: the drill-level map, real level -> drill-level file; empty (the shipped
     // configuration) leaves the map unbuilt.
     void SetDrillLevelMapForTest(std::map<int, int> map);
+    // Tests only: the collect cycles and the season tracks (the shipped lists are empty). A
+    // table that fails its check is refused: the lists stay empty.
+    void SetCollectActivityTableForTest(std::vector<CollectCycleConfig> cycles);
+    void SetSeasonTableForTest(std::vector<SeasonConfig> tracks);
 
 private:
     std::vector<int>& _refLevelListOf(int group);

@@ -1,5 +1,7 @@
 #include "core/ConfigTables.h"
 
+#include "core/ZLog.h"
+
 #define ROW(member) BG_ENUM_NAME(SeasonDateType, member)
 
 namespace {
@@ -113,6 +115,55 @@ PropPriceTable::PropPriceTable() {
 int PropPriceTable::Get(PropType kind) const {
     auto it = Prices.find(kind);
     return it == Prices.end() ? 0 : it->second;
+}
+
+bool CollectActivityTable::CanShowReward(PropType kind) {
+    switch (kind) {
+        case P::Coin: case P::PropPreBall3: case P::PropPreRocket: case P::PropPreMove3:
+        case P::MatchPropBomb: case P::MatchPropSame: case P::MatchPropHorizon: case P::MatchPropRocket:
+        case P::ReviveTicket: case P::LimitPropPreBall3: case P::LimitPropPreRocket: case P::LimitPropPreMove3:
+        case P::LimitMatchPropBomb: case P::LimitMatchPropSame: case P::LimitMatchPropHorizon:
+        case P::LimitMatchPropRocket: case P::LimitRevive: case P::LimitDoubleBubble: case P::LimitDoubleStar:
+        case P::StarBox: case P::LevelBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CollectActivityTable::IsValid() const {
+    for (size_t c = 0; c < Cycles.size(); ++c) {
+        const CollectCycleConfig& cycle = Cycles[c];
+        const char* fault = nullptr;
+        if (cycle.Tasks.empty()) fault = "it has no steps";
+        for (const CollectTaskConfig& task : cycle.Tasks) {
+            if (fault) break;
+            if (task.Target <= 0) fault = "a step's target is not above 0";
+            else if (!CanShowReward(task.Reward.Kind)) fault = "a step's reward cannot be shown";
+        }
+        if (fault) {
+            ZLog::ErrorFormat("CollectActivityTable.IsValid failed, cycle {0}: {1}", static_cast<int>(c + 1), fault);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SeasonTable::IsValid() const {
+    for (const SeasonConfig& track : Tracks) {
+        const char* fault = nullptr;
+        for (const SeasonCycleConfig& cycle : track.Cycles) {
+            if (fault) break;
+            if (cycle.Tasks.empty()) fault = "a cycle has no tasks";
+            for (const SeasonTaskConfig& task : cycle.Tasks)
+                if (!fault && task.Target <= 0) fault = "a task's target is not above 0";
+        }
+        if (fault) {
+            ZLog::ErrorFormat("SeasonTable.IsValid failed, track {0} \"{1}\": {2}", ToString(track.Type), track.Id, fault);
+            return false;
+        }
+    }
+    return true;
 }
 
 CollectActivityTable::CollectActivityTable() {

@@ -51,8 +51,8 @@ struct CollectTaskConfig {
 // A collect-activity cycle.
 struct CollectCycleConfig {
     int Days = 0;  // the cycle ends this many days after its start
-    CollectType CollectItem = CollectType::None;
-    std::vector<CollectTaskConfig> Steps;
+    CollectType GoalKind = CollectType::None;  // CollectItem in the first design of the table
+    std::vector<CollectTaskConfig> Tasks;      // Steps: the reward steps in order
 };
 
 // How a season cycle's dates are found.
@@ -70,10 +70,10 @@ std::span<const EnumName<SeasonDateType>> SeasonDateTypeNames();
 // ExtendBox2; otherwise they are empty.
 struct SeasonTaskConfig {
     int Target = 0;  // season items needed
-    RewardItem FreeReward;
-    RewardItem PremiumReward;
-    std::vector<RewardItem> FreeBoxRewards;
-    std::vector<RewardItem> PremiumBoxRewards;
+    RewardItem FreeAward;                   // FreeReward in the first design of the table
+    RewardItem PremiumAward;                // PremiumReward
+    std::vector<RewardItem> FreeBoxAwards;     // FreeBoxRewards
+    std::vector<RewardItem> PremiumBoxAwards;  // PremiumBoxRewards
 };
 
 struct SeasonCycleConfig {
@@ -90,7 +90,7 @@ struct SeasonConfig {
     int MinLevel = 0;          // starts only when the highest unlocked level is at least this
     bool Loop = false;         // after the last cycle the next one is the first again
     int IntervalDays = 0;      // days between two fixed-length cycles
-    bool NoEarlyEnd = false;   // a fixed-length cycle runs to its end date even when all is done
+    bool KeepToEnd = false;    // NoEarlyEnd: a fixed-length cycle runs to its end date even when all is done
     std::string Id;            // recorded in SeasonIDRecord when the track starts
     std::vector<SeasonCycleConfig> Cycles;
 };
@@ -136,6 +136,11 @@ public:
 class CollectActivityTable {
 public:
     CollectActivityTable();
+    // A reward kind the activity's reward cell can show: an icon kind, a star box or a level box.
+    static bool CanShowReward(PropType kind);
+    // Whether every cycle has steps, every target is above 0 and every reward can be shown; a
+    // refusal logs an error naming the cycle.
+    bool IsValid() const;
     std::vector<CollectCycleConfig> Cycles;
     std::vector<CollectTaskConfig> Steps;
 };
@@ -145,7 +150,10 @@ public:
 class SeasonTable {
 public:
     SeasonTable();
-    std::vector<SeasonConfig> Seasons;
+    // Whether every cycle of every track has tasks with targets above 0; a refusal logs an error
+    // naming the track.
+    bool IsValid() const;
+    std::vector<SeasonConfig> Tracks;  // Seasons in the first design of the table
     std::vector<SeasonTaskConfig> Tasks;
 };
 

@@ -159,8 +159,8 @@ SpriteName ResRef::PropSpriteId(PropType kind) {
         case PropType::ReviveTicket:
         case PropType::LimitRevive: return SpriteName::KTV_ITEM_PROP_REVIVE_TICKET;
         // The double-star grant shows the double-bubble icon too.
-        case PropType::LimitDoubleBubble:
-        case PropType::LimitDoubleStar: return SpriteName::KTV_ITEM_PROP_DOUBLE_BUBBLE;
+        case PropType::LimitDoubleBubble: return SpriteName::KTV_ITEM_PROP_DOUBLE_BUBBLE;
+        case PropType::LimitDoubleStar: return SpriteName::KTV_ITEM_PROP_DOUBLE_STAR;
         case PropType::LimitDoubleMedal: return SpriteName::KTV_ITEM_PROP_DOUBLE_MEDAL;
         case PropType::ExtendBox: return SpriteName::KTV_ITEM_PROP_BOX_EXTEND;
         case PropType::ExtendBox2: return SpriteName::KTV_ITEM_PROP_BOX_EXTEND_2;

@@ -113,7 +113,8 @@ void ActivityMgr::OnLogin() {
         SDKInterface::SetTa(TAProperties{{"active_days", pd.GetActiveDays()}});
         SDKInterface::SetTa(TAProperties{{"active_natual_days", pd.GetDaysSinceFirstOpen()}});
     }
-    // The collect-activity and season checks follow here.
+    CheckCollectActivityState(true);
+    _checkSeasons();
 }
 
 void ActivityMgr::OnInsertAdShown() {

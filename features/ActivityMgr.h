@@ -1,7 +1,12 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "board/CollectType.h"
+#include "core/PropType.h"
+#include "core/ResourceChangeReason.h"
 #include "core/RewardItem.h"
+#include "core/SeasonType.h"
 #include "core/UpdatableSingleton.h"
 #include "features/VideoAwardState.h"
 #include "platform/StorePackage.h"
@@ -16,12 +21,17 @@
 //
 // Built: the calendar-day reset of every daily counter, the login count, the minutes of play and
 // their attribution events, the four free video slots and the spin video, the gift offer's
-// window and price tier, and the interstitial and purchase counters. The collect activity and
-// the season tracks add their cycle machines to OnLogin (CheckCollectActivityState,
-// _checkSeasons) and their remaining-time texts.
+// window and price tier, the interstitial and purchase counters, and the two cycle machines
+// (ActivityMgrCycles.cpp): the collect activity (from level 30, cycles of Days days with a
+// one-day gap, endless) and the season tracks (three date types, loops, interval days), both
+// checked at every login.
 //
 //   if (ActivityMgr::Instance().GetVideoAward2State(true) == VideoAwardState::Normal) ...
 //   if (ActivityMgr::Instance().ShouldPopGift()) { open the offer of GetGiftTier(); OnGiftPopped(); }
+struct CollectCycleConfig;
+struct SeasonConfig;
+struct SeasonCycleConfig;
+
 class ActivityMgr : public UpdatableSingleton<ActivityMgr> {
 public:
     // Game-time seconds between two daily-reset checks, and between two minutes of play.
@@ -78,9 +88,40 @@ public:
     VideoAwardState GetVideoAward3State(bool checkAd);
     VideoAwardState GetVideoAward4State(bool checkAd);
 
-    // Rewards left over from ended season cycles, shown and credited by the home's arrival
-    // (which then empties the list). Kept for the run only.
+    // Rewards left over from ended season cycles, shown and credited by the home's arrival;
+    // emptied by every season check. Kept for the run only; nothing fills it yet.
     std::vector<RewardItem> PendingRewards;
+    // Set when a collect cycle starts; the home's arrival opens the detail popup once and clears it.
+    bool IsNewCollectCycle = false;
+
+    // ---- the collect activity and the season tracks
+    static constexpr int kCollectMinLevel = 30;
+    static constexpr int kStaticDaysLength = 30;
+    // States of ActivityCollectState and SeasonState.
+    static constexpr int kClosed = 0, kRunning = 1, kWaiting = 2;
+
+    // The collect cycle's machine: starts a cycle, ends a finished one (with the one-day gap) and
+    // starts the next; autoStart lets an ended cycle's successor start at once.
+    void CheckCollectActivityState(bool autoStart);
+    // "1d 3h", "59:05" (minutes and seconds under an hour), "02:30" (hours and minutes), "00:00".
+    std::string GetCollectRemainText();
+    std::string GetSeasonRemainText(SeasonType type);
+    // Days since the season cycle's start, rounded up; -1 before (or at) its start.
+    int GetSeasonDay(SeasonType type);
+    static ResourceChangeReason GetSeasonChangeReason(SeasonType type);
+    // The timed kind that doubles a season item: LimitDoubleMedal for medals, else None.
+    static PropType GetDoubleProp(CollectType kind);
+    // The remaining-time text of a span from now to end.
+    static std::string RemainText(double seconds);
+
+    // Completes collect step `task` of the running cycle: credits its reward (a box's contents in
+    // place of the box), takes its target off the count and moves to the next step, in one commit.
+    // Only while `task` is the current step and its target is reached; false otherwise, so a
+    // step is credited once whoever asks (the claim popup, the next match's settlement).
+    bool CompleteCollectStep(int task);
+
+    // The season machine of one track; autoStart as for the collect cycle.
+    void _checkSeason(const SeasonConfig& track, bool autoStart);
 
     // ---- the gift offer
     // The home gift button and the in-level offer: from level 16, until GiftHideTime.
@@ -103,6 +144,18 @@ private:
     void _checkDailyReset();
     // One minute of play: today's and the total count and the attribution events on them.
     void _addPlayMinute();
+
+    void _startCollectCycle();
+    void _checkCollectEnd(bool autoStart);
+    // Advances idx (1-based) to the next cycle, wrapping to 1; null when there is no cycle.
+    const CollectCycleConfig* _nextCollectCycle(int& idx) const;
+    void _clearCollectProgress();
+    void _checkSeasons();
+    void _startSeasonCycle(const SeasonConfig& track);
+    void _checkSeasonEnd(const SeasonConfig& track, bool autoStart);
+    // Advances idx (1-based); past the end it wraps to 1 only for a looping track, else null.
+    const SeasonCycleConfig* _nextSeasonCycle(const SeasonConfig& track, int& idx) const;
+    void _endSeasonCycle(const SeasonConfig& track);
 
     // Engine game time of the last daily-reset check and of the last minute of play.
     double _lastDailyCheckTime = 0;

@@ -26,7 +26,7 @@ bool MainPopupRules::HasCollectActivityGain() {
 bool MainPopupRules::HasSeasonCollectGain() {
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     ConfigMgr& config = ConfigMgr::Instance();
-    for (const SeasonConfig& season : config.GetSeasonTable().Seasons) {
+    for (const SeasonConfig& season : config.GetSeasonTable().Tracks) {
         const SeasonType t = season.Type;
         if (data.GetSeasonState(t) != kRunning) continue;
         const SeasonCycleConfig* cycle = config.GetCurSeasonCycle(t);

@@ -312,7 +312,7 @@ eng::Routine UIMainView::_mainCollectRoutine(eng::Ref<UIMainView> self) {
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     ConfigMgr& config = ConfigMgr::Instance();
     std::vector<MainCollectRequest> requests;
-    for (const SeasonConfig& season : config.GetSeasonTable().Seasons) {
+    for (const SeasonConfig& season : config.GetSeasonTable().Tracks) {
         const SeasonType t = season.Type;
         if (data.GetSeasonState(t) != kRunning) continue;
         const SeasonCycleConfig* cycle = config.GetCurSeasonCycle(t);

@@ -36,10 +36,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "features/ActivityMgr.h"
+#include "features/UICollectActivityAwardInfo.h"
 #include "home/UILevelNodeInfo.h"
 #include "platform/SDKInterface.h"
 #include "ui/AwardsSource.h"
 #include "ui/CombackBubbleInfo.h"
+#include "ui/UIItemPropInfo.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScreens.h"
 #include "ui/UIViewRoot.h"
@@ -164,6 +166,9 @@ void UIMainView::DescribeFields(ui::FieldSet<UIMainView>& f) {
         .Field("CombackBubblePrefab", &UIMainView::CombackBubblePrefab)
         .Field("PiggyBankEnable", &UIMainView::PiggyBankEnable)
         .Field("PiggyBankDisable", &UIMainView::PiggyBankDisable)
+        .Field("CollectActivityAwardPrefab", &UIMainView::CollectActivityAwardPrefab)
+        .Field("CollectActivityAwardDetailPropPrefab", &UIMainView::CollectActivityAwardDetailPropPrefab)
+        .Field("CollectActivityAwardDetailPlusPrefab", &UIMainView::CollectActivityAwardDetailPlusPrefab)
         .Field("MainCollectImgPrefab", &UIMainView::MainCollectImgPrefab)
         .Field("MainCollectTxtPrefab", &UIMainView::MainCollectTxtPrefab)
         .Field("StarSp", &UIMainView::StarSp);
@@ -216,7 +221,10 @@ void UIMainView::OnInit() {
         _collectPosY = pos->anchoredPosition().y;
         _collectWorldPos = pos->node()->position();
     }
-    // SEAM (activity panels): the collect panel's reward cell and item counter are made here.
+    if (!_collectAward && CollectActivityAwardPrefab)
+        if (eng::Node* cell = CollectActivityAwardPrefab.Instantiate(Find(kUiCollectActivityAwardRootRect)))
+            _collectAward = cell->GetComponent<UICollectActivityAwardInfo>();
+    // SEAM (activity cycles): the item counter the arrival flies into the panel is made here.
 
     _bindButtons();
 
@@ -270,6 +278,8 @@ void UIMainView::_bindButtons() {
     BindClick(kVideoAwardBtn, [this] { OnVideoAwardClick(); });
     BindClick(kStarBoxBtn, [this] { OnStarBoxClick(); });
     BindClick(kSeasonBtn, [this] { OnSeasonClick(); });
+    BindClick(kUiCollectActivityAwardRootRect, [this] { OnCollectAwardClick(); });
+    BindClick(kCollectActivityRect, [this] { OnCollectActivityClick(); });
     BindClick(kGiftBtn, [this] { OnGiftClick(); });
     BindClick(kEverydayBtn, [this] { OnEverydayClick(); });
     BindClick(kStarRankBtn, [this] { OnStarRankClick(); });
@@ -341,7 +351,8 @@ void UIMainView::OnHide() {
     _setSpinIconAnim(false);
     _setVideoAwardIconAnim(false);
     _setStarBoxShake(false);
-    // SEAM (activity panels): a running collect-detail pop is killed here.
+    if (_collectDetailPop.valid()) _collectDetailPop.Kill(false);
+    _collectDetailPop = {};
 }
 
 void UIMainView::OnUpdate() {
@@ -352,7 +363,8 @@ void UIMainView::OnUpdate() {
         RefreshActivityTimers();
         _refreshGiftText();
     }
-    // SEAM (activity panels): a press anywhere pops the collect award detail back in.
+    // A press anywhere pops the box detail back out (the reward cell's own tap comes later).
+    if (eng::Input::touchDown()) _showCollectAwardDetail(false);
 }
 
 void UIMainView::_checkBackKey() {
@@ -450,7 +462,7 @@ void UIMainView::RefreshAll() {
     Show(Find(kGameLevelBtn), GetGameEntryLevel() > 0);
 
     RefreshSeasonButton();
-    // SEAM (activity panels): _refreshCollectActivityProgress.
+    _refreshCollectActivityProgress();
 }
 
 void UIMainView::RefreshCoins() { _refreshCoinText(); }
@@ -610,24 +622,149 @@ void UIMainView::RefreshCollectActivity() {
     const int cycle = data.GetActivityCollectCycle();
     const int task = data.GetActivityCollectTask();
     const bool shown = data.GetActivityCollectState() == 1 && cycle >= 1 && cycle <= static_cast<int>(cycles.size()) &&
-                       task >= 0 && task < static_cast<int>(cycles[static_cast<size_t>(cycle - 1)].Steps.size());
+                       task >= 0 && task < static_cast<int>(cycles[static_cast<size_t>(cycle - 1)].Tasks.size());
     Show(Find(kCollectActivityRect), shown);
     const float y = shown ? -406.0f : -306.0f;
     if (ui::RectTransform* left = _leftColumn.get()) left->setAnchoredPosition({left->rect().w * 0.5f, y});
     if (ui::RectTransform* right = _rightColumn.get()) right->setAnchoredPosition({-right->rect().w * 0.5f, y});
-    // SEAM (activity panels): _refreshCollectActivityProgress.
+    _refreshCollectActivityProgress();
+}
+
+void UIMainView::_refreshCollectActivityProgress() {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    if (data.GetActivityCollectState() != 1) return;
+    const auto& cycles = ConfigMgr::Instance().GetCollectActivityTable().Cycles;
+    const int c = data.GetActivityCollectCycle();
+    if (c < 1 || c > static_cast<int>(cycles.size())) return;
+    const CollectCycleConfig& cycle = cycles[static_cast<size_t>(c - 1)];
+    const int t = data.GetActivityCollectTask();
+    if (t < 0 || t >= static_cast<int>(cycle.Tasks.size())) return;
+    const CollectTaskConfig& task = cycle.Tasks[static_cast<size_t>(t)];
+    if (auto* img = Get<ui::Image>(kCollectActivityItemImg)) img->setSprite(ResRef::GetCollectGoalSprite(cycle.GoalKind));
+    const int k = data.GetActivityCollectCount();
+    if (auto* pro = Get<ui::Image>(kCollectActivityPro))
+        pro->setFillAmount(task.Target > 0 ? static_cast<float>(k) / static_cast<float>(task.Target) : 1.0f);
+    if (auto* txt = Get<ui::Text>(kCollecrtActivityProTxt)) txt->setText(Fmt("{0}/{1}", k, task.Target));
+    if (UICollectActivityAwardInfo* cell = _collectAward.get()) {
+        cell->SetAward(task.Reward);
+        if (task.Reward.Kind == PropType::LevelBox) _buildCollectAwardDetail(GameConst::LevelBoxAwards);
+        else if (task.Reward.Kind == PropType::StarBox) _buildCollectAwardDetail(GameConst::StarBoxAwards);
+    }
+}
+
+void UIMainView::_buildCollectAwardDetail(std::span<const RewardItem> rewards) {
+    ui::RectTransform* detail = Get<ui::RectTransform>(kUiCoolectActivityAwardDetailRect);
+    if (!detail) return;
+    const int n = static_cast<int>(rewards.size());
+    int added = 0;
+    while (static_cast<int>(_collectDetailProps.size()) < n && CollectActivityAwardDetailPropPrefab) {
+        eng::Node* cell = CollectActivityAwardDetailPropPrefab.Instantiate(detail->node());
+        auto* info = cell ? cell->GetComponent<UIItemPropInfo>() : nullptr;
+        if (!info) break;
+        Show(cell, false);
+        _collectDetailProps.emplace_back(info);
+        ++added;
+    }
+    const float w = static_cast<float>(n * 90 + 10);
+    detail->setSizeDelta({w, 112});
+    for (int i = 0; i < static_cast<int>(_collectDetailProps.size()); ++i) {
+        UIItemPropInfo* info = _collectDetailProps[static_cast<size_t>(i)].get();
+        if (!info) continue;
+        if (i >= n) {
+            Show(info->node(), false);
+            continue;
+        }
+        const float itemW = ui::RectTransform::Of(info->node()) ? ui::RectTransform::Of(info->node())->rect().w : 0;
+        ExtensionUtil::SetAnchoredPos(info->node(), {20 + 90.0f * i - w / 2 + itemW / 2, -12});
+        info->SetAward(rewards[static_cast<size_t>(i)]);
+        Show(info->node(), true);
+    }
+    if (static_cast<int>(_collectDetailPluses.size()) < n - 1)
+        for (int k = 0; k < added && CollectActivityAwardDetailPlusPrefab; ++k) {
+            eng::Node* plus = CollectActivityAwardDetailPlusPrefab.Instantiate(detail->node());
+            if (!plus) break;
+            Show(plus, false);
+            _collectDetailPluses.emplace_back(plus);
+        }
+    for (int i = 0; i < static_cast<int>(_collectDetailPluses.size()); ++i) {
+        eng::Node* plus = _collectDetailPluses[static_cast<size_t>(i)].get();
+        if (!plus) continue;
+        if (i >= n - 1) {
+            Show(plus, false);
+            continue;
+        }
+        const float plusW = ui::RectTransform::Of(plus) ? ui::RectTransform::Of(plus)->rect().w : 0;
+        ExtensionUtil::SetAnchoredPos(plus, {76 + 90.0f * i - w / 2 + plusW / 2, -12});
+        Show(plus, true);
+    }
+}
+
+void UIMainView::_showCollectAwardDetail(bool show) {
+    eng::Node* detail = Find(kUiCoolectActivityAwardDetailRect);
+    if (!detail || CollectDetailPopping()) return;
+    if (show == detail->activeSelf()) return;
+    if (show) {
+        detail->setLocalScale(0.0f);
+        Show(detail, true);
+        _collectDetailPop = tw::Scale(detail, 1.0f, 0.2f);
+        _collectDetailPop.SetEase(eng::Ease::OutBack);
+    } else {
+        detail->setLocalScale(1.0f);
+        _collectDetailPop = tw::Scale(detail, 0.0f, 0.2f);
+        _collectDetailPop.SetEase(eng::Ease::InBack);
+        eng::Ref<eng::Node> ref(detail);
+        _collectDetailPop.OnComplete([ref] {
+            if (eng::Node* n = ref.get()) n->SetActive(false);
+        });
+    }
+}
+
+UICollectActivityAwardInfo* UIMainView::CollectAward() const { return _collectAward.get(); }
+
+void UIMainView::OnCollectAwardClick() {
+    UICollectActivityAwardInfo* cell = _collectAward.get();
+    if (!cell) return;
+    const auto kind = static_cast<PropType>(cell->Type);
+    if (kind == PropType::StarBox || kind == PropType::LevelBox) _showCollectAwardDetail(true);
+    else UIMgr::Instance().Open(UIId::CollectActivityDetail);
+}
+
+void UIMainView::OnCollectActivityClick() { UIMgr::Instance().Open(UIId::CollectActivityDetail); }
+
+float UIMainView::_getSeasonProgressFill() const {
+    const SeasonTaskConfig* task = ConfigMgr::Instance().GetCurSeasonTask(SeasonType::Normal);
+    if (!task || task->Target <= 0) return 1.0f;
+    const float share = static_cast<float>(PlayerDataMgr::Instance().GetSeasonCollectShowCount(SeasonType::Normal)) /
+                        static_cast<float>(task->Target);
+    return 0.06f + 0.88f * std::clamp(share, 0.0f, 1.0f);
 }
 
 void UIMainView::ShowCollectAward(bool show) { Show(Find(kUiCollectActivityAwardRootRect), show); }
 
 void UIMainView::RefreshSeasonButton() {
-    // SEAM (activity panels): the season fill and red dot of a running track; no track is
-    // configured, so the button only follows the season state.
-    Show(Find(kSeasonBtn), PlayerDataMgr::Instance().GetSeasonState(SeasonType::Normal) == 1);
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    const SeasonType n = SeasonType::Normal;
+    const bool running = data.GetSeasonState(n) == 1;
+    Show(Find(kSeasonBtn), running);
+    if (!running) return;
+    if (auto* pro = Get<ui::Image>(kSeasonPro)) pro->setFillAmount(_getSeasonProgressFill());
+    // The dot: a reward of an earlier step still to take (premium ones only with the pass).
+    int untaken = 0;
+    if (const SeasonCycleConfig* cycle = ConfigMgr::Instance().GetCurSeasonCycle(n)) {
+        const bool premium = data.IsSeasonPremium(n);
+        const int tasks = static_cast<int>(cycle->Tasks.size());
+        for (int i = std::min(data.GetSeasonTaskIndex(n), tasks) - 1; i >= 0; --i) {
+            if (!data.IsSeasonAwardTaken(n, i, true)) ++untaken;
+            if (premium && !data.IsSeasonAwardTaken(n, i, false)) ++untaken;
+        }
+    }
+    Show(Find(kSeasonDotGo), untaken > 0);
 }
 
 void UIMainView::RefreshActivityTimers() {
-    // SEAM (activity panels): the remaining times of the collect activity and the season.
+    ActivityMgr& activity = ActivityMgr::Instance();
+    if (auto* t = Get<ui::Text>(kCollectActivityTimeLeftTxt)) t->setText(activity.GetCollectRemainText());
+    if (auto* t = Get<ui::Text>(kSeasonTxt)) t->setText(activity.GetSeasonRemainText(SeasonType::Normal));
 }
 
 // ---- Taps

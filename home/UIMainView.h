@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
 #include "home/LevelMap.h"
+#include "core/RewardItem.h"
 #include "home/MainCollectRequest.h"
 #include "ui/UICtrlBase.h"
 #include "ui/UIViewBase.h"
@@ -23,6 +25,9 @@ class ScrollRect;
 }  // namespace eng::ui
 class CombackBubbleInfo;
 class UILevelNodeInfo;
+
+class UICollectActivityAwardInfo;
+class UIItemPropInfo;
 
 // The node paths of the home screen's template (KTV_UI_MAIN). Accessors other screens use are
 // named after the last path segment.
@@ -160,6 +165,8 @@ public:
     // The arrival's fly-ins: an image and a "+N" text (pooled under "main_collect_root_rect")
     // and the level star that flies into the star box.
     eng::ui::TemplateRef MainCollectImgPrefab, MainCollectTxtPrefab;
+    // The collect panel's reward cell, and the box detail's content cells and plus signs.
+    eng::ui::TemplateRef CollectActivityAwardPrefab, CollectActivityAwardDetailPropPrefab, CollectActivityAwardDetailPlusPrefab;
     eng::SpritePtr StarSp;
     static void DescribeFields(eng::ui::FieldSet<UIMainView>& f);
 
@@ -297,6 +304,19 @@ public:
 
     void _checkBackKey();
     void _refreshGiftText();
+    // The collect panel's goal picture, fill, progress text and reward of the current step.
+    void _refreshCollectActivityProgress();
+    // The season fill: 1 without a current task, else 0.06 + 0.88 of the step's share.
+    float _getSeasonProgressFill() const;
+    // The box detail laid out for a box's contents (n cells 90 apart with plus signs between).
+    void _buildCollectAwardDetail(std::span<const RewardItem> rewards);
+    // Pops the box detail in (show) or out; nothing while a pop runs.
+    void _showCollectAwardDetail(bool show);
+    UICollectActivityAwardInfo* CollectAward() const;
+    bool CollectDetailPopping() const { return _collectDetailPop.valid() && _collectDetailPop.IsActive(); }
+    // The reward cell: a box pops its contents in, any other reward opens the detail popup.
+    void OnCollectAwardClick();
+    void OnCollectActivityClick();
     void _refreshStarBox(bool animated);
     void _refreshCoinText();
     void _refreshLevelNodes();
@@ -337,6 +357,10 @@ private:
     uint64_t _holdEpoch = 0;
     std::vector<eng::Ref<eng::Node>> _collectImages, _collectTexts;
     std::vector<eng::Tween> _collectSequences;
+    eng::Ref<UICollectActivityAwardInfo> _collectAward;
+    std::vector<eng::Ref<UIItemPropInfo>> _collectDetailProps;
+    std::vector<eng::Ref<eng::Node>> _collectDetailPluses;
+    eng::Tween _collectDetailPop;
     // the map
     LevelMap _map;
     bool _mapBuilt = false;

@@ -4,6 +4,7 @@
 #include "core/ConfigMgr.h"
 #include "core/ConfigTables.h"
 #include "core/PlayerDataMgr.h"
+#include "features/ActivityMgr.h"
 #include "match/MatchLogic.h"
 
 namespace {
@@ -17,20 +18,10 @@ const CollectCycleConfig* RunningCollectCycle() {
     const int cycle = player.GetActivityCollectCycle() - 1;
     if (cycle < 0 || cycle >= static_cast<int>(cycles.size())) return nullptr;
     const int step = player.GetActivityCollectTask();
-    if (step < 0 || step >= static_cast<int>(cycles[cycle].Steps.size())) return nullptr;
+    if (step < 0 || step >= static_cast<int>(cycles[cycle].Tasks.size())) return nullptr;
     return &cycles[cycle];
 }
 
-void GrantStep(const RewardItem& reward) {
-    PlayerDataMgr& player = PlayerDataMgr::Instance();
-    auto grantAll = [&player](const auto& list) {
-        for (const RewardItem& r : list) player.AddProp(r.Kind, r.Count, ResourceChangeReason::CollectActivity);
-    };
-    // A chest step grants what the chest holds.
-    if (reward.Kind == PropType::LevelBox) grantAll(GameConst::LevelBoxAwards);
-    else if (reward.Kind == PropType::StarBox) grantAll(GameConst::StarBoxAwards);
-    else player.AddProp(reward.Kind, reward.Count, ResourceChangeReason::CollectActivity);
-}
 }  // namespace
 
 void MatchLogic::_settleActivityProgress() {
@@ -39,7 +30,7 @@ void MatchLogic::_settleActivityProgress() {
     player.ShownLevel = player.GetMaxLevel();
     player.ShownStarCollect = player.GetStarCollect();
 
-    for (const SeasonConfig& season : config.GetSeasonTable().Seasons) {
+    for (const SeasonConfig& season : config.GetSeasonTable().Tracks) {
         const SeasonType t = season.Type;
         if (player.GetSeasonState(t) != kRunning) continue;
         const SeasonCycleConfig* cycle = config.GetCurSeasonCycle(t);
@@ -60,19 +51,18 @@ void MatchLogic::_settleActivityProgress() {
         player.SetSeasonCollectCountTmp(t, 0);
     }
 
-    const CollectCycleConfig* cycle = RunningCollectCycle();
-    if (!cycle) return;
-    const bool doubled = !player.IsLimitOver(PropType::LimitDoubleBubble);
-    int count = player.GetActivityCollectCount() + player.GetActivityCollectCountTmp() * (doubled ? 2 : 1);
+    if (!RunningCollectCycle()) return;
+    // The pending items are doubled once: only while the flag the level set is still up (the
+    // home's arrival may have doubled and cleared it already). Each reached step is credited
+    // once, by the one function that also moves past it.
+    PlayerDataMgr::Batch batch;
+    const bool doubled = player.ShouldCheckDoubleCollect() && !player.IsLimitOver(PropType::LimitDoubleBubble);
+    player.SetShouldCheckDoubleCollect(false);
+    player.SetActivityCollectCount(player.GetActivityCollectCount() + player.GetActivityCollectCountTmp() * (doubled ? 2 : 1));
     player.SetActivityCollectCountTmp(0);
-    int step = player.GetActivityCollectTask();
-    while (step < static_cast<int>(cycle->Steps.size()) && cycle->Steps[step].Target > 0 &&
-           count >= cycle->Steps[step].Target) {
-        count -= cycle->Steps[step].Target;
-        GrantStep(cycle->Steps[step].Reward);
-        player.SetActivityCollectTask(++step);
+    ActivityMgr& activity = ActivityMgr::Instance();
+    while (activity.CompleteCollectStep(player.GetActivityCollectTask())) {
     }
-    player.SetActivityCollectCount(count);
 }
 
 void MatchLogic::_addCollectActivityProgress() {
@@ -94,7 +84,7 @@ void MatchLogic::_addSeasonMedals() {
     int medals = entered < 2 ? 3 : entered < 3 ? 2 : 1;
     if (_difficulty != LevelDifficulty::Normal) medals *= 2;
     const int medal = static_cast<int>(CollectType::SeasonMedal);
-    for (const SeasonConfig& season : config.GetSeasonTable().Seasons) {
+    for (const SeasonConfig& season : config.GetSeasonTable().Tracks) {
         const SeasonType t = season.Type;
         if (player.GetSeasonState(t) != kRunning) continue;
         const SeasonCycleConfig* cycle = config.GetCurSeasonCycle(t);

@@ -31,6 +31,9 @@
 //        video_gift.png   the video gift (no flow opens it)
 //        welcome_back.png the welcome-back popup after three days away
 //        comeback_flight.png, comeback_badge.png  its bubble flying to the portrait, and landed
+//        home_activity.png, home_activity_box.png  the collect panel (30/45 towards 300 coins, then
+//                         a star box step with its contents popped out) and the season button
+//        collect_detail.png  the collect activity's detail popup at 30 of 45
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -78,6 +81,8 @@
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 #include "features/UIPiggyBankView.h"
+#include "tests/support/ActivityFixture.h"
+#include "features/ActivityMgr.h"
 
 namespace {
 
@@ -379,6 +384,50 @@ int main(int argc, char** argv) {
     tool.Save("chest_level.png");
     mgr.CloseImmediately(UIId::Awards);
     mgr.CloseImmediately(UIId::Victory);
+
+    // The activity panels with the fixture tables: a running collect cycle at 30 of 45 towards
+    // 300 coins, then at its star box step (the box detail popped in), and the season button.
+    match.ClearMatch(false);
+    mgr.CloseImmediately(UIId::Match);
+    mgr.CloseImmediately(UIId::GameBackGround);
+    activityfixture::InstallCollectCycle();
+    activityfixture::InstallSeasons();
+    WinUpTo(31);
+    data.SetActivityCollectState(1);
+    data.SetActivityCollectCycle(1);
+    data.SetActivityCollectTask(0);
+    data.SetActivityCollectCount(30);
+    data.SetActivityCollectEndTime(eng::DeviceClock::Now().AddHours(51));
+    data.SetSeasonState(SeasonType::Normal, 1);
+    data.SetSeasonCycleIndex(SeasonType::Normal, 1);
+    data.SetSeasonTaskIndex(SeasonType::Normal, 1);
+    data.SetSeasonCollectShowCount(SeasonType::Normal, 25);
+    data.SetSeasonEndTime(SeasonType::Normal, eng::DeviceClock::Now().AddDays(12).AddHours(5));
+    data.ShownLevel = data.GetMaxLevel();
+    data.SetGiftPopTimes(ActivityMgr::kGiftMaxPopsPerDay);  // no offer over the panels
+    mgr.OpenImmediately(UIId::Main, MakeUIArgs(false, false));
+    app.StepFrames(120);
+    // The gift offer the home's popup queue may open goes (the shots before spent the day).
+    mgr.CloseImmediately(UIId::Gift);
+    app.StepFrames(30);
+    if (UIMainView* home = HomeView()) {
+        home->RefreshCollectActivity();
+        Refresh(home);
+        home->RefreshActivityTimers();
+        LocateHome(home);
+        tool.Save("home_activity.png");
+        mgr.Open(UIId::CollectActivityDetail);
+        app.StepFrames(60);
+        tool.Save("collect_detail.png");
+        mgr.CloseImmediately(UIId::CollectActivityDetail);
+        app.StepFrames(2);
+        data.SetActivityCollectTask(2);
+        data.SetActivityCollectCount(12);
+        home->RefreshCollectActivity();
+        home->OnCollectAwardClick();
+        app.StepFrames(30);
+        tool.Save("home_activity_box.png");
+    }
 
     // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
     // full bank's coins bouncing off.

@@ -145,7 +145,7 @@ TEST_F(ConfigTablesTest, BoosterPricesAndChestContents) {
 }
 
 TEST_F(ConfigTablesTest, SeasonAndCollectActivityShipWithNoCycles) {
-    EXPECT_TRUE(cfg->GetSeasonTable().Seasons.empty());
+    EXPECT_TRUE(cfg->GetSeasonTable().Tracks.empty());
     EXPECT_TRUE(cfg->GetCollectActivityTable().Cycles.empty());
     // Even a stored cycle and task index finds nothing to run.
     PlayerDataMgr::Instance().SetSeasonCycleIndex(SeasonType::Normal, 1);
@@ -163,17 +163,17 @@ TEST_F(ConfigTablesTest, SeasonTrackStepsCarryBoxContentsOnlyForBoxes) {
     for (size_t i = 0; i < tasks.size(); ++i) {
         EXPECT_EQ(tasks[i].Target, targets[i]) << i;
         auto isBox = [](const RewardItem& r) { return r.Kind == P::ExtendBox || r.Kind == P::ExtendBox2; };
-        EXPECT_EQ(isBox(tasks[i].FreeReward), !tasks[i].FreeBoxRewards.empty()) << i;
-        EXPECT_EQ(isBox(tasks[i].PremiumReward), !tasks[i].PremiumBoxRewards.empty()) << i;
+        EXPECT_EQ(isBox(tasks[i].FreeAward), !tasks[i].FreeBoxAwards.empty()) << i;
+        EXPECT_EQ(isBox(tasks[i].PremiumAward), !tasks[i].PremiumBoxAwards.empty()) << i;
     }
-    EXPECT_EQ(tasks[0].FreeReward, (RewardItem{P::Coin, 100}));
-    EXPECT_EQ(tasks[0].PremiumReward, (RewardItem{P::Coin, 1000}));
-    EXPECT_EQ(tasks[4].PremiumReward, (RewardItem{P::ExtendBox2, 1}));
-    EXPECT_EQ(tasks[4].PremiumBoxRewards, (std::vector<RewardItem>{{P::Coin, 1000}, {P::MatchPropSame, 1}}));
-    EXPECT_EQ(tasks[24].FreeReward, (RewardItem{P::ExtendBox, 10}));
-    EXPECT_EQ(tasks[24].FreeBoxRewards,
+    EXPECT_EQ(tasks[0].FreeAward, (RewardItem{P::Coin, 100}));
+    EXPECT_EQ(tasks[0].PremiumAward, (RewardItem{P::Coin, 1000}));
+    EXPECT_EQ(tasks[4].PremiumAward, (RewardItem{P::ExtendBox2, 1}));
+    EXPECT_EQ(tasks[4].PremiumBoxAwards, (std::vector<RewardItem>{{P::Coin, 1000}, {P::MatchPropSame, 1}}));
+    EXPECT_EQ(tasks[24].FreeAward, (RewardItem{P::ExtendBox, 10}));
+    EXPECT_EQ(tasks[24].FreeBoxAwards,
               (std::vector<RewardItem>{{P::Coin, 300}, {P::MatchPropSame, 1}, {P::MatchPropBomb, 1}}));
-    EXPECT_EQ(tasks[24].PremiumBoxRewards,
+    EXPECT_EQ(tasks[24].PremiumBoxAwards,
               (std::vector<RewardItem>{{P::Coin, 3000}, {P::MatchPropSame, 1}, {P::MatchPropBomb, 1}}));
 }
 

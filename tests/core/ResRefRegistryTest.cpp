@@ -137,7 +137,7 @@ TEST_F(ResRefRegistryTest, IconTables) {
         {PropType::LimitPropPreRocket, SpriteName::KTV_ITEM_PROP_PRE_ROCKET},
         {PropType::LimitMatchPropHorizon, SpriteName::KTV_ITEM_PROP_HORIZON},
         {PropType::LimitRevive, SpriteName::KTV_ITEM_PROP_REVIVE_TICKET},
-        {PropType::LimitDoubleStar, SpriteName::KTV_ITEM_PROP_DOUBLE_BUBBLE},
+        {PropType::LimitDoubleStar, SpriteName::KTV_ITEM_PROP_DOUBLE_STAR},
         {PropType::LimitDoubleMedal, SpriteName::KTV_ITEM_PROP_DOUBLE_MEDAL},
         {PropType::ExtendBox2, SpriteName::KTV_ITEM_PROP_BOX_EXTEND_2},
         {PropType::StarBox, SpriteName::None},

@@ -5,6 +5,7 @@
 #include "core/ConfigMgr.h"
 #include "core/ConfigTables.h"
 #include "core/PlayerDataMgr.h"
+#include "features/ActivityMgr.h"
 #include "match/MatchLogic.h"
 #include "tests/board/BoardTestKit.h"
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         ConfigMgr& config = ConfigMgr::Instance();
-        auto& seasons = const_cast<SeasonTable&>(config.GetSeasonTable()).Seasons;
+        auto& seasons = const_cast<SeasonTable&>(config.GetSeasonTable()).Tracks;
         SeasonConfig season;
         season.Type = SeasonType::Normal;
         SeasonCycleConfig cycle;
@@ -29,8 +30,8 @@ protected:
         seasons = {season};
         auto& collect = const_cast<CollectActivityTable&>(config.GetCollectActivityTable()).Cycles;
         CollectCycleConfig steps;
-        steps.CollectItem = CollectType::Bubble;
-        steps.Steps = {{10, {PropType::Coin, 50}}, {20, {PropType::LevelBox, 1}}};
+        steps.GoalKind = CollectType::Bubble;
+        steps.Tasks = {{10, {PropType::Coin, 50}}, {20, {PropType::LevelBox, 1}}};
         collect = {steps};
 
         PlayerDataMgr& player = PlayerDataMgr::Instance();
@@ -73,6 +74,59 @@ TEST_F(MatchActivityTest, AWonLevelsCountsArePendingUntilTheNextMatchSettlesThem
     EXPECT_EQ(player.GetActivityCollectCountTmp(), 0);
     EXPECT_EQ(player.GetPropCount(PropType::Coin), coins + 50);
     EXPECT_EQ(player.ShownLevel, player.GetMaxLevel());
+}
+
+// Each way from a won level to the next match credits a step once and doubles the pending items
+// at most once, whoever (the home's claim or the next match) gets there first. The home's writes
+// are made here as its arrival and claim make them.
+TEST_F(MatchActivityTest, AStepIsCreditedOnceAndPendingItemsDoubledAtMostOnce) {
+    struct Row {
+        const char* name;
+        bool doubleRunning;   // LimitDoubleBubble is on
+        bool homeDoubled;     // the arrival doubled the pending items (and cleared the flag)
+        bool homeClaimed;     // the arrival counted them and the claim tap credited the step
+        int wantCount;        // towards the level box's 20
+    };
+    const Row rows[] = {
+        {"Next, then the next match", false, false, false, 2},
+        {"home, then the next match", false, false, true, 2},
+        {"quit after the claim tap", true, true, true, 14},
+        {"quit after the arrival's doubling", true, true, false, 14},
+        {"doubled by the next match only", true, false, false, 14},
+    };
+    MatchLogic& match = MatchLogic::Instance();
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    LevelData level = boardtest::MakeLevel(5, true, {"RYBGR"});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player.SetActivityCollectTask(0);
+        player.SetActivityCollectCount(0);
+        player.ClearLimit(PropType::LimitDoubleBubble);
+        if (row.doubleRunning) player.AddProp(PropType::LimitDoubleBubble, 30, ResourceChangeReason::None);
+        const int c = 12;  // 12 bubbles, 24 when doubled
+        player.SetActivityCollectTypeTmp(static_cast<int>(CollectType::Bubble));
+        player.SetActivityCollectCountTmp(c);
+        player.SetShouldCheckDoubleCollect(true);
+        const int coins = player.GetPropCount(PropType::Coin);
+        if (row.homeDoubled) {
+            PlayerDataMgr::Batch batch;
+            player.SetShouldCheckDoubleCollect(false);
+            player.SetActivityCollectCountTmp(2 * c);
+        }
+        if (row.homeClaimed) {
+            const int pending = player.GetActivityCollectCountTmp();
+            player.SetActivityCollectCount(10);
+            player.SetActivityCollectCountTmp(pending - 10);
+            EXPECT_TRUE(ActivityMgr::Instance().CompleteCollectStep(0));
+        }
+        match.ClearMatch(false);
+        match.CreateMatch(level, {});
+        EXPECT_EQ(player.GetPropCount(PropType::Coin), coins + 50);
+        EXPECT_EQ(player.GetActivityCollectTask(), 1);
+        EXPECT_EQ(player.GetActivityCollectCount(), row.wantCount);
+        EXPECT_EQ(player.GetActivityCollectCountTmp(), 0);
+        EXPECT_FALSE(player.ShouldCheckDoubleCollect());
+    }
 }
 
 }  // namespace
