@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "board/LevelData.h"
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
@@ -13,6 +14,21 @@
 #include "engine/core/Scene.h"
 
 namespace benchscene {
+// A level of w x h cells (every other row one shorter) for a benchmark to fill: its grid's cells
+// empty, 20 moves, a bubble goal of one red.
+inline LevelData BenchLevel(int w, int h) {
+    LevelData level;
+    level.Move = 20;
+    level.CollectType = CollectType::Bubble;
+    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
+    GridData g;
+    g.W = w;
+    g.H = h;
+    g.Parity = true;
+    level.Grid = g;
+    return level;
+}
+
 // The benchmarks' preference store: one temporary file for the process, removed at its exit, so
 // that no benchmark writes into the player's own store.
 inline void UseBenchStore() {

@@ -44,14 +44,8 @@ LevelData FullBoard(int cells, bool oneColour) {
     int w = 11, h = 12;
     if (cells == 630) w = 18, h = 36;
     if (cells == 2100) w = 38, h = 56;
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = w;
-    g.H = h;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(w, h);
+    GridData& g = *level.Grid;
     const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
     int k = 0;
     for (int r = 0; r < h; ++r)
@@ -60,7 +54,6 @@ LevelData FullBoard(int cells, bool oneColour) {
             cell.I.push_back(oneColour ? ItemType::BubbleRed : colours[k % 3]);
             g.Cells.push_back(cell);
         }
-    level.Grid = g;
     return level;
 }
 }  // namespace

@@ -20,14 +20,8 @@ namespace {
 // blasts reach and whose rest falls.
 LevelData BombBand() {
     const int w = 11, h = 6;
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = w;
-    g.H = h;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(w, h);
+    GridData& g = *level.Grid;
     const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
     int k = 0;
     for (int r = 0; r < h; ++r)
@@ -37,7 +31,6 @@ LevelData BombBand() {
             cell.I.push_back(bomb ? ItemType::BubbleBomb : colours[k % 3]);
             g.Cells.push_back(cell);
         }
-    level.Grid = g;
     return level;
 }
 }  // namespace

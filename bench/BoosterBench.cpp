@@ -20,14 +20,8 @@ namespace {
 // A board of 38 x 56 (2,100 cells) of bubbles: all red, or the three colours in turn.
 LevelData Board2100(bool oneColour) {
     const int w = 38, h = 56;
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = w;
-    g.H = h;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(w, h);
+    GridData& g = *level.Grid;
     const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
     int k = 0;
     for (int r = 0; r < h; ++r)
@@ -37,7 +31,6 @@ LevelData Board2100(bool oneColour) {
             if (!(r == h / 2 && c == w / 2)) cell.I.push_back(oneColour ? ItemType::BubbleRed : colours[k % 3]);
             g.Cells.push_back(cell);
         }
-    level.Grid = g;
     return level;
 }
 

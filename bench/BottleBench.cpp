@@ -23,14 +23,8 @@ using benchscene::FreshGameScene;
 namespace {
 LevelData BottleBoard() {
     const int w = 38, h = 56;
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = w;
-    g.H = h;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(w, h);
+    GridData& g = *level.Grid;
     const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
     int k = 0;
     for (int r = 0; r < h; ++r)
@@ -39,7 +33,6 @@ LevelData BottleBoard() {
             cell.I.push_back(r == 0 && c == w / 2 ? ItemType::MagicBottle : colours[k % 3]);
             g.Cells.push_back(cell);
         }
-    level.Grid = g;
     return level;
 }
 

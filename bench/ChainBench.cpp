@@ -14,14 +14,8 @@ namespace {
 // that each band is one lock's chain, links of the three slants mixed, the lock in the middle.
 LevelData ChainedBoard() {
     const int w = 18, h = 36;
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = w;
-    g.H = h;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(w, h);
+    GridData& g = *level.Grid;
     const ItemType gold[] = {ItemType::Chain, ItemType::ChainLTRD, ItemType::ChainLDRT};
     const ItemType normal[] = {ItemType::ChainNormal, ItemType::ChainNormalLTRD, ItemType::ChainNormalLDRT};
     for (int r = 0; r < h; ++r)
@@ -32,7 +26,6 @@ LevelData ChainedBoard() {
             if (r % 9 == 4 && c == w / 2) piece = isGold ? ItemType::ChainLock : ItemType::ChainLockNormal;
             g.Cells.push_back(CellData{{ItemType::BubbleRed, piece}});
         }
-    level.Grid = g;
     return level;
 }
 }  // namespace

@@ -14,14 +14,8 @@
 // and below them are candidates.
 static void BM_MonkeyHangCell(benchmark::State& state) {
     benchscene::FreshGameScene();
-    LevelData level;
-    level.Move = 20;
-    level.CollectType = CollectType::Bubble;
-    level.Config.push_back({0, {{ItemType::BubbleRed, 1}}});
-    GridData g;
-    g.W = 38;
-    g.H = 56;
-    g.Parity = true;
+    LevelData level = benchscene::BenchLevel(38, 56);
+    GridData& g = *level.Grid;
     const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
     int k = 0;
     for (int r = 0; r < g.H; ++r)
@@ -30,7 +24,6 @@ static void BM_MonkeyHangCell(benchmark::State& state) {
             if (r < 28 && k % 5 != 0) cell.I.push_back(colours[k % 3]);
             g.Cells.push_back(cell);
         }
-    level.Grid = g;
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(level, {});
     match.SkipStartSequence();
