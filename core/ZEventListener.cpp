@@ -1,6 +1,7 @@
 #include "core/ZEventListener.h"
 
 #include "engine/core/Node.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/core/Time.h"
 
 ZEventListener* ZEventListener::Get(eng::Node* go) {
@@ -52,4 +53,24 @@ void ZEventListener::LateTick(float) {
         _lastLongPressTime = now;
         OnLongPress();
     }
+}
+
+void ZEventListener::ForwardDrag(eng::Node* go, eng::Ref<eng::ui::ScrollRect> scroll) {
+    ZEventListener* listener = Get(go);
+    if (!listener) return;
+    listener->OnStartDrag = [scroll](Data& d) {
+        if (eng::ui::ScrollRect* s = scroll.get()) s->OnBeginDrag(d);
+    };
+    listener->OnDraging = [scroll](Data& d) {
+        if (eng::ui::ScrollRect* s = scroll.get()) s->OnDrag(d);
+    };
+    listener->OnStopDrag = [scroll](Data& d) {
+        if (eng::ui::ScrollRect* s = scroll.get()) s->OnEndDrag(d);
+    };
+    listener->trigger(eng::ui::EventTrigger::Type::InitializePotentialDrag).AddListener([scroll](Data& d) {
+        if (eng::ui::ScrollRect* s = scroll.get()) s->OnInitializePotentialDrag(d);
+    });
+    listener->trigger(eng::ui::EventTrigger::Type::Scroll).AddListener([scroll](Data& d) {
+        if (eng::ui::ScrollRect* s = scroll.get()) s->OnScroll(d);
+    });
 }

@@ -2,11 +2,15 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
 
 namespace eng {
 class Node;
+namespace ui {
+class ScrollRect;
 }
+}  // namespace eng
 
 // Turns the UI toolkit's pointer events on one UI object into plain callbacks: click, pointer
 // down, drag start / drag / drag end and a repeating long press. Views set these on their
@@ -28,6 +32,9 @@ public:
 
     // The object's listener, added when it has none; null for null.
     static ZEventListener* Get(eng::Node* go);
+    // Drags and wheel turns that start on the object move the scroll view instead (a button or
+    // node inside a list).
+    static void ForwardDrag(eng::Node* go, eng::Ref<eng::ui::ScrollRect> scroll);
 
     void OnPointerDown(Data& d) override;
     void OnPointerUp(Data& d) override;

@@ -120,25 +120,7 @@ void UIShopView::_buildRows() {
     if (eng::Node* more = Find(kMoreItemsBtn)) more->SetAsLastSibling();
 }
 
-void UIShopView::ForwardDrag(eng::Node* node, eng::Ref<ui::ScrollRect> scroll) {
-    ZEventListener* listener = ZEventListener::Get(node);
-    if (!listener) return;
-    listener->OnStartDrag = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnBeginDrag(d);
-    };
-    listener->OnDraging = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnDrag(d);
-    };
-    listener->OnStopDrag = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnEndDrag(d);
-    };
-    listener->trigger(ui::EventTrigger::Type::InitializePotentialDrag).AddListener([scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnInitializePotentialDrag(d);
-    });
-    listener->trigger(ui::EventTrigger::Type::Scroll).AddListener([scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnScroll(d);
-    });
-}
+void UIShopView::ForwardDrag(eng::Node* node, eng::Ref<ui::ScrollRect> scroll) { ZEventListener::ForwardDrag(node, scroll); }
 
 void UIShopView::OnRefreshText() {
     auto& lang = LanguageMgr::Instance();

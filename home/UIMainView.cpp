@@ -292,26 +292,7 @@ void UIMainView::_bindButtons() {
         _forwardDrag(Find(path));
 }
 
-void UIMainView::_forwardDrag(eng::Node* target) {
-    ZEventListener* listener = ZEventListener::Get(target);
-    if (!listener) return;
-    eng::Ref<ui::ScrollRect> scroll = _scroll;
-    listener->OnStartDrag = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnBeginDrag(d);
-    };
-    listener->OnDraging = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnDrag(d);
-    };
-    listener->OnStopDrag = [scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnEndDrag(d);
-    };
-    listener->trigger(ui::EventTrigger::Type::InitializePotentialDrag).AddListener([scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnInitializePotentialDrag(d);
-    });
-    listener->trigger(ui::EventTrigger::Type::Scroll).AddListener([scroll](ZEventListener::Data& d) {
-        if (ui::ScrollRect* s = scroll.get()) s->OnScroll(d);
-    });
-}
+void UIMainView::_forwardDrag(eng::Node* target) { ZEventListener::ForwardDrag(target, _scroll); }
 
 // ---- Show, hide, tick
 
