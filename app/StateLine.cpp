@@ -126,8 +126,7 @@ std::string StateLine() {
     f.emplace_back("lock", std::to_string(grid ? grid->GetLockCount() : 0));
     f.emplace_back("fall", std::to_string(grid ? grid->GetFallCount() : 0));
     f.emplace_back("chains", std::to_string(chains));
-    // The coins the player holds, and how far the shop's list is scrolled (0 at its top or closed).
-    f.emplace_back("coins", std::to_string(data ? PlayerDataMgr::Instance().GetPropCount(PropType::Coin) : 0));
+    // How far the shop's list is scrolled (0 at its top or closed); the coins are above.
     int shopList = 0;
     if (UIMgr::HasInstance())
         if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Shop); ctrl && ctrl->IsOpen && ctrl->GetView())
