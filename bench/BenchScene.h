@@ -29,6 +29,24 @@ inline LevelData BenchLevel(int w, int h) {
     return level;
 }
 
+// The benchmarks' three colours, taken in turn by cell index.
+inline constexpr ItemType kBenchColours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
+
+// BenchLevel with each cell holding `kind(c, r, k)` (k the cell's index; None leaves it empty).
+template <class KindOf>
+LevelData BenchLevel(int w, int h, KindOf kind) {
+    LevelData level = BenchLevel(w, h);
+    GridData& g = *level.Grid;
+    int k = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
+            CellData cell;
+            if (const ItemType t = kind(c, r, k); t != ItemType::None) cell.I.push_back(t);
+            g.Cells.push_back(cell);
+        }
+    return level;
+}
+
 // The benchmarks' preference store: one temporary file for the process, removed at its exit, so
 // that no benchmark writes into the player's own store.
 inline void UseBenchStore() {

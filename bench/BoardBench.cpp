@@ -44,17 +44,9 @@ LevelData FullBoard(int cells, bool oneColour) {
     int w = 11, h = 12;
     if (cells == 630) w = 18, h = 36;
     if (cells == 2100) w = 38, h = 56;
-    LevelData level = benchscene::BenchLevel(w, h);
-    GridData& g = *level.Grid;
-    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
-    int k = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
-            CellData cell;
-            cell.I.push_back(oneColour ? ItemType::BubbleRed : colours[k % 3]);
-            g.Cells.push_back(cell);
-        }
-    return level;
+    return benchscene::BenchLevel(w, h, [oneColour](int, int, int k) {
+        return oneColour ? ItemType::BubbleRed : benchscene::kBenchColours[k % 3];
+    });
 }
 }  // namespace
 

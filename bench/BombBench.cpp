@@ -20,18 +20,10 @@ namespace {
 // blasts reach and whose rest falls.
 LevelData BombBand() {
     const int w = 11, h = 6;
-    LevelData level = benchscene::BenchLevel(w, h);
-    GridData& g = *level.Grid;
-    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
-    int k = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
-            CellData cell;
-            const bool bomb = r == 0 || (r == 1 && c < 9);
-            cell.I.push_back(bomb ? ItemType::BubbleBomb : colours[k % 3]);
-            g.Cells.push_back(cell);
-        }
-    return level;
+    return benchscene::BenchLevel(w, h, [](int c, int r, int k) {
+        const bool bomb = r == 0 || (r == 1 && c < 9);
+        return bomb ? ItemType::BubbleBomb : benchscene::kBenchColours[k % 3];
+    });
 }
 }  // namespace
 

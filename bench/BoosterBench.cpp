@@ -20,18 +20,11 @@ namespace {
 // A board of 38 x 56 (2,100 cells) of bubbles: all red, or the three colours in turn.
 LevelData Board2100(bool oneColour) {
     const int w = 38, h = 56;
-    LevelData level = benchscene::BenchLevel(w, h);
-    GridData& g = *level.Grid;
-    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
-    int k = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
-            CellData cell;
-            // The middle cell stays free for the booster.
-            if (!(r == h / 2 && c == w / 2)) cell.I.push_back(oneColour ? ItemType::BubbleRed : colours[k % 3]);
-            g.Cells.push_back(cell);
-        }
-    return level;
+    // The middle cell stays free for the booster.
+    return benchscene::BenchLevel(w, h, [oneColour](int c, int r, int k) {
+        if (r == h / 2 && c == w / 2) return ItemType::None;
+        return oneColour ? ItemType::BubbleRed : benchscene::kBenchColours[k % 3];
+    });
 }
 
 void Done() {

@@ -23,17 +23,9 @@ using benchscene::FreshGameScene;
 namespace {
 LevelData BottleBoard() {
     const int w = 38, h = 56;
-    LevelData level = benchscene::BenchLevel(w, h);
-    GridData& g = *level.Grid;
-    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
-    int k = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < RowCellCount(w, r, true); ++c, ++k) {
-            CellData cell;
-            cell.I.push_back(r == 0 && c == w / 2 ? ItemType::MagicBottle : colours[k % 3]);
-            g.Cells.push_back(cell);
-        }
-    return level;
+    return benchscene::BenchLevel(w, h, [](int c, int r, int k) {
+        return r == 0 && c == w / 2 ? ItemType::MagicBottle : benchscene::kBenchColours[k % 3];
+    });
 }
 
 // A fresh board with its bottle thrown at every red bubble.

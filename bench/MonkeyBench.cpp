@@ -14,16 +14,9 @@
 // and below them are candidates.
 static void BM_MonkeyHangCell(benchmark::State& state) {
     benchscene::FreshGameScene();
-    LevelData level = benchscene::BenchLevel(38, 56);
-    GridData& g = *level.Grid;
-    const ItemType colours[] = {ItemType::BubbleRed, ItemType::BubbleYellow, ItemType::BubbleBlue};
-    int k = 0;
-    for (int r = 0; r < g.H; ++r)
-        for (int c = 0; c < RowCellCount(g.W, r, true); ++c, ++k) {
-            CellData cell;
-            if (r < 28 && k % 5 != 0) cell.I.push_back(colours[k % 3]);
-            g.Cells.push_back(cell);
-        }
+    const LevelData level = benchscene::BenchLevel(38, 56, [](int, int r, int k) {
+        return r < 28 && k % 5 != 0 ? benchscene::kBenchColours[k % 3] : ItemType::None;
+    });
     MatchLogic& match = MatchLogic::Instance();
     match.CreateMatch(level, {});
     match.SkipStartSequence();
