@@ -18,6 +18,7 @@
 #include "match/BoardCamera.h"
 #include "match/ShootManager.h"
 #include "tests/board/BoardTestKit.h"
+#include "tests/match/MatchTestKit.h"
 #include "tests/support/AnalyticsFile.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -34,19 +35,8 @@ protected:
         ASSERT_TRUE(UIMgr::Instance().OpenImmediately(UIId::Match));
     }
     // Steps until the match plays; the watchdog names the wait.
-    bool WaitPlay() {
-        for (int i = 0; i < 600 && Match().State() != MatchState::Play; ++i) testenv::Step(1);
-        if (Match().State() == MatchState::Play) return true;
-        ADD_FAILURE() << "watchdog: the start sequence never reached play";
-        return false;
-    }
-    static LevelData Level(int move = 20) {
-        std::vector<std::string> rows(14);
-        for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
-        LevelData level = boardtest::MakeLevel(11, true, rows);
-        level.Move = move;
-        return level;
-    }
+    bool WaitPlay() { return matchtest::WaitPlay(600); }
+    static LevelData Level(int move = 20) { return matchtest::BandLevel(move); }
     bool LoadingShown() { return root->Child("ui_loading")->activeSelf() || root->Child("ui_game_loading")->activeSelf(); }
     MatchLogic& Match() { return MatchLogic::Instance(); }
 

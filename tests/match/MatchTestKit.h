@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "board/BoardLock.h"
@@ -17,6 +18,23 @@
 #include "ui/UIViewRoot.h"
 
 namespace matchtest {
+
+// Steps until the match plays, at most `frames` frames; the watchdog names the wait.
+inline bool WaitPlay(int frames) {
+    for (int i = 0; i < frames && MatchLogic::Instance().State() != MatchState::Play; ++i) testenv::Step(1);
+    if (MatchLogic::Instance().State() == MatchState::Play) return true;
+    ADD_FAILURE() << "watchdog: the start sequence never reached play";
+    return false;
+}
+
+// Eleven columns: four rows of red and yellow bands over ten empty rows, with `move` moves.
+inline LevelData BandLevel(int move = 20) {
+    std::vector<std::string> rows(14);
+    for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
+    LevelData level = boardtest::MakeLevel(11, true, rows);
+    level.Move = move;
+    return level;
+}
 
 // A match in play and a stand-in for the shooter's fire, for tests of the turn.
 //

@@ -15,6 +15,7 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/SelfAdSDK.h"
 #include "tests/board/BoardTestKit.h"
+#include "tests/match/MatchTestKit.h"
 #include "tests/support/AnalyticsFile.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIMatchView.h"
@@ -35,19 +36,9 @@ protected:
         ASSERT_TRUE(UIMgr::Instance().OpenImmediately(UIId::Match));
         testenv::Step(1);
     }
-    bool WaitPlay() {
-        for (int i = 0; i < 900 && Match().State() != MatchState::Play; ++i) testenv::Step(1);
-        if (Match().State() == MatchState::Play) return true;
-        ADD_FAILURE() << "watchdog: the start sequence never reached play";
-        return false;
-    }
-    static LevelData Level(int move = 20) {
-        std::vector<std::string> rows(14);
-        for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
-        LevelData level = boardtest::MakeLevel(11, true, rows);
-        level.Move = move;
-        return level;
-    }
+    // Steps until the match plays; the watchdog names the wait.
+    bool WaitPlay() { return matchtest::WaitPlay(900); }
+    static LevelData Level(int move = 20) { return matchtest::BandLevel(move); }
     static std::vector<std::string> Keys(const eng::OrderedJson& event) {
         std::vector<std::string> keys;
         for (auto it = event["properties"].begin(); it != event["properties"].end(); ++it) keys.push_back(it.key());
