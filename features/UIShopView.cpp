@@ -75,7 +75,7 @@ void UIShopView::OnInit() {
     _buildRows();
     BindClick(kCloseBtn, [this] { OnCloseClick(); });
     BindClick(kMoreItemsBtn, [this] { OnMoreItemsClick(); });
-    ForwardDrag(Find(kMoreItemsBtn), eng::Ref<ui::ScrollRect>(Get<ui::ScrollRect>(kProductsSr)));
+    ZEventListener::ForwardDrag(Find(kMoreItemsBtn), eng::Ref<ui::ScrollRect>(Get<ui::ScrollRect>(kProductsSr)));
     // The list reaches the screen's bottom; the top bar stays inside the safe area.
     if (auto* rt = ui::RectTransform::Of(node()); rt && UIViewRoot::Instance) {
         const eng::Vec2 min = rt->offsetMin();
@@ -98,7 +98,7 @@ void UIShopView::_buildRows() {
         n->setName(ToString(pack.Package));
         row->Init();
         row->SetConfig(pack);
-        if (row->buy_btn) ForwardDrag(row->buy_btn->node(), scroll);
+        if (row->buy_btn) ZEventListener::ForwardDrag(row->buy_btn->node(), scroll);
         _packageRows.emplace_back(row);
     }
     int index = 0;
@@ -113,14 +113,13 @@ void UIShopView::_buildRows() {
         n->setName(ToString(pack.Package));
         row->Init();
         row->SetConfig(pack, index++);
-        if (row->buy_btn) ForwardDrag(row->buy_btn->node(), scroll);
+        if (row->buy_btn) ZEventListener::ForwardDrag(row->buy_btn->node(), scroll);
         _coinRows.emplace_back(row);
     }
     // The button stays below every row.
     if (eng::Node* more = Find(kMoreItemsBtn)) more->SetAsLastSibling();
 }
 
-void UIShopView::ForwardDrag(eng::Node* node, eng::Ref<ui::ScrollRect> scroll) { ZEventListener::ForwardDrag(node, scroll); }
 
 void UIShopView::OnRefreshText() {
     auto& lang = LanguageMgr::Instance();

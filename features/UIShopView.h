@@ -70,8 +70,6 @@ public:
     void OnMoreItemsClick();
     void OnCloseClick();
 
-    // A drag (and the wheel) that starts on the node scrolls the list instead.
-    static void ForwardDrag(eng::Node* node, eng::Ref<eng::ui::ScrollRect> scroll);
     // The attribution event of a coin purchase by the opener's source; null for none.
     static const char* SourceEvent(const std::string& source);
 
