@@ -407,9 +407,6 @@ int main(int argc, char** argv) {
     data.SetGiftPopTimes(ActivityMgr::kGiftMaxPopsPerDay);  // no offer over the panels
     mgr.OpenImmediately(UIId::Main, MakeUIArgs(false, false));
     app.StepFrames(120);
-    // The gift offer the home's popup queue may open goes (the shots before spent the day).
-    mgr.CloseImmediately(UIId::Gift);
-    app.StepFrames(30);
     if (UIMainView* home = HomeView()) {
         home->RefreshCollectActivity();
         Refresh(home);
