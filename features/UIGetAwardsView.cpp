@@ -179,8 +179,10 @@ eng::Routine UIGetAwardsView::_popIn(eng::Ref<UIGetAwardsView> self, uint64_t op
         }
         co_await eng::WaitSeconds(0.1f);
     }
-    if (UIGetAwardsView* live = self.get(); live && live->_opening == opening) live->_twinkle(shown);
-    if (UIGetAwardsView* live = self.get(); live && live->_opening == opening) live->_releaseInput();
+    if (UIGetAwardsView* live = self.get(); live && live->_opening == opening) {
+        live->_twinkle(shown);
+        live->_releaseInput();
+    }
 }
 
 // A bundle can hold more cells than the row has room for: the row shrinks to fit them.
