@@ -30,6 +30,7 @@
 // plays a record without player input and writes FILE's stem + ".replay.trace"; where the
 // recording's trace (stem + ".trace") lies beside it, the two must match turn by turn, else the
 // first turn whose boards differ is named and simulate exits 1. A record that does not read: 2.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,7 @@
 #include "board/SceneRoots.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
+#include "engine/render/Art.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -510,7 +512,7 @@ public:
 
         std::vector<std::string> args = {"simulate", "--headless", "--level=" + std::to_string(_r.level),
                                          "--seed=" + std::to_string(_r.seed), "--ShowLogType=4",
-                                         "--AnalyticsLogFile="};
+                                         "--AnalyticsLogFile=", "--KeepFreedMemory=1"};
         // A player of the played level: the boosters open by level are open.
         if (_o.boosters || _o.fails >= 0)
             args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerLevelSetting + "=" + std::to_string(_r.level));
@@ -933,6 +935,9 @@ void PreloadTemplates(const Options& o) {
     for (const std::string& flag : o.gameFlags)
         if (flag.rfind("--data=", 0) == 0) return;  // another data folder: each run reads its own
     for (const std::string& name : eng::ui::Templates::List()) eng::ui::Templates::Get(name);
+    // The sprites too (their pictures are drawn only when a run draws): a run would otherwise
+    // resolve every recipe it shows again.
+    for (const std::string& name : eng::Art::Names()) eng::Art::GetSprite(name);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -1089,6 +1094,11 @@ bool WriteTable(const std::string& file, const Options& o, const std::vector<std
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Runs build and drop whole screens many times a second: keep freed memory in the process
+    // instead of handing it back and faulting it in again (a sixth of a run's time otherwise).
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
     // A replay plays the record's level on its seed.
