@@ -21,6 +21,7 @@
 #include "features/ActivityMgr.h"
 #include "features/UIShopView.h"
 #include "home/UIMainView.h"
+#include "items/WheelItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "core/PlayerDataMgr.h"
@@ -138,6 +139,15 @@ std::string StateLine() {
     // The piggy bank's saved coins and its cap.
     f.emplace_back("bank", std::to_string(data ? PlayerDataMgr::Instance().GetBankCoin() : 0));
     f.emplace_back("bank_cap", std::to_string(data ? PlayerDataMgr::Instance().GetPiggyBankMax() : 0));
+    // How far the board's wheels have turned, in degrees (-60 for each turn of each wheel).
+    float wheelTurn = 0;
+    if (grid)
+        grid->ForEachItem(
+            [&](Item* item) {
+                if (auto* wheel = dynamic_cast<WheelItem*>(item); wheel && wheel->Fans()) wheelTurn += wheel->Fans()->localEuler().z;
+            },
+            ItemScope::JustCurItem);
+    f.emplace_back("wheel", std::to_string(static_cast<int>(std::lround(wheelTurn))));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

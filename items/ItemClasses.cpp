@@ -1,4 +1,5 @@
 #include "board/ItemPool.h"
+#include "items/BlackHoleBeadItems.h"
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BottleItems.h"
@@ -12,6 +13,7 @@
 #include "items/HitCountItem.h"
 #include "items/InsectItems.h"
 #include "items/LightningItems.h"
+#include "items/MagicLampItem.h"
 #include "items/MonkeyItem.h"
 #include "items/MoveItems.h"
 #include "items/PiranhaItem.h"
@@ -20,6 +22,7 @@
 #include "items/RandomBubbleItems.h"
 #include "items/RocketPlusItem.h"
 #include "items/TribulusItem.h"
+#include "items/WheelItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
 // ItemPool::Get ("unsupport type").
@@ -174,6 +177,12 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::LadyBug, MakeItem<LadyBugItem>},
         {ItemType::Spider, MakeItem<SpiderItem>},
         {ItemType::Monkey, MakeItem<MonkeyItem>},
+        // Lamps, black hole, bead and wheel.
+        {ItemType::MagicLamp, MakeItem<MagicLampItem>},
+        {ItemType::MagicLampClose, MakeItem<MagicLampCloseItem>},
+        {ItemType::BlackHole, MakeItem<BlackHoleItem>},
+        {ItemType::Bead, MakeItem<BeadItem>},
+        {ItemType::Wheel, MakeItem<WheelItem>},
     };
     return kTable;
 }

@@ -28,7 +28,11 @@
 //                                       direction bubbles, pockets with their editor flags and
 //                                       move items), bottle_items.png (the same in play) and
 //                                       bottle_items_flight.png (a magic bottle's projectiles
-//                                       and a direction bubble's line on their way)
+//                                       and a direction bubble's line on their way),
+//                                       wonders.png (magic lamps open and shut, a black hole, a
+//                                       bead and a wheel among the colours) and
+//                                       wonders_moving.png (the wheel half way round, a shot
+//                                       shrinking into the hole, the bead's projectiles flying)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <algorithm>
@@ -258,6 +262,24 @@ LevelData CrittersLevel() {
             g.Cells.push_back(cell);
         }
     level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    return level;
+}
+
+// The magic lamps (open, shut), a black hole and a bead at the bottom with room below, and a
+// wheel with six bubbles round it.
+LevelData WondersLevel() {
+    LevelData level = LevelOf({"YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKRRYYB", "YYBBGGRRC", "YBBGGRRC", "", ""});
+    GridData& g = *level.Grid;
+    auto cell = [&](int c, int r) -> CellData& {
+        int k = 0;
+        for (int rr = 0; rr < r; ++rr) k += RowCellCount(g.W, rr, g.Parity);
+        return g.Cells[static_cast<size_t>(k + c)];
+    };
+    cell(2, 1).I = {ItemType::MagicLamp};
+    cell(5, 1).I = {ItemType::MagicLampClose};
+    cell(6, 3).I = {ItemType::Wheel};
+    cell(4, 5).I = {ItemType::BlackHole};
+    cell(1, 5).I = {ItemType::Bead};
     return level;
 }
 
@@ -510,6 +532,28 @@ int main(int argc, char** argv) {
     }
     app.StepFrames(8);
     tool.Save("critters_moving.png");
+    app.StepFrames(180);
+
+    // The lamps, the black hole, the bead and the wheel at rest; then the wheel's turn a third of
+    // the way round, a red shot shrinking into the hole and the bead's projectiles on their way.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(WondersLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(40);
+    tool.Save("wonders.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* wheel = dynamic_cast<ITurnEndItem*>(grid->GetCell(6, 3)->GetItem())) wheel->OnTurnEnd();
+        if (Item* red = ItemMgr::PutItem(ItemMgr::CreateItemInCell(ItemType::BubbleRed, nullptr), grid->GetCell(4, 6))) {
+            red->UpdatePosition();  // where its flight would have brought it
+            red->OnAttached({0.2f, 0.98f});
+        }
+        grid->GetCell(1, 5)->Blast();
+    }
+    app.StepFrames(7);
+    tool.Save("wonders_moving.png");
     app.StepFrames(180);
     match.ClearMatch(true);
     return tool.ExitCode();

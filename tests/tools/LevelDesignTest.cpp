@@ -116,6 +116,15 @@ TEST(LevelDesignTest, MistakesNameTheirLineAndWhatIsWrong) {
          "the normal chain at (3, 2) reaches no ChainLockNormal"},
         {"fewer keys than gold locks", Level("cell 0,5 ChainKey\ncell 2,2 4,2 BubbleRed+ChainLock\n"), 8,
          "level 1: 2 gold locks but 1 keys: every ChainLock needs a ChainKey"},
+        {"a wheel beside a multi-cell item", Level("cell 3,1 ParrotTriangle\ncell 3,3 Wheel\n"), 8,
+         "the Wheel at (3, 3) stands beside ParrotTriangle"},
+        {"a wheel beside a rebound wall", Level("cell 5,2 Wheel\ncell 6,2 ReboundHexagon\n"), 7,
+         "the Wheel at (5, 2) stands beside ReboundHexagon at (6, 2), which is a rebound wall"},
+        {"a wheel beside the hub", Level("cell 5,2 Wheel\ncell 6,2 Antenna\n"), 7,
+         "stands beside Antenna at (6, 2), which is the rotating board's hub"},
+        {"two wheels side by side", Level("cell 5,2 6,2 Wheel\n"), 7,
+         "the Wheel at (5, 2) stands beside Wheel at (6, 2), which is another wheel"},
+        {"a big web on a wheel", Level("cell 5,2 Wheel+BigWeb\n"), 7, "a BigWeb on the Wheel at (5, 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

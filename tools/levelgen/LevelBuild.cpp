@@ -272,6 +272,41 @@ void CheckChains(const Design& d, const std::vector<Stack>& cells, const std::ve
             Fmt("level {0}: {1} gold locks but {2} keys: every ChainLock needs a ChainKey to open it", d.number, goldLocks, keys));
 }
 
+
+// Wheels as the editor checks them: the wheel carries its six neighbours round, so none of them
+// may cover more than its cell, be a rebound wall, the rotating board's hub or another wheel, and
+// no big web may hang on the wheel itself.
+template <class Err>
+void CheckWheels(const Design& d, const std::vector<Stack>& cells, const std::vector<int>& anchor,
+                 const std::vector<int>& lineOf, int rows, Err&& err) {
+    auto rowLen = [&](int r) { return RowCellCount(d.width, r, d.parity); };
+    auto at = [&](int c, int r) { return static_cast<size_t>(r * d.width + c); };
+    std::array<std::pair<int, int>, 6> nb;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < rowLen(r); ++c) {
+            const size_t i = at(c, r);
+            if (cells[i].empty() || cells[i][0] != ItemType::Wheel) continue;
+            if (std::find(cells[i].begin() + 1, cells[i].end(), ItemType::BigWeb) != cells[i].end())
+                err(lineOf[i], Fmt("a BigWeb on the Wheel at {0}: the wheel cannot carry a web", Where(c, r)));
+            NeighbourCoords(c, r, d.parity, nb);
+            for (auto [nc, nr] : nb) {
+                if (nr < 0 || nr >= rows || nc < 0 || nc >= rowLen(nr)) continue;
+                const size_t o = at(nc, nr);
+                ItemType kind = ItemType::None;
+                if (anchor[o] >= 0) kind = cells[static_cast<size_t>(anchor[o])][0];
+                else if (!cells[o].empty()) kind = cells[o][0];
+                if (kind == ItemType::None) continue;
+                const char* why = nullptr;
+                if (anchor[o] >= 0 || KindShape(kind) != ItemShape::Cell) why = "covers more than its cell";
+                else if (TraitsOf(kind).Family == ItemFamily::Rebound) why = "is a rebound wall";
+                else if (kind == ItemType::Antenna) why = "is the rotating board's hub";
+                else if (kind == ItemType::Wheel) why = "is another wheel";
+                if (why)
+                    err(lineOf[i], Fmt("the Wheel at {0} stands beside {1} at {2}, which {3}: the wheel could not carry it round",
+                                       Where(c, r), ToString(kind), Where(nc, nr), why));
+            }
+        }
+}
 }  // namespace
 
 bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
@@ -567,6 +602,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
             err(d.Line("goal"), Fmt("goal {0} {1}, but the board holds {2}", ToString(goal), *d.goalCount, count));
     }
     CheckChains(d, cells, chainLine, lineOf, H, err);
+    CheckWheels(d, cells, anchor, lineOf, H, err);
     if (errors.size() > errorsBefore) return false;
 
     b = Built{};
