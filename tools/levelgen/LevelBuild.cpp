@@ -499,6 +499,12 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
                 if (s.exact) err(s.line, Fmt("sub item {0} on an empty cell {1}", ToString(kind), Where(s.c, s.r)));
                 break;
             }
+            if (TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                if (s.exact)
+                    err(s.line, Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item", ToString(kind),
+                                    ToString(cells[i][0]), Where(s.c, s.r)));
+                break;
+            }
             auto same = std::find_if(cells[i].begin() + 1, cells[i].end(), [&](ItemType k) { return KindLayer(k) == KindLayer(kind); });
             if (same != cells[i].end()) {
                 if (s.exact)
