@@ -371,13 +371,18 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     {
         std::vector<bool> held(spots.size(), false), heldSolid(area, false);
         std::vector<std::pair<int, int>> stack;
+        // A rotating board hangs from its hub alone: its top row holds nothing.
+        bool rotating = false;
+        for (int r = 0; r < d.rows; ++r)
+            for (int c = 0; c < rowLen(r); ++c)
+                rotating = rotating || (placedMain(at(c, r)) && placed[at(c, r)]->stack[0] == ItemType::Antenna);
         for (size_t i = 0; i < spots.size(); ++i)
-            if (spots[i].r == 0) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
+            if (spots[i].r == 0 && !rotating) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
         for (int r = 0; r < d.rows; ++r)
             for (int c = 0; c < rowLen(r); ++c) {
                 size_t i = at(c, r);
                 bool hub = placedMain(i) && placed[i]->stack[0] == ItemType::Antenna;
-                if (solid[i] && (r == 0 || hub)) heldSolid[i] = true, stack.push_back({c, r});
+                if (solid[i] && ((r == 0 && !rotating) || hub)) heldSolid[i] = true, stack.push_back({c, r});
             }
         std::array<std::pair<int, int>, 6> nb;
         while (!stack.empty()) {
