@@ -458,6 +458,11 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
                 cells[i] = placed[i]->stack;
                 lineOf[i] = placed[i]->line;
                 exactAt[i] = placed[i]->exact;
+                if (cells[i].size() > 1 && TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                    err(lineOf[i], Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item",
+                                       ToString(cells[i][1]), ToString(cells[i][0]), Where(c, r)));
+                    cells[i].resize(1);
+                }
             } else if (r < usedRows && index[i] >= 0) {
                 cells[i] = spotStack[static_cast<size_t>(index[i])];
                 lineOf[i] = spotLine[static_cast<size_t>(index[i])];
