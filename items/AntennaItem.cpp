@@ -172,8 +172,9 @@ int AntennaItem::TurnBoard(float angle) {
         }
         if (q.x < _minX || q.x > _maxX || q.y > _maxY) {
             if (item->IsDropping()) return;
-            ++fell;
             item->Drop(counter, 0, 1);
+            // One that refuses to fall (a second hub) changes nothing the floating drop would see.
+            if (cell->GetItem() != item) ++fell;
         }
     });
     MatchLogic& match = MatchLogic::Instance();
