@@ -16,7 +16,9 @@
 #include "engine/physics/Collider.h"
 #include "items/AntennaItem.h"
 #include "items/ReboundWallItems.h"
+#include "match/BoardCamera.h"
 #include "tests/match/MatchTestKit.h"
+#include "tests/match/ShooterTestKit.h"
 
 namespace {
 
@@ -315,6 +317,42 @@ TEST_F(AntennaItemTest, TheEditorsBoardStandsStill) {
     Match().SetState(MatchState::Play);
     testenv::Step(10, kDt);
     EXPECT_EQ(Cell(4, 3)->GetPosition(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The shooter's flight gives the hub its impulse when the shot lands: the board then turns, in
+// the shot's sense, and comes to rest with the board given back.
+class HubShotTest : public shootertest::ShooterTest {};
+
+TEST_F(HubShotTest, ALandingShotSpinsTheBoardWhichComesToRest) {
+    Play(HubLevel(), false);
+    BoardCamera::Instance()._layoutRotate();
+    WaitQueue();
+    Item* hubItem = MatchLogic::Instance().RotateHub();
+    ASSERT_NE(hubItem, nullptr);
+    auto* hub = static_cast<AntennaItem*>(hubItem);
+    // Up the left of the hub: a clockwise turn.
+    PlaceShooter(hub->GetCell()->GetPosition().x - 0.6f, shooter->localPosition().y);
+    ASSERT_TRUE(AimAlong(0));
+    ASSERT_NE(Target().TargetCell, nullptr);
+    ShootManager::Instance()._fire();
+    BubbleGrid* grid = MatchLogic::Instance().Grid();
+    for (int i = 0; i < 600 && grid->GetLockCount() > 0; ++i) testenv::Step(1, kDt);
+    EXPECT_TRUE(hub->IsTurning());
+    testenv::Step(1, kDt);
+    EXPECT_LT(hub->SpinSpeed(), 0);
+    const eng::Vec2 before = grid->GetCell(0, 0)->GetPosition();
+    int frames = 0;
+    while (hub->IsTurning() && frames < 600) testenv::Step(1, kDt), ++frames;
+    EXPECT_FALSE(hub->IsTurning());
+    EXPECT_LT(frames, 300);
+    EXPECT_NE(grid->GetCell(0, 0)->GetPosition(), before);
+    for (int i = 0; i < 300 && (grid->GetLockCount() > 0 || grid->GetFallCount() > 0); ++i) testenv::Step(1, kDt);
+    EXPECT_EQ(grid->GetLockCount(), 0);
+    EXPECT_EQ(grid->GetFallCount(), 0);
 }
 
 }  // namespace
