@@ -12,6 +12,7 @@
 #include "board/Item.h"
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
+#include "items/AntennaItem.h"
 #include "core/SceneMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
@@ -148,6 +149,10 @@ std::string StateLine() {
             },
             ItemScope::JustCurItem);
     f.emplace_back("wheel", std::to_string(static_cast<int>(std::lround(wheelTurn))));
+    // A Rotate board: 1 while it turns (or an impulse is pending), 0 at rest or without a hub.
+    Item* hub = match ? match->RotateHub() : nullptr;
+    const bool turning = hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
+    f.emplace_back("turning", turning ? "1" : "0");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

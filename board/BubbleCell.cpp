@@ -135,7 +135,8 @@ void BubbleCell::UpdateCollider() {
     if (!view) return;
     const MatchLogic& match = MatchLogic::Instance();
     bool on = match.IsEditorMode() || (_item && _item->BlocksShot()) || (match.Mode() != LevelMode::Rotate && Row == 0);
-    view->SetColliderEnabled(on);
+    // A rebound wall's polygon stands in for the circle.
+    view->SetColliderEnabled(on && !view->IsPolygon());
 }
 
 void BubbleCell::OnClear() {

@@ -33,6 +33,9 @@
 //                                       bead and a wheel among the colours) and
 //                                       wonders_moving.png (the wheel half way round, a shot
 //                                       shrinking into the hole, the bead's projectiles flying)
+//                                       walls.png (the 29 rebound walls and the 3 slates in
+//                                       play) and rotate_turning.png (a Rotate level caught in
+//                                       the middle of its turn after a shot's impulse)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <algorithm>
@@ -49,6 +52,7 @@
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
+#include "items/AntennaItem.h"
 #include "items/ChainItem.h"
 #include "items/HitCountItem.h"
 #include "engine/core/App.h"
@@ -284,6 +288,66 @@ LevelData WondersLevel() {
 }
 
 }  // namespace
+
+// A level of kinds, row by row (None empty), 11 wide.
+LevelData KindsLevel(const std::vector<std::vector<ItemType>>& rows, CollectType goal) {
+    LevelData level = LevelOf(std::vector<std::string>(rows.size()));
+    level.CollectType = goal;
+    level.Config[0] = {0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleYellow, 1}}};
+    GridData& g = *level.Grid;
+    g.W = 11;
+    g.Cells.clear();
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
+            CellData cell;
+            if (c < static_cast<int>(rows[r].size()) && rows[r][c] != ItemType::None) cell.I.push_back(rows[r][c]);
+            g.Cells.push_back(cell);
+        }
+    return level;
+}
+
+// Every rebound wall, hanging among bubbles, a row of quads reaching over to each other, and the
+// three slates.
+LevelData WallsLevel() {
+    using T = ItemType;
+    const T R = T::BubbleRed, Y = T::BubbleYellow, B = T::BubbleBlue, N = T::None;
+    return KindsLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y},
+                       {T::ReboundHexagon, T::ReboundPentagonLT, T::ReboundPentagonRT, T::ReboundPentagonLD,
+                        T::ReboundPentagonRD, T::ReboundRectangleLTRD, T::ReboundRectangleLDRT, T::ReboundRectangleLR,
+                        T::ReboundHexagonL, T::ReboundHexagonR},
+                       {T::ReboundDiamond0, T::ReboundDiamond30, T::ReboundDiamond60, T::ReboundDiamond90,
+                        T::ReboundDiamond120, T::ReboundDiamond150, T::ReboundDiamond180, T::ReboundDiamond210,
+                        T::ReboundDiamond240, T::ReboundDiamond270, T::ReboundDiamond300},
+                       {T::ReboundDiamond330, T::ReboundHexagonLT, T::ReboundHexagonRT, T::ReboundHexagonRD,
+                        T::ReboundHexagonLD, T::ReboundQuadLDRT, T::ReboundQuadLTRD, Y, B, R},
+                       {Y, B, T::ReboundQuadLR, T::ReboundQuadLR, T::ReboundQuadLR, R, Y, B, R, Y, B},
+                       {N, R, Y, B, N, Y, N, R, Y, B},
+                       {N, T::Slate, N, N, T::Slate1, N, Y, T::Slate2, N, N, N},
+                       {N, N, N, N, N, N, N, N, N, N},
+                       {}},
+                      CollectType::Bubble);
+}
+
+// A Rotate board: a disc of bubbles about the hub, two walls and a slate turning with it.
+LevelData RotateLevel() {
+    using T = ItemType;
+    std::vector<std::vector<ItemType>> rows(12);
+    const ItemType colours[] = {T::BubbleRed, T::BubbleYellow, T::BubbleBlue, T::BubbleGreen};
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < RowCellCount(11, r, true); ++c) {
+            const float x = static_cast<float>(c) + (r % 2 ? 0.5f : 0.0f) - 5.0f, y = (static_cast<float>(r) - 6.0f) * 0.866f;
+            const float d = std::sqrt(x * x + y * y);
+            ItemType k = T::None;
+            if (d < 0.1f) k = T::Antenna;
+            else if (d < 4.2f) k = colours[(c / 2 + r / 2) % 4];
+            rows[r].push_back(k);
+        }
+    rows[4][2] = T::ReboundHexagon;
+    rows[4][8] = T::ReboundDiamond0;
+    rows[9][4] = T::Slate;
+    rows[9][3] = rows[9][5] = T::None;
+    return KindsLevel(rows, CollectType::Antenna);
+}
 
 int main(int argc, char** argv) {
     PictureTool tool("boardshots");
@@ -555,6 +619,32 @@ int main(int argc, char** argv) {
     app.StepFrames(7);
     tool.Save("wonders_moving.png");
     app.StepFrames(180);
+    // The walls and slates in play (a frame on, the quads have their second look).
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(WallsLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(10);
+    tool.Save("walls.png");
+
+    // A Rotate board turning: a shot's impulse beside the hub, caught a third of a second on.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(RotateLevel(), {});
+    PlayWithoutStartSequence();
+    match.ShowShooter(true);
+    app.StepFrames(10);
+    auto* hub = dynamic_cast<AntennaItem*>(match.RotateHub());
+    if (!hub || !hub->GetCell()) {
+        std::fprintf(stderr, "boardshots: the rotating board has no hub\n");
+        return 1;
+    }
+    const eng::Vec2 at = hub->GetCell()->GetPosition();
+    hub->AddSpinImpulse({at.x + 1.5f, at.y - 2.0f, 0}, {0, 1, 0});
+    app.StepFrames(20);
+    tool.Save("rotate_turning.png");
+    app.StepFrames(240);
     match.ClearMatch(true);
     return tool.ExitCode();
 }

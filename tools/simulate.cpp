@@ -74,6 +74,7 @@
 #include "features/UIGetAwardsView.h"
 #include "features/UIComeBackView.h"
 #include "features/UIGetBankCoinView.h"
+#include "items/AntennaItem.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -288,6 +289,12 @@ int CompareTraces(const std::string& recordFile) {
 
 // ---- The scripted player ------------------------------------------------------------------
 
+// Whether a Rotate board still turns: aims are taken on a board at rest.
+static bool BoardTurning() {
+    Item* hub = MatchLogic::Instance().RotateHub();
+    return hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
+}
+
 class Player {
 public:
     Player(const Options& o, int seed) : _o(o), _rng(static_cast<uint32_t>(seed) * 2654435761u + 1) {}
@@ -329,6 +336,7 @@ public:
         struct Candidate {
             eng::Vec2 design;
             int group[2], drops[2];
+            int hub[2] = {0, 0};  // the Rotate goal: hub neighbours emptied
         };
         std::vector<Candidate> candidates;
         // The loaded colour, and the next one in the queue (the greedy player may swap to it once a turn).
@@ -348,7 +356,10 @@ public:
             if (!target) continue;
             Candidate c{design, {0, 0}, {0, 0}};
             if (_o.player == "greedy")
-                for (int k = 0; k < 2; ++k) _evaluate(target, colors[k], c.group[k], c.drops[k]);
+                for (int k = 0; k < 2; ++k) {
+                    _evaluate(target, colors[k], c.group[k], c.drops[k]);
+                    c.hub[k] = _hubWeight(target, colors[k]);
+                }
             candidates.push_back(c);
         }
         if (candidates.empty()) return std::nullopt;
@@ -356,6 +367,7 @@ public:
         if (_o.player == "random") return candidates[_rng() % candidates.size()].design;
         // Greedy: the largest group that pops, then the most drops.
         auto better = [](const Candidate& a, int ka, const Candidate& b, int kb) {
+            if (a.hub[ka] != b.hub[kb]) return a.hub[ka] > b.hub[kb];
             const int pa = a.group[ka] >= 3 ? a.group[ka] : 0, pb = b.group[kb] >= 3 ? b.group[kb] : 0;
             if (pa != pb) return pa > pb;
             if (a.drops[ka] != b.drops[kb]) return a.drops[ka] > b.drops[kb];
@@ -435,6 +447,30 @@ private:
         return best;
     }
 
+    // On a Rotate board the goal is the hub: what a bubble of `color` landing in `target` does to
+    // the hub's neighbour cells, the ones its pop empties less one it fills; 0 without a hub.
+    static int _hubWeight(BubbleCell* target, BubbleColor color) {
+        Item* hub = MatchLogic::Instance().RotateHub();
+        BubbleCell* centre = hub ? hub->GetCell() : nullptr;
+        if (!centre || !target || color == BubbleColor::None) return 0;
+        std::set<BubbleCell*> group{target};
+        std::vector<BubbleCell*> todo{target};
+        while (!todo.empty()) {
+            BubbleCell* c = todo.back();
+            todo.pop_back();
+            c->ForEachNeighbour([&](BubbleCell* n) {
+                if (n->GetItem() && BubbleItem::MatchesColor(n->GetItem(), color) && group.insert(n).second) todo.push_back(n);
+            });
+        }
+        int weight = 0;
+        for (HexDir dir : kHexDirs)
+            if (BubbleCell* n = centre->GetNeighbour(dir)) {
+                if (group.size() >= 3 && group.count(n)) weight += n == target ? 0 : 1;
+                else if (n == target) weight -= 1;
+            }
+        return weight;
+    }
+
     // The same-colour group a bubble landing in `target` joins, and what would fall after it pops.
     static void _evaluate(BubbleCell* target, BubbleColor color, int& group, int& drops) {
         group = drops = 0;
@@ -458,7 +494,8 @@ private:
         // What stays: reached from the top row or an anchor through items that do not pop.
         std::set<BubbleCell*> held;
         grid->ForEachCell([&](BubbleCell* c) {
-            if (c->GetItem() && !popped.count(c) && (c->Row == 0 || c->IsAnchor()) && held.insert(c).second)
+            if (c->GetItem() && !popped.count(c) && (c->Row == 0 || c->IsAnchor() || c->GetItem()->HoldsGroup()) &&
+                held.insert(c).second)
                 todo.push_back(c);
         });
         while (!todo.empty()) {
@@ -810,7 +847,8 @@ private:
         ShootManager& shooter = ShootManager::Instance();
         // A recorded run also lets the falls end, as the replay does in its pause between shots.
         const bool falling = !_o.record.empty() && grid && grid->GetFallCount() > 0;
-        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy() || falling) {
+        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy() || falling ||
+            BoardTurning()) {
             _playFrames = 0;
             return;
         }
@@ -852,6 +890,7 @@ private:
             return "the drill's stop button";
         if (match.State() == MatchState::End) return "no result screen opened";
         if (ShootManager::Instance().IsQueueBusy()) return "the shooter's queue";
+        if (BoardTurning()) return "the rotating board still turns";
         if (match.State() == MatchState::Play && _aimsRefused > 0)
             return "the shooter did not fire (" + std::to_string(_aimsRefused) + " aims refused)";
         return std::string("match state ") + ToString(match.State());

@@ -224,8 +224,8 @@ protected:
     }
 };
 
-// Whether every bubble hangs from the top row.
-bool AllHang(const GridData& g) {
+// Whether every bubble hangs from the top row (on a rotating board: from its hub).
+bool AllHang(const GridData& g, bool rotating = false) {
     std::vector<std::vector<bool>> on(g.H), held(g.H);
     size_t at = 0;
     for (int r = 0; r < g.H; ++r)
@@ -234,8 +234,12 @@ bool AllHang(const GridData& g) {
             held[r].push_back(false);
         }
     std::vector<std::pair<int, int>> stack;
-    for (int c = 0; c < g.W; ++c)
+    for (int c = 0; c < g.W && !rotating; ++c)
         if (on[0][c]) held[0][c] = true, stack.push_back({c, 0});
+    at = 0;
+    for (int r = 0; r < g.H && rotating; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++at)
+            if (!g.Cells[at].I.empty() && g.Cells[at].I[0] == ItemType::Antenna) held[r][c] = true, stack.push_back({c, r});
     while (!stack.empty()) {
         auto [c, r] = stack.back();
         stack.pop_back();
@@ -276,7 +280,9 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_FALSE(LevelJson::Parse(text)) << "shipped enciphered";
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
-        EXPECT_EQ(LevelModeOf(*level), LevelMode::Scroll);
+        // Scroll levels, and the hub's Rotate levels.
+        const bool rotating = level->CollectType == CollectType::Antenna;
+        EXPECT_EQ(LevelModeOf(*level), rotating ? LevelMode::Rotate : LevelMode::Scroll);
         // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
         const CollectType goal = level->CollectType;
         EXPECT_NE(goal, CollectType::None);
@@ -331,7 +337,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
             EXPECT_GT(goalItems, 0) << ToString(goal);
         }
         EXPECT_GT(bubbles, 0);
-        EXPECT_TRUE(AllHang(g));
+        EXPECT_TRUE(AllHang(g, rotating));
         // A first look at the budget: never fewer moves than a sixth of the bubbles.
         EXPECT_GE(level->Move * 6, bubbles);
     }

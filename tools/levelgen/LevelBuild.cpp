@@ -406,13 +406,18 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     {
         std::vector<bool> held(spots.size(), false), heldSolid(area, false);
         std::vector<std::pair<int, int>> stack;
+        // A rotating board hangs from its hub alone: its top row holds nothing.
+        bool rotating = false;
+        for (int r = 0; r < d.rows; ++r)
+            for (int c = 0; c < rowLen(r); ++c)
+                rotating = rotating || (placedMain(at(c, r)) && placed[at(c, r)]->stack[0] == ItemType::Antenna);
         for (size_t i = 0; i < spots.size(); ++i)
-            if (spots[i].r == 0) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
+            if (spots[i].r == 0 && !rotating) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
         for (int r = 0; r < d.rows; ++r)
             for (int c = 0; c < rowLen(r); ++c) {
                 size_t i = at(c, r);
                 bool hub = placedMain(i) && placed[i]->stack[0] == ItemType::Antenna;
-                if (solid[i] && (r == 0 || hub)) heldSolid[i] = true, stack.push_back({c, r});
+                if (solid[i] && ((r == 0 && !rotating) || hub)) heldSolid[i] = true, stack.push_back({c, r});
             }
         std::array<std::pair<int, int>, 6> nb;
         while (!stack.empty()) {
@@ -488,6 +493,11 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
                 cells[i] = placed[i]->stack;
                 lineOf[i] = placed[i]->line;
                 exactAt[i] = placed[i]->exact;
+                if (cells[i].size() > 1 && TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                    err(lineOf[i], Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item",
+                                       ToString(cells[i][1]), ToString(cells[i][0]), Where(c, r)));
+                    cells[i].resize(1);
+                }
             } else if (r < usedRows && index[i] >= 0) {
                 cells[i] = spotStack[static_cast<size_t>(index[i])];
                 lineOf[i] = spotLine[static_cast<size_t>(index[i])];
@@ -532,6 +542,12 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
         for (ItemType kind : s.kinds) {
             if (cells[i].empty()) {
                 if (s.exact) err(s.line, Fmt("sub item {0} on an empty cell {1}", ToString(kind), Where(s.c, s.r)));
+                break;
+            }
+            if (TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                if (s.exact)
+                    err(s.line, Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item", ToString(kind),
+                                    ToString(cells[i][0]), Where(s.c, s.r)));
                 break;
             }
             auto same = std::find_if(cells[i].begin() + 1, cells[i].end(), [&](ItemType k) { return KindLayer(k) == KindLayer(kind); });
