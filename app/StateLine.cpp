@@ -138,6 +138,11 @@ std::string StateLine() {
     // The piggy bank's saved coins and its cap.
     f.emplace_back("bank", std::to_string(data ? PlayerDataMgr::Instance().GetBankCoin() : 0));
     f.emplace_back("bank_cap", std::to_string(data ? PlayerDataMgr::Instance().GetPiggyBankMax() : 0));
+    // How many tutorial steps the player has seen, and the bombs fired in this level.
+    int guides = 0;
+    for (int id = 1; data && id <= 50; ++id) guides += PlayerDataMgr::Instance().HasGuide(id) ? 1 : 0;
+    f.emplace_back("guides", std::to_string(guides));
+    f.emplace_back("bomb_shots", std::to_string(match ? match->Counters.BombShots : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
