@@ -256,3 +256,17 @@ eng::Routine MatchLogic::_boosterGuideRoutine(MatchPropKind kind, std::string ke
     eng::WaitAwaiter closed = eng::WaitWhile([&board, &mgr] { return board && mgr.IsUIOpen(UIId::GuideOk); });
     co_await closed;
 }
+
+eng::Routine MatchLogic::_fullBarGuideRoutine(MatchPropKind kind) {
+    const BoardToken board(_grid.get());
+    // Bars fill while a turn runs, when the shooter takes no booster.
+    eng::WaitAwaiter idle = eng::WaitWhile([this, &board] {
+        BubbleGrid* grid = board.Get();
+        return grid && _state != MatchState::End &&
+               (_state != MatchState::Play || grid->GetLockCount() > 0 || ShootManager::Instance().IsQueueBusy());
+    });
+    co_await idle;
+    if (!board || _state != MatchState::Play) co_return;
+    eng::Routine step = _boosterGuideRoutine(kind, kind == MatchPropKind::Bomb ? "GuideBombFull" : "GuideRocketFull", true);
+    co_await step;
+}

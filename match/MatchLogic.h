@@ -345,6 +345,9 @@ public:
     // (costing a move only with a full bar). Ends without showing anything when the HUD or the
     // button is missing.
     eng::Routine _boosterGuideRoutine(MatchPropKind kind, std::string key, bool hideOk);
+    // The booster step of a bar that filled in play (guides 12 and 13): shown once the turn is
+    // over, so that its tap can load the booster; nothing when the level ended first.
+    eng::Routine _fullBarGuideRoutine(MatchPropKind kind);
     eng::Routine _comebackRoutine();
     eng::Routine _prePropRoutine();
     eng::Routine _gameAdRewardRoutine(PropType granted);

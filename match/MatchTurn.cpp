@@ -305,6 +305,5 @@ void MatchLogic::OnMatchPropFull(MatchPropKind kind) {
     if (player.HasGuide(_guideId)) return;
     if (!((_guideId == 12 && kind == MatchPropKind::Bomb) || (_guideId == 13 && kind == MatchPropKind::Rocket))) return;
     player.CompleteGuide(_guideId);
-    RoutineTask::Get()->Run(
-        _boosterGuideRoutine(kind, kind == MatchPropKind::Bomb ? "GuideBombFull" : "GuideRocketFull", true));
+    RoutineTask::Get()->Run(_fullBarGuideRoutine(kind));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardLock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZEventSystem.h"
 #include "board/SceneRoots.h"
@@ -300,7 +301,7 @@ TEST_F(GuideStepsTest, ABoosterHoleLoadsItsBoosterFreeAndSendsItsEventOnce) {
 }
 
 // Guide 12 stays open until its bar fills in play: then it is done and the full bar's step
-// shows, without OK, and its hole loads the bomb at the cost of a move.
+// shows once the turn is over, without OK, and its hole loads the bomb at the cost of a move.
 TEST_F(GuideStepsTest, AFullBarInPlayCompletesGuide12AndShowsItsStep) {
     ASSERT_EQ(Start(12), UIId::GuideOk);
     EXPECT_TRUE(OkNode(UIGuideOkViewBinding::kOkBtn)->activeInHierarchy());
@@ -309,9 +310,14 @@ TEST_F(GuideStepsTest, AFullBarInPlayCompletesGuide12AndShowsItsStep) {
     EXPECT_FALSE(PlayerDataMgr::Instance().HasGuide(12));
     loads.clear();
     UIMatchProp* bomb = Button(MatchPropKind::Bomb);
+    // The bar fills while the turn's effects hold the board: the step waits for them.
+    BoardLock effect(MatchLogic::Instance().Grid());
     ZEventSystem::Dispatch(EventType::OnAddMatchPropPro, MatchPropKind::Bomb, bomb->MaxEnergy());
     ASSERT_TRUE(bomb->IsFull());
     EXPECT_TRUE(PlayerDataMgr::Instance().HasGuide(12));
+    testenv::Step(20);
+    EXPECT_FALSE(IsOpen(UIId::GuideOk));
+    effect.Release();
     ASSERT_TRUE(WaitFor("the full bar's step", [&] { return IsOpen(UIId::GuideOk) && !UIMgr::Instance().GetCtrl(UIId::GuideOk)->IsBusy; }));
     EXPECT_EQ(Arg<std::string>(UIId::GuideOk, 0), "GuideBombFull");
     EXPECT_TRUE(Arg<bool>(UIId::GuideOk, 5));
