@@ -7,6 +7,7 @@
 //        guide_gems.png     (level 34: a hole over each gem, and OK)
 //        guide_card.png     (an introduction card with a picture drawn as "ktv_Guide3")
 //        guide_quad.png     (a square hole, as the level popup's hint over all its boosters has)
+//        guide_prebooster.png (level 17's popup: the hole over its free extra bubble)
 // Each level runs its real start sequence through the UI root, view manager, match and HUD;
 // the player data lives in a temporary store.
 #include <string>
@@ -123,5 +124,13 @@ int main(int argc, char** argv) {
                                        eng::Vec2{}, false));
     app.StepFrames(20);
     tool.Save("guide_quad.png");
+    mgr.CloseImmediately(UIId::GuideOk);
+    app.StepFrames(2);
+
+    // The level popup's own step: level 17 hands out a free extra bubble.
+    mgr.Open(UIId::Level, MakeUIArgs(17, false));
+    for (int i = 0; i < 120 && !mgr.IsUIOpen(UIId::GuideOk); ++i) app.StepFrames(1);
+    app.StepFrames(20);
+    tool.Save("guide_prebooster.png");
     return tool.ExitCode();
 }

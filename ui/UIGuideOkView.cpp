@@ -1,5 +1,8 @@
 #include "ui/UIGuideOkView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/LanguageMgr.h"
 #include "core/PauseFlags.h"
 #include "core/ZEventListener.h"
@@ -88,6 +91,7 @@ void UIGuideOkView::SetArgs(const std::string& key, eng::Vec2 bubblePos, const s
         _arrowTweens.push_back(bounce);
         _arrows.emplace_back(art);
     }
+    _keepBubbleOffHoles();
     if (auto* hand = Get<ui::RectTransform>(kHand)) {
         if (showHand) {
             eng::Vec2 local{};
@@ -97,6 +101,30 @@ void UIGuideOkView::SetArgs(const std::string& key, eng::Vec2 bubblePos, const s
         hand->node()->SetActive(showHand);
     }
     if (eng::Node* ok = Find(kOkBtn)) ok->SetActive(!hideOk);
+}
+
+void UIGuideOkView::_keepBubbleOffHoles() {
+    auto* bubble = Get<ui::RectTransform>(kShow);
+    if (!bubble) return;
+    // The bubble stands where its caller put it unless it would cover a hole the player must
+    // tap (a hole is drawn below it): then it moves off the hole to the side it stands on, clear
+    // of the hole and its halo, and no further than the screen's edge.
+    const eng::Vec2 size = bubble->sizeDelta();
+    eng::Vec2 at = bubble->anchoredPosition();
+    for (const auto& mask : _masks) {
+        ui::RectTransform* hole = mask.get();
+        if (!hole) continue;
+        const eng::Vec2 c = hole->anchoredPosition();
+        const eng::Vec2 half = hole->sizeDelta() * 0.5f + eng::Vec2{kHoleMargin, kHoleMargin};
+        const bool apart = std::fabs(at.x - c.x) >= size.x * 0.5f + half.x || std::fabs(at.y - c.y) >= size.y * 0.5f + half.y;
+        if (apart) continue;
+        at.y = at.y <= c.y ? c.y - half.y - size.y * 0.5f : c.y + half.y + size.y * 0.5f;
+    }
+    if (ui::RectTransform* root = _root.get()) {
+        const float room = std::max(0.0f, (root->rect().h - size.y) * 0.5f);
+        at.y = std::clamp(at.y, -room, room);
+    }
+    bubble->setAnchoredPosition(at);
 }
 
 void UIGuideOkView::OnShow() {

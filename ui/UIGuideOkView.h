@@ -59,6 +59,9 @@ private:
     void _onOkClick();
     void _startHandPulse();
     void _clearHoles();
+    void _keepBubbleOffHoles();
+    // The room kept between the bubble and a hole (its halo is drawn around it).
+    static constexpr float kHoleMargin = 24.0f;
 
     std::vector<eng::Ref<eng::ui::RectTransform>> _masks;
     std::vector<eng::Ref<eng::ui::RectTransform>> _arrows;

@@ -3,6 +3,8 @@
 // finger-down close; the introduction card's picture and buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,25 @@ protected:
     }
     bool Paused() { return static_cast<bool>(Shooter().IsPaused); }
 };
+
+// The bubble never covers a hole: asked to stand on one, it moves off it to its own side.
+TEST_F(GuideOverlaysTest, TheBubbleMovesOffAHoleItWouldCover) {
+    Play();
+    for (float y : {-40.0f, 40.0f}) {
+        ASSERT_TRUE(OpenSettled(UIId::GuideOk, MakeUIArgs(std::string("GuideBomb"), eng::Vec2{0, y},
+                                                          std::vector<GuideHole>{HoleAt(At(0, 0), nullptr)}, false,
+                                                          eng::Vec2{}, false)));
+        eng::Node* bubble = NodeOf(UIId::GuideOk, UIGuideOkViewBinding::kShow);
+        eng::Node* hole = NodeOf(UIId::GuideOk, UIGuideOkViewBinding::kReverseMask)->children()[0].get();
+        const eng::Vec2 at = ui::RectTransform::Of(bubble)->anchoredPosition();
+        const float gap = std::fabs(at.y) - ui::RectTransform::Of(bubble)->sizeDelta().y * 0.5f -
+                          ui::RectTransform::Of(hole)->sizeDelta().y * 0.5f;
+        EXPECT_GE(gap, 0.0f) << y;
+        EXPECT_EQ(at.y < 0, y < 0) << y;
+        EXPECT_EQ(at.x, 0.0f);
+        CloseSettled(UIId::GuideOk);
+    }
+}
 
 // Two holes, one with an arrow: two masks where the holes are and one bouncing arrow; a tap in
 // a hole runs only its own action; after the close nothing of them is left and the shooter
@@ -111,7 +132,7 @@ TEST_F(GuideOverlaysTest, OkClosesWithoutAnyHoleActionAndAShortOpeningKeepsTheLa
     Play();
     int taps = 0;
     ASSERT_TRUE(OpenSettled(UIId::GuideOk, MakeUIArgs(std::string("GuideGems"), eng::Vec2{0, -200},
-                                                      std::vector<GuideHole>{HoleAt(At(0, 0), [&] { ++taps; })}, false,
+                                                      std::vector<GuideHole>{HoleAt(At(0, 400), [&] { ++taps; })}, false,
                                                       eng::Vec2{0, 0}, false)));
     EXPECT_FALSE(Shown(UIId::GuideOk, UIGuideOkViewBinding::kHand));
     EXPECT_TRUE(Shown(UIId::GuideOk, UIGuideOkViewBinding::kOkBtn));
@@ -122,6 +143,8 @@ TEST_F(GuideOverlaysTest, OkClosesWithoutAnyHoleActionAndAShortOpeningKeepsTheLa
 
     ASSERT_TRUE(OpenSettled(UIId::GuideOk, MakeUIArgs(std::string("GuideBomb"))));
     EXPECT_EQ(Ok()->TextKey(), "GuideGems");
+    EXPECT_EQ(ui::RectTransform::Of(NodeOf(UIId::GuideOk, UIGuideOkViewBinding::kShow))->anchoredPosition(),
+              (eng::Vec2{0, -200}));
     EXPECT_EQ(Ok()->MaskCount(), 0u);
     EXPECT_TRUE(Shown(UIId::GuideOk, UIGuideOkViewBinding::kOkBtn));
     EXPECT_FALSE(Shown(UIId::GuideOk, UIGuideOkViewBinding::kHand));
