@@ -153,6 +153,11 @@ std::string StateLine() {
     Item* hub = match ? match->RotateHub() : nullptr;
     const bool turning = hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
     f.emplace_back("turning", turning ? "1" : "0");
+    // How many tutorial steps the player has seen, and the bombs fired in this level.
+    int guides = 0;
+    for (int id = 1; data && id <= 50; ++id) guides += PlayerDataMgr::Instance().HasGuide(id) ? 1 : 0;
+    f.emplace_back("guides", std::to_string(guides));
+    f.emplace_back("bomb_shots", std::to_string(match ? match->Counters.BombShots : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

@@ -1,7 +1,7 @@
 // The level start sequence: from a built match (state Start) to play. It records the level
 // entry, hides the scene switch's loading view, scrolls the board in, shows the goal banner,
 // plays the level's music, makes the start offers, hands the grants to the HUD, runs the
-// tutorial step and ends in Play.
+// tutorial step (match/MatchGuide.cpp) and ends in Play.
 #include <algorithm>
 
 #include "board/BoardLock.h"
@@ -171,12 +171,6 @@ eng::Routine MatchLogic::_gameAdOfferRoutine() {
     // Declined, or the video gave nothing: Coin.
     eng::Routine reward = _gameAdRewardRoutine(GameAdProp);
     co_await reward;
-}
-
-eng::Routine MatchLogic::_guideRoutine() {
-    if (IsReplaying) co_return;
-    // SEAM (tutorials): the level's guide step; it ends at once until the tutorials exist.
-    co_return;
 }
 
 eng::Routine MatchLogic::_comebackRoutine() {

@@ -305,6 +305,5 @@ void MatchLogic::OnMatchPropFull(MatchPropKind kind) {
     if (player.HasGuide(_guideId)) return;
     if (!((_guideId == 12 && kind == MatchPropKind::Bomb) || (_guideId == 13 && kind == MatchPropKind::Rocket))) return;
     player.CompleteGuide(_guideId);
-    // SEAM (tutorial steps): run _boosterGuideRoutine(kind, "GuideBombFull" / "GuideRocketFull",
-    // true) on a RoutineTask.
+    RoutineTask::Get()->Run(_fullBarGuideRoutine(kind));
 }

@@ -4,8 +4,8 @@
 //
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
-//                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
-//                  [--pictures DIR] [--boosters] [--print-aims] [--fails K] [--record DIR]
+//                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--start-frames F]
+//                  [--level-frames F] [--pictures DIR] [--boosters] [--print-aims] [--fails K] [--record DIR]
 //   build/simulate --replay FILE [same game flags as the recorded run]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
@@ -98,6 +98,9 @@
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
 #include "ui/UIGameAdView.h"
+#include "ui/UIGuideIntroduceView.h"
+#include "ui/UIGuideOkView.h"
+#include "ui/UIGuideTransparentView.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIPlaceholders.h"
 
@@ -136,6 +139,14 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     // The sign-in claims today's reward; the wheel takes only its free first spin (no coins).
     {UIId::Sign, {UISignViewBinding::kClaimBtn}, UISignViewBinding::kCloseBtn},
     {UIId::Spin, {UISpinViewBinding::kFreeBtn}, UISpinViewBinding::kCloseBtn},
+    // The tutorial steps: the demonstration ends at the first touch; the highlight by its first
+    // hole (round or square) or OK, whichever it shows; the card by Play.
+    {UIId::GuideTransparent, {UIGuideTransparentViewBinding::kCancel}, UIGuideTransparentViewBinding::kCancel},
+    {UIId::GuideOk,
+     {"reverse_mask_rect/KTV_UI_GUIDE_REVERSE_MASK", "reverse_mask_rect/KTV_UI_GUIDE_REVERSE_MASK_QUAD",
+      UIGuideOkViewBinding::kOkBtn},
+     UIGuideOkViewBinding::kOkBtn},
+    {UIId::GuideIntroduce, {UIGuideIntroduceViewBinding::kPlay}, UIGuideIntroduceViewBinding::kPlay},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
@@ -167,6 +178,7 @@ struct Options {
     std::string table;
     std::string pictures;  // a folder for the runs' pictures, empty for none
     int turnFrames = 3600;    // one minute of game time per turn
+    int startFrames = 7200;   // two for the level start, its offers and its tutorial step
     int levelFrames = 90000;  // 25 minutes per level
     bool boosters = false;    // the greedy player plays the in-level boosters too
     bool printAims = false;   // each line lists the design points of the shots fired
@@ -592,7 +604,7 @@ private:
     void _loop() {
         eng::App& app = eng::App::Get();
         MatchLogic& match = MatchLogic::Instance();
-        int sinceProgress = 0, settle = 0;
+        int sinceProgress = 0, settle = 0, startFrames = 0;
         MatchState last = match.State();
         for (_r.frames = 0;; ++_r.frames) {
             _observe();
@@ -622,7 +634,12 @@ private:
                 _hang("the level was decided but " + _describeWait());
                 break;
             }
-            if (++sinceProgress > _o.turnFrames) {
+            if (state == MatchState::Start) {
+                if (++startFrames > _o.startFrames) {
+                    _hang("the start sequence did not end: " + _describeWait());
+                    break;
+                }
+            } else if (++sinceProgress > _o.turnFrames) {
                 _hang("the turn did not end: " + _describeWait());
                 break;
             }
@@ -818,9 +835,12 @@ private:
             if (row) {
                 if (second) {
                     button = root->Find(row->acceptThen);
-                } else if (!_o.acceptOffers) {
-                    button = root->Find(row->decline);
+                } else if (eng::Node* d = _o.acceptOffers ? nullptr : root->Find(row->decline);
+                           d && d->activeInHierarchy()) {
+                    button = d;
                 } else {
+                    // Accepting, or a decline the screen does not show (a tutorial step
+                    // without OK): the first accept button shown.
                     button = nullptr;
                     for (const char* path : row->accept) {
                         if (!path) break;
@@ -1004,7 +1024,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
-                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR] "
+                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--start-frames F] [--level-frames F] [--pictures DIR] "
                  "[--boosters] [--print-aims] [--fails K] [--record DIR]\n"
                  "       simulate --replay FILE [game flags]\n");
     return 2;
@@ -1079,6 +1099,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.table = value;
         } else if (a == "turn-frames") {
             if (!take() || (o.turnFrames = std::atoi(value.c_str())) < 1) return false;
+        } else if (a == "start-frames") {
+            if (!take() || (o.startFrames = std::atoi(value.c_str())) < 1) return false;
         } else if (a == "level-frames") {
             if (!take() || (o.levelFrames = std::atoi(value.c_str())) < 1) return false;
         } else if (hasValue) {

@@ -21,7 +21,10 @@ namespace matchtest {
 
 // Steps until the match plays, at most `frames` frames; the watchdog names the wait.
 inline bool WaitPlay(int frames) {
-    for (int i = 0; i < frames && MatchLogic::Instance().State() != MatchState::Play; ++i) testenv::Step(1);
+    for (int i = 0; i < frames && MatchLogic::Instance().State() != MatchState::Play; ++i) {
+        testenv::DismissTutorial();
+        testenv::Step(1);
+    }
     if (MatchLogic::Instance().State() == MatchState::Play) return true;
     ADD_FAILURE() << "watchdog: the start sequence never reached play";
     return false;
