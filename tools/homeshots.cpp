@@ -34,6 +34,8 @@
 //        home_activity.png, home_activity_box.png  the collect panel (30/45 towards 300 coins, then
 //                         a star box step with its contents popped out) and the season button
 //        collect_detail.png  the collect activity's detail popup at 30 of 45
+//        collect_claim.png, collect_claim_open.png  a completed star box step's claim: the box
+//                         landed in the middle, then opened with its three boosters fanned out
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -83,6 +85,7 @@
 #include "features/UIPiggyBankView.h"
 #include "tests/support/ActivityFixture.h"
 #include "features/ActivityMgr.h"
+#include "features/UICollectActivityClaimView.h"
 
 namespace {
 
@@ -424,6 +427,19 @@ int main(int argc, char** argv) {
         home->OnCollectAwardClick();
         app.StepFrames(30);
         tool.Save("home_activity_box.png");
+        // The star box step reached: the box has flown out of the panel, then opens on the tap.
+        data.SetActivityCollectCount(60);
+        home->RefreshCollectActivity();
+        mgr.Open(UIId::CollectActivityClaim, MakeUIArgs(true, RewardItem{PropType::StarBox, 1}));
+        app.StepFrames(80);
+        tool.Save("collect_claim.png");
+        if (auto* claim = dynamic_cast<UICollectActivityClaimView*>(mgr.GetCtrl(UIId::CollectActivityClaim)->GetView())) {
+            claim->OnOpenClick();
+            app.StepFrames(70);
+            tool.Save("collect_claim_open.png");
+        }
+        mgr.CloseImmediately(UIId::CollectActivityClaim);
+        app.StepFrames(2);
     }
 
     // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
