@@ -428,6 +428,8 @@ int main(int argc, char** argv) {
         app.StepFrames(30);
         tool.Save("home_activity_box.png");
         // The star box step reached: the box has flown out of the panel, then opens on the tap.
+        home->_showCollectAwardDetail(false);
+        app.StepFrames(20);
         data.SetActivityCollectCount(60);
         home->RefreshCollectActivity();
         mgr.Open(UIId::CollectActivityClaim, MakeUIArgs(true, RewardItem{PropType::StarBox, 1}));
@@ -435,7 +437,7 @@ int main(int argc, char** argv) {
         tool.Save("collect_claim.png");
         if (auto* claim = dynamic_cast<UICollectActivityClaimView*>(mgr.GetCtrl(UIId::CollectActivityClaim)->GetView())) {
             claim->OnOpenClick();
-            app.StepFrames(70);
+            app.StepFrames(90);
             tool.Save("collect_claim_open.png");
         }
         mgr.CloseImmediately(UIId::CollectActivityClaim);
