@@ -147,6 +147,7 @@ void UICollectActivityClaimView::OnShow() {
     UIViewBase::OnShow();
     ++_opening;
     _busy = false;
+    _credited = false;
     _openedCount = 0;
     _panelPos = _getPanelPos();
     _levelBtnPos = _getLevelBtnPos();
@@ -244,7 +245,7 @@ void UICollectActivityClaimView::OnClaimClick() {
     _busy = true;
     // The step is credited here, once, with its record; the routines below only show it. A
     // step not reached any more (credited already) credits nothing and the popup still closes.
-    ActivityMgr::Instance().CompleteCollectStep(_task);
+    _credited = ActivityMgr::Instance().CompleteCollectStep(_task);
     Self self(this);
     if (IsBox(_award.Kind)) RoutineTask::Get()->Run(_claimBoxRoutine(self, _opening));
     else if (_award.Kind == PropType::Coin) RoutineTask::Get()->Run(_claimCoinRoutine(self, _opening));
@@ -384,7 +385,8 @@ eng::Routine UICollectActivityClaimView::_claimCoinRoutine(Self self, int openin
     Show(view->Find(kClaimTxt), false);
     Show(NodeOf(view->_awardCell.get()), false);
     if (auto* bg = view->Get<ui::Image>(kBgImg)) bg->setAlpha(0);
-    OpenCoinFlight(view->_award.Count);
+    // The coin flight counts the counter up: only for coins that were credited.
+    if (view->_credited) OpenCoinFlight(view->_award.Count);
     eng::Routine coins = GameUtil::WaitUIClosed(UIId::CoinAdd);
     co_await coins;
     if (!_alive(self, opening)) co_return;
@@ -447,9 +449,10 @@ eng::Routine UICollectActivityClaimView::_claimBoxRoutine(Self self, int opening
         const float at = 0.1f * static_cast<float>(k);
         if (info->Kind == PropType::Coin) {
             const int count = info->Count;
-            seq.InsertCallback(at, [cellRef, count] {
+            const bool credited = view->_credited;
+            seq.InsertCallback(at, [cellRef, count, credited] {
                 Show(cellRef.get(), false);
-                OpenCoinFlight(count);
+                if (credited) OpenCoinFlight(count);
             });
             continue;
         }

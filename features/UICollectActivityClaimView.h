@@ -108,6 +108,7 @@ private:
     int _task = -1;        // the step shown when a completed step opened the popup
     int _openedCount = 0;  // content cells filled by the last opened box
     bool _busy = false;
+    bool _credited = false;  // the claim tap credited the step
     int _opening = 0;      // counts the opens; a routine of an earlier one does nothing
     int _inputHolds = 0;
     uint64_t _holdEpoch = 0;

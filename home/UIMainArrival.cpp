@@ -317,6 +317,9 @@ const CollectCycleConfig* CurrentCollectCycle() {
 eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) {
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     if (!self || data.GetActivityCollectState() != kRunning) co_return;
+    // A hidden home (its holds given back) ends the routine at its next step.
+    const uint64_t epoch = self->_holdEpoch;
+    auto gone = [&self, epoch] { return !self || self->_holdEpoch != epoch; };
     ActivityMgr& activity = ActivityMgr::Instance();
     UIMgr& mgr = UIMgr::Instance();
     if (activity.IsNewCollectCycle) {
@@ -324,7 +327,7 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
         mgr.Open(UIId::CollectActivityDetail);
         eng::Routine detail = GameUtil::WaitUIClosed(UIId::CollectActivityDetail);
         co_await detail;
-        if (!self) co_return;
+        if (gone()) co_return;
     }
     if (!CurrentCollectCycle()) co_return;
 
@@ -342,7 +345,7 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
         }
         eng::Routine fly = _flyCollectItem(self, static_cast<CollectType>(data.GetActivityCollectTypeTmp()), c, doubled);
         co_await fly;
-        if (!self) co_return;
+        if (gone()) co_return;
     }
 
     while (data.GetActivityCollectCountTmp() > 0) {
@@ -380,7 +383,7 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
                 }
                 self->_collectSequences.push_back(seq);
                 co_await seq;
-                if (!self) co_return;
+                if (gone()) co_return;
                 std::erase(self->_collectSequences, seq);
             }
             hold.Release();
@@ -398,7 +401,7 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
             eng::Routine claim = GameUtil::WaitUIClosed(UIId::CollectActivityClaim);
             co_await claim;
         }
-        if (!self) co_return;
+        if (gone()) co_return;
         // Not claimed (the popup could not open): the step stays reached for the settlement.
         if (data.GetActivityCollectTask() == t) co_return;
         SDKInterface::TrackTA("short_collection_reward", {{"collection_type", std::string(ToString(cycle->GoalKind))},
@@ -411,7 +414,7 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
                      MakeUIArgs(false, next->Tasks[static_cast<size_t>(data.GetActivityCollectTask())].Reward));
             eng::Routine preview = GameUtil::WaitUIClosed(UIId::CollectActivityClaim);
             co_await preview;
-            if (!self) co_return;
+            if (gone()) co_return;
             continue;
         }
         // The last step: the cycle has nothing more to collect.
@@ -432,15 +435,25 @@ eng::Routine UIMainView::_flyCollectItem(eng::Ref<UIMainView> self, CollectType 
     auto* root = view ? view->Get<ui::RectTransform>(kCollectActivityRootRect) : nullptr;
     ui::RectTransform* pos = view ? view->_collectPos.get() : nullptr;
     if (!item || !panel || !root || !pos) co_return;
+    const uint64_t epoch = view->_holdEpoch;
+    auto gone = [&self, epoch] { return !self || self->_holdEpoch != epoch; };
     InputHold hold(view);
     // The panel comes above the dim while the counter flies into it.
-    panel->SetParent(root->node(), true);
+    // Same place on screen: the root spans the screen, the panel's anchors are its centre.
+    auto* panelRect = ui::RectTransform::Of(panel);
+    const eng::Vec2 homePos = panelRect ? panelRect->anchoredPosition() : eng::Vec2{};
+    const eng::Vec2 onScreen = ScreenOf(panel);
+    panel->SetParent(root->node(), false);
     panel->SetAsFirstSibling();
+    eng::Vec2 local{};
+    if (panelRect && ui::ScreenPointToLocalPointInRectangle(*root, onScreen, UIViewRoot::Instance ? UIViewRoot::Instance->GetUICamera() : nullptr, local))
+        panelRect->setAnchoredPosition(local);
     // Back under its place whatever way the flight ends.
     struct PanelHome {
         eng::Ref<eng::Node> panel, bg;
         eng::Ref<ui::RectTransform> pos;
         eng::Ref<UICollectActivityItemInfo> item;
+        eng::Vec2 homePos;
         ~PanelHome() {
             if (eng::Node* b = bg.get()) b->SetActive(false);
             if (UICollectActivityItemInfo* i = item.get()) {
@@ -449,10 +462,13 @@ eng::Routine UIMainView::_flyCollectItem(eng::Ref<UIMainView> self, CollectType 
                 i->SetTrailEffect(false);
             }
             if (eng::Node* p = panel.get())
-                if (ui::RectTransform* r = pos.get()) p->SetParent(r->node(), true);
+                if (ui::RectTransform* r = pos.get()) {
+                    p->SetParent(r->node(), false);
+                    if (auto* rect = ui::RectTransform::Of(p)) rect->setAnchoredPosition(homePos);
+                }
         }
     } home{eng::Ref<eng::Node>(panel), eng::Ref<eng::Node>(view->Find(kCollectActivityBgImg)), eng::Ref<ui::RectTransform>(pos),
-           eng::Ref<UICollectActivityItemInfo>(item)};
+           eng::Ref<UICollectActivityItemInfo>(item), homePos};
 
     item->SetIdleEffect(true);
     item->SetTrailEffect(true);
@@ -484,7 +500,7 @@ eng::Routine UIMainView::_flyCollectItem(eng::Ref<UIMainView> self, CollectType 
         pop.AppendInterval(0.5f);
         view->_collectSequences.push_back(pop);
         co_await pop;
-        if (!self) co_return;
+        if (gone()) co_return;
         std::erase(self->_collectSequences, pop);
     }
 
@@ -507,7 +523,7 @@ eng::Routine UIMainView::_flyCollectItem(eng::Ref<UIMainView> self, CollectType 
     flight.SetEase(eng::Ease::InSine);
     view->_collectSequences.push_back(flight);
     co_await flight;
-    if (!self) co_return;
+    if (gone()) co_return;
     std::erase(self->_collectSequences, flight);
 
     SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_STAR_ARRIVE, 0.01f, 1.0f);

@@ -230,8 +230,11 @@ TEST_F(CollectClaimTest, TheFlyInFillsTheStepThenTheClaimAndThePreviewOpen) {
     Data().SetActivityCollectCountTmp(25);
     Data().SetShouldCheckDoubleCollect(true);
     const int coins = Data().GetPropCount(PropType::Coin);
+    eng::Node* panel = Node(UIMainView::kCollectActivityRect);
+    const eng::Vec2 panelAt = eng::ui::RectTransform::Of(panel)->anchoredPosition();
     view->PlayCollectActivityGain();
     testenv::Step(2);
+    EXPECT_EQ(panel->parent(), Node(UIMainView::kCollectActivityRootRect));  // above the dim
     EXPECT_FALSE(Data().ShouldCheckDoubleCollect());
     EXPECT_EQ(Data().GetActivityCollectCountTmp(), 50);
     UICollectActivityItemInfo* item = view->CollectItem();
@@ -244,6 +247,9 @@ TEST_F(CollectClaimTest, TheFlyInFillsTheStepThenTheClaimAndThePreviewOpen) {
     for (int i = 0; i < 900 && !Mgr().IsUIOpen(UIId::CollectActivityClaim); ++i) testenv::Step(1);
     ASSERT_TRUE(Mgr().IsUIOpen(UIId::CollectActivityClaim));
     EXPECT_FALSE(item->node()->activeSelf());
+    EXPECT_EQ(panel->parent(), Node(UIMainView::kCollectActivityPosRect));
+    EXPECT_EQ(eng::ui::RectTransform::Of(panel)->anchoredPosition().x, panelAt.x);
+    EXPECT_EQ(eng::ui::RectTransform::Of(panel)->anchoredPosition().y, panelAt.y);
     EXPECT_EQ(view->InputHolds(), 0);  // the home opens the popup with input free
     EXPECT_EQ(Data().GetActivityCollectCount(), 45);
     EXPECT_EQ(Data().GetActivityCollectCountTmp(), 5);
