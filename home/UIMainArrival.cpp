@@ -320,6 +320,8 @@ eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) 
     // A hidden home (its holds given back) ends the routine at its next step.
     const uint64_t epoch = self->_holdEpoch;
     auto gone = [&self, epoch] { return !self || self->_holdEpoch != epoch; };
+    // The panel's reward is back in place (a claim the player left mid-way took it out).
+    self->ShowCollectAward(true);
     ActivityMgr& activity = ActivityMgr::Instance();
     UIMgr& mgr = UIMgr::Instance();
     if (activity.IsNewCollectCycle) {

@@ -22,6 +22,7 @@
 #include "match/MatchLogic.h"
 #include "tests/home/HomeTestKit.h"
 #include "tests/support/ActivityFixture.h"
+#include "tests/support/AnalyticsFile.h"
 #include "ui/UIItemPropInfo.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -229,6 +230,7 @@ TEST_F(CollectClaimTest, TheFlyInFillsTheStepThenTheClaimAndThePreviewOpen) {
     Data().SetActivityCollectTypeTmp(static_cast<int>(CollectType::Bubble));
     Data().SetActivityCollectCountTmp(25);
     Data().SetShouldCheckDoubleCollect(true);
+    testenv::AnalyticsFile analytics;
     const int coins = Data().GetPropCount(PropType::Coin);
     eng::Node* panel = Node(UIMainView::kCollectActivityRect);
     const eng::Vec2 panelAt = eng::ui::RectTransform::Of(panel)->anchoredPosition();
@@ -267,6 +269,10 @@ TEST_F(CollectClaimTest, TheFlyInFillsTheStepThenTheClaimAndThePreviewOpen) {
     EXPECT_EQ(claim->Award().Kind, PropType::LimitDoubleBubble);
     StepWhileOpen(UIId::CollectActivityClaim);
     EXPECT_EQ(showAward.back(), true);
+    auto reward = analytics.Events("short_collection_reward");
+    ASSERT_EQ(reward.size(), 1u);
+    EXPECT_EQ(reward[0]["properties"].dump(),
+              R"({"collection_type":"Bubble","activity_name":0,"dungeon_id":30,"collection_index":1})");
     for (int i = 0; i < 300 && Data().GetActivityCollectCountTmp() > 0; ++i) testenv::Step(1);
     testenv::Step(5);
     EXPECT_EQ(Data().GetPropCount(PropType::Coin), coins + 300);
