@@ -287,7 +287,7 @@ TEST_F(CollectClaimTest, TheFlyInFillsTheStepThenTheClaimAndThePreviewOpen) {
 // Each way out of the home credits the step once and doubles the pending items at most once:
 // whatever the home did not claim, the next match's settlement does.
 TEST_F(CollectClaimTest, OneCreditAndOneDoublingWhereverThePlayerLeavesTheHome) {
-    enum class Leave { AfterArrival, WithoutHome, AfterClaimTap, AfterDoubling };
+    enum class Leave { AfterArrival, WithoutHome, BeforeClaimTap, AfterClaimTap, AfterDoubling };
     struct Row {
         const char* name;
         Leave leave;
@@ -297,6 +297,7 @@ TEST_F(CollectClaimTest, OneCreditAndOneDoublingWhereverThePlayerLeavesTheHome) 
     const Row rows[] = {
         {"home, then the next match", Leave::AfterArrival, 1, 5},
         {"Next, then the next match", Leave::WithoutHome, 1, 5},
+        {"a quit with the claim open, before its tap", Leave::BeforeClaimTap, 1, 5},
         {"a quit after the claim tap", Leave::AfterClaimTap, 1, 5},
         {"a quit after the arrival's doubling", Leave::AfterDoubling, 1, 5},
     };
@@ -324,8 +325,13 @@ TEST_F(CollectClaimTest, OneCreditAndOneDoublingWhereverThePlayerLeavesTheHome) 
             if (row.leave != Leave::AfterDoubling) {
                 for (int i = 0; i < 900 && !Mgr().IsUIOpen(UIId::CollectActivityClaim); ++i) testenv::Step(1);
                 WaitIdle();
-                Tap(Claim(), V::kClaimTxt);
-                EXPECT_EQ(Data().GetPropCount(PropType::Coin), coins + 300);
+                if (row.leave == Leave::BeforeClaimTap) {
+                    EXPECT_EQ(Data().GetActivityCollectCount(), 45);
+                    EXPECT_EQ(Data().GetPropCount(PropType::Coin), coins);
+                } else {
+                    Tap(Claim(), V::kClaimTxt);
+                    EXPECT_EQ(Data().GetPropCount(PropType::Coin), coins + 300);
+                }
             }
             if (row.leave == Leave::AfterArrival)
                 for (int i = 0; i < 900 && (Data().GetActivityCollectCountTmp() > 0 || view->InputHolds() > 0); ++i)
