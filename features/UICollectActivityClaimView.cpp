@@ -63,6 +63,20 @@ eng::Tween Eased(eng::Tween t, eng::Ease ease) {
     return t;
 }
 
+// A block of the UI root's input for as long as it lives (a routine's frame), past the popup's
+// own close.
+struct RootBlock {
+    eng::Ref<UIViewRoot> root{UIViewRoot::Instance};
+    RootBlock() {
+        if (UIViewRoot* r = root.get()) r->BlockInput();
+    }
+    ~RootBlock() {
+        if (UIViewRoot* r = root.get()) r->UnblockInput();
+    }
+    RootBlock(const RootBlock&) = delete;
+    RootBlock& operator=(const RootBlock&) = delete;
+};
+
 void OpenCoinFlight(int count) {
     UIMgr::Instance().Open(UIId::CoinAdd, MakeUIArgs(UIViewRoot::ScreenCenter, count));
 }
@@ -420,9 +434,11 @@ eng::Routine UICollectActivityClaimView::_claimPropRoutine(Self self, int openin
         Show(c->node(), false);
     }
     ZEventSystem::Dispatch(EventType::OnLevelBtnShake);
+    // Input stays blocked 0.2 s after the close, while the level button shakes.
+    RootBlock tail;
+    hold.Release();
     UIMgr::Instance().Close(UIId::CollectActivityClaim);
     co_await eng::WaitSeconds(0.2f);
-    hold.Release();
 }
 
 eng::Routine UICollectActivityClaimView::_claimBoxRoutine(Self self, int opening) {

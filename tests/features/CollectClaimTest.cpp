@@ -206,6 +206,7 @@ TEST_F(CollectClaimTest, ALimitedStepAddsItsMinutesAndFliesToTheLevelButton) {
     Tap(claim, V::kClaimTxt);
     EXPECT_NEAR(Data().GetLimitEndTime(PropType::LimitDoubleBubble).SecondsSince(end), 15 * 60, 1.0);
     StepWhileOpen(UIId::CollectActivityClaim);
+    EXPECT_GT(Blocks(), 0);  // a moment longer, while the level button shakes
     testenv::Step(20);
     EXPECT_EQ(shakes, 1);
     EXPECT_EQ(Blocks(), 0);
