@@ -34,6 +34,9 @@
 //        home_activity.png, home_activity_box.png  the collect panel (30/45 towards 300 coins, then
 //                         a star box step with its contents popped out) and the season button
 //        collect_detail.png  the collect activity's detail popup at 30 of 45
+//        collect_flyin.png  twelve bubbles (doubled) popping up before they fly into the panel
+//        collect_claim.png, collect_claim_open.png  a completed star box step's claim: the box
+//                         landed in the middle, then opened with its three boosters fanned out
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -83,6 +86,7 @@
 #include "features/UIPiggyBankView.h"
 #include "tests/support/ActivityFixture.h"
 #include "features/ActivityMgr.h"
+#include "features/UICollectActivityClaimView.h"
 
 namespace {
 
@@ -424,6 +428,30 @@ int main(int argc, char** argv) {
         home->OnCollectAwardClick();
         app.StepFrames(30);
         tool.Save("home_activity_box.png");
+        // Twelve bubbles won in a level fly into the panel (doubled by the running grant).
+        home->_showCollectAwardDetail(false);
+        app.StepFrames(20);
+        data.AddProp(PropType::LimitDoubleBubble, 30, ResourceChangeReason::None);
+        data.SetActivityCollectTypeTmp(static_cast<int>(CollectType::Bubble));
+        data.SetActivityCollectCountTmp(12);
+        data.SetShouldCheckDoubleCollect(true);
+        home->PlayCollectActivityGain();
+        app.StepFrames(40);
+        tool.Save("collect_flyin.png");
+        app.StepFrames(240);
+        // The star box step reached: the box has flown out of the panel, then opens on the tap.
+        data.SetActivityCollectCount(60);
+        home->RefreshCollectActivity();
+        mgr.Open(UIId::CollectActivityClaim, MakeUIArgs(true, RewardItem{PropType::StarBox, 1}));
+        app.StepFrames(80);
+        tool.Save("collect_claim.png");
+        if (auto* claim = dynamic_cast<UICollectActivityClaimView*>(mgr.GetCtrl(UIId::CollectActivityClaim)->GetView())) {
+            claim->OnOpenClick();
+            app.StepFrames(90);
+            tool.Save("collect_claim_open.png");
+        }
+        mgr.CloseImmediately(UIId::CollectActivityClaim);
+        app.StepFrames(2);
     }
 
     // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
