@@ -34,7 +34,7 @@ public:
 // The game scene's roots and the match, the editor entered through the match logic, in a
 // temporary working folder of its own ("Levels/" there is the desktop level folder).
 class EditorTest : public boardtest::BoardTest {
-protected:
+public:
     std::filesystem::path work, oldWork;
 
     void SetUp() override {
