@@ -265,7 +265,10 @@ bool EditorMgr::SaveBaseInfo() {
 void EditorMgr::_updateSeedTable() {
     RandomSeedData* policy = SDKInterface::GetSeedPolicy();
     if (!policy) return;
-    for (const auto& [countryName, list] : Seeds) {
+    for (const auto& entry : Seeds) {
+        // Named copies: lambdas take no structured bindings in every compiler the game builds with.
+        const std::string& countryName = entry.first;
+        const std::vector<EditorSeedEntry>& list = entry.second;
         std::vector<RandomSeedLevelTimesData> groups;
         for (const EditorSeedEntry& e : list) {
             auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.times == e.Times; });
