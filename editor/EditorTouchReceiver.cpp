@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 
+bool EditorTouchReceiverView::IsPointerOverUI(eng::Vec2 design) { return eng::ui::EventSystem::IsPointerOverUI(design); }
+
 void EditorTouchReceiverView::OnAttach() {
     if (!node()->GetComponent<eng::BoxCollider>())
         node()->AddComponent<eng::BoxCollider>()->setSize({kColliderSize, kColliderSize});
@@ -27,7 +29,7 @@ void EditorTouchReceiverView::OnEnable() {
         if (e.type != eng::InputEvent::Type::PointerDown) return;
         eng::Camera* camera = SceneRoots::Instance().GetCamera();
         auto* own = node()->GetComponent<eng::BoxCollider>();
-        if (!camera || !own || eng::ui::EventSystem::IsPointerOverUI(e.position)) return;
+        if (!camera || !own || IsPointerOverUI(e.position)) return;
         std::vector<eng::Collider*> hits;
         eng::Physics::OverlapPointAll(camera->DesignToWorld(e.position), hits);
         if (std::find(hits.begin(), hits.end(), own) != hits.end()) MouseDown = true;

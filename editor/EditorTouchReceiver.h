@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 // The level editor's pointer over the board, on the game scene's object
 // "editor_touch_receiver" (shown while the editor runs), with a collider wider than any board.
@@ -11,6 +12,9 @@ public:
     static constexpr float kColliderSize = 2000;
 
     bool MouseDown = false;
+
+    // Whether a UI raycast target of any screen lies under the design point.
+    static bool IsPointerOverUI(eng::Vec2 design);
 
 protected:
     void OnAttach() override;
