@@ -4,8 +4,9 @@
 // presses and drags over the board, gives it 15 moves and saves it. Then
 //   cd DIR && build/simulate --level N --player greedy --check
 // plays the saved level (N is printed). Exit code 0 when the level was saved, 1 otherwise.
+// --picture FILE keeps drawing and saves the painted board as PNG.
 //
-//   build/editorrun DIR
+//   build/editorrun DIR [--picture FILE]
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,8 +61,10 @@ eng::Vec2 DesignOf(BubbleCell* cell) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: editorrun DIR\n");
+    std::string picture;
+    if (argc == 4 && std::string(argv[2]) == "--picture") picture = fs::absolute(argv[3]).string();
+    if (argc != 2 && picture.empty()) {
+        std::fprintf(stderr, "usage: editorrun DIR [--picture FILE]\n");
         return 2;
     }
     const fs::path dir = fs::absolute(argv[1]);
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
     std::vector<char*> cargs;
     for (auto& a : args) cargs.push_back(a.data());
     BootGame(static_cast<int>(cargs.size()), cargs.data());
-    eng::Graphics::Close();
+    if (picture.empty()) eng::Graphics::Close();
 
     // The home screen, then its editor button.
     auto homeShown = [] {
@@ -131,6 +134,10 @@ int main(int argc, char** argv) {
     editor.Grid->ForEachCell([&painted](BubbleCell* cell) {
         if (cell->GetItem()) ++painted;
     });
+    if (!picture.empty()) {
+        eng::App::Get().StepFrames(20);
+        if (!eng::Graphics::SaveScreenshot(picture)) return Fail("cannot save " + picture);
+    }
     editor.Move = 15;
     if (!editor.Save()) return Fail("the save failed");
     eng::App::Get().StepFrames(10);
