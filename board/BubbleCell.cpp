@@ -91,7 +91,7 @@ void BubbleCell::Init(BubbleGrid* grid, int column, int row) {
     }
     if (view) {
         view->SetCell(this);
-        view->SetOutlineVisible(MatchLogic::Instance().IsEditorMode() && EditorMgr::Instance().IsOutlineOn());
+        view->SetOutlineVisible(MatchLogic::Instance().IsEditorMode() && EditorMgr::Instance().ShowCellMarks());
         view->node()->setName(Fmt("Cell_{0}_{1}", column, row));
     }
     UpdateCollider();

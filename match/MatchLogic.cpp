@@ -180,7 +180,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
 void MatchLogic::ClearMatch(bool full) {
     if (_isEditorMode) {
         EditorMgr::Instance().StopUpdate();
-        // SEAM (editor): EditorMgr::Clear(full) drops the edited level and grid.
+        EditorMgr::Instance().Clear(full);
     }
     if (_grid) _grid->Clear(full);
     if (Item* alien = Alien()) ItemPool::Recycle(alien);
@@ -304,7 +304,7 @@ void MatchLogic::QuitToMain(bool flag) {
 void MatchLogic::EnterEditor() {
     _isEditorMode = true;
     EditorMgr::Instance().StartUpdate();
-    // SEAM (editor): EditorMgr::EnterEditor(max(1, PlayerDataMgr::GetEditorLastLevel())).
+    EditorMgr::Instance().EnterEditor(std::max(1, PlayerDataMgr::Instance().GetEditorLastLevel()));
 }
 
 int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVisibleRow; }

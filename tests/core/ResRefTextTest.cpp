@@ -147,10 +147,10 @@ TEST_F(ResRefTextTest, RecordsThatWouldLeaveALevelStuckOrCrawlingAreMissingLevel
         const char* why;  // empty: the level loads
     };
     const Case cases[] = {
-        {"W 0", [](LevelData& l) { l.Grid->W = 0; }, "Grid.W 0 is outside 1..48"},
-        {"W past the bound", [](LevelData& l) { l.Grid->W = 100000; }, "Grid.W 100000 is outside 1..48"},
-        {"H negative", [](LevelData& l) { l.Grid->H = -3; }, "Grid.H -3 is outside 1..72"},
-        {"H of a million", [](LevelData& l) { l.Grid->H = 1000000; }, "Grid.H 1000000 is outside 1..72"},
+        {"W 0", [](LevelData& l) { l.Grid->W = 0; }, "Grid.W 0 is outside 1..20"},
+        {"W past the bound", [](LevelData& l) { l.Grid->W = 100000; }, "Grid.W 100000 is outside 1..20"},
+        {"H negative", [](LevelData& l) { l.Grid->H = -3; }, "Grid.H -3 is outside 1..300"},
+        {"H of a million", [](LevelData& l) { l.Grid->H = 1000000; }, "Grid.H 1000000 is outside 1..300"},
         {"Move 0", [](LevelData& l) { l.Move = 0; }, "Move 0 leaves no move to play"},
         {"an overlong drill", [](LevelData& l) { l.Move = -601; }, "Move -601 is a drill over 600 s"},
         {"the longest drill", [](LevelData& l) { l.Move = -LevelLimits::kMaxDrillSeconds; }, ""},

@@ -5,6 +5,7 @@
 
 #include "board/ItemTraits.h"
 #include "board/LevelData.h"
+#include "board/LevelFiles.h"
 #include "tools/levelgen/LevelDesign.h"
 
 using namespace levelgen;
@@ -184,7 +185,7 @@ TEST(LevelDesignTest, BuildsEveryFieldOfTheRecord) {
     EXPECT_TRUE(CellAt(L, 4, 1).I.empty());
     EXPECT_TRUE(CellAt(L, 5, 1).I.empty());
 
-    auto files = OutputFiles(set);
+    auto files = LevelFiles::SetFiles({b.level}, SeedPolicy(set.designs), LevelFiles::Naming::Packaged);
     EXPECT_EQ(files["ktv_baseinfo.txt"], "1,1,3,2\n");
     EXPECT_EQ(files["ktv_seed.json"],
               R"({"country":[{"country":"other","data":[{"level":1,"data":[{"times":0,"seeds":[5,6]}]}]}]})"

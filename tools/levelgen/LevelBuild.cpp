@@ -7,6 +7,7 @@
 #include <set>
 
 #include "board/ItemTraits.h"
+#include "board/LevelFiles.h"
 #include "board/LevelJson.h"
 #include "core/DESUtil.h"
 #include "core/Fmt.h"
@@ -679,62 +680,23 @@ LevelSet LoadDesign(std::string_view text) {
     return set;
 }
 
-namespace {
-
-std::string IndexText(const std::vector<Built>& levels) {
-    std::string out;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelData& L = levels[i].level;
-        out += Fmt("{0},{1},{2},{3}\n", static_cast<int>(i + 1), static_cast<int>(L.Difficulty),
-                   static_cast<int>(L.CollectType), L.Guide);
-    }
-    return out;
-}
-
-// The seed policy: one entry per country ("other" first, for every country without its own),
-// each with the levels whose first attempts play on fixed seeds.
-std::string SeedText(const std::vector<Design>& designs) {
-    std::vector<std::string> countries = {"other"};
+RandomSeedData SeedPolicy(const std::vector<Design>& designs) {
+    std::vector<std::string> countries = {RandomSeedCountryData::kOther};
     for (const Design& d : designs)
         for (const SeedList& s : d.seeds)
             if (std::find(countries.begin(), countries.end(), s.country) == countries.end()) countries.push_back(s.country);
-    eng::OrderedJson list = eng::OrderedJson::array();
+    RandomSeedData policy;
     for (const std::string& country : countries) {
-        eng::OrderedJson levels = eng::OrderedJson::array();
+        RandomSeedCountryData entry{country, {}};
         for (const Design& d : designs) {
-            eng::OrderedJson lists = eng::OrderedJson::array();
-            for (const SeedList& s : d.seeds) {
-                if (s.country != country) continue;
-                eng::OrderedJson e = eng::OrderedJson::object();
-                e["times"] = s.times;
-                e["seeds"] = s.seeds;
-                lists.push_back(std::move(e));
-            }
-            if (lists.empty()) continue;
-            eng::OrderedJson level = eng::OrderedJson::object();
-            level["level"] = d.number;
-            level["data"] = std::move(lists);
-            levels.push_back(std::move(level));
+            RandomSeedLevelData level{d.number, {}};
+            for (const SeedList& s : d.seeds)
+                if (s.country == country) level.data.push_back({s.times, s.seeds});
+            if (!level.data.empty()) entry.data.push_back(std::move(level));
         }
-        eng::OrderedJson e = eng::OrderedJson::object();
-        e["country"] = country;
-        e["data"] = std::move(levels);
-        list.push_back(std::move(e));
+        policy.country.push_back(std::move(entry));
     }
-    eng::OrderedJson root = eng::OrderedJson::object();
-    root["country"] = std::move(list);
-    return root.dump() + "\n";
-}
-
-}  // namespace
-
-std::map<std::string, std::string> OutputFiles(const LevelSet& set) {
-    std::map<std::string, std::string> files;
-    for (size_t i = 0; i < set.built.size(); ++i)
-        files[Fmt("ktv_{0}.txt", static_cast<int>(i + 1))] = DESUtil::Encrypt(LevelJson::Write(set.built[i].level)) + "\n";
-    files["ktv_baseinfo.txt"] = IndexText(set.built);
-    files["ktv_seed.json"] = SeedText(set.designs);
-    return files;
+    return policy;
 }
 
 std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId) {
@@ -743,7 +705,7 @@ std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId
         const int id = firstId + static_cast<int>(i);
         LevelData level = set.built[i].level;
         level.Name = Fmt("{0:D4}_v{1:D2}_{2}", id, set.designs[i].version, set.designs[i].author);
-        files[Fmt("ktv_{0}.json", id)] = LevelJson::Write(level) + "\n";
+        files[LevelFiles::LevelFileName(id, LevelFiles::Naming::Desktop)] = LevelJson::Write(level) + "\n";
     }
     return files;
 }
