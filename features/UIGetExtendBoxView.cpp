@@ -52,16 +52,22 @@ void UIGetExtendBoxCtrl::SetArgs(const UIArgs& args) {
 
 // ---- input
 
-UIGetExtendBoxView::InputHold::InputHold() {
-    if (UIViewRoot* root = UIViewRoot::Instance) {
-        root->BlockInput();
-        _held = true;
-    }
+UIGetExtendBoxView::InputHold::InputHold(UIGetExtendBoxView* view) : _view(view) {
+    UIViewRoot* root = UIViewRoot::Instance;
+    if (!root || !view) return;
+    root->BlockInput();
+    _held = true;
+    _epoch = view->_inputEpoch;
+    ++view->_inputHolds;
 }
 
 void UIGetExtendBoxView::InputHold::Release() {
     if (!_held) return;
     _held = false;
+    UIGetExtendBoxView* view = _view.get();
+    // Holds of an earlier showing were given back when it hid.
+    if (!view || view->_inputEpoch != _epoch) return;
+    --view->_inputHolds;
     if (UIViewRoot* root = UIViewRoot::Instance) root->UnblockInput();
 }
 
@@ -109,6 +115,10 @@ void UIGetExtendBoxView::OnShow() {
 void UIGetExtendBoxView::OnHide() {
     // The routines of this showing end at their next step and give back their input hold.
     ++_opening;
+    ++_inputEpoch;
+    if (UIViewRoot* root = UIViewRoot::Instance)
+        for (; _inputHolds > 0; --_inputHolds) root->UnblockInput();
+    _inputHolds = 0;
     if (_running.valid()) _running.Kill();
     _running = {};
     if (eng::Node* box = _box.get()) eng::Node::Destroy(box);
@@ -142,7 +152,7 @@ void UIGetExtendBoxView::_makeWidgets(size_t n) {
 eng::Routine UIGetExtendBoxView::_openRoutine(eng::Ref<UIGetExtendBoxView> self, uint64_t opening) {
     UIGetExtendBoxView* v = self.get();
     if (!v) co_return;
-    InputHold hold;
+    InputHold hold(v);
     eng::Node* desc = v->Find(kDescTxt);
     eng::Node* claim = v->Find(kClaimDescTxt);
     if (desc) desc->setLocalScale(0.0f);
@@ -224,7 +234,7 @@ void UIGetExtendBoxView::OnClaimClick() {
 eng::Routine UIGetExtendBoxView::_claimRoutine(eng::Ref<UIGetExtendBoxView> self, uint64_t opening) {
     UIGetExtendBoxView* v = self.get();
     if (!v) co_return;
-    InputHold hold;
+    InputHold hold(v);
     if (v->_running.valid()) v->_running.Kill(true);
     eng::Sequence seq = tw::NewSequence();
     if (eng::Node* box = v->_box.get()) {

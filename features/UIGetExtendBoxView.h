@@ -59,18 +59,22 @@ public:
     eng::Node* Box() const { return _box.get(); }
     eng::SkeletonAnimation* BoxAnimation() const;
     const std::vector<eng::Ref<UIItemPropInfo>>& Widgets() const { return _widgets; }
+    int InputHolds() const { return _inputHolds; }
 
 private:
-    // One count of the UI root's input block, given back on every path of the routine.
+    // One count of the UI root's input block, given back on every path of the routine, or by
+    // the view as it hides (a closed box's routine may wait a while before it sees it is over).
     class InputHold {
     public:
-        InputHold();
+        explicit InputHold(UIGetExtendBoxView* view);
         ~InputHold() { Release(); }
         InputHold(const InputHold&) = delete;
         InputHold& operator=(const InputHold&) = delete;
         void Release();
 
     private:
+        eng::Ref<UIGetExtendBoxView> _view;
+        uint64_t _epoch = 0;
         bool _held = false;
     };
 
@@ -86,6 +90,8 @@ private:
     eng::Tween _running;
     uint64_t _opening = 0;
     bool _claiming = false;
+    int _inputHolds = 0;
+    uint64_t _inputEpoch = 0;
 };
 
 // The reward box's controller: [PropType box kind, list of RewardItem]; a shorter list keeps the

@@ -457,11 +457,13 @@ void UISeasonView::_showAwardDetail(int index, bool free) {
             eng::Node* n = ItemPropPrefab.Instantiate(rootNode);
             UIItemPropInfo* info = n ? n->GetComponent<UIItemPropInfo>() : nullptr;
             if (!info) break;
+            n->SetActive(false);
             _detailProps.emplace_back(info);
         }
         while (static_cast<int>(_detailPluses.size()) < m && ItemPropPlus) {
             eng::Node* n = ItemPropPlus.Instantiate(rootNode);
             if (!n) break;
+            n->SetActive(false);
             _detailPluses.emplace_back(ui::RectTransform::Of(n));
         }
         for (int j = 0; j < m && j < static_cast<int>(_detailProps.size()); ++j) {
