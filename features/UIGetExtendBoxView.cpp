@@ -139,9 +139,12 @@ void UIGetExtendBoxView::_makeWidgets(size_t n) {
             if (cell) eng::Node::Destroy(cell);
             return;
         }
+        // The sparkle sits on the icon's spot, drawn behind it so the icon stays clear.
         if (ui::Image* icon = info->PropIconImg.get())
-            if (eng::Node* fx = ResRef::GetPrefab(PrefabName::KTV_EFFECT_AWARD_STAR).Instantiate(icon->node())) {
+            if (eng::Node* fx = ResRef::GetPrefab(PrefabName::KTV_EFFECT_AWARD_STAR).Instantiate(cell)) {
                 if (ui::Canvas* canvas = GetCanvas()) ExtensionUtil::SortParticles(fx, canvas->sortingLayerID, canvas->sortingOrder + 1);
+                if (auto* rt = ui::RectTransform::Of(fx))
+                    if (auto* iconRect = ui::RectTransform::Of(icon->node())) rt->setAnchoredPosition(iconRect->anchoredPosition());
                 fx->SetAsFirstSibling();
             }
         cell->SetActive(false);

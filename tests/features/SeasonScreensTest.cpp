@@ -151,6 +151,9 @@ TEST_F(SeasonScreensTest, TheBoxFansItsContentsOnTheArcAndItsClaimFliesOnlyTheCo
         EXPECT_NEAR(box->Widgets()[static_cast<size_t>(k)]->node()->localScale().x, 1.5f, 1e-4) << k;
     }
     EXPECT_EQ(box->Widgets()[1]->Kind, PropType::MatchPropBomb);
+    EXPECT_NEAR(box->node()->Find(Box::kBgImg)->GetComponent<ui::Image>()->color().a, 0.82f, 1e-3);
+    EXPECT_NEAR(box->node()->Find(Box::kDescTxt)->localScale().x, 1.44f, 1e-3);
+    EXPECT_NEAR(box->node()->Find(Box::kClaimDescTxt)->localScale().x, 0.84f, 1e-3);
     EXPECT_EQ(UIViewRoot::Instance->BlockCount(), 0);
 
     Tap(UIId::GetExtendBox, Box::kClaimBtn);
