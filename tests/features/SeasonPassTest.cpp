@@ -180,6 +180,23 @@ TEST_F(SeasonPassTest, TheListMakesTwentyFiveRowsAndGrowsWithOneSeparatorFewerTh
     CloseSeason();
 }
 
+TEST_F(SeasonPassTest, ADragThatStartsOnARewardScrollsTheListAndClaimsNothing) {
+    fx::RunSeasonPass(1, 0, 0);
+    OpenSeason();
+    ScrollTop();
+    EXPECT_GT(Season()->ViewportHeight(), 400.0f);
+    auto* content = Season()->node()->Find(V::kTasksRect)->GetComponent<ui::RectTransform>();
+    const float y = content->anchoredPosition().y;
+    const int coins = Count(PropType::Coin);
+    eng::Node* claim = Row(0)->FreeClaimBtn.get();
+    ui::DragPoints(ui::NodeCenter(claim), ui::NodeCenter(claim) + eng::Vec2{0, 200}, 8);
+    testenv::Step(1);
+    EXPECT_GT(content->anchoredPosition().y, y + 100);
+    EXPECT_EQ(Count(PropType::Coin), coins);
+    EXPECT_FALSE(Data().IsSeasonAwardTaken(kNormal, 0, true));
+    CloseSeason();
+}
+
 TEST_F(SeasonPassTest, EachRewardKindIsCreditedOnceAndShownTheWayItFlies) {
     fx::RunSeasonPass(6, 0, 0);
     SeasonPass::GrantPremium(kNormal);
