@@ -161,6 +161,8 @@ void UISeasonView::_createNodes(int n) {
         info->Init();
         info->RefreshText();
         info->ForwardDrags(scroll);
+        // Shown by the refresh that gives it a task.
+        node->SetActive(false);
         _nodes.emplace_back(info);
     }
     // One fewer than the nodes made, drawn behind them.
@@ -168,6 +170,7 @@ void UISeasonView::_createNodes(int n) {
         eng::Node* sep = NodeSeperatorPrefab.Instantiate(content->node());
         if (!sep) break;
         sep->SetAsFirstSibling();
+        sep->SetActive(false);
         _seperators.emplace_back(ui::RectTransform::Of(sep));
     }
 }

@@ -143,6 +143,24 @@ TEST_F(SeasonPassTest, OpeningCountsTheShownMedalsCompletingTasksOneAfterAnother
     }
 }
 
+TEST_F(SeasonPassTest, WithoutACycleThePassShowsNoRowsClaimsNothingAndSaysAllIsDone) {
+    // The shipped table has no track.
+    Data().SetSeasonState(kNormal, 1);
+    Data().SetSeasonCollectShowCount(kNormal, 30);
+    const int coins = Count(PropType::Coin);
+    OpenSeason();
+    EXPECT_FALSE(Active(Season()->node()->Find(V::kCollectProBtn)));
+    EXPECT_TRUE(Active(Season()->node()->Find(V::kCollectProDescTxt)));
+    for (const auto& row : Season()->Nodes()) EXPECT_FALSE(Active(row->node()));
+    Season()->ClaimNodeReward(0, true);
+    Season()->OnNodeRewardClick(0, true);
+    EXPECT_EQ(Count(PropType::Coin), coins);
+    EXPECT_EQ(Data().GetSeasonCollectShowCount(kNormal), 30);
+    EXPECT_EQ(Data().GetSeasonCollectCount(kNormal), 0);
+    CloseSeason();
+    EXPECT_EQ(UIViewRoot::Instance->BlockCount(), 0);
+}
+
 TEST_F(SeasonPassTest, TheListMakesTwentyFiveRowsAndGrowsWithOneSeparatorFewerThanRows) {
     fx::RunSeasonPass(2, 0, 0);
     OpenSeason();
