@@ -211,10 +211,16 @@ void UISeasonView::OnUpdate() {
     if (eng::Input::touchDown()) _hideAwardDetail();
 }
 
-eng::Routine UISeasonView::OpenAnim() {
-    eng::Routine pop = PopScaleAnim(Find(kMainRect));
+eng::Routine UISeasonView::OpenAnim() { return _openRoutine(eng::Ref<UISeasonView>(this)); }
+
+// The pop-in, then the count; the view manager blocks input until both have ended.
+eng::Routine UISeasonView::_openRoutine(eng::Ref<UISeasonView> self) {
+    UISeasonView* v = self.get();
+    if (!v) co_return;
+    eng::Routine pop = PopScaleAnim(v->Find(kMainRect));
     co_await pop;
-    eng::Routine count = _progressRoutine(eng::Ref<UISeasonView>(this));
+    if (!self) co_return;
+    eng::Routine count = _progressRoutine(self);
     co_await count;
 }
 

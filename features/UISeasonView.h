@@ -109,6 +109,7 @@ private:
     void _showAwardDetail(int index, bool free);
     void _playRewardFloat(eng::Vec3 world, PropType kind, int count);
     static float _proFill(int count, int target);
+    static eng::Routine _openRoutine(eng::Ref<UISeasonView> self);
     static eng::Routine _progressRoutine(eng::Ref<UISeasonView> self);
 
     SeasonType _type = SeasonType::Normal;
