@@ -37,6 +37,12 @@
 //        collect_flyin.png  twelve bubbles (doubled) popping up before they fly into the panel
 //        collect_claim.png, collect_claim_open.png  a completed star box step's claim: the box
 //                         landed in the middle, then opened with its three boosters fanned out
+//        season.png       the season pass counting medals into its second task
+//        season_detail.png   the detail bubble of a five-item box reward
+//        season_premium.png  the pass bought: the premium claim buttons of the done tasks
+//        season_introduce.png, medal_introduce.png  the two introductions
+//        extend_box.png   the reward box opened, its four items fanned out
+//        star_rank.png    the star rank's top rows
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -87,6 +93,7 @@
 #include "tests/support/ActivityFixture.h"
 #include "features/ActivityMgr.h"
 #include "features/UICollectActivityClaimView.h"
+#include "features/UISeasonView.h"
 
 namespace {
 
@@ -453,6 +460,44 @@ int main(int argc, char** argv) {
         mgr.CloseImmediately(UIId::CollectActivityClaim);
         app.StepFrames(2);
     }
+
+    // The season pass counting medals into its second task, a box reward's detail bubble, the
+    // pass bought with its claim buttons, the reward box fanned out, both introductions and the
+    // star rank.
+    app.StepFrames(2);
+    activityfixture::RunSeasonPass(1, 1, 7);
+    data.SetSeasonAwardTaken(SeasonType::Normal, 0, true);
+    mgr.Open(UIId::Season, MakeUIArgs(SeasonType::Normal));
+    app.StepFrames(40);
+    tool.Save("season.png");
+    app.StepFrames(120);
+    if (auto* season = dynamic_cast<UISeasonView*>(mgr.GetCtrl(UIId::Season)->GetView())) {
+        season->OnNodeRewardClick(3, true);
+        app.StepFrames(30);
+        tool.Save("season_detail.png");
+        season->_hideAwardDetail();
+        data.SetSeasonTaskIndex(SeasonType::Normal, 4);
+        season->OnPremiumBought();
+        app.StepFrames(10);
+        tool.Save("season_premium.png");
+    }
+    mgr.Open(UIId::SeasonIntroduce);
+    app.StepFrames(150);
+    tool.Save("season_introduce.png");
+    mgr.CloseImmediately(UIId::SeasonIntroduce);
+    mgr.Open(UIId::MedalIntroduce);
+    app.StepFrames(40);
+    tool.Save("medal_introduce.png");
+    mgr.CloseImmediately(UIId::MedalIntroduce);
+    mgr.CloseImmediately(UIId::Season);
+    app.StepFrames(2);
+    mgr.Open(UIId::GetExtendBox, MakeUIArgs(PropType::ExtendBox, std::vector<RewardItem>{{PropType::Coin, 300}, {PropType::MatchPropBomb, 2},
+                                                                                         {PropType::MatchPropSame, 2}, {PropType::MatchPropRocket, 2}}));
+    app.StepFrames(150);
+    tool.Save("extend_box.png");
+    mgr.CloseImmediately(UIId::GetExtendBox);
+    app.StepFrames(2);
+    Shot(tool, UIId::StarRank, "star_rank.png");
 
     // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
     // full bank's coins bouncing off.
