@@ -1,4 +1,7 @@
 #include "board/ItemPool.h"
+#include "items/AlienItem.h"
+#include "items/BigWebItem.h"
+#include "items/LavaItem.h"
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BottleItems.h"
@@ -174,6 +177,10 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::LadyBug, MakeItem<LadyBugItem>},
         {ItemType::Spider, MakeItem<SpiderItem>},
         {ItemType::Monkey, MakeItem<MonkeyItem>},
+        // Ghost mode's alien, big webs and lava.
+        {ItemType::Alien, MakeItem<AlienItem>},
+        {ItemType::BigWeb, MakeItem<BigWebItem>},
+        {ItemType::Lava, MakeItem<LavaItem>},
     };
     return kTable;
 }

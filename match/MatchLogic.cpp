@@ -8,6 +8,7 @@
 #include "board/ItemPool.h"
 #include "board/ParticleMgr.h"
 #include "board/SceneRoots.h"
+#include "items/AlienItem.h"
 #include "core/ConfigMgr.h"
 #include "core/EventType.h"
 #include "core/Fmt.h"
@@ -312,8 +313,10 @@ int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVi
 void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
-// SEAM (item kinds): AlienItem::PathCell once the alien walks; until then it stands nowhere.
-BubbleCell* MatchLogic::AlienCell() const { return nullptr; }
+BubbleCell* MatchLogic::AlienCell() const {
+    auto* alien = static_cast<AlienItem*>(Alien());
+    return alien ? alien->PathCell : nullptr;
+}
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }
 void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 
@@ -331,7 +334,7 @@ void MatchLogic::_createAlien() {
         return;
     }
     _alien = ItemToken(alien);
-    // SEAM (item kinds): AlienItem::SetPathCell(cell) puts the alien on its first path cell.
+    static_cast<AlienItem*>(alien)->SetPathCell(cell);
 }
 
 // ---- Grade, seed, colours ----
