@@ -29,6 +29,12 @@
 //                                       move items), bottle_items.png (the same in play) and
 //                                       bottle_items_flight.png (a magic bottle's projectiles
 //                                       and a direction bubble's line on their way)
+//                                       ghost_walk.png (a Ghost level's alien on its way up a
+//                                       channel, the bottom line below), ghost_items.png (the
+//                                       alien at rest, big webs drawn toward their neighbours,
+//                                       lava), ghost_effects.png (a lava drop falling, a web's
+//                                       threads snapping), ghost_flight.png (the alien flying
+//                                       to the exit)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <algorithm>
@@ -45,6 +51,7 @@
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
+#include "items/AlienItem.h"
 #include "items/ChainItem.h"
 #include "items/HitCountItem.h"
 #include "engine/core/App.h"
@@ -258,6 +265,24 @@ LevelData CrittersLevel() {
             g.Cells.push_back(cell);
         }
     level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    return level;
+}
+
+// A Ghost level: a channel down the middle for the alien, big webs and lava among the colours.
+LevelData GhostShowLevel() {
+    LevelData level = LevelOf({"YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "RRYY.BBGG", "GGYY.BBR", "PPKK.CCRR", "",
+                               "", ""});
+    level.CollectType = CollectType::Alien;
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    GridData& g = *level.Grid;
+    auto at = [&g](int c, int r) -> std::vector<ItemType>& {
+        int k = 0;
+        for (int row = 0; row < r; ++row) k += RowCellCount(g.W, row, g.Parity);
+        return g.Cells[static_cast<size_t>(k + c)].I;
+    };
+    at(7, 4) = {ItemType::Lava};
+    at(1, 1) = {ItemType::Lava};
+    for (auto [c, r] : {std::pair{2, 4}, std::pair{6, 2}, std::pair{2, 6}}) at(c, r).push_back(ItemType::BigWeb);
     return level;
 }
 
@@ -511,6 +536,30 @@ int main(int argc, char** argv) {
     app.StepFrames(8);
     tool.Save("critters_moving.png");
     app.StepFrames(180);
+
+    // Ghost mode: the alien climbing its channel, then at rest under the webs and the lava, a
+    // lava drop and a web's snapping threads, and the flight home.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(GhostShowLevel(), {});
+    PlayWithoutStartSequence();
+    app.StepFrames(40);
+    tool.Save("ghost_walk.png");
+    app.StepFrames(240);
+    tool.Save("ghost_items.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* lava = dynamic_cast<ITurnStepItem*>(grid->GetCell(7, 4)->GetItem())) lava->OnTurnStep();
+        grid->GetCell(3, 4)->Blast();
+        grid->GetCell(1, 6)->Blast();
+    }
+    app.StepFrames(9);
+    tool.Save("ghost_effects.png");
+    app.StepFrames(120);
+    if (auto* alien = dynamic_cast<AlienItem*>(match.Alien())) alien->FlyToGoal();
+    app.StepFrames(12);
+    tool.Save("ghost_flight.png");
+    app.StepFrames(240);
     match.ClearMatch(true);
     return tool.ExitCode();
 }
