@@ -9,6 +9,7 @@
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/Node.h"
 #include "items/AlienItem.h"
@@ -251,13 +252,74 @@ TEST_F(AlienItemTest, AnExitWithoutItsFlyPointLogsOnceAndHoldsNothing) {
     EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
 }
 
-TEST_F(AlienItemTest, TheMonkeyKeepsOffTheAliensCellAndBelowTheLine) {
+TEST_F(AlienItemTest, TheLineCountsAsMovingWhileEachOfItsMovesRunsAndAfterAStopNoMore) {
     StartGhost(TopFive());
-    BubbleCell* alien = Alien()->PathCell;
-    ASSERT_NE(alien, nullptr);
-    EXPECT_TRUE(MonkeyItem::IsGhostExcluded(alien));
-    EXPECT_TRUE(MonkeyItem::IsGhostExcluded(Cell(0, BoardCamera::Instance().GhostRow + 1)));
-    EXPECT_FALSE(MonkeyItem::IsGhostExcluded(Cell(5, 6)));
+    BoardCamera& camera = BoardCamera::Instance();
+    struct Case {
+        const char* name;
+        bool clearMidway;
+    };
+    for (const Case& c : {Case{"to its end", false}, Case{"cleared midway", true}}) {
+        SCOPED_TRACE(c.name);
+        if (!Match().Grid()) StartGhost(TopFive());
+        camera.MoveGhostLine(camera.GhostRow + 2, 0.5f);
+        EXPECT_TRUE(Match().IsMovingGhostLine());
+        testenv::Step(15, kDt);
+        EXPECT_TRUE(Match().IsMovingGhostLine());
+        if (c.clearMidway) {
+            Match().ClearMatch(false);
+            EXPECT_FALSE(Match().IsMovingGhostLine());
+            testenv::Step(30, kDt);
+        } else {
+            testenv::Step(30, kDt);
+        }
+        EXPECT_FALSE(Match().IsMovingGhostLine());
+    }
+    // The climb after a turn: rows 8 and 9 left below the alien's row 5 are climbed back.
+    StartGhost(TopFive());
+    camera.GhostRow = 10;
+    eng::Routine follow = camera._followRoutine(Alien()->PathCell->Row);
+    RoutineTask::Get()->Run(std::move(follow));
+    EXPECT_TRUE(Match().IsMovingGhostLine());
+    for (int i = 0; i < 120 && Match().IsMovingGhostLine(); ++i) testenv::Step(1, kDt);
+    EXPECT_FALSE(Match().IsMovingGhostLine());
+    EXPECT_EQ(camera.GhostRow, 7);
+}
+
+TEST_F(AlienItemTest, TheMonkeyFindsNoRoomOnTheAliensCellOrBelowTheLineAndFliesOff) {
+    // Rows 0 to 3 full, one monkey's bubble below them in row 4.
+    std::vector<std::string> rows(5);
+    for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
+    rows[4] = ".....B";
+    StartGhost(GhostLevel(rows));
+    BoardCamera& camera = BoardCamera::Instance();
+    EXPECT_EQ(Alien()->PathCell->Row, 4);
+    EXPECT_TRUE(MonkeyItem::IsGhostExcluded(Alien()->PathCell));
+    EXPECT_TRUE(MonkeyItem::IsGhostExcluded(Cell(0, camera.GhostRow + 1)));
+    EXPECT_FALSE(MonkeyItem::IsGhostExcluded(Cell(5, 3)));
+    // The line at row 3: nothing above it is free; the alien's own cell is no room either.
+    camera.GhostRow = 3;
+    EXPECT_FALSE(MonkeyItem::HasGhostRoom());
+    Item* beside = Cell(6, 3)->GetItem();
+    ASSERT_NE(beside, nullptr);
+    beside->Eliminate(false, true);
+    Alien()->SetPathCell(Cell(6, 3));
+    EXPECT_FALSE(MonkeyItem::HasGhostRoom());
+    Alien()->SetPathCell(Cell(0, 4));
+    EXPECT_TRUE(MonkeyItem::HasGhostRoom());
+    ItemMgr::CreateItemInCell(T::BubbleRed, Cell(6, 3));
+
+    Item* bubble = Cell(5, 4)->GetItem();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(ItemMgr::CreateItemInCell(T::Monkey, Cell(5, 4)), nullptr);
+    ItemToken use(bubble);
+    int16_t counter = 0;
+    bubble->Drop(counter, 0, 1);
+    for (int i = 0; i < 600 && use; ++i) testenv::Step(1, kDt);
+    EXPECT_FALSE(use);
+    EXPECT_TRUE(Settle());
+    EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
+    EXPECT_EQ(Match().Grid()->GetFallCount(), 0);
 }
 
 }  // namespace
