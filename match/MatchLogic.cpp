@@ -323,7 +323,8 @@ void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 void MatchLogic::_createAlien() {
     if (Item* old = Alien()) ItemPool::Recycle(old);
     _alien = ItemToken();
-    if (!_grid) return;
+    // A record without a board has nowhere to put it.
+    if (!_grid || _grid->RowCount() == 0) return;
     _grid->_addRow(false);
     const int last = _grid->RowCount() - 1;
     BubbleCell* cell = last >= 0 && _grid->RowLength(last) > 0 ? _grid->GetCell(0, last) : nullptr;

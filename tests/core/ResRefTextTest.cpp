@@ -253,7 +253,7 @@ bool AllHang(const GridData& g) {
     return true;
 }
 
-TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
+TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollOrGhostLevel) {
     std::string index = ResRef::LoadBaseInfoText(false);
     std::vector<std::array<int, 4>> lines;
     for (size_t start = 0; start < index.size();) {
@@ -276,9 +276,10 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_FALSE(LevelJson::Parse(text)) << "shipped enciphered";
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
-        EXPECT_EQ(LevelModeOf(*level), LevelMode::Scroll);
-        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
+        // Scroll levels, and Ghost levels, whose goal is the alien's climb.
         const CollectType goal = level->CollectType;
+        EXPECT_EQ(LevelModeOf(*level), goal == CollectType::Alien ? LevelMode::Ghost : LevelMode::Scroll);
+        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
         EXPECT_NE(goal, CollectType::None);
         int goalItems = 0;
         EXPECT_EQ(lines[i][1], static_cast<int>(level->Difficulty));
@@ -327,7 +328,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
             EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom) || special) << k;
             if (CollectTypeOf(c.I[0]) == goal && row.CountsOnBoard) ++goalItems;
         }
-        if (goal != CollectType::Bubble) {
+        if (goal != CollectType::Bubble && goal != CollectType::Alien) {
             EXPECT_GT(goalItems, 0) << ToString(goal);
         }
         EXPECT_GT(bubbles, 0);
