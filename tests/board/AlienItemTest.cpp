@@ -85,6 +85,21 @@ TEST_F(AlienItemTest, TheFirstWalkClimbsToTheHighestEmptyCellAndCountsTheRows) {
     EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
 }
 
+TEST_F(AlienItemTest, TheStartSequencePutsTheAlienBelowTheBoardAndWalksItBeforePlay) {
+    // The HUD answers the start's hand-over of the pre-level boosters.
+    ASSERT_TRUE(UIMgr::Instance().OpenImmediately(UIId::Match));
+    Build(TopFive());
+    ASSERT_NE(Alien(), nullptr);
+    // Below the level's 14 rows, in the row the match added for it.
+    ASSERT_NE(Alien()->PathCell, nullptr);
+    EXPECT_EQ(Alien()->PathCell->Row, 14);
+    EXPECT_EQ(Match().TargetLeft(), 14);
+    ASSERT_TRUE(matchtest::WaitPlay(600));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Alien()->PathCell->Row, 5);
+    EXPECT_EQ(Match().TargetLeft(), 5);
+}
+
 TEST_F(AlienItemTest, WalksCountOneReportPerRowBelowTheCount) {
     StartGhost(TopFive());
     struct Case {

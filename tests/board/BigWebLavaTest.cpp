@@ -94,6 +94,18 @@ TEST_F(BoardItemsTest, ItsLastNeighbourPoppedTheThreadsSnapAndTheBubbleFalls) {
     EXPECT_EQ(snapsPlayed, static_cast<int>(shown.size()));
 }
 
+TEST_F(BoardItemsTest, AReleasedWebInRowZeroKeepsAskingForTheDropAndItsBubbleStays) {
+    Start(KindLevel(11, {{T::BubbleRed, T::None, T::None, T::BubbleBlue}, {}, {}}));
+    BigWebItem* web = WebOn(3, 0);
+    for (int i = 0; i < 30; ++i) testenv::Step(1, kDt);
+    EXPECT_FALSE(web->IsAnchored());
+    EXPECT_FALSE(web->HoldsGroup());
+    EXPECT_NE(At(3, 0), nullptr);
+    EXPECT_EQ(web->GetParent(), At(3, 0));
+    EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
+    EXPECT_EQ(Match().Grid()->GetFallCount(), 0);
+}
+
 TEST_F(BoardItemsTest, DuringStartTheWebIsDrawnOnceWithoutSnaps) {
     Build(WebBoard());
     ASSERT_EQ(Match().State(), MatchState::Start);
