@@ -4,11 +4,13 @@
 // exit at the win. Lock and fall counts back to 0 after every walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/SceneRoots.h"
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
 #include "engine/core/Node.h"
@@ -176,25 +178,46 @@ TEST_F(AlienItemTest, FiveLeftUpStepsLeanToTwentyDegreesAfterAFiftiethOfASecondA
     EXPECT_FLOAT_EQ(Alien()->GetShowPart()->localRotationZ(), 0);
 }
 
-TEST_F(AlienItemTest, APathThatDipsMovesTheLineDownFirstWhileTheLineCountsAsMoving) {
-    StartGhost(TopFive());
+TEST_F(AlienItemTest, APathThatDipsMovesTheLineDownFirstAndTheViewFollowsOnlyPastItsLowestCell) {
+    std::vector<std::string> rows(14);
+    for (int r = 0; r < 4; ++r) rows[r] = std::string(11, r % 2 ? 'Y' : 'R');
+    StartGhost(GhostLevel(rows));
     BoardCamera& camera = BoardCamera::Instance();
-    // A pocket at the left of row 6 whose only way up to the one free cell of row 5 is down
-    // through row 8 (rows 5 and 7 are short rows of ten cells).
-    for (int c = 0; c < 9; ++c) ItemMgr::CreateItemInCell(T::BubbleBlue, Cell(c, 5));
-    for (int c = 1; c < 10; ++c) ItemMgr::CreateItemInCell(T::BubbleBlue, Cell(c, 6));
-    for (int c = 1; c < 9; ++c) ItemMgr::CreateItemInCell(T::BubbleBlue, Cell(c, 7));
+    // A pocket at the left of row 5 whose only way to the one free cell of row 4 (at its right
+    // end) is down column 0 to row 12, across, and up the right edge. Short rows have ten cells.
+    for (int c = 0; c < 10; ++c) ItemMgr::CreateItemInCell(T::BubbleBlue, Cell(c, 4));
+    for (int r = 5; r <= 11; ++r)
+        for (int c = 1; c < Match().Grid()->RowLength(r) - 1; ++c) ItemMgr::CreateItemInCell(T::BubbleBlue, Cell(c, r));
     camera.GhostRow = 5;
     EXPECT_FALSE(Match().IsMovingGhostLine());
-    Alien()->SetPathCell(Cell(0, 6));
+    Alien()->SetPathCell(Cell(0, 5));
     Alien()->StartWalk();
-    // The lowest cell of the path is in row 8: the line goes there at once, over its steps.
-    EXPECT_EQ(camera.GhostRow, 8);
+    // The lowest cell of the path is in row 12: the line goes there at once, over the steps it
+    // takes the alien to get there.
+    EXPECT_EQ(camera.GhostRow, 12);
+    eng::Node* view = SceneRoots::Instance().GetCameraTransform();
+    ASSERT_NE(view, nullptr);
+    const float lowY = Match().Grid()->GetRowY(12) + camera.GhostCameraOffset();
     testenv::Step(1, kDt);
     EXPECT_TRUE(Match().IsMovingGhostLine());
+    // Until the alien is past row 12 the view only goes down; then it climbs behind it.
+    float lowest = view->localPosition().y;
+    bool climbedEarly = false, climbedAfter = false;
+    for (int i = 0; i < 600 && Alien()->IsWalking(); ++i) {
+        const float before = view->localPosition().y;
+        testenv::Step(1, kDt);
+        const float y = view->localPosition().y;
+        const bool past = Alien()->GetView()->localPosition().y > Match().Grid()->GetRowY(12) + 0.01f &&
+                          !Match().IsMovingGhostLine();
+        if (y > before + 1e-4f) (past ? climbedAfter : climbedEarly) = true;
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_NEAR(lowest, lowY, 1e-3f);
+    EXPECT_FALSE(climbedEarly);
+    EXPECT_TRUE(climbedAfter);
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(Match().IsMovingGhostLine());
-    EXPECT_EQ(Alien()->PathCell, Cell(9, 5));
+    EXPECT_EQ(Alien()->PathCell, Cell(10, 4));
     EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
 }
 
