@@ -1,6 +1,9 @@
 #include "board/ItemPool.h"
 #include "items/BlackHoleBeadItems.h"
 #include "items/AntennaItem.h"
+#include "items/AlienItem.h"
+#include "items/BigWebItem.h"
+#include "items/LavaItem.h"
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BottleItems.h"
@@ -220,6 +223,10 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::Slate, MakeItem<SlateItem>},
         {ItemType::Slate1, MakeItem<Slate1Item>},
         {ItemType::Slate2, MakeItem<Slate2Item>},
+        // Ghost mode's alien, big webs and lava.
+        {ItemType::Alien, MakeItem<AlienItem>},
+        {ItemType::BigWeb, MakeItem<BigWebItem>},
+        {ItemType::Lava, MakeItem<LavaItem>},
     };
     return kTable;
 }

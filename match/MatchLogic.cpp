@@ -27,6 +27,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Text.h"
 #include "home/MainPopupRules.h"
+#include "items/AlienItem.h"
 #include "match/BoardCamera.h"
 #include "match/BoosterPreview.h"
 #include "match/CellGroup.h"
@@ -312,15 +313,18 @@ int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVi
 void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
-// SEAM (item kinds): AlienItem::PathCell once the alien walks; until then it stands nowhere.
-BubbleCell* MatchLogic::AlienCell() const { return nullptr; }
+BubbleCell* MatchLogic::AlienCell() const {
+    auto* alien = static_cast<AlienItem*>(Alien());
+    return alien ? alien->PathCell : nullptr;
+}
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }
 void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 
 void MatchLogic::_createAlien() {
     if (Item* old = Alien()) ItemPool::Recycle(old);
     _alien = ItemToken();
-    if (!_grid) return;
+    // A record without a board has nowhere to put it.
+    if (!_grid || _grid->RowCount() == 0) return;
     _grid->_addRow(false);
     const int last = _grid->RowCount() - 1;
     BubbleCell* cell = last >= 0 && _grid->RowLength(last) > 0 ? _grid->GetCell(0, last) : nullptr;
@@ -331,7 +335,7 @@ void MatchLogic::_createAlien() {
         return;
     }
     _alien = ItemToken(alien);
-    // SEAM (item kinds): AlienItem::SetPathCell(cell) puts the alien on its first path cell.
+    static_cast<AlienItem*>(alien)->SetPathCell(cell);
 }
 
 // ---- Grade, seed, colours ----

@@ -8,6 +8,7 @@
 #include "board/BubbleGrid.h"
 #include "core/FpsCounter.h"
 #include "core/PlayerDataMgr.h"
+#include "items/AlienItem.h"
 #include "ui/UIMgr.h"
 #include "platform/VideoAdReason.h"
 #include "engine/core/Node.h"
@@ -62,7 +63,7 @@ eng::Routine MatchLogic::_startRoutine() {
     SDKInterface::TrackTA("enter_dungeon", _enterPayload());
     StartTime = static_cast<float>(eng::Time::time());
     ShowShooter(false);
-    // SEAM (level start): in Ghost levels _createAlien puts the alien on the board.
+    if (_mode == LevelMode::Ghost) _createAlien();
     _resetCameraY();
     co_await eng::NextFrame();
     co_await eng::NextFrame();
@@ -129,7 +130,8 @@ eng::Routine MatchLogic::_startRoutine() {
     co_await guide;
     if (ended()) co_return;
 
-    // SEAM (alien): in Ghost levels AlienItem::StartWalk on Alien().
+    if (_mode == LevelMode::Ghost)
+        if (auto* alien = static_cast<AlienItem*>(Alien())) alien->StartWalk();
     FpsCounter::Instance().StartRecord();
     SetState(MatchState::Play);
     ShootManager::Instance()._rememberColor();

@@ -36,6 +36,13 @@
 //                                       walls.png (the 29 rebound walls and the 3 slates in
 //                                       play) and rotate_turning.png (a Rotate level caught in
 //                                       the middle of its turn after a shot's impulse)
+//                                       and a direction bubble's line on their way)
+//                                       ghost_walk.png (a Ghost level's alien on its way up a
+//                                       channel, the bottom line below), ghost_items.png (the
+//                                       alien at rest, big webs drawn toward their neighbours,
+//                                       lava), ghost_effects.png (a lava drop falling, a web's
+//                                       threads snapping), ghost_flight.png (the alien flying
+//                                       to the exit)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <algorithm>
@@ -53,6 +60,7 @@
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
 #include "items/AntennaItem.h"
+#include "items/AlienItem.h"
 #include "items/ChainItem.h"
 #include "items/HitCountItem.h"
 #include "engine/core/App.h"
@@ -284,6 +292,24 @@ LevelData WondersLevel() {
     cell(6, 3).I = {ItemType::Wheel};
     cell(4, 5).I = {ItemType::BlackHole};
     cell(1, 5).I = {ItemType::Bead};
+    return level;
+}
+
+// A Ghost level: a channel down the middle for the alien, big webs and lava among the colours.
+LevelData GhostShowLevel() {
+    LevelData level = LevelOf({"YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "RRYY.BBGG", "GGYY.BBR", "PPKK.CCRR", "",
+                               "", ""});
+    level.CollectType = CollectType::Alien;
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    GridData& g = *level.Grid;
+    auto at = [&g](int c, int r) -> std::vector<ItemType>& {
+        int k = 0;
+        for (int row = 0; row < r; ++row) k += RowCellCount(g.W, row, g.Parity);
+        return g.Cells[static_cast<size_t>(k + c)].I;
+    };
+    at(7, 4) = {ItemType::Lava};
+    at(1, 1) = {ItemType::Lava};
+    for (auto [c, r] : {std::pair{2, 4}, std::pair{6, 2}, std::pair{2, 6}}) at(c, r).push_back(ItemType::BigWeb);
     return level;
 }
 
@@ -644,6 +670,29 @@ int main(int argc, char** argv) {
     hub->AddSpinImpulse({at.x + 1.5f, at.y - 2.0f, 0}, {0, 1, 0});
     app.StepFrames(20);
     tool.Save("rotate_turning.png");
+    app.StepFrames(240);
+    // Ghost mode: the alien climbing its channel, then at rest under the webs and the lava, a
+    // lava drop and a web's snapping threads, and the flight home.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(GhostShowLevel(), {});
+    PlayWithoutStartSequence();
+    app.StepFrames(40);
+    tool.Save("ghost_walk.png");
+    app.StepFrames(240);
+    tool.Save("ghost_items.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* lava = dynamic_cast<ITurnStepItem*>(grid->GetCell(7, 4)->GetItem())) lava->OnTurnStep();
+        grid->GetCell(3, 4)->Blast();
+        grid->GetCell(1, 6)->Blast();
+    }
+    app.StepFrames(9);
+    tool.Save("ghost_effects.png");
+    app.StepFrames(120);
+    if (auto* alien = dynamic_cast<AlienItem*>(match.Alien())) alien->FlyToGoal();
+    app.StepFrames(12);
+    tool.Save("ghost_flight.png");
     app.StepFrames(240);
     match.ClearMatch(true);
     return tool.ExitCode();

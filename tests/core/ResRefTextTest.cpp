@@ -257,7 +257,7 @@ bool AllHang(const GridData& g, bool rotating = false) {
     return true;
 }
 
-TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
+TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLevel) {
     std::string index = ResRef::LoadBaseInfoText(false);
     std::vector<std::array<int, 4>> lines;
     for (size_t start = 0; start < index.size();) {
@@ -280,11 +280,13 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_FALSE(LevelJson::Parse(text)) << "shipped enciphered";
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
-        // Scroll levels, and the hub's Rotate levels.
-        const bool rotating = level->CollectType == CollectType::Antenna;
-        EXPECT_EQ(LevelModeOf(*level), rotating ? LevelMode::Rotate : LevelMode::Scroll);
-        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
+        // Scroll levels, the hub's Rotate levels, and Ghost levels, whose goal is the alien's climb.
         const CollectType goal = level->CollectType;
+        const LevelMode mode = goal == CollectType::Antenna ? LevelMode::Rotate
+                               : goal == CollectType::Alien ? LevelMode::Ghost
+                                                            : LevelMode::Scroll;
+        EXPECT_EQ(LevelModeOf(*level), mode);
+        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
         EXPECT_NE(goal, CollectType::None);
         int goalItems = 0;
         EXPECT_EQ(lines[i][1], static_cast<int>(level->Difficulty));
@@ -333,11 +335,11 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
             EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom) || special) << k;
             if (CollectTypeOf(c.I[0]) == goal && row.CountsOnBoard) ++goalItems;
         }
-        if (goal != CollectType::Bubble) {
+        if (goal != CollectType::Bubble && goal != CollectType::Alien) {
             EXPECT_GT(goalItems, 0) << ToString(goal);
         }
         EXPECT_GT(bubbles, 0);
-        EXPECT_TRUE(AllHang(g, rotating));
+        EXPECT_TRUE(AllHang(g, mode == LevelMode::Rotate));
         // A first look at the budget: never fewer moves than a sixth of the bubbles.
         EXPECT_GE(level->Move * 6, bubbles);
     }
