@@ -41,7 +41,6 @@ LevelData TopFive() {
 class AlienItemTest : public matchtest::TurnTest {
 protected:
     AlienItem* Alien() const { return static_cast<AlienItem*>(Match().Alien()); }
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
     bool Settle(int frames = 600) {
         BubbleGrid* grid = Match().Grid();
         for (int i = 0; i < frames; ++i) {

@@ -55,14 +55,6 @@ protected:
         Item* hub = Match().RotateHub();
         return hub && hub->GetItemType() == T::Antenna ? static_cast<AntennaItem*>(hub) : nullptr;
     }
-    bool Settle(int frames = 400) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
-    }
 };
 
 // The speed's step at 1/60 s: a pending target is reached in one tick (and cleared); without

@@ -24,16 +24,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class BoardItemsTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    bool Settle(int frames = 600) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
-    }
     BigWebItem* WebOn(int c, int r) {
         return static_cast<BigWebItem*>(ItemMgr::CreateItemInCell(T::BigWeb, Cell(c, r)));
     }

@@ -28,8 +28,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class HoleBeadTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
     Item* Place(T kind, int c, int r) { return ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r)); }
     Item* Land(T kind, int c, int r) {
         Item* shot = Place(kind, c, r);

@@ -30,17 +30,10 @@ int HeardFog() {
 
 class MagicLampTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
     MagicLampItem* Lamp(int c, int r) const { return dynamic_cast<MagicLampItem*>(At(c, r)); }
     static std::string Anim(MagicLampItem* lamp) {
         eng::SkeletonAnimation* s = lamp ? lamp->Skeleton() : nullptr;
         return s ? s->currentAnimation() : "";
-    }
-    Item* Land(T kind, int c, int r) {
-        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
-        if (shot) shot->OnAttached({0, 1});
-        return shot;
     }
     void ExpectBoardFree() {
         BubbleGrid* grid = Match().Grid();

@@ -15,16 +15,6 @@ using T = ItemType;
 
 class SlateItemsTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    bool Settle(int frames = 300) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1);
-        }
-        return false;
-    }
 };
 
 // Each slate is the main item of its three cells in its direction.

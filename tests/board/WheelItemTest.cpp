@@ -27,7 +27,6 @@ constexpr int kTurnFrames = 36;
 
 class WheelTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
     Item* At(int c, int r) const { return Cell(c, r) ? Cell(c, r)->GetItem() : nullptr; }
     WheelItem* Wheel(int c, int r) const { return dynamic_cast<WheelItem*>(At(c, r)); }
     void ExpectBoardFree() {

@@ -66,6 +66,26 @@ protected:
 
     static MatchLogic& Match() { return MatchLogic::Instance(); }
 
+    // The match board's cell (column, row) and its main item; a kind made in a cell, and a shot of
+    // a kind landed in a cell through the real landing (its neighbours hear it).
+    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
+    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
+    Item* Put(ItemType kind, int c, int r) { return ItemMgr::CreateItemInCell(kind, Cell(c, r)); }
+    Item* Land(ItemType kind, int c, int r) {
+        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
+        if (shot) shot->OnAttached({0, 1});
+        return shot;
+    }
+    // Steps until the board's lock and fall counts are both 0; false if they are not within frames.
+    bool Settle(int frames = 600) {
+        BubbleGrid* grid = Match().Grid();
+        for (int i = 0; i < frames; ++i) {
+            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
+            testenv::Step(1);
+        }
+        return false;
+    }
+
     BubbleGrid* Start(const LevelData& level) {
         BubbleGrid* grid = Build(level);
         PlayWithoutStartSequence();
