@@ -338,8 +338,9 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         }
         EXPECT_GT(bubbles, 0);
         EXPECT_TRUE(AllHang(g, rotating));
-        // A first look at the budget: never fewer moves than a sixth of the bubbles.
-        EXPECT_GE(level->Move * 6, bubbles);
+        // The budgets are measured (docs/levels.md: greedy shots clear whole boards by drops);
+        // this only catches one far off: never fewer moves than a sixteenth of the bubbles.
+        EXPECT_GE(level->Move * 16, bubbles);
     }
     EXPECT_EQ(firstColors, 3u);
     EXPECT_EQ(mostColors, 6u);

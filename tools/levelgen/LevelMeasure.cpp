@@ -184,13 +184,19 @@ int MovesFor(const std::vector<int>& used, int runs, double target) {
         return static_cast<double>(std::count_if(used.begin(), used.end(), [m](int u) { return u <= m; })) / runs;
     };
     // The budget whose rate comes closest to the target, never far below it nor under 30 % with
-    // a margin for the measure's noise; the larger budget on a tie.
+    // a margin for the measure's noise; of two rates as near, the higher; of budgets with the
+    // same rate, the smallest.
     const double floor = std::max(0.34, target - 0.10);
     int best = -1;
     for (int m = 1; m <= most; ++m) {
         const double r = rate(m);
         if (r < floor - 1e-9) continue;
-        if (best < 0 || std::abs(r - target) <= std::abs(rate(best) - target) + 1e-9) best = m;
+        if (best < 0) {
+            best = m;
+            continue;
+        }
+        const double d = std::abs(r - target), bestD = std::abs(rate(best) - target);
+        if (d < bestD - 1e-9 || (d <= bestD + 1e-9 && r > rate(best) + 1e-9)) best = m;
     }
     return best;
 }
@@ -422,6 +428,7 @@ bool DrawChart(const std::string& file, const std::vector<Design>& designs, cons
     for (const Key& k : {Key{"greedy player", 0.15, 0.40, 0.85, false}, Key{"random player", 0.95, 0.55, 0.15, false},
                          Key{"outside the bounds", 0.85, 0.1, 0.1, true}}) {
         cairo_set_source_rgb(cr, k.r, k.g, k.b);
+        cairo_new_path(cr);  // the text left a current point
         cairo_arc(cr, kx, 25, k.ring ? 7 : 4, 0, 2 * M_PI);
         if (k.ring) cairo_stroke(cr);
         else cairo_fill(cr);
