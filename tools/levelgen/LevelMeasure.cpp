@@ -417,7 +417,10 @@ bool DrawChart(const std::string& file, const std::vector<Design>& designs, cons
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_set_font_size(cr, 18);
     cairo_move_to(cr, left, 30);
-    cairo_show_text(cr, "Win rate per level (50 seeds, offers declined)");
+    std::set<int> seeds;
+    for (const RunLine& r : greedy) seeds.insert(r.seed);
+    const std::string title = Fmt("Win rate per level ({0} seeds, offers declined)", static_cast<int>(seeds.size()));
+    cairo_show_text(cr, title.c_str());
     cairo_set_font_size(cr, 13);
     struct Key {
         const char* text;
