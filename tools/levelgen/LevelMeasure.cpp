@@ -234,8 +234,12 @@ std::vector<LevelMarks> MarkLevels(const std::vector<Design>& designs, const std
         if (zero) m.push_back(Fmt("{0} wins without a star", zero));
         std::set<int> kinds, scores;
         bool three = false;
-        for (const RunLine& run : g.runs)
-            if (run.Won()) scores.insert(run.score), three |= run.stars == 3, run.stars > 0 && kinds.insert(run.stars).second;
+        for (const RunLine& run : g.runs) {
+            if (!run.Won()) continue;
+            scores.insert(run.score);
+            three |= run.stars == 3;
+            if (run.stars > 0) kinds.insert(run.stars);
+        }
         // A level the greedy player wins with one game on every seed: that game earns 3 stars.
         if (g.Wins() && (!three || (kinds.size() < 2 && scores.size() > 1))) m.push_back("greedy stars not spread");
         if (r.Wins() && g.Wins() && MeanStars(r) >= MeanStars(g)) m.push_back("random wins as many stars");
