@@ -299,6 +299,13 @@ int main(int argc, char** argv) {
         if (!eng::WriteFileAtomic(doc, ReportText(designs, built, greedy, random, commands, chartName)))
             Die("cannot write " + doc);
         if (!DrawChart(chart, designs, greedy, random)) Die("cannot write " + chart);
+        const std::vector<LevelMarks> marks = MarkLevels(designs, greedy, random);
+        for (size_t i = 0; i < designs.size(); ++i) {
+            if (marks[i].marks.empty()) continue;
+            std::string line;
+            for (const std::string& m : marks[i].marks) line += (line.empty() ? "" : "; ") + m;
+            std::printf("level %d: %s\n", designs[i].number, line.c_str());
+        }
         std::printf("wrote %s and %s from %zu greedy and %zu random runs\n", doc.c_str(), chart.c_str(), greedy.size(),
                     random.size());
         return 0;
