@@ -25,7 +25,7 @@ constexpr Kind kKinds[] = {
     {ResType::Prefab, "PrefabName", 406},
     {ResType::Audio, "AudioName", 69},
     {ResType::Sprite, "SpriteName", 224},
-    {ResType::Texture, "TextureName", 46},
+    {ResType::Texture, "TextureName", 47},
 };
 
 // The lines of a name list in data/ids/, a trailing "\r" dropped.
@@ -55,7 +55,7 @@ TEST(ResIdsTest, EveryKindHasItsCountAndNoIdOutsideIt) {
     EXPECT_EQ(kPrefabNameCount, 406);
     EXPECT_EQ(kAudioNameCount, 69);
     EXPECT_EQ(kSpriteNameCount, 224);
-    EXPECT_EQ(kTextureNameCount, 46);
+    EXPECT_EQ(kTextureNameCount, 47);
     EXPECT_TRUE(ResIdNames(static_cast<ResType>(4)).empty());
     EXPECT_EQ(FindResIdName(static_cast<ResType>(4), 0), nullptr);
 
@@ -66,7 +66,7 @@ TEST(ResIdsTest, EveryKindHasItsCountAndNoIdOutsideIt) {
     EXPECT_STREQ(EntryName(static_cast<SpriteName>(224)), "");
     EXPECT_STREQ(ToString(static_cast<PrefabName>(406)), "");
     EXPECT_STREQ(ToString(static_cast<AudioName>(69)), "");
-    EXPECT_STREQ(ToString(static_cast<TextureName>(46)), "");
+    EXPECT_STREQ(ToString(static_cast<TextureName>(47)), "");
     EXPECT_STREQ(ToString(static_cast<TextureName>(-2)), "");
 }
 

@@ -80,7 +80,7 @@ TEST_F(ResRefRegistryTest, LookupsAnswerNoneOutsideTheListsAndResolveEveryId) {
     EXPECT_EQ(ResRef::GetAudio(AudioName::None), nullptr);
     EXPECT_EQ(ResRef::GetAudio(static_cast<AudioName>(69)), nullptr);
     EXPECT_EQ(ResRef::GetTexture(TextureName::None), nullptr);
-    EXPECT_EQ(ResRef::GetTexture(static_cast<TextureName>(46)), nullptr);
+    EXPECT_EQ(ResRef::GetTexture(static_cast<TextureName>(47)), nullptr);
     EXPECT_FALSE(ResRef::GetPrefab(PrefabName::None));
     EXPECT_FALSE(ResRef::GetPrefab(static_cast<PrefabName>(406)));
 

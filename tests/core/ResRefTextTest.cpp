@@ -340,8 +340,9 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLe
         }
         EXPECT_GT(bubbles, 0);
         EXPECT_TRUE(AllHang(g, mode == LevelMode::Rotate));
-        // A first look at the budget: never fewer moves than a sixth of the bubbles.
-        EXPECT_GE(level->Move * 6, bubbles);
+        // The budgets are measured (docs/levels.md: greedy shots clear whole boards by drops);
+        // this only catches one far off: never fewer moves than a sixteenth of the bubbles.
+        EXPECT_GE(level->Move * 16, bubbles);
     }
     EXPECT_EQ(firstColors, 3u);
     EXPECT_EQ(mostColors, 6u);

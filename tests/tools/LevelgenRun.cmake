@@ -1,11 +1,15 @@
 # Runs build/levelgen on a design and checks its exit code and what it prints (standard output
 # and errors together):
-#   cmake -DTOOL=build/levelgen -DDESIGN=FILE -DCOMMAND=show [-DLEVEL=N] -DEXIT=0|2
-#         -DEXPECT1=REGEX [-DEXPECT2=REGEX ...] -P LevelgenRun.cmake
+#   cmake -DTOOL=build/levelgen -DDESIGN=FILE -DCOMMAND=show [-DLEVEL=N] ["-DARGS=--more args"]
+#         -DEXIT=0|2 -DEXPECT1=REGEX [-DEXPECT2=REGEX ...] -P LevelgenRun.cmake
 # Every EXPECTn must match.
 set(args ${COMMAND})
 if(DEFINED LEVEL)
   list(APPEND args ${LEVEL})
+endif()
+if(DEFINED ARGS)
+  separate_arguments(more UNIX_COMMAND "${ARGS}")
+  list(APPEND args ${more})
 endif()
 execute_process(COMMAND ${TOOL} ${args} --design ${DESIGN}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

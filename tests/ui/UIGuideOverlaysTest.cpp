@@ -233,8 +233,8 @@ TEST_F(GuideOverlaysTest, TheCardShowsItsPictureAndTextAndBothButtonsCloseIt) {
         Tap(UIId::GuideIntroduce, button);
         EXPECT_TRUE(Closed(UIId::GuideIntroduce));
     }
-    // Listed without a drawing (ktv_Guide5), or not listed at all (ktv_Guide0): no picture.
-    for (int index : {5, 0}) {
+    // Listed without a drawing (ktv_Guide31), or not listed at all (ktv_Guide30): no picture.
+    for (int index : {31, 30}) {
         ASSERT_TRUE(OpenSettled(UIId::GuideIntroduce, MakeUIArgs(std::string("GuideKey"), index)));
         auto* raw = NodeOf(UIId::GuideIntroduce, UIGuideIntroduceViewBinding::kPicture)->GetComponent<ui::RawImage>();
         EXPECT_EQ(raw->texture(), nullptr) << index;
