@@ -83,6 +83,11 @@ public:
     void HideBanner(std::string_view adUnitId) override;
     float GetAdaptiveBannerHeight() const override { return kBannerHeightDp; }
     float GetScreenDensity() const override;
+    // Writes the debugger's lines to the log, one per ad unit.
+    void ShowMediationDebugger() override;
+    // "Rewarded <id>: ready", "... loading", "... not loaded", "... failed", "... showing", by
+    // unit id; "no ad units" before the first load.
+    std::vector<std::string> MediationDebuggerLines() const;
 
     // ---- what the player sees
     const Showing* Current() const { return _showing ? &*_showing : nullptr; }
