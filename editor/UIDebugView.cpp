@@ -303,13 +303,13 @@ void UIDebugView::SetAlpha(float value) { UIDebugInfoView::Alpha = value; }
 std::optional<std::string> UIDebugView::BuildLevelElementRefs(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path dir = fs::u8path(folder);
+    const fs::path dir = fs::path(folder);
     if (!fs::is_directory(dir, ec)) return std::nullopt;
     static const std::regex kName(std::string("^") + ResRef::kLevelPrefix + "[0-9]+\\.txt$");
     static const std::regex kNumber("\\d+");
     std::map<int, std::set<int>> levelsOf;  // item type -> level numbers
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().u8string();
+        const std::string name = entry.path().filename().string();
         std::smatch m;
         if (!entry.is_regular_file(ec) || !std::regex_match(name, kName) || !std::regex_search(name, m, kNumber))
             continue;
@@ -340,18 +340,18 @@ std::optional<std::string> UIDebugView::BuildLevelElementRefs(const std::string&
 bool UIDebugView::ExportLevelElementRefs() {
     if (ScreenAdapter::IsMobile()) return false;
     std::string folder = eng::Settings::GetString(kLevelFolderSetting);
-    if (folder.empty()) folder = (eng::Resources::Root() / ResRef::kLevelFolder).u8string();
+    if (folder.empty()) folder = (eng::Resources::Root() / ResRef::kLevelFolder).string();
     const std::optional<std::string> text = BuildLevelElementRefs(folder);
     if (!text) {
         ZLog::ErrorFormat("UIDebugView.ExportLevelElementRefs failed, no level folder {0}", folder);
         return false;
     }
-    const std::filesystem::path out = eng::WorkFolder::Root() / std::filesystem::u8path(kExportFileName);
+    const std::filesystem::path out = eng::WorkFolder::Root() / kExportFileName;
     if (!eng::WriteFileAtomic(out, *text)) {
-        ZLog::ErrorFormat("UIDebugView.ExportLevelElementRefs failed, cannot write {0}", out.u8string());
+        ZLog::ErrorFormat("UIDebugView.ExportLevelElementRefs failed, cannot write {0}", out.string());
         return false;
     }
-    Notice(Fmt("已导出{0}", out.u8string()));
+    Notice(Fmt("已导出{0}", out.string()));
     return true;
 }
 
