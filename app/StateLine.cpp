@@ -14,7 +14,9 @@
 #include "core/PlayerDataMgr.h"
 #include "items/AntennaItem.h"
 #include "core/SceneMgr.h"
+#include "editor/UIDebugInfoView.h"
 #include "engine/core/App.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -153,6 +155,12 @@ std::string StateLine() {
     Item* hub = match ? match->RotateHub() : nullptr;
     const bool turning = hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
     f.emplace_back("turning", turning ? "1" : "0");
+    // The debug overlay's frame rate: 1 while it shows.
+    bool fpsShown = false;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::DebugInfo); ctrl && ctrl->IsOpen && ctrl->GetView())
+            if (eng::Node* fps = ctrl->GetView()->node()->Find(UIDebugInfoView::kFps)) fpsShown = fps->activeInHierarchy();
+    f.emplace_back("debug_fps", fpsShown ? "1" : "0");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;
