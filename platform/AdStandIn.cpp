@@ -356,4 +356,8 @@ std::vector<std::string> AdStandIn::MediationDebuggerLines() const {
 void AdStandIn::ShowMediationDebugger() {
     eng::Log::Info("AdStandIn mediation debugger, sdk " + std::string(_initialized ? "initialized" : "not initialized"));
     for (const std::string& line : MediationDebuggerLines()) eng::Log::Info("AdStandIn unit " + line);
+    if (_debugger) _debugger->Refresh();
+    else _debugger = std::make_unique<AdDebuggerView>(*this);
 }
+
+void AdStandIn::CloseMediationDebugger() { _debugger.reset(); }

@@ -12,6 +12,7 @@
 
 class AdOverlayView;
 class AdBannerView;
+class AdDebuggerView;
 
 // The desktop stand-in of the ad-mediation SDK. It starts a frame after InitializeSdk, loads an
 // ad a short while after each load request, shows an interstitial or a rewarded video as a
@@ -83,8 +84,10 @@ public:
     void HideBanner(std::string_view adUnitId) override;
     float GetAdaptiveBannerHeight() const override { return kBannerHeightDp; }
     float GetScreenDensity() const override;
-    // Writes the debugger's lines to the log, one per ad unit.
+    // The debugger card over everything, listing each ad unit's state (also in the log).
     void ShowMediationDebugger() override;
+    void CloseMediationDebugger();
+    bool IsDebuggerShown() const { return _debugger != nullptr; }
     // "Rewarded <id>: ready", "... loading", "... not loaded", "... failed", "... showing", by
     // unit id; "no ad units" before the first load.
     std::vector<std::string> MediationDebuggerLines() const;
@@ -183,5 +186,6 @@ private:
 
     std::unique_ptr<AdOverlayView> _overlay;
     std::unique_ptr<AdBannerView> _banner;
+    std::unique_ptr<AdDebuggerView> _debugger;
     int _systemId = 0;
 };
