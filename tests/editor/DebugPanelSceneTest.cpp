@@ -73,7 +73,11 @@ LaunchState Launch() {
 class DebugPanelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { _oldWork = eng::WorkFolder::Root(); }
-    void TearDown() override { eng::WorkFolder::SetRoot(_oldWork); }
+    void TearDown() override {
+        // Ends the home's routines (its popup sequence may still run) while their nodes live.
+        testenv::ResetEngine();
+        eng::WorkFolder::SetRoot(_oldWork);
+    }
 
     // A clean process: fresh store, working folder and stand-ins, the clock at kNow.
     void FreshProcess() {

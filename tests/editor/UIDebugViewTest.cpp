@@ -198,7 +198,9 @@ TEST_F(UIDebugViewTest, TheTestTypeShowsTheNativeValueOnEveryOpenAndTakesEffectI
                                      LevelJson::Write(boardtest::MakeLevel(5, true, {"RYB"}))));
     ConfigMgr::Instance().SetRefLevelListForTest(2, {5});
     EXPECT_EQ(ConfigMgr::Instance().GetRefLevelId(5), 0);  // group 0 has no gold levels
-    V()->SetTestType("2");
+    Field(B::kTestTypeInput)->ActivateInputField();
+    Field(B::kTestTypeInput)->setText("2");
+    Field(B::kTestTypeInput)->DeactivateInputField();
     EXPECT_EQ(PlayerDataMgr::Instance().AbTestType, 2);
     EXPECT_EQ(events, (std::vector<EventType>{EventType::OnDebugTestTypeChange}));
     EXPECT_NE(ConfigMgr::Instance().GetRefLevelId(5), 0) << "the gold-level map rebuilt for group 2";
