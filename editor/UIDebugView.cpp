@@ -358,6 +358,8 @@ bool UIDebugView::ExportLevelElementRefs() {
 void UIDebugView::ClearData() {
     PlayButtonSound();
     PlayerDataMgr::Instance().DeleteAll();
+    // The marks follow the erased switches (all off).
+    _refreshMarks();
     ZLog::Log("清除数据完成，请重启游戏");
 }
 

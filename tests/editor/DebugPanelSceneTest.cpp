@@ -187,6 +187,7 @@ TEST_F(DebugPanelSceneTest, ClearDataThenTheStartUpAgainLeavesAFreshInstallsStor
         EXPECT_TRUE(eng::PrefStore::Get().Dump().empty());
     }
     EXPECT_FALSE(UIDebugInfoView::ShowFPS);
+    EXPECT_FALSE(panel->node()->Find(std::string(B::kShowFpsBtn) + "/" + B::kFlag)->activeSelf());
 
     // The start-up again, in the same process and at the same clock as the fresh install's.
     eng::DeviceClock::SetFake(kNow);
