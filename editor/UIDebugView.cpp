@@ -138,7 +138,8 @@ void UIDebugView::OnInit() {
     BindSilent(Find(kErrorLogBtn), [this] { ToggleErrorLevel(); });
     if (auto* s = Get<ui::Slider>(kAlphaSlider)) s->onValueChanged.AddListener([](float v) { SetAlpha(v); });
     BindSilent(Find(kExportLevelRefBtn), [this] { ExportLevelElementRefs(); });
-    BindClick(kClearDataBtn, [this] { ClearData(); });
+    // Clear data plays the button sound itself.
+    BindSilent(Find(kClearDataBtn), [this] { ClearData(); });
     BindSilent(Find(kShowDebugAdsBtn), [] { ShowAdsDebugger(); });
 }
 

@@ -18,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/core/Node.h"
+#include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -296,6 +297,19 @@ TEST_F(UIDebugViewTest, AReplayTextThatIsNoSoundRecordChangesNothing) {
     // An empty field does nothing at all.
     Field(B::kRecordInput)->SetTextWithoutNotify("");
     EXPECT_FALSE(V()->ReplayRecord(""));
+}
+
+TEST_F(UIDebugViewTest, ClearDataErasesTheStoreAfterOneButtonSound) {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    data.SetLevelStars(1, 3);
+    data.SetShowDebugInfo(true);
+    ASSERT_NE(Open(), nullptr);
+    const size_t heard = Heard();
+    Tap(B::kClearDataBtn);
+    EXPECT_EQ(Heard(), heard + 1);
+    EXPECT_TRUE(eng::PrefStore::Get().Dump().empty());
+    EXPECT_EQ(data.GetMaxLevel(), 1);
+    EXPECT_FALSE(data.ShowDebugInfo());
 }
 
 TEST_F(UIDebugViewTest, TheExportListsEachKindsLevelsUnderItsDescription) {
