@@ -14,7 +14,9 @@
 #include "core/PlayerDataMgr.h"
 #include "items/AntennaItem.h"
 #include "core/SceneMgr.h"
+#include "editor/UIDebugInfoView.h"
 #include "engine/core/App.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -158,6 +160,12 @@ std::string StateLine() {
     for (int id = 1; data && id <= 50; ++id) guides += PlayerDataMgr::Instance().HasGuide(id) ? 1 : 0;
     f.emplace_back("guides", std::to_string(guides));
     f.emplace_back("bomb_shots", std::to_string(match ? match->Counters.BombShots : 0));
+    // The debug overlay's frame rate: 1 while it shows.
+    bool fpsShown = false;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::DebugInfo); ctrl && ctrl->IsOpen && ctrl->GetView())
+            if (eng::Node* fps = ctrl->GetView()->node()->Find(UIDebugInfoView::kFps)) fpsShown = fps->activeInHierarchy();
+    f.emplace_back("debug_fps", fpsShown ? "1" : "0");
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

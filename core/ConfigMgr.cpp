@@ -12,6 +12,10 @@ namespace {
 constexpr int kRefLevelFileCount = 10000;
 // Gold-level files past the list serve every 50th level after the last listed one.
 constexpr int kRefLevelStride = 50;
+// The reference-level maps are built for the player's A/B group: a new player builds them again.
+[[maybe_unused]] const bool kLevelReferenceReset = PlayerDataMgr::RegisterReset([] {
+    if (ConfigMgr::HasInstance()) ConfigMgr::Instance().ClearLevelReference();
+});
 }  // namespace
 
 ConfigMgr::ConfigMgr() = default;

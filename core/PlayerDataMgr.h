@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -87,8 +88,15 @@ public:
     // Stores changes a failed write held back, then checkpoints the store (every set is
     // committed already).
     void Save();
-    // Erases the whole store and forgets every cached list, so nothing old is written back.
+    // Erases the whole store, forgets every cached list, sets the in-memory launch state back
+    // to a fresh install's and runs every registered reset, so nothing of the old player is
+    // written back before the restart.
     void DeleteAll();
+    // Whatever keeps player data in memory outside this class (another singleton's cache)
+    // registers here how it forgets it; DeleteAll runs each, in registration order. For the
+    // whole process; a reset must cope with its owner not existing yet.
+    //   const bool kReset = PlayerDataMgr::RegisterReset([] { if (Foo::HasInstance()) ... });
+    static bool RegisterReset(std::function<void()> reset);
 
     // The purchase records (oldest first), loaded on first use.
     const std::vector<PayOrderRecord>& GetPayOrders();

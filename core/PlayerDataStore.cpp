@@ -128,6 +128,18 @@ void PlayerDataMgr::SetSeasonString(PlayerDataKey key, SeasonType season, std::s
 
 void PlayerDataMgr::Save() { Store().Flush(); }
 
+namespace {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+bool PlayerDataMgr::RegisterReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+    return true;
+}
+
 void PlayerDataMgr::DeleteAll() {
     Store().DeleteAll();
     Store().Flush();
@@ -136,6 +148,14 @@ void PlayerDataMgr::DeleteAll() {
     _payOrders.clear();
     _payOrdersLoaded = false;
     _seasonAwards.clear();
+    // The launch state as a fresh instance has it, until the next start-up sets it.
+    ShownStarCollect = 0;
+    ShownLevel = 0;
+    RateAfterChest = false;
+    PendingComebackDays = 0;
+    AbTestType = 0;
+    PrevLoginTime = eng::DateTime{};
+    for (const auto& reset : Resets()) reset();
 }
 
 // ---- cached lists

@@ -4,6 +4,15 @@
 #include "core/ResRef.h"
 #include "core/ZLog.h"
 
+namespace {
+// Erased data unmutes: the playing sounds follow the fresh install's switches (both on).
+[[maybe_unused]] const bool kMuteReset = PlayerDataMgr::RegisterReset([] {
+    if (!SoundMgr::HasInstance()) return;
+    SoundMgr::Instance().SetMute(false, false);
+    SoundMgr::Instance().SetMute(true, false);
+});
+}  // namespace
+
 SoundMgr::SoundMgr() {
     SoundObject::Init(eng::Node::Create(kRootName));
     StartUpdate();

@@ -51,6 +51,9 @@ namespace {
 void SetShown(eng::Node* n, bool on) {
     if (n && n->activeSelf() != on) n->SetActive(on);
 }
+
+// The switches come from the player data: erased data switches every part off.
+[[maybe_unused]] const bool kSwitchesReset = PlayerDataMgr::RegisterReset([] { UIDebugInfoView::ReloadSettings(); });
 }  // namespace
 
 void UIDebugInfoView::ReloadSettings() {

@@ -49,7 +49,20 @@ VideoAwardState AfterCoolDown(const eng::DateTime& claimed, double minutes) {
     return MinutesSince(claimed) >= minutes ? VideoAwardState::Normal : VideoAwardState::Wait;
 }
 
+[[maybe_unused]] const bool kSchedulerReset = PlayerDataMgr::RegisterReset([] {
+    if (ActivityMgr::HasInstance()) ActivityMgr::Instance().OnPlayerDataDeleted();
+});
+
 }  // namespace
+
+void ActivityMgr::OnPlayerDataDeleted() {
+    PendingRewards.clear();
+    IsNewCollectCycle = false;
+    // The daily check runs at the next tick, as at a first start; the new player's first
+    // minute of play starts now.
+    _lastDailyCheckTime = 0;
+    _lastMinuteTime = eng::Time::time();
+}
 
 void ActivityMgr::OnTick() {
     double t = eng::Time::time();

@@ -76,6 +76,9 @@ public:
     void OnInsertAdShown();
     // A package was bought: the beginner bundle (Package1) is not offered again.
     void OnPurchase(StorePackage package);
+    // The player data was erased (PlayerDataMgr::DeleteAll): forgets what it keeps of the old
+    // player and times its checks as at a first start.
+    void OnPlayerDataDeleted();
 
     // ---- videos: the spin wheel's and the four free slots' (claimed by the video reward
     // screen; PlayerDataMgr::OnVideoWatched stores the claim times and counts read here)

@@ -8,6 +8,9 @@
 namespace {
 constexpr int kRunning = 1;
 constexpr int kBankBuyable = 5000;
+[[maybe_unused]] const bool kBankCoinsReset = PlayerDataMgr::RegisterReset([] {
+    if (MainPopupRules::HasInstance()) MainPopupRules::Instance().BankCoinsAtLevelStart = 0;
+});
 }  // namespace
 
 bool MainPopupRules::IsBeyondLastLevel() {

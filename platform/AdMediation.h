@@ -89,6 +89,8 @@ public:
     virtual float GetAdaptiveBannerHeight() const = 0;
     // Pixels per density-independent unit.
     virtual float GetScreenDensity() const = 0;
+    // The SDK's own developer screen of its networks and ad units (the debug panel opens it).
+    virtual void ShowMediationDebugger() {}
 };
 
 // The installed SDK, if any. Reset between tests.

@@ -336,3 +336,28 @@ int AdStandIn::ShowCount(AdUnitKind unit) const {
     auto it = _shows.find(unit);
     return it == _shows.end() ? 0 : it->second;
 }
+
+// ---- the mediation debugger
+
+std::vector<std::string> AdStandIn::MediationDebuggerLines() const {
+    std::vector<std::string> lines;
+    for (const auto& [id, unit] : _units) {
+        const char* state = unit.loading                                  ? "loading"
+                            : _showing && _showing->adUnitId == id         ? "showing"
+                            : unit.ready                                   ? "ready"
+                            : unit.result == Load::Fail && !unit.loading   ? "failed"
+                                                                           : "not loaded";
+        lines.push_back(std::string(ToString(unit.kind)) + " " + id + ": " + state);
+    }
+    if (lines.empty()) lines.emplace_back("no ad units");
+    return lines;
+}
+
+void AdStandIn::ShowMediationDebugger() {
+    eng::Log::Info("AdStandIn mediation debugger, sdk " + std::string(_initialized ? "initialized" : "not initialized"));
+    for (const std::string& line : MediationDebuggerLines()) eng::Log::Info("AdStandIn unit " + line);
+    if (_debugger) _debugger->Refresh();
+    else _debugger = std::make_unique<AdDebuggerView>(*this);
+}
+
+void AdStandIn::CloseMediationDebugger() { _debugger.reset(); }

@@ -12,6 +12,7 @@
 
 class AdOverlayView;
 class AdBannerView;
+class AdDebuggerView;
 
 // The desktop stand-in of the ad-mediation SDK. It starts a frame after InitializeSdk, loads an
 // ad a short while after each load request, shows an interstitial or a rewarded video as a
@@ -83,6 +84,13 @@ public:
     void HideBanner(std::string_view adUnitId) override;
     float GetAdaptiveBannerHeight() const override { return kBannerHeightDp; }
     float GetScreenDensity() const override;
+    // The debugger card over everything, listing each ad unit's state (also in the log).
+    void ShowMediationDebugger() override;
+    void CloseMediationDebugger();
+    bool IsDebuggerShown() const { return _debugger != nullptr; }
+    // "Rewarded <id>: ready", "... loading", "... not loaded", "... failed", "... showing", by
+    // unit id; "no ad units" before the first load.
+    std::vector<std::string> MediationDebuggerLines() const;
 
     // ---- what the player sees
     const Showing* Current() const { return _showing ? &*_showing : nullptr; }
@@ -178,5 +186,6 @@ private:
 
     std::unique_ptr<AdOverlayView> _overlay;
     std::unique_ptr<AdBannerView> _banner;
+    std::unique_ptr<AdDebuggerView> _debugger;
     int _systemId = 0;
 };

@@ -28,8 +28,16 @@ BG_UI_BINDING(AdBannerBinding, "STANDIN_AD_BANNER",
                {"title_txt", ui::Kind<ui::Text>()},
                {"open_btn", ui::Kind<ui::Button>()}});
 
+BG_UI_BINDING(AdDebuggerBinding, "STANDIN_AD_DEBUGGER",
+              {{"bg_img", ui::Kind<ui::Image>()},
+               {"card_rect/title_txt", ui::Kind<ui::Text>()},
+               {"card_rect/sdk_txt", ui::Kind<ui::Text>()},
+               {"card_rect/units_txt", ui::Kind<ui::Text>()},
+               {"card_rect/close_btn", ui::Kind<ui::Button>()}});
+
 namespace {
 constexpr int kOverlayOrder = 100;
+constexpr int kDebuggerOrder = 110;
 constexpr int kBannerOrder = 10;
 
 void DestroyRoot(eng::Ref<eng::Node>& root) {
@@ -91,3 +99,25 @@ AdBannerView::AdBannerView(AdStandIn& ads) : _ads(ads) {
 }
 
 AdBannerView::~AdBannerView() { DestroyRoot(_root); }
+
+// ---- mediation debugger
+
+AdDebuggerView::AdDebuggerView(AdStandIn& ads) : _ads(ads) {
+    _root = CreateStandInScreen(kNodeName, "STANDIN_AD_DEBUGGER", kDebuggerOrder);
+    if (!_root) return;
+    _b.Bind(_root->child(0));
+    AdStandIn* sdk = &_ads;
+    _b.Get<ui::Button>("card_rect/close_btn")->onClick.AddListener([sdk] { sdk->CloseMediationDebugger(); });
+    Refresh();
+}
+
+AdDebuggerView::~AdDebuggerView() { DestroyRoot(_root); }
+
+void AdDebuggerView::Refresh() {
+    if (!_root) return;
+    _b.Get<ui::Text>("card_rect/sdk_txt")->setText(_ads.IsInitialized() ? "SDK initialized" : "SDK not initialized");
+    std::string units;
+    for (const std::string& line : _ads.MediationDebuggerLines()) units += line + "\n";
+    _b.Get<ui::Text>("card_rect/units_txt")->setText(units);
+}
+

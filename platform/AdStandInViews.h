@@ -38,3 +38,21 @@ private:
     AdStandIn& _ads;
     eng::Ref<eng::Node> _root;
 };
+
+// The mediation debugger (template STANDIN_AD_DEBUGGER): the SDK's state and each ad unit with
+// its state, over everything until its close button.
+class AdDebuggerView {
+public:
+    static constexpr const char* kNodeName = "AdStandInDebugger";
+    static constexpr const char* kCloseButton = "AdStandInDebugger/STANDIN_AD_DEBUGGER/card_rect/close_btn";
+
+    explicit AdDebuggerView(AdStandIn& ads);
+    ~AdDebuggerView();
+    // Shows the units' states as they are now.
+    void Refresh();
+
+private:
+    AdStandIn& _ads;
+    eng::Ref<eng::Node> _root;
+    eng::ui::NodeBinding _b;
+};

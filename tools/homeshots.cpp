@@ -13,6 +13,7 @@
 //        unlock.png       the next level lighting up as it unlocks
 //        settings_en.png, settings_ja.png   the settings popup in English and in Japanese
 //        language.png     the language list over the settings, in English (ten scripts)
+//        debug_panel.png  the developers' debug panel
 //        rate.png         the rate prompt with three stars chosen
 //        exit_confirm.png the exit confirmation over the home
 //        privacy.png, everyday.png, levelbox.png, logo.png   the other system screens
@@ -74,6 +75,9 @@
 #include "match/PlayWithoutStart.h"
 #include "board/SceneRoots.h"
 #include "core/ScreenAdapter.h"
+#include "editor/UIDebugInfoView.h"
+#include "editor/UIDebugView.h"
+#include "engine/ui/InputField.h"
 #include "platform/AdSDKListener.h"
 #include "platform/AdStandIn.h"
 #include "platform/DeviceStandIn.h"
@@ -335,6 +339,22 @@ int main(int argc, char** argv) {
     app.StepFrames(4);
     Shot(tool, UIId::Language, "language.png");
     mgr.CloseImmediately(UIId::Setting);
+    // The developers' panel, with two of its switches on and a level typed in.
+    data.SetShowFPS(true);
+    data.SetDebugShowSmartHint(true);
+    UIDebugInfoView::ReloadSettings();
+    mgr.Open(UIId::Debug);
+    app.StepFrames(2);
+    if (UICtrlBase* debug = mgr.GetCtrl(UIId::Debug))
+        if (eng::Node* field = debug->GetView()->node()->Find(UIDebugView::kUnlockLvInput))
+            if (auto* input = field->GetComponent<eng::ui::InputField>()) input->SetTextWithoutNotify("25");
+    app.StepFrames(30);
+    tool.Save("debug_panel.png");
+    mgr.CloseImmediately(UIId::Debug);
+    data.SetShowFPS(false);
+    data.SetDebugShowSmartHint(false);
+    UIDebugInfoView::ReloadSettings();
+    app.StepFrames(2);
     app.StepFrames(2);
     mgr.Open(UIId::Rate);
     app.StepFrames(40);

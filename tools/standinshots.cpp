@@ -1,7 +1,8 @@
 // Renders the desktop stand-ins' own screens over a game screen, to look at them:
 //   build/standinshots OUTPUT_FOLDER   -> ad_overlay.png (a rewarded video two seconds in),
 //                                         purchase_sheet.png (the store's sheet for 5,000 coins),
-//                                         ad_banner.png (the banner over the board)
+//                                         ad_banner.png (the banner over the board),
+//                                         ad_debugger.png (the mediation debugger's unit list)
 // Runs headless through the real stand-ins and platform services; the player data lives in a
 // temporary store, never the player's own.
 #include <string>
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     AndroidBridge::ShowBanner();
     app.StepFrames(2);
     tool.Save("ad_banner.png");
+
+    AdStandIn::Instance()->ShowMediationDebugger();
+    app.StepFrames(2);
+    tool.Save("ad_debugger.png");
+    AdStandIn::Instance()->CloseMediationDebugger();
 
     return tool.ExitCode();
 }

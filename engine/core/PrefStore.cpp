@@ -339,6 +339,16 @@ void PrefStore::SetInt(std::string_view key, int v) { Hold(key, Value(v)); }
 void PrefStore::SetFloat(std::string_view key, float v) { Hold(key, Value(v)); }
 void PrefStore::SetString(std::string_view key, std::string_view v) { Hold(key, Value(std::string(v))); }
 
+std::map<std::string, std::string> PrefStore::Dump() const {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : cache_) {
+        if (auto* i = std::get_if<int>(&value)) out[key] = std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&value)) out[key] = std::to_string(*f);
+        else out[key] = std::get<std::string>(value);
+    }
+    return out;
+}
+
 bool PrefStore::HasKey(std::string_view key) const { return cache_.count(std::string(key)) > 0; }
 
 void PrefStore::DeleteKey(std::string_view key) { Hold(key, std::nullopt); }

@@ -73,6 +73,9 @@ public:
     // Stores the held changes, if any, then checkpoints the write-ahead log.
     void Flush();
     bool isOpen() const { return db_ != nullptr; }
+    // Every key with its value as text (ints and floats in decimal), sorted by key: what a
+    // test compares two stores by.
+    std::map<std::string, std::string> Dump() const;
     // Changes not yet on disk (a failed write, or an open transaction).
     bool HasHeldChanges() const { return deleteAllHeld_ || !held_.empty(); }
     const std::filesystem::path& path() const { return file_; }

@@ -500,6 +500,18 @@ void Graphics::PollEvents() {
             case SDL_KEYUP: {
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!s.fullscreen);
                 if (e.key.repeat) break;
+                // Ctrl+V types the clipboard's text, as the desktop's own fields do (a pasted record).
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) &&
+                    SDL_HasClipboardText()) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        InputEvent paste;
+                        paste.type = InputEvent::Type::Text;
+                        paste.text = clip;
+                        SDL_free(clip);
+                        if (!paste.text.empty()) Input::Push(paste);
+                    }
+                    break;
+                }
                 InputEvent ie;
                 ie.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
                 ie.key = MapKey(e.key.keysym.sym);

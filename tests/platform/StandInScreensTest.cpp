@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UISystem.h"
+#include "platform/AdMediation.h"
+#include "platform/AdStandIn.h"
 #include "platform/AdStandInViews.h"
 #include "platform/PurchaseSheetView.h"
 #include "platform/SDKInterface.h"
@@ -130,8 +132,40 @@ TEST_F(StandInScreensTest, APurchaseBoughtOnTheSheetIsAnsweredInALaterFrameAndAC
     EXPECT_FALSE(device->Store().IsSheetOpen());
 }
 
+TEST_F(StandInScreensTest, TheMediationDebuggerListsEachAdUnitWithItsStateUntilClosed) {
+    constexpr const char* kUnits = "AdStandInDebugger/STANDIN_AD_DEBUGGER/card_rect/units_txt";
+    AdMediation::Sdk()->ShowMediationDebugger();
+    testenv::Step(1);
+    ASSERT_TRUE(ads->IsDebuggerShown());
+    const std::vector<std::string> lines = ads->MediationDebuggerLines();
+    ASSERT_FALSE(lines.empty());
+    std::string listed;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find(": ready"), std::string::npos) << line << " (the ads are loaded)";
+        listed += line + "\n";
+    }
+    EXPECT_EQ(Text(kUnits), listed);
+    ui::TapPoint({360, 1200});  // the backdrop takes the tap
+    testenv::Step(1);
+    EXPECT_EQ(gameTaps, 0);
+
+    // A unit without an ad shows so when the debugger opens again.
+    ads->SetReady(AdUnitKind::Rewarded, false);
+    ads->SetLoadsFail(AdUnitKind::Rewarded, true);
+    AdMediation::Sdk()->ShowMediationDebugger();
+    const std::string text = Text(kUnits);
+    const size_t rewarded = text.find("Rewarded ");
+    ASSERT_NE(rewarded, std::string::npos) << text;
+    const std::string line = text.substr(rewarded, text.find('\n', rewarded) - rewarded);
+    EXPECT_EQ(line.find(": ready"), std::string::npos) << line;
+    Tap(AdDebuggerView::kCloseButton);
+    testenv::Step(1);
+    EXPECT_FALSE(ads->IsDebuggerShown());
+    EXPECT_EQ(ui::FindNodeByPath(AdDebuggerView::kNodeName), nullptr);
+}
+
 TEST_F(StandInScreensTest, TheScreensTemplatesHoldWhatTheirBindingsName) {
-    for (const char* name : {"AdOverlayBinding", "AdBannerBinding", "PurchaseSheetBinding"}) {
+    for (const char* name : {"AdOverlayBinding", "AdBannerBinding", "PurchaseSheetBinding", "AdDebuggerBinding"}) {
         const ui::BindingTable* table = ui::Bindings::Find(name);
         ASSERT_NE(table, nullptr) << name;
         EXPECT_EQ(ui::Bindings::Check(*table), std::vector<std::string>{}) << name;

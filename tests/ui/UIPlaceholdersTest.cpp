@@ -55,19 +55,33 @@ TEST_F(UIPlaceholdersTest, EveryScreenTemplateIsAViewThatKeepsItsBinding) {
 }
 
 TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
-    OpenSettled(UIId::Debug);
+    // Any screen still on the placeholder popup will do; none left means nothing to check.
+    UIId id = UIId::None;
+    const UITable table;
+    for (const auto& [candidate, rec] : table.All()) {
+        auto tpl = ResRef::GetPrefab(rec.ResName).Template();
+        eng::Node* n = tpl ? tpl->Instantiate(nullptr) : nullptr;
+        const bool placeholder = n && dynamic_cast<UIPlaceholderView*>(n->GetComponent<UIViewBase>());
+        if (n) eng::Node::Destroy(n);
+        if (placeholder) {
+            id = candidate;
+            break;
+        }
+    }
+    if (id == UIId::None) GTEST_SKIP() << "no placeholder popup left";
+    OpenSettled(id);
     const size_t heard = eng::Audio::nullBackend()->Heard().size();
-    Tap(UIId::Debug, "panel_rect/close_btn");
+    Tap(id, "panel_rect/close_btn");
     std::vector<std::string> now = eng::Audio::nullBackend()->Heard();
     ASSERT_EQ(now.size(), heard + 1);
     EXPECT_EQ(now.back(), "KTV_SOUND_COMMON_BTN");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
+    EXPECT_FALSE(mgr->IsUIOpen(id));
 
-    OpenSettled(UIId::Debug);
-    Tap(UIId::Debug, "panel_rect/ok_btn");
+    OpenSettled(id);
+    Tap(id, "panel_rect/ok_btn");
     testenv::Step(3);
-    EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
+    EXPECT_FALSE(mgr->IsUIOpen(id));
 }
 
 }  // namespace
