@@ -190,7 +190,8 @@ TEST_F(ResRefTextTest, RecordsThatWouldLeaveALevelStuckOrCrawlingAreMissingLevel
         WriteFile(Desktop(Fmt("ktv_{0}.json", gold)), *text);
         auto fixture = ResRef::LoadLevelData(gold, true);
         ASSERT_TRUE(fixture) << gold;
-        EXPECT_TRUE(fixture->Config.empty());
+        // The last one is the playable gold level: coins on the board and a shooter table.
+        EXPECT_EQ(fixture->Config.empty(), gold != 20004);
     }
 }
 
