@@ -111,11 +111,12 @@ def goal_recipes():
         {"shape": "circle", "x": 27, "y": 54, "r": 4, "fill": "#ff9ad0", "alpha": 0.55},
         {"shape": "circle", "x": 53, "y": 54, "r": 4, "fill": "#ff9ad0", "alpha": 0.55},
     ]
+    # A wooden cage: four thin bars between a low lintel and the floor, so the face shows through.
     cage = [
-        {"shape": "rect", "x": 6, "y": 6, "w": 68, "h": 8, "radius": 3, "fill": "#a8702e", "stroke": "#4a2a0a", "line": 2},
-        {"shape": "rect", "x": 6, "y": 66, "w": 68, "h": 8, "radius": 3, "fill": "#a8702e", "stroke": "#4a2a0a", "line": 2},
-    ] + [{"shape": "rect", "x": x, "y": 12, "w": 6, "h": 56, "radius": 2, "fill": "#c48a42", "stroke": "#4a2a0a", "line": 1.5}
-         for x in (9, 24, 37, 50, 65)]
+        {"shape": "rect", "x": 6, "y": 22, "w": 68, "h": 6, "radius": 3, "fill": "#a8702e", "stroke": "#4a2a0a", "line": 1.5},
+        {"shape": "rect", "x": 4, "y": 68, "w": 72, "h": 8, "radius": 3, "fill": "#a8702e", "stroke": "#4a2a0a", "line": 2},
+    ] + [{"shape": "rect", "x": x, "y": 26, "w": 4.5, "h": 44, "radius": 2, "fill": "#c48a42", "stroke": "#4a2a0a", "line": 1.2}
+         for x in (10, 26, 50, 66)]
     dragon = [
         {"shape": "poly", "points": [[20, 30], [26, 8], [35, 26]], "fill": "#ffb21c", "stroke": "#8a5a00", "line": 1.5},
         {"shape": "poly", "points": [[60, 30], [54, 8], [45, 26]], "fill": "#ffb21c", "stroke": "#8a5a00", "line": 1.5},
@@ -140,7 +141,7 @@ def goal_recipes():
     ]
     return {
         "ktv_item_role": {"size": 80, "layers": bubble_back + rabbit},
-        "ktv_item_role_caged": {"size": 80, "layers": [{"shape": "circle", "r": 38, "fill": "#5a3a1a", "alpha": 0.35}] + rabbit},
+        "ktv_item_role_caged": {"size": 80, "layers": [{"shape": "circle", "r": 36, "fill": "#ffe8c0", "alpha": 0.45}] + rabbit},
         "ktv_item_role_cage": {"size": 80, "layers": cage},
         "ktv_item_diamond": {"size": 80, "layers": [
             {"shape": "poly", "points": [[40, 4], [72, 40], [40, 76], [8, 40]], "gradient": ["#bff4ff", "#1cc7e6", "#1b5aa0"],
@@ -158,7 +159,7 @@ def goal_recipes():
             {"shape": "poly", "points": [[47, 6], [20, 44], [38, 44], [31, 76], [60, 34], [42, 34]], "gradient": ["#fff7b0", "#ffb21c"],
              "stroke": "#a85a00", "line": 3}]},
         # The dragon's first stage sits behind the bars of its cage; the second has broken out.
-        "ktv_item_dragon": {"size": 80, "layers": [{"shape": "circle", "r": 38, "fill": "#5a3a1a", "alpha": 0.3}] + dragon + cage},
+        "ktv_item_dragon": {"size": 80, "layers": [{"shape": "circle", "r": 36, "fill": "#ffe8c0", "alpha": 0.45}] + dragon + cage},
         "ktv_item_dragon_2": {"size": 80, "layers": wings + dragon + broken},
         "ktv_item_dragon_shadow": {"size": [70, 20], "layers": [{"shape": "ellipse", "rx": 32, "ry": 8, "fill": "#00000040"}]},
         # Effect pieces.
