@@ -278,6 +278,28 @@ TEST_F(GoalObjectTest, ATouchRoutineLeavesAShotThatCameBackFromItsPoolAsAnotherB
     }
 }
 
+TEST_F(GoalObjectTest, AMatchRestartedDuringTheWaitEndsEveryTouchRoutineAndLeavesTheNewBoardAlone) {
+    for (T kind : {T::Role, T::Diamond, T::Gold, T::Dragon}) {
+        SCOPED_TRACE(ToString(kind));
+        BuildGoal(CollectTypeOf(kind), {{T::BubbleYellow, T::None, T::None, kind}, {}});
+        Land(T::BubbleRed, 3, 1);
+        // The level again, in the routine's frame: its items, from the same pools, stand where
+        // the old ones did.
+        Match().ClearMatch(false);
+        BubbleGrid* fresh =
+            BuildGoal(CollectTypeOf(kind), {{T::BubbleYellow, T::None, T::None, kind}, {T::None, T::None, T::None, T::BubbleRed}});
+        const int left = Match().TargetLeft();
+        EXPECT_EQ(fresh->GetLockCount(), 0);
+        testenv::Step(2, kDt);
+        EXPECT_NE(At(3, 0), nullptr);
+        EXPECT_NE(At(3, 1), nullptr);
+        EXPECT_EQ(Match().TargetLeft(), left);
+        EXPECT_TRUE(collected.empty());
+        EXPECT_EQ(fresh->GetLockCount(), 0);
+        Match().ClearMatch(false);
+    }
+}
+
 // ---- Roles ----
 
 TEST_F(GoalObjectTest, ACagedRoleIgnoresAShotAndABlastFreesItWithTheBirdUnderAntenna) {
