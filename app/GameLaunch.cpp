@@ -135,13 +135,18 @@ int CheckLaunchArgs(int argc, char** argv) {
 
 void BootGame(int argc, char** argv) {
     using namespace eng;
-#ifdef __GLIBC__
-    // Large blocks (decoded art, the renderer's temporaries) are mapped and given back when
-    // freed: glibc's sliding threshold would serve the second one from the heap, whose pages
-    // then stay resident.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-#endif
     Settings::ParseArgs(argc, argv);
+    // --KeepFreedMemory=1 (the simulation's runs): memory stays in the process between screens.
+    if (Settings::GetBool("KeepFreedMemory", false)) {
+        SceneManager::SetTrimAfterLoad(false);
+    } else {
+#ifdef __GLIBC__
+        // Large blocks (decoded art, the renderer's temporaries) are mapped and given back when
+        // freed: glibc's sliding threshold would serve the second one from the heap, whose pages
+        // then stay resident.
+        mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
+    }
     // --seed fixes the engine's own random too (the advisor's mode, falls), so a run replays.
     if (Settings::Has("seed")) Random::Seed(static_cast<uint32_t>(Settings::GetInt("seed", 0)));
     // --settings=FILE: a settings file of key=value lines; flags given on the command line win.

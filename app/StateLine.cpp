@@ -12,6 +12,7 @@
 #include "board/Item.h"
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
+#include "items/AntennaItem.h"
 #include "core/SceneMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,7 @@
 #include "features/ActivityMgr.h"
 #include "features/UIShopView.h"
 #include "home/UIMainView.h"
+#include "items/WheelItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
 #include "core/PlayerDataMgr.h"
@@ -138,6 +140,24 @@ std::string StateLine() {
     // The piggy bank's saved coins and its cap.
     f.emplace_back("bank", std::to_string(data ? PlayerDataMgr::Instance().GetBankCoin() : 0));
     f.emplace_back("bank_cap", std::to_string(data ? PlayerDataMgr::Instance().GetPiggyBankMax() : 0));
+    // How far the board's wheels have turned, in degrees (-60 for each turn of each wheel).
+    float wheelTurn = 0;
+    if (grid)
+        grid->ForEachItem(
+            [&](Item* item) {
+                if (auto* wheel = dynamic_cast<WheelItem*>(item); wheel && wheel->Fans()) wheelTurn += wheel->Fans()->localEuler().z;
+            },
+            ItemScope::JustCurItem);
+    f.emplace_back("wheel", std::to_string(static_cast<int>(std::lround(wheelTurn))));
+    // A Rotate board: 1 while it turns (or an impulse is pending), 0 at rest or without a hub.
+    Item* hub = match ? match->RotateHub() : nullptr;
+    const bool turning = hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
+    f.emplace_back("turning", turning ? "1" : "0");
+    // How many tutorial steps the player has seen, and the bombs fired in this level.
+    int guides = 0;
+    for (int id = 1; data && id <= 50; ++id) guides += PlayerDataMgr::Instance().HasGuide(id) ? 1 : 0;
+    f.emplace_back("guides", std::to_string(guides));
+    f.emplace_back("bomb_shots", std::to_string(match ? match->Counters.BombShots : 0));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

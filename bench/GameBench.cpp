@@ -18,7 +18,9 @@
 #include "bench/BenchScene.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
+#include "board/Item.h"
 #include "board/ItemMgr.h"
+#include "board/ItemScope.h"
 #include "board/ParticleMgr.h"
 #include "board/SceneRoots.h"
 #include "core/RoutineTask.h"
@@ -130,12 +132,32 @@ public:
 
 }  // namespace
 
-// One frame of a busy level in the real game: a full board (level 25), a shot fired whenever the
-// board is idle (so one is nearly always in flight or landing), pop bursts playing on the board
-// and the HUD open. The level starts over when it ends. Target: under 80 microseconds, without
-// drawing (as build/simulate plays); /1 also rasterises each frame with the software renderer.
+// A Ghost board's webs, ten in all: one on a bubble of row 0 with no neighbour left, which asks
+// for the floating drop on every tick; the others on bubbles of the board.
+void WebTheBoard(BubbleGrid* grid) {
+    if (!grid || MatchLogic::Instance().Mode() != LevelMode::Ghost) return;
+    int webs = 0;
+    grid->ForEachItem([&webs](Item* item) { webs += item->GetItemType() == ItemType::BigWeb; }, ItemScope::Both);
+    BubbleCell* corner = grid->GetCell(grid->RowLength(0) - 1, 0);
+    if (corner && corner->GetItem() && !corner->GetItem()->GetSubItem(3)) {
+        corner->ForEachNeighbour([](BubbleCell* n) {
+            if (n && n->GetItem()) n->GetItem()->Eliminate(false, true);
+        });
+        if (ItemMgr::CreateItemInCell(ItemType::BigWeb, corner)) ++webs;
+    }
+    for (int r = 1; r < grid->RowCount() && webs < 10; r += 2)
+        for (int c = 1; c < grid->RowLength(r) && webs < 10; c += 4)
+            if (Item* main = grid->GetCell(c, r)->GetItem(); main && !main->GetSubItem(3) && Item::IsColorBubble(main))
+                if (ItemMgr::CreateItemInCell(ItemType::BigWeb, grid->GetCell(c, r))) ++webs;
+}
+
+// One frame of a busy level in the real game: a full board (level 25; /74 the Ghost level of big
+// webs, ten of them, one released in row 0), a shot fired whenever the board is idle (so one is
+// nearly always in flight or landing), pop bursts playing on the board and the HUD open. The
+// level starts over when it ends. Target: under 80 microseconds, without drawing (as
+// build/simulate plays); draw 1 also rasterises each frame with the software renderer.
 static void BM_BusyLevelFrame(benchmark::State& state) {
-    BootedLevel booted(25, state.range(0) != 0);
+    BootedLevel booted(static_cast<int>(state.range(1)), state.range(0) != 0);
     eng::App& app = eng::App::Get();
     MatchLogic& match = MatchLogic::Instance();
     ShootManager& shooter = ShootManager::Instance();
@@ -143,6 +165,8 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     int frame = 0, shots = 0, flying = 0, restarts = 0;
     bool release = false;
     eng::Vec2 aim{};
+    WebTheBoard(match.Grid());
+    app.StepFrames(120);
     for (auto _ : state) {
         BubbleGrid* grid = match.Grid();
         if (release) {
@@ -165,7 +189,9 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
                 if (e.value != UIId::None && e.value != UIId::Match && ui.IsUIOpen(e.value)) ui.CloseImmediately(e.value);
             match.RestartMatch({});
             PlayWithoutStartSequence();
-            app.StepFrames(120);
+            app.StepFrames(60);
+            WebTheBoard(match.Grid());
+            app.StepFrames(60);
             ++restarts;
             state.ResumeTiming();
         }
@@ -181,7 +207,12 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     // The share of frames with a shot in flight or resolving.
     state.counters["run_share"] = frame ? static_cast<double>(flying) / frame : 0;
 }
-BENCHMARK(BM_BusyLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Arguments: draw, level.
+BENCHMARK(BM_BusyLevelFrame)
+    ->Args({0, 25})
+    ->Args({1, 25})
+    ->Args({0, 74})
+    ->Unit(benchmark::kMicrosecond);
 
 // A frame of the home screen, drawn with the software renderer: its logic and timers run;
 // nothing on it changed, so nothing is drawn. Target: under 20 microseconds. `drawn` is the
@@ -207,9 +238,9 @@ static void BM_StillFrame(benchmark::State& state) {
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare
-// BM_BusyLevelFrame/1, which redraws everything): what stays still is kept, the bubble's and its
+// BM_BusyLevelFrame/1/25, which redraws everything): what stays still is kept, the bubble's and its
 // trail's area then and now is drawn. Only frames of the flight are timed (the landing, pops,
-// falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1.
+// falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1/25.
 // `pixels` is the average area drawn a frame.
 static void BM_FlyingBubbleFrame(benchmark::State& state) {
     BootedLevel booted(static_cast<int>(state.range(0)), true);

@@ -91,7 +91,7 @@ void BubbleCell::Init(BubbleGrid* grid, int column, int row) {
     }
     if (view) {
         view->SetCell(this);
-        view->SetOutlineVisible(MatchLogic::Instance().IsEditorMode() && EditorMgr::Instance().IsOutlineOn());
+        view->SetOutlineVisible(MatchLogic::Instance().IsEditorMode() && EditorMgr::Instance().ShowCellMarks());
         view->node()->setName(Fmt("Cell_{0}_{1}", column, row));
     }
     UpdateCollider();
@@ -135,7 +135,8 @@ void BubbleCell::UpdateCollider() {
     if (!view) return;
     const MatchLogic& match = MatchLogic::Instance();
     bool on = match.IsEditorMode() || (_item && _item->BlocksShot()) || (match.Mode() != LevelMode::Rotate && Row == 0);
-    view->SetColliderEnabled(on);
+    // A rebound wall's polygon stands in for the circle.
+    view->SetColliderEnabled(on && !view->IsPolygon());
 }
 
 void BubbleCell::OnClear() {

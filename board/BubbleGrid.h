@@ -65,10 +65,26 @@ public:
     // Every cell, row by row from the top, left to right; a null action does nothing.
     void ForEachCell(const std::function<void(BubbleCell*)>& action) const;
 
+    // ---- Edits of the level editor's board (BubbleGridEdit.cpp) ----
+    // They change the rows and re-bind the cells only: W, H, Parity, the links and the
+    // positions are the editor's to update afterwards (then Relayout and a relink).
+    // n > 0 adds n empty cells at the start (atLeft) or end of every row; n < 0 removes -n
+    // there, with their items.
+    void ResizeColumns(int n, bool atLeft);
+    // n > 0 adds n rows at the top or bottom, each of the other kind than the row it joins
+    // (W - 1 cells beside a full row, else W); n < 0 removes -n whole rows there.
+    void ResizeRows(int n, bool atTop);
+    // Full rows lose their last cell, short rows gain one: full and short rows swap.
+    void ToggleLastColumn();
+    // Every cell's view and main item moved to the cell's place.
+    void Relayout();
+
     // Appends a row at the bottom (with the rotating board's side margins when withMargin).
     void _addRow(bool withMargin);
     // Links the cell to its upper and left neighbours, both ways.
     void _linkNeighbours(BubbleCell* cell);
+    // Clears the cell's six links (the editor's relink starts from none).
+    void _unlinkNeighbours(BubbleCell* cell);
 
     // ---- Searches (BubbleGridSearch.cpp) ----
     // Every search walks neighbours in HexDir order and hands back pooled groups that the

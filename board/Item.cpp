@@ -92,9 +92,15 @@ void Item::Show() {
 
 void Item::OnAttached(eng::Vec2 shotDirection) {
     UpdateSortingOrder(false);
-    if (!_cell) return;
-    for (HexDir dir : kHexDirs)
-        if (BubbleCell* n = _cell->GetNeighbour(dir)) n->OnTouchedByShot(this);
+    // A neighbour may pop the shot while it is told (the bead does): the neighbours after it
+    // hear of no landing, since the popped shot's object may already serve another item.
+    BubbleCell* landed = _cell;
+    if (!landed) return;
+    const uint32_t use = _generation;
+    for (HexDir dir : kHexDirs) {
+        if (IsInPool || _generation != use || _cell != landed) break;
+        if (BubbleCell* n = landed->GetNeighbour(dir)) n->OnTouchedByShot(this);
+    }
 }
 
 void Item::Eliminate(bool isDrop, bool recycle) {

@@ -14,7 +14,7 @@ eng::Node* SceneRoots::CreateOrigin(eng::Node* parent) {
     for (const char* name : {kGridRoot, kWallRoot, kGhostBottomLineRoot, kItemRoot, kAimLineRoot, kParticleRoot})
         eng::Node::Create(name, origin);
     eng::Node* touch = eng::Node::Create(kEditorTouchReceiver, origin);
-    touch->AddComponent<EditorTouchReceiver>();
+    touch->AddComponent<EditorTouchReceiverView>();
     touch->SetActive(false);
     return origin;
 }
@@ -58,11 +58,11 @@ eng::Camera* SceneRoots::GetCamera() {
     return _camera.get();
 }
 
-EditorTouchReceiver* SceneRoots::GetEditorTouchReceiver() {
+EditorTouchReceiverView* SceneRoots::GetEditorTouchReceiver() {
     if (!_editorTouchReceiver) {
         eng::Ref<eng::Node> node;
         if (eng::Node* n = _child(node, kEditorTouchReceiver))
-            _editorTouchReceiver.Reset(n->GetComponent<EditorTouchReceiver>());
+            _editorTouchReceiver.Reset(n->GetComponent<EditorTouchReceiverView>());
     }
     return _editorTouchReceiver.get();
 }

@@ -7,7 +7,7 @@ class Node;
 class Camera;
 }  // namespace eng
 
-class EditorTouchReceiver;
+class EditorTouchReceiverView;
 
 // The game scene's named roots under "GameOrigin": found by name on first use and kept. The
 // grid, wall, item and particle roots carry no offset (identity transforms under an identity
@@ -40,7 +40,7 @@ public:
     eng::Node* GetItemRoot();
     eng::Node* GetAimLineRoot();
     eng::Node* GetParticleRoot();
-    EditorTouchReceiver* GetEditorTouchReceiver();
+    EditorTouchReceiverView* GetEditorTouchReceiver();
     // Forgets every reference; the next getter searches again.
     void Clear();
 
@@ -58,5 +58,5 @@ private:
     eng::Ref<eng::Node> _itemRoot;
     eng::Ref<eng::Node> _aimLineRoot;
     eng::Ref<eng::Node> _particleRoot;
-    eng::Ref<EditorTouchReceiver> _editorTouchReceiver;
+    eng::Ref<EditorTouchReceiverView> _editorTouchReceiver;
 };

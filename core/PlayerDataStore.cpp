@@ -244,14 +244,18 @@ std::vector<std::pair<int, int>>& PlayerDataMgr::_readSeasonAwardState(SeasonTyp
     if (it != _seasonAwards.end()) return it->second;
     std::vector<std::pair<int, int>> pairs;
     std::string text = GetSeasonString(PlayerDataKey::SeasonAwardState, season);
-    for (auto part : Split(text, '_')) {
-        size_t comma = part.find(',');
-        if (comma == std::string_view::npos || comma == 0 || comma == part.size() - 1) {
-            pairs.emplace_back(0, 0);
-            continue;
+    // Each pair is "free,premium", each 0 or 1; a damaged pair reads as nothing taken and the
+    // others are kept.
+    int damaged = 0;
+    if (!text.empty())
+        for (auto part : Split(text, '_')) {
+            const bool ok = part.size() == 3 && part[1] == ',' && (part[0] == '0' || part[0] == '1') && (part[2] == '0' || part[2] == '1');
+            if (!ok) ++damaged;
+            pairs.emplace_back(ok ? part[0] - '0' : 0, ok ? part[2] - '0' : 0);
         }
-        pairs.emplace_back(ParseIntOrZero(part.substr(0, comma)), ParseIntOrZero(part.substr(comma + 1)));
-    }
+    if (damaged > 0)
+        ZLog::ErrorFormat("PlayerDataMgr._readSeasonAwardState failed, {0} damaged pairs in \"{1}\" of {2}", damaged, text,
+                          ToString(season));
     return _seasonAwards.emplace(season, std::move(pairs)).first->second;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/LevelJson.h"
+#include "board/LevelLimits.h"
 #include "core/DESUtil.h"
 #include "core/ResRef.h"
 
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto again = LevelJson::Parse(written);
         if (!again || !(*again == *level) || LevelJson::Write(*again) != written) __builtin_trap();
         (void)LevelModeOf(*level);
-        if (level->Grid) (void)GridCellCount(*level->Grid);
+        // Within the bounds the board's size is small; past them the record is refused.
+        const bool inBounds = LevelLimits::Check(*level).empty();
+        if (level->Grid && inBounds && GridCellCount(*level->Grid) > LevelLimits::kMaxGridWidth * LevelLimits::kMaxGridHeight)
+            __builtin_trap();
     }
     // The cipher gives every text back.
     auto back = DESUtil::Decrypt(DESUtil::Encrypt(text));

@@ -3,8 +3,10 @@
 // level coins, leftover rewards, the collect-activity gain, stars flying into the star box and
 // the next level's unlock).
 #include <cmath>
+#include <memory>
 
 #include "core/ConfigMgr.h"
+#include "core/Fmt.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResRef.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "features/ActivityMgr.h"
+#include "features/UICollectActivityItemInfo.h"
 #include "home/MainPopupRules.h"
 #include "home/UILevelNodeInfo.h"
 #include "home/UIMainView.h"
@@ -293,10 +296,241 @@ eng::Routine UIMainView::_claimPendingRewards(eng::Ref<UIMainView> self) {
     co_await coins;
 }
 
+namespace {
+// The running collect cycle when its record and the current step exist, else null.
+const CollectCycleConfig* CurrentCollectCycle() {
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    const auto& cycles = ConfigMgr::Instance().GetCollectActivityTable().Cycles;
+    const int c = data.GetActivityCollectCycle();
+    if (c < 1 || c > static_cast<int>(cycles.size())) return nullptr;
+    const CollectCycleConfig& cycle = cycles[static_cast<size_t>(c - 1)];
+    const int t = data.GetActivityCollectTask();
+    if (t < 0 || t >= static_cast<int>(cycle.Tasks.size())) return nullptr;
+    return &cycle;
+}
+}  // namespace
+
+// The collected items fly into the collect panel and fill it step by step. Only the move of the
+// pending items into the step's count is written here; a completed step is credited and passed
+// by the claim popup's tap (ActivityMgr::CompleteCollectStep), never here, so a quit anywhere
+// credits it once: what the popup did not claim, the next match's settlement does.
 eng::Routine UIMainView::_collectActivityGainRoutine(eng::Ref<UIMainView> self) {
-    if (!self || PlayerDataMgr::Instance().GetActivityCollectState() != kRunning) co_return;
-    // SEAM (activity cycles): the collect items' fly-in into the activity panel, its progress
-    // and the step rewards. No collect cycle is configured, so the state is never running.
+    PlayerDataMgr& data = PlayerDataMgr::Instance();
+    if (!self || data.GetActivityCollectState() != kRunning) co_return;
+    // A hidden home (its holds given back) ends the routine at its next step.
+    const uint64_t epoch = self->_holdEpoch;
+    auto gone = [&self, epoch] { return !self || self->_holdEpoch != epoch; };
+    // The panel's reward is back in place (a claim the player left mid-way took it out).
+    self->ShowCollectAward(true);
+    ActivityMgr& activity = ActivityMgr::Instance();
+    UIMgr& mgr = UIMgr::Instance();
+    if (activity.IsNewCollectCycle) {
+        activity.IsNewCollectCycle = false;
+        mgr.Open(UIId::CollectActivityDetail);
+        eng::Routine detail = GameUtil::WaitUIClosed(UIId::CollectActivityDetail);
+        co_await detail;
+        if (gone()) co_return;
+    }
+    if (!CurrentCollectCycle()) co_return;
+
+    const int c = data.GetActivityCollectCountTmp();
+    if (c >= 1) {
+        bool doubled = false;
+        if (data.ShouldCheckDoubleCollect()) {
+            // The flag and the doubled count commit together, so the next match doubles nothing.
+            PlayerDataMgr::Batch batch;
+            data.SetShouldCheckDoubleCollect(false);
+            if (!data.IsLimitOver(PropType::LimitDoubleBubble)) {
+                data.SetActivityCollectCountTmp(2 * c);
+                doubled = true;
+            }
+        }
+        eng::Routine fly = _flyCollectItem(self, static_cast<CollectType>(data.GetActivityCollectTypeTmp()), c, doubled);
+        co_await fly;
+        if (gone()) co_return;
+    }
+
+    while (data.GetActivityCollectCountTmp() > 0) {
+        const CollectCycleConfig* cycle = CurrentCollectCycle();
+        if (!cycle || data.GetActivityCollectTypeTmp() != static_cast<int>(cycle->GoalKind)) {
+            data.SetActivityCollectCountTmp(0);
+            co_return;
+        }
+        const int t = data.GetActivityCollectTask();
+        const CollectTaskConfig& task = cycle->Tasks[static_cast<size_t>(t)];
+        const int target = task.Target;
+        const int have = data.GetActivityCollectCount();
+        const int add = std::max(0, std::min(target - have, data.GetActivityCollectCountTmp()));
+        {
+            InputHold hold(self.get());
+            const float from = target > 0 ? static_cast<float>(have) / static_cast<float>(target) : 1.0f;
+            const float to = target > 0 ? static_cast<float>(have + add) / static_cast<float>(target) : 1.0f;
+            const float seconds = 1.5f * (to - from);
+            if (seconds > 0) {
+                eng::Ref<ui::Text> txt(self->Get<ui::Text>(kCollecrtActivityProTxt));
+                auto shown = std::make_shared<int>(-1);
+                eng::Sequence seq = tw::NewSequence();
+                eng::Tween count = tw::Float(0.0f, static_cast<float>(add), seconds, [txt, shown, have, target](float v) {
+                    const int whole = static_cast<int>(v);
+                    if (whole == *shown) return;
+                    *shown = whole;
+                    if (ui::Text* t = txt.get()) t->setText(Fmt("{0}/{1}", have + whole, target));
+                });
+                count.SetEase(eng::Ease::Linear);
+                seq.Insert(0, count);
+                if (auto* pro = self->Get<ui::Image>(kCollectActivityPro)) {
+                    eng::Tween fill = tw::FillTo(pro, to, seconds);
+                    fill.SetEase(eng::Ease::Linear);
+                    seq.Insert(0, fill);
+                }
+                self->_collectSequences.push_back(seq);
+                co_await seq;
+                if (gone()) co_return;
+                std::erase(self->_collectSequences, seq);
+            }
+            hold.Release();
+        }
+        {
+            PlayerDataMgr::Batch batch;
+            data.SetActivityCollectCount(have + add);
+            data.SetActivityCollectCountTmp(data.GetActivityCollectCountTmp() - add);
+        }
+        if (have + add < target) continue;
+
+        SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_PRO_COMPLETE, 0.01f, 1.0f);
+        mgr.Open(UIId::CollectActivityClaim, MakeUIArgs(true, task.Reward));
+        {
+            eng::Routine claim = GameUtil::WaitUIClosed(UIId::CollectActivityClaim);
+            co_await claim;
+        }
+        if (gone()) co_return;
+        // Not claimed (the popup could not open): the step stays reached for the settlement.
+        if (data.GetActivityCollectTask() == t) co_return;
+        SDKInterface::TrackTA("short_collection_reward", {{"collection_type", std::string(ToString(cycle->GoalKind))},
+                                                          {"activity_name", data.GetCollectActivityTotalCycles()},
+                                                          {"dungeon_id", data.GetMaxLevel()},
+                                                          {"collection_index", t + 1}});
+        if (const CollectCycleConfig* next = CurrentCollectCycle()) {
+            self->_refreshCollectActivityProgress();
+            mgr.Open(UIId::CollectActivityClaim,
+                     MakeUIArgs(false, next->Tasks[static_cast<size_t>(data.GetActivityCollectTask())].Reward));
+            eng::Routine preview = GameUtil::WaitUIClosed(UIId::CollectActivityClaim);
+            co_await preview;
+            if (gone()) co_return;
+            continue;
+        }
+        // The last step: the cycle has nothing more to collect.
+        data.SetActivityCollectCountTmp(0);
+        activity.CheckCollectActivityState(false);
+        self->RefreshCollectActivity();
+        self->ShowCollectAward(true);
+        co_return;
+    }
+}
+
+// Steps 2 to 6 of the fly-in: the counter pops up over a dim in the middle of the screen and
+// flies along a curve into the panel's goal picture.
+eng::Routine UIMainView::_flyCollectItem(eng::Ref<UIMainView> self, CollectType kind, int count, bool doubled) {
+    UIMainView* view = self.get();
+    UICollectActivityItemInfo* item = view ? view->_collectItem.get() : nullptr;
+    eng::Node* panel = view ? view->Find(kCollectActivityRect) : nullptr;
+    auto* root = view ? view->Get<ui::RectTransform>(kCollectActivityRootRect) : nullptr;
+    ui::RectTransform* pos = view ? view->_collectPos.get() : nullptr;
+    if (!item || !panel || !root || !pos) co_return;
+    const uint64_t epoch = view->_holdEpoch;
+    auto gone = [&self, epoch] { return !self || self->_holdEpoch != epoch; };
+    InputHold hold(view);
+    // The panel comes above the dim while the counter flies into it.
+    // Same place on screen: the root spans the screen, the panel's anchors are its centre.
+    auto* panelRect = ui::RectTransform::Of(panel);
+    const eng::Vec2 homePos = panelRect ? panelRect->anchoredPosition() : eng::Vec2{};
+    const eng::Vec2 onScreen = ScreenOf(panel);
+    panel->SetParent(root->node(), false);
+    panel->SetAsFirstSibling();
+    eng::Vec2 local{};
+    if (panelRect && ui::ScreenPointToLocalPointInRectangle(*root, onScreen, UIViewRoot::Instance ? UIViewRoot::Instance->GetUICamera() : nullptr, local))
+        panelRect->setAnchoredPosition(local);
+    // Back under its place whatever way the flight ends.
+    struct PanelHome {
+        eng::Ref<eng::Node> panel, bg;
+        eng::Ref<ui::RectTransform> pos;
+        eng::Ref<UICollectActivityItemInfo> item;
+        eng::Vec2 homePos;
+        ~PanelHome() {
+            if (eng::Node* b = bg.get()) b->SetActive(false);
+            if (UICollectActivityItemInfo* i = item.get()) {
+                i->node()->SetActive(false);
+                i->SetIdleEffect(false);
+                i->SetTrailEffect(false);
+            }
+            if (eng::Node* p = panel.get())
+                if (ui::RectTransform* r = pos.get()) {
+                    p->SetParent(r->node(), false);
+                    if (auto* rect = ui::RectTransform::Of(p)) rect->setAnchoredPosition(homePos);
+                }
+        }
+    } home{eng::Ref<eng::Node>(panel), eng::Ref<eng::Node>(view->Find(kCollectActivityBgImg)), eng::Ref<ui::RectTransform>(pos),
+           eng::Ref<UICollectActivityItemInfo>(item), homePos};
+
+    item->SetIdleEffect(true);
+    item->SetTrailEffect(true);
+    item->SetInfo(kind, count, doubled);
+    if (ui::Text* t = item->NumTxt.get()) t->setAlpha(1);
+    if (ui::Image* d = item->Double.get()) d->setAlpha(1);
+    eng::Node* itemNode = item->node();
+    auto* itemRect = ui::RectTransform::Of(itemNode);
+    itemNode->setLocalScale(0.0f);
+    if (itemRect) itemRect->setAnchoredPosition({0, 0});
+    itemNode->SetActive(true);
+    ui::Image* bg = view->Get<ui::Image>(kCollectActivityBgImg);
+    if (bg) {
+        bg->setAlpha(0);
+        bg->node()->SetActive(true);
+    }
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_GEM, 0.01f, 1.0f);
+
+    {
+        eng::Sequence pop = tw::NewSequence();
+        eng::Tween grow = tw::Scale(itemNode, 0.7f, 0.3f);
+        grow.SetEase(eng::Ease::OutBack);
+        pop.Insert(0, grow);
+        if (bg) {
+            eng::Tween dim = tw::FadeTo(bg, 0.75f, 0.2f);
+            dim.SetEase(eng::Ease::Linear);
+            pop.Insert(0, dim);
+        }
+        pop.AppendInterval(0.5f);
+        view->_collectSequences.push_back(pop);
+        co_await pop;
+        if (gone()) co_return;
+        std::erase(self->_collectSequences, pop);
+    }
+
+    view = self.get();
+    const eng::Camera* cam = UIViewRoot::Instance ? UIViewRoot::Instance->GetUICamera() : nullptr;
+    eng::Vec2 target{};
+    ui::ScreenPointToLocalPointInRectangle(*root, ScreenOf(view->Find(kCollectActivityItemImg)), cam, target);
+    const eng::Vec2 start = itemRect ? itemRect->anchoredPosition() : eng::Vec2{};
+    const eng::Vec2 d{target.x - start.x, target.y - start.y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    const eng::Vec2 u = len > 0 ? eng::Vec2{d.x / len, d.y / len} : eng::Vec2{};
+    const eng::Vec2 control{start.x - 0.3f * d.x + 0.5f * len * -u.y, start.y - 0.3f * d.y + 0.5f * len * u.x};
+    float total = 0;
+    eng::Sequence flight = GameUtil::BezierPathSequence(itemNode, start, control, target, 1000.0f, true, total);
+    eng::Tween shrink = tw::Scale(itemNode, 0.3f, 0.9f * total);
+    flight.Insert(0, shrink);
+    if (ui::Image* mark = item->Double.get()) flight.Insert(0, tw::FadeTo(mark, 0.0f, 0.5f * total));
+    if (ui::Text* num = item->NumTxt.get()) flight.Insert(0, tw::FadeTo(num, 0.0f, 0.5f * total));
+    if (bg) flight.Insert(0, tw::FadeTo(bg, 0.0f, 0.1f));
+    flight.SetEase(eng::Ease::InSine);
+    view->_collectSequences.push_back(flight);
+    co_await flight;
+    if (gone()) co_return;
+    std::erase(self->_collectSequences, flight);
+
+    SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_STAR_ARRIVE, 0.01f, 1.0f);
+    co_await eng::NextFrame();
+    hold.Release();
 }
 
 void UIMainView::PlayCollectActivityGain() {

@@ -37,6 +37,7 @@
 #include "engine/ui/UiTweens.h"
 #include "features/ActivityMgr.h"
 #include "features/UICollectActivityAwardInfo.h"
+#include "features/UICollectActivityItemInfo.h"
 #include "home/UILevelNodeInfo.h"
 #include "platform/SDKInterface.h"
 #include "ui/AwardsSource.h"
@@ -169,6 +170,7 @@ void UIMainView::DescribeFields(ui::FieldSet<UIMainView>& f) {
         .Field("CollectActivityAwardPrefab", &UIMainView::CollectActivityAwardPrefab)
         .Field("CollectActivityAwardDetailPropPrefab", &UIMainView::CollectActivityAwardDetailPropPrefab)
         .Field("CollectActivityAwardDetailPlusPrefab", &UIMainView::CollectActivityAwardDetailPlusPrefab)
+        .Field("CollectActivityItemPrefab", &UIMainView::CollectActivityItemPrefab)
         .Field("MainCollectImgPrefab", &UIMainView::MainCollectImgPrefab)
         .Field("MainCollectTxtPrefab", &UIMainView::MainCollectTxtPrefab)
         .Field("StarSp", &UIMainView::StarSp);
@@ -224,7 +226,13 @@ void UIMainView::OnInit() {
     if (!_collectAward && CollectActivityAwardPrefab)
         if (eng::Node* cell = CollectActivityAwardPrefab.Instantiate(Find(kUiCollectActivityAwardRootRect)))
             _collectAward = cell->GetComponent<UICollectActivityAwardInfo>();
-    // SEAM (activity cycles): the item counter the arrival flies into the panel is made here.
+    if (!_collectItem && CollectActivityItemPrefab)
+        if (eng::Node* item = CollectActivityItemPrefab.Instantiate(Find(kCollectActivityRootRect))) {
+            _collectItem = item->GetComponent<UICollectActivityItemInfo>();
+            if (UICollectActivityItemInfo* info = _collectItem.get())
+                if (ui::Canvas* canvas = GetCanvas()) info->SetSorting(canvas->sortingLayerID, canvas->sortingOrder);
+            Show(item, false);
+        }
 
     _bindButtons();
 
@@ -701,6 +709,7 @@ void UIMainView::_showCollectAwardDetail(bool show) {
 }
 
 UICollectActivityAwardInfo* UIMainView::CollectAward() const { return _collectAward.get(); }
+UICollectActivityItemInfo* UIMainView::CollectItem() const { return _collectItem.get(); }
 
 void UIMainView::OnCollectAwardClick() {
     UICollectActivityAwardInfo* cell = _collectAward.get();

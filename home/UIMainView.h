@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Fields.h"
 #include "engine/ui/Template.h"
+#include "board/CollectType.h"
 #include "home/LevelMap.h"
 #include "core/RewardItem.h"
 #include "home/MainCollectRequest.h"
@@ -27,6 +28,7 @@ class CombackBubbleInfo;
 class UILevelNodeInfo;
 
 class UICollectActivityAwardInfo;
+class UICollectActivityItemInfo;
 class UIItemPropInfo;
 
 // The node paths of the home screen's template (KTV_UI_MAIN). Accessors other screens use are
@@ -167,6 +169,8 @@ public:
     eng::ui::TemplateRef MainCollectImgPrefab, MainCollectTxtPrefab;
     // The collect panel's reward cell, and the box detail's content cells and plus signs.
     eng::ui::TemplateRef CollectActivityAwardPrefab, CollectActivityAwardDetailPropPrefab, CollectActivityAwardDetailPlusPrefab;
+    // The counter of collected items the arrival flies into the collect panel.
+    eng::ui::TemplateRef CollectActivityItemPrefab;
     eng::SpritePtr StarSp;
     static void DescribeFields(eng::ui::FieldSet<UIMainView>& f);
 
@@ -211,8 +215,7 @@ public:
     void ShowCollectAward(bool show);
     void RefreshSeasonButton();
     void RefreshActivityTimers();
-    // The arrival routines run on their own (the collect-activity gain is built with the
-    // activity cycles; until then it ends at once).
+    // The arrival routines run on their own.
     void PlayCollectActivityGain();
     void PlayMainCollect();
 
@@ -258,6 +261,7 @@ public:
     static eng::Routine _showPendingPurchases(eng::Ref<UIMainView> self);
     static eng::Routine _claimPendingRewards(eng::Ref<UIMainView> self);
     static eng::Routine _collectActivityGainRoutine(eng::Ref<UIMainView> self);
+    static eng::Routine _flyCollectItem(eng::Ref<UIMainView> self, CollectType kind, int count, bool doubled);
     static eng::Routine _mainCollectRoutine(eng::Ref<UIMainView> self);
     static eng::Routine _flyMainCollectItem(eng::Ref<UIMainView> self, MainCollectRequest request, float delay);
     static eng::Routine _playLevelUnlock(eng::Ref<UIMainView> self);
@@ -313,6 +317,7 @@ public:
     // Pops the box detail in (show) or out; nothing while a pop runs.
     void _showCollectAwardDetail(bool show);
     UICollectActivityAwardInfo* CollectAward() const;
+    UICollectActivityItemInfo* CollectItem() const;
     bool CollectDetailPopping() const { return _collectDetailPop.valid() && _collectDetailPop.IsActive(); }
     // The reward cell: a box pops its contents in, any other reward opens the detail popup.
     void OnCollectAwardClick();
@@ -358,6 +363,7 @@ private:
     std::vector<eng::Ref<eng::Node>> _collectImages, _collectTexts;
     std::vector<eng::Tween> _collectSequences;
     eng::Ref<UICollectActivityAwardInfo> _collectAward;
+    eng::Ref<UICollectActivityItemInfo> _collectItem;
     std::vector<eng::Ref<UIItemPropInfo>> _collectDetailProps;
     std::vector<eng::Ref<eng::Node>> _collectDetailPluses;
     eng::Tween _collectDetailPop;

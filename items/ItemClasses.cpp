@@ -1,4 +1,9 @@
 #include "board/ItemPool.h"
+#include "items/BlackHoleBeadItems.h"
+#include "items/AntennaItem.h"
+#include "items/AlienItem.h"
+#include "items/BigWebItem.h"
+#include "items/LavaItem.h"
 #include "items/BombItems.h"
 #include "items/BoosterItems.h"
 #include "items/BottleItems.h"
@@ -13,6 +18,7 @@
 #include "items/HitCountItem.h"
 #include "items/InsectItems.h"
 #include "items/LightningItems.h"
+#include "items/MagicLampItem.h"
 #include "items/MonkeyItem.h"
 #include "items/MoveItems.h"
 #include "items/ParrotItems.h"
@@ -20,8 +26,11 @@
 #include "items/PocketItems.h"
 #include "items/PureBubbleItem.h"
 #include "items/RandomBubbleItems.h"
+#include "items/ReboundWallItems.h"
 #include "items/RocketPlusItem.h"
+#include "items/SlateItems.h"
 #include "items/TribulusItem.h"
+#include "items/WheelItem.h"
 
 // Every item class the factory can make: one line per kind. A kind missing here is refused by
 // ItemPool::Get ("unsupport type").
@@ -176,6 +185,50 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::LadyBug, MakeItem<LadyBugItem>},
         {ItemType::Spider, MakeItem<SpiderItem>},
         {ItemType::Monkey, MakeItem<MonkeyItem>},
+        // Lamps, black hole, bead and wheel.
+        {ItemType::MagicLamp, MakeItem<MagicLampItem>},
+        {ItemType::MagicLampClose, MakeItem<MagicLampCloseItem>},
+        {ItemType::BlackHole, MakeItem<BlackHoleItem>},
+        {ItemType::Bead, MakeItem<BeadItem>},
+        {ItemType::Wheel, MakeItem<WheelItem>},
+        // The rotating board's hub, the rebound walls and the slates.
+        {ItemType::Antenna, MakeItem<AntennaItem>},
+        {ItemType::ReboundHexagon, MakeItem<ReboundHexagonItem>},
+        {ItemType::ReboundPentagonLT, MakeItem<ReboundPentagonLTItem>},
+        {ItemType::ReboundPentagonRT, MakeItem<ReboundPentagonRTItem>},
+        {ItemType::ReboundPentagonLD, MakeItem<ReboundPentagonLDItem>},
+        {ItemType::ReboundPentagonRD, MakeItem<ReboundPentagonRDItem>},
+        {ItemType::ReboundRectangleLTRD, MakeItem<ReboundRectangleLTRDItem>},
+        {ItemType::ReboundRectangleLDRT, MakeItem<ReboundRectangleLDRTItem>},
+        {ItemType::ReboundRectangleLR, MakeItem<ReboundRectangleLRItem>},
+        {ItemType::ReboundDiamond0, MakeItem<ReboundDiamond0Item>},
+        {ItemType::ReboundDiamond30, MakeItem<ReboundDiamond30Item>},
+        {ItemType::ReboundDiamond60, MakeItem<ReboundDiamond60Item>},
+        {ItemType::ReboundDiamond90, MakeItem<ReboundDiamond90Item>},
+        {ItemType::ReboundDiamond120, MakeItem<ReboundDiamond120Item>},
+        {ItemType::ReboundDiamond150, MakeItem<ReboundDiamond150Item>},
+        {ItemType::ReboundDiamond180, MakeItem<ReboundDiamond180Item>},
+        {ItemType::ReboundDiamond210, MakeItem<ReboundDiamond210Item>},
+        {ItemType::ReboundDiamond240, MakeItem<ReboundDiamond240Item>},
+        {ItemType::ReboundDiamond270, MakeItem<ReboundDiamond270Item>},
+        {ItemType::ReboundDiamond300, MakeItem<ReboundDiamond300Item>},
+        {ItemType::ReboundDiamond330, MakeItem<ReboundDiamond330Item>},
+        {ItemType::ReboundHexagonLT, MakeItem<ReboundHexagonLTItem>},
+        {ItemType::ReboundHexagonRT, MakeItem<ReboundHexagonRTItem>},
+        {ItemType::ReboundHexagonR, MakeItem<ReboundHexagonRItem>},
+        {ItemType::ReboundHexagonRD, MakeItem<ReboundHexagonRDItem>},
+        {ItemType::ReboundHexagonLD, MakeItem<ReboundHexagonLDItem>},
+        {ItemType::ReboundHexagonL, MakeItem<ReboundHexagonLItem>},
+        {ItemType::ReboundQuadLR, MakeItem<ReboundQuadLRItem>},
+        {ItemType::ReboundQuadLDRT, MakeItem<ReboundQuadLDRTItem>},
+        {ItemType::ReboundQuadLTRD, MakeItem<ReboundQuadLTRDItem>},
+        {ItemType::Slate, MakeItem<SlateItem>},
+        {ItemType::Slate1, MakeItem<Slate1Item>},
+        {ItemType::Slate2, MakeItem<Slate2Item>},
+        // Ghost mode's alien, big webs and lava.
+        {ItemType::Alien, MakeItem<AlienItem>},
+        {ItemType::BigWeb, MakeItem<BigWebItem>},
+        {ItemType::Lava, MakeItem<LavaItem>},
         // Goal objects: parrots, roles, diamond, lightning, gold and dragon.
         {ItemType::ParrotCircle, MakeItem<ParrotCircleItem>},
         {ItemType::ParrotDiamond, MakeItem<ParrotDiamondItem>},

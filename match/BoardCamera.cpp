@@ -130,6 +130,10 @@ void BoardCamera::OnMatchCleared(bool full) {
     if (_scrollTween.valid()) _scrollTween.Kill();
     IsScrolling = false;
     if (_ghostSeq.valid()) _ghostSeq.Kill();
+    if (_ghostMoveSeq.valid()) _ghostMoveSeq.Kill();
+    _ghostMoves = 0;
+    _ghostMoveEpoch = ++s_ghostEpochs;
+    MatchLogic::Instance().SetMovingGhostLine(false);
     _tickShake();
     if (!full && MatchLogic::Instance().Mode() != LevelMode::Rotate) _resetCameraY();
     if (eng::Node* line = _ghostBottomLine.get()) eng::Node::Destroy(line);
@@ -330,10 +334,27 @@ void BoardCamera::MoveGhostLine(int row, float seconds) {
     GhostRow = row;
     const float rowY = grid->GetRowY(row);
     const float cameraY = rowY + _ghostCameraOffset;
+    // A newer move takes over the same nodes.
+    if (_ghostMoveSeq.valid()) _ghostMoveSeq.Kill();
     eng::Sequence seq = eng::tw::NewSequence();
     if (eng::Node* line = _ghostBottomLine.get()) seq.Join(eng::tw::LocalMoveY(line, _ghostLineY(row), seconds));
     if (eng::Node* camera = CameraNode()) seq.Join(eng::tw::LocalMoveY(camera, cameraY, seconds));
     if (eng::Node* shooter = Shooter()) seq.Join(eng::tw::LocalMoveY(shooter, cameraY - _shooterOffset, seconds));
+    _beginGhostMove();
+    seq.OnKill([epoch = _ghostMoveEpoch] { _endGhostMove(epoch); });
+    _ghostMoveSeq = seq;
+}
+
+void BoardCamera::_beginGhostMove() {
+    ++_ghostMoves;
+    MatchLogic::Instance().SetMovingGhostLine(true);
+}
+
+void BoardCamera::_endGhostMove(uint64_t epoch) {
+    if (!HasInstance()) return;
+    BoardCamera& camera = Instance();
+    if (epoch != camera._ghostMoveEpoch || camera._ghostMoves <= 0) return;
+    if (--camera._ghostMoves == 0 && MatchLogic::HasInstance()) MatchLogic::Instance().SetMovingGhostLine(false);
 }
 
 void BoardCamera::FollowGhost(int alienRow, float alienY) {

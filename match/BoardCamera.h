@@ -114,6 +114,8 @@ public:
     // climbs behind it, never down.
     void FollowGhost(int alienRow, float alienY);
     eng::Node* GhostBottomLine() const { return _ghostBottomLine.get(); }
+    // Rows that fit on screen, plus one (the alien's walk keeps the first shown row by it).
+    int GhostVisibleRows() const { return _ghostVisibleRows; }
 
     // ---- Effects ----
 
@@ -189,6 +191,15 @@ private:
     eng::Tween _shakeTween;
     eng::Tween _scrollTween;
     eng::Sequence _ghostSeq;
+    eng::Sequence _ghostMoveSeq;
+    // The line moves under way (MoveGhostLine's sequences, _followRoutine): the match's
+    // IsMovingGhostLine while any runs. A clear starts a new epoch, so a stale end counts nothing.
+    void _beginGhostMove();
+    // Safe from a tween callback or a routine frame that outlives this camera.
+    static void _endGhostMove(uint64_t epoch);
+    static inline uint64_t s_ghostEpochs = 0;
+    int _ghostMoves = 0;
+    uint64_t _ghostMoveEpoch = ++s_ghostEpochs;
     float _glowValue = 0;
     bool _glowRising = true;
     eng::Ref<eng::Node> _ghostBottomLine;

@@ -127,5 +127,18 @@ eng::Routine BoardCamera::_followRoutine(int alienRow) {
         });
     }
     _ghostSeq = seq;
+    // The line counts as moving until the climb ends, a stop of the routine included.
+    struct MoveHold {
+        uint64_t epoch;
+        bool held = true;
+        void Release() {
+            if (held) _endGhostMove(epoch);
+            held = false;
+        }
+        ~MoveHold() { Release(); }
+    };
+    _beginGhostMove();
+    MoveHold hold{_ghostMoveEpoch};
     co_await seq;
+    hold.Release();
 }

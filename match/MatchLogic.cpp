@@ -27,6 +27,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Text.h"
 #include "home/MainPopupRules.h"
+#include "items/AlienItem.h"
 #include "match/BoardCamera.h"
 #include "match/BoosterPreview.h"
 #include "match/CellGroup.h"
@@ -184,7 +185,7 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
 void MatchLogic::ClearMatch(bool full) {
     if (_isEditorMode) {
         EditorMgr::Instance().StopUpdate();
-        // SEAM (editor): EditorMgr::Clear(full) drops the edited level and grid.
+        EditorMgr::Instance().Clear(full);
     }
     if (_grid) _grid->Clear(full);
     if (Item* alien = Alien()) ItemPool::Recycle(alien);
@@ -308,7 +309,7 @@ void MatchLogic::QuitToMain(bool flag) {
 void MatchLogic::EnterEditor() {
     _isEditorMode = true;
     EditorMgr::Instance().StartUpdate();
-    // SEAM (editor): EditorMgr::EnterEditor(max(1, PlayerDataMgr::GetEditorLastLevel())).
+    EditorMgr::Instance().EnterEditor(std::max(1, PlayerDataMgr::Instance().GetEditorLastLevel()));
 }
 
 int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVisibleRow; }
@@ -316,15 +317,18 @@ int MatchLogic::FirstVisibleRow() const { return BoardCamera::Instance().FirstVi
 void MatchLogic::_resetCameraY() { BoardCamera::Instance()._resetCameraY(); }
 
 Item* MatchLogic::Alien() const { return _alien.Get(); }
-// SEAM (item kinds): AlienItem::PathCell once the alien walks; until then it stands nowhere.
-BubbleCell* MatchLogic::AlienCell() const { return nullptr; }
+BubbleCell* MatchLogic::AlienCell() const {
+    auto* alien = static_cast<AlienItem*>(Alien());
+    return alien ? alien->PathCell : nullptr;
+}
 Item* MatchLogic::RotateHub() const { return _rotateHub.Get(); }
 void MatchLogic::SetRotateHub(Item* hub) { _rotateHub = ItemToken(hub); }
 
 void MatchLogic::_createAlien() {
     if (Item* old = Alien()) ItemPool::Recycle(old);
     _alien = ItemToken();
-    if (!_grid) return;
+    // A record without a board has nowhere to put it.
+    if (!_grid || _grid->RowCount() == 0) return;
     _grid->_addRow(false);
     const int last = _grid->RowCount() - 1;
     BubbleCell* cell = last >= 0 && _grid->RowLength(last) > 0 ? _grid->GetCell(0, last) : nullptr;
@@ -335,7 +339,7 @@ void MatchLogic::_createAlien() {
         return;
     }
     _alien = ItemToken(alien);
-    // SEAM (item kinds): AlienItem::SetPathCell(cell) puts the alien on its first path cell.
+    static_cast<AlienItem*>(alien)->SetPathCell(cell);
 }
 
 // ---- Grade, seed, colours ----

@@ -23,6 +23,7 @@
 #include "match/MatchState.h"
 #include "match/ShootRecorder.h"
 #include "platform/TAProperties.h"
+#include "ui/UIId.h"
 
 namespace eng {
 class Node;
@@ -122,6 +123,29 @@ public:
     static int CalcDifficultyGrade(int playerGrade, int rate, int failures, int realLevel);
     // The tutorial step of this level, 0 when none or completed already.
     int GuideId() const { return _guideId; }
+    // The tutorial steps by guide id (match/MatchGuide.cpp): what opens, with which text and
+    // bubble position, and whether showing it completes the guide. Ids without a step (0, 9 to
+    // 11 and 43 of the level popup, 44, 45, 47, above 50) have the kind None.
+    enum class GuideKind : int { None, Sweep, Line, Swap, Gems, Booster, Card };
+    struct GuideStep {
+        GuideKind Kind = GuideKind::None;
+        UIId View = UIId::None;
+        const char* Key = "";
+        eng::Vec2 BubblePos{};
+        MatchPropKind Prop = MatchPropKind::None;
+        bool HideOk = false;
+        bool Completes = true;
+        // The introduction card's picture, "ktv_Guide{Picture}".
+        int Picture = 0;
+    };
+    static GuideStep GuideStepOf(int id);
+    // The sweep: an arc of radius 4 above the shooter from 30 degrees left of vertical to 30
+    // right and back, 2 s each way. The line: from (-3, 2) to (-3, 5) off the shooter.
+    static constexpr float kSweepAngle = 0.5235988f;
+    static constexpr float kSweepRadius = 4.0f;
+    static constexpr float kHandSeconds = 2.0f;
+    static constexpr eng::Vec2 kLineStart{-3, 2};
+    static constexpr eng::Vec2 kLineEnd{-3, 5};
     bool IsEditorMode() const { return _isEditorMode; }
     // The pre-level boosters of this match; null after a clear.
     const std::vector<PreGameProp>* PreProps() const { return _preProps ? &*_preProps : nullptr; }
@@ -312,11 +336,18 @@ public:
     // The steps of the level start that open a screen and wait for it to close: the goal
     // banner; the difficult-level gift (a hard frontier level); the in-level video booster
     // (past level 20, after a failure, with a video ready and the banner's video not taken),
-    // then its grant on the HUD. The tutorial step ends at once until the tutorials exist.
+    // then its grant on the HUD; the level's tutorial step (match/MatchGuide.cpp).
     eng::Routine _goalBannerRoutine();
     eng::Routine _difficultOfferRoutine();
     eng::Routine _gameAdOfferRoutine();
     eng::Routine _guideRoutine();
+    // One highlight over the HUD's button of a booster: tapping it loads the booster for free
+    // (costing a move only with a full bar). Ends without showing anything when the HUD or the
+    // button is missing.
+    eng::Routine _boosterGuideRoutine(MatchPropKind kind, std::string key, bool hideOk);
+    // The booster step of a bar that filled in play (guides 12 and 13): shown once the turn is
+    // over, so that its tap can load the booster; nothing when the level ended first.
+    eng::Routine _fullBarGuideRoutine(MatchPropKind kind);
     eng::Routine _comebackRoutine();
     eng::Routine _prePropRoutine();
     eng::Routine _gameAdRewardRoutine(PropType granted);

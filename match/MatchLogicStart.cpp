@@ -1,13 +1,14 @@
 // The level start sequence: from a built match (state Start) to play. It records the level
 // entry, hides the scene switch's loading view, scrolls the board in, shows the goal banner,
 // plays the level's music, makes the start offers, hands the grants to the HUD, runs the
-// tutorial step and ends in Play.
+// tutorial step (match/MatchGuide.cpp) and ends in Play.
 #include <algorithm>
 
 #include "board/BoardLock.h"
 #include "board/BubbleGrid.h"
 #include "core/FpsCounter.h"
 #include "core/PlayerDataMgr.h"
+#include "items/AlienItem.h"
 #include "ui/UIMgr.h"
 #include "platform/VideoAdReason.h"
 #include "engine/core/Node.h"
@@ -62,7 +63,7 @@ eng::Routine MatchLogic::_startRoutine() {
     SDKInterface::TrackTA("enter_dungeon", _enterPayload());
     StartTime = static_cast<float>(eng::Time::time());
     ShowShooter(false);
-    // SEAM (level start): in Ghost levels _createAlien puts the alien on the board.
+    if (_mode == LevelMode::Ghost) _createAlien();
     _resetCameraY();
     co_await eng::NextFrame();
     co_await eng::NextFrame();
@@ -129,7 +130,8 @@ eng::Routine MatchLogic::_startRoutine() {
     co_await guide;
     if (ended()) co_return;
 
-    // SEAM (alien): in Ghost levels AlienItem::StartWalk on Alien().
+    if (_mode == LevelMode::Ghost)
+        if (auto* alien = static_cast<AlienItem*>(Alien())) alien->StartWalk();
     FpsCounter::Instance().StartRecord();
     SetState(MatchState::Play);
     ShootManager::Instance()._rememberColor();
@@ -171,12 +173,6 @@ eng::Routine MatchLogic::_gameAdOfferRoutine() {
     // Declined, or the video gave nothing: Coin.
     eng::Routine reward = _gameAdRewardRoutine(GameAdProp);
     co_await reward;
-}
-
-eng::Routine MatchLogic::_guideRoutine() {
-    if (IsReplaying) co_return;
-    // SEAM (tutorials): the level's guide step; it ends at once until the tutorials exist.
-    co_return;
 }
 
 eng::Routine MatchLogic::_comebackRoutine() {

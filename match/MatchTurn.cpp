@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardLock.h"
+#include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/Item.h"
 #include "core/EventType.h"
@@ -14,6 +15,7 @@
 #include "core/ZEventSystem.h"
 #include "core/ZLog.h"
 #include "engine/core/Time.h"
+#include "items/AlienItem.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -97,9 +99,14 @@ eng::Routine MatchLogic::_turnEndRoutine() {
     if (!board) co_return;
     if (_goalKind == CollectType::Gold)
         co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetCollectFlyCount() > 0; });
-    if (Alien() && board) {
-        // SEAM (item kinds): AlienItem::StartWalk(); wait while the lock count is above the one
-        // lock held here; then BoardCamera::_followRoutine for the alien's row, waited for.
+    if (auto* alien = static_cast<AlienItem*>(Alien()); alien && board) {
+        alien->StartWalk();
+        co_await eng::WaitWhile([board] { return board.Get() && board.Get()->GetLockCount() > 1; });
+        if (!board) co_return;
+        BubbleCell* cell = AlienCell();
+        eng::Routine follow = BoardCamera::Instance()._followRoutine(cell ? cell->Row : -1);
+        co_await follow;
+        if (!board) co_return;
     }
     BoardCamera::Instance().UpdateShooterAnchor();
     RoutineTask::Get()->Run(ShootManager::Instance()._afterShot());
@@ -305,6 +312,5 @@ void MatchLogic::OnMatchPropFull(MatchPropKind kind) {
     if (player.HasGuide(_guideId)) return;
     if (!((_guideId == 12 && kind == MatchPropKind::Bomb) || (_guideId == 13 && kind == MatchPropKind::Rocket))) return;
     player.CompleteGuide(_guideId);
-    // SEAM (tutorial steps): run _boosterGuideRoutine(kind, "GuideBombFull" / "GuideRocketFull",
-    // true) on a RoutineTask.
+    RoutineTask::Get()->Run(_fullBarGuideRoutine(kind));
 }

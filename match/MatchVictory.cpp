@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenBuilders.h"
+#include "items/AlienItem.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -78,9 +79,8 @@ void MatchLogic::_recordLevelWin(int stars) {
 
 eng::Routine MatchLogic::_levelVictoryRoutine() {
     const BoardToken board(_grid.get());
-    if (Item* alien = Alien()) {
-        // SEAM (alien): AlienItem::FlyToGoal starts the alien's flight to the goal display.
-        (void)alien;
+    if (auto* alien = static_cast<AlienItem*>(Alien())) {
+        alien->FlyToGoal();
         eng::WaitAwaiter flight = eng::WaitWhile([board] { return Alive(board) && board.Get()->GetLockCount() > 0; });
         co_await flight;
     }

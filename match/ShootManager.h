@@ -131,6 +131,7 @@ public:
     // player swapped first).
     void _rememberColor();
     MatchPropKind LoadedProp() const { return _propKind; }
+    bool LoadedPropCostsMove() const { return _propCostsMove; }
     Item* LoadedPropItem() const { return _propItem; }
     int SlotCount() const { return _slotCount; }
     int RefillSerial() const { return _refillSerial; }

@@ -23,6 +23,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "items/AntennaItem.h"
 #include "items/BoosterItems.h"
 #include "items/PureBubbleItem.h"
 #include "match/BoardCamera.h"
@@ -194,11 +195,13 @@ eng::Routine ShootManager::_flight(bool costsMove) {
     if (!isProp && !_queue.empty() && _queue.front() == shot) _queue.erase(_queue.begin());
     if (target) {
         if (Item* placed = ItemMgr::PutItem(shot, target)) {
+            // The landing cell's centre before the landing's hooks change the board.
+            const eng::Vec2 landed = target->GetPosition();
             placed->UpdateSortingLayer(false);
             placed->UpdatePosition();
             placed->OnAttached(direction);
-            // SEAM (rotating board): AntennaItem::AddSpinImpulse(target centre, direction) on
-            // MatchLogic's RotateHub.
+            if (Item* hub = match.RotateHub(); hub && hub->GetItemType() == ItemType::Antenna)
+                static_cast<AntennaItem*>(hub)->AddSpinImpulse({landed.x, landed.y, 0}, {direction.x, direction.y, 0});
         }
     } else {
         ItemPool::Recycle(shot);

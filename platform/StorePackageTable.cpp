@@ -3,6 +3,7 @@
 #include "core/ConfigMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "features/ActivityMgr.h"
+#include "features/SeasonPass.h"
 #include "core/ZLog.h"
 #include "platform/AdjustMgr.h"
 
@@ -76,10 +77,7 @@ std::vector<RewardItem> StorePackageTable::Grant(StorePackage package) {
     std::vector<RewardItem> granted;
     switch (package) {
         case SP::RemoveAds: pd.SetHasRemoveAds(true); return granted;
-        case SP::PremiusPass:
-            pd.SetSeasonPremium(SeasonType::Normal, true);
-            pd.AddSeasonPremiumBuyCount(SeasonType::Normal);
-            return granted;
+        case SP::PremiusPass: return SeasonPass::GrantPremium(SeasonType::Normal);
         case SP::PiggyBank: {
             if (int amount = GrantPiggyBank(); amount > 0) granted.push_back({PropType::Coin, amount});
             return granted;

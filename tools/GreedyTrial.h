@@ -1,8 +1,10 @@
 #pragma once
 // What one shot of the greedy player would do from a landing cell: the goal items it collects
-// (beside the landing cell, in the group it pops, in the part that would fall), the group it
-// joins and what would fall. The simulated player aims where the trial is best; the fall is
-// judged as the game's floating drop judges it (match/MatchLogicDrop.cpp).
+// (beside the landing cell, in the group it pops, in the part that would fall, the alien's climb
+// on a Ghost board), the group it joins and what would fall. The simulated player aims where the
+// trial is best; the fall is judged as the game's floating drop judges it
+// (match/MatchLogicDrop.cpp).
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -42,6 +44,36 @@ inline int TouchTakes(Item* item) {
     if (dynamic_cast<RoleItem*>(item) || dynamic_cast<DiamondItem*>(item) || dynamic_cast<GoldItem*>(item)) return 1;
     if (auto* dragon = dynamic_cast<DragonItem*>(item)) return dragon->HitsLeft() <= 1 ? 1 : 0;
     return -1;
+}
+
+// The highest row the alien reaches through the cells `open` lets it pass, from its own cell
+// (or the first open neighbour of it, as its walk starts); -1 without an alien.
+template <class Open>
+int AlienTopRow(Open&& open) {
+    BubbleCell* from = MatchLogic::Instance().AlienCell();
+    if (!from) return -1;
+    BubbleCell* first = from;
+    if (!open(from)) {
+        first = nullptr;
+        for (HexDir dir : kHexDirs)
+            if (BubbleCell* n = from->GetNeighbour(dir); n && open(n)) {
+                first = n;
+                break;
+            }
+    }
+    if (!first) return from->Row;
+    int top = first->Row;
+    std::set<BubbleCell*> seen{first};
+    std::vector<BubbleCell*> todo{first};
+    while (!todo.empty()) {
+        BubbleCell* c = todo.back();
+        todo.pop_back();
+        top = std::min(top, c->Row);
+        c->ForEachNeighbour([&](BubbleCell* n) {
+            if (n && open(n) && seen.insert(n).second) todo.push_back(n);
+        });
+    }
+    return top;
 }
 
 // The trial of a bubble of `color` landing in `target` on the match's board, weighed for the
@@ -93,6 +125,7 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
     });
     if (shotTaken) removed.insert(target);
 
+    std::set<BubbleCell*> fallen;
     if (!removed.empty()) {
         // What stays: the connected groups (of connectable items that are not taken) with a hold.
         auto stays = [&](BubbleCell* c) {
@@ -120,10 +153,25 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
         grid->ForEachCell([&](BubbleCell* c) {
             if (!stays(c) || held.count(c)) return;
             ++t.drops;
+            fallen.insert(c);
             collect(c->GetItem());
         });
     }
     t.goal += 2 * static_cast<int>(collected.size());
+    // The Ghost goal: the rows the alien climbs further after the shot than it would without it
+    // (a shot that stays in its way costs rows).
+    if (goal == CollectType::Alien) {
+        const bool shotStays = t.group < 3 && !shotTaken;
+        auto open = [&](BubbleCell* c, bool afterShot) {
+            if (!c) return false;
+            if (!afterShot) return c->GetItem() == nullptr;
+            if (c == target) return !shotStays;
+            return c->GetItem() == nullptr || removed.count(c) > 0 || fallen.count(c) > 0;
+        };
+        const int rowsBefore = AlienTopRow([&](BubbleCell* c) { return open(c, false); });
+        const int rowsAfter = AlienTopRow([&](BubbleCell* c) { return open(c, true); });
+        if (rowsBefore >= 0 && rowsAfter >= 0) t.goal += 2 * (rowsBefore - rowsAfter);
+    }
     return t;
 }
 

@@ -29,6 +29,20 @@
 //                                       move items), bottle_items.png (the same in play) and
 //                                       bottle_items_flight.png (a magic bottle's projectiles
 //                                       and a direction bubble's line on their way),
+//                                       wonders.png (magic lamps open and shut, a black hole, a
+//                                       bead and a wheel among the colours) and
+//                                       wonders_moving.png (the wheel half way round, a shot
+//                                       shrinking into the hole, the bead's projectiles flying)
+//                                       walls.png (the 29 rebound walls and the 3 slates in
+//                                       play) and rotate_turning.png (a Rotate level caught in
+//                                       the middle of its turn after a shot's impulse)
+//                                       and a direction bubble's line on their way)
+//                                       ghost_walk.png (a Ghost level's alien on its way up a
+//                                       channel, the bottom line below), ghost_items.png (the
+//                                       alien at rest, big webs drawn toward their neighbours,
+//                                       lava), ghost_effects.png (a lava drop falling, a web's
+//                                       threads snapping), ghost_flight.png (the alien flying
+//                                       to the exit),
 //                                       goal_objects.png (the four parrots, the rabbit free and
 //                                       caged, diamond, lightning, gold and dragons) and
 //                                       goal_objects_changes.png (a dragon's second stage, the
@@ -49,6 +63,8 @@
 #include "board/SceneRoots.h"
 #include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
+#include "items/AntennaItem.h"
+#include "items/AlienItem.h"
 #include "items/ChainItem.h"
 #include "items/GoalObjectItems.h"
 #include "items/HitCountItem.h"
@@ -266,6 +282,42 @@ LevelData CrittersLevel() {
     return level;
 }
 
+// The magic lamps (open, shut), a black hole and a bead at the bottom with room below, and a
+// wheel with six bubbles round it.
+LevelData WondersLevel() {
+    LevelData level = LevelOf({"YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKRRYYB", "YYBBGGRRC", "YBBGGRRC", "", ""});
+    GridData& g = *level.Grid;
+    auto cell = [&](int c, int r) -> CellData& {
+        int k = 0;
+        for (int rr = 0; rr < r; ++rr) k += RowCellCount(g.W, rr, g.Parity);
+        return g.Cells[static_cast<size_t>(k + c)];
+    };
+    cell(2, 1).I = {ItemType::MagicLamp};
+    cell(5, 1).I = {ItemType::MagicLampClose};
+    cell(6, 3).I = {ItemType::Wheel};
+    cell(4, 5).I = {ItemType::BlackHole};
+    cell(1, 5).I = {ItemType::Bead};
+    return level;
+}
+
+// A Ghost level: a channel down the middle for the alien, big webs and lava among the colours.
+LevelData GhostShowLevel() {
+    LevelData level = LevelOf({"YYBBGGPPK", "YBBGGPPK", "CCKKRRYYB", "CKKR.YYB", "RRYY.BBGG", "GGYY.BBR", "PPKK.CCRR", "",
+                               "", ""});
+    level.CollectType = CollectType::Alien;
+    level.Config = {{0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleGreen, 1}}}};
+    GridData& g = *level.Grid;
+    auto at = [&g](int c, int r) -> std::vector<ItemType>& {
+        int k = 0;
+        for (int row = 0; row < r; ++row) k += RowCellCount(g.W, row, g.Parity);
+        return g.Cells[static_cast<size_t>(k + c)].I;
+    };
+    at(7, 4) = {ItemType::Lava};
+    at(1, 1) = {ItemType::Lava};
+    for (auto [c, r] : {std::pair{2, 4}, std::pair{6, 2}, std::pair{2, 6}}) at(c, r).push_back(ItemType::BigWeb);
+    return level;
+}
+
 // The goal objects at rest: the four parrots on their footprints, a rabbit free and caged, the
 // diamond, the collectable lightning, the gold coin and two dragons, among bands of colours.
 LevelData GoalObjectsLevel() {
@@ -302,6 +354,66 @@ LevelData GoalObjectsLevel() {
 }
 
 }  // namespace
+
+// A level of kinds, row by row (None empty), 11 wide.
+LevelData KindsLevel(const std::vector<std::vector<ItemType>>& rows, CollectType goal) {
+    LevelData level = LevelOf(std::vector<std::string>(rows.size()));
+    level.CollectType = goal;
+    level.Config[0] = {0, {{ItemType::BubbleRed, 1}, {ItemType::BubbleBlue, 1}, {ItemType::BubbleYellow, 1}}};
+    GridData& g = *level.Grid;
+    g.W = 11;
+    g.Cells.clear();
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) {
+            CellData cell;
+            if (c < static_cast<int>(rows[r].size()) && rows[r][c] != ItemType::None) cell.I.push_back(rows[r][c]);
+            g.Cells.push_back(cell);
+        }
+    return level;
+}
+
+// Every rebound wall, hanging among bubbles, a row of quads reaching over to each other, and the
+// three slates.
+LevelData WallsLevel() {
+    using T = ItemType;
+    const T R = T::BubbleRed, Y = T::BubbleYellow, B = T::BubbleBlue, N = T::None;
+    return KindsLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y},
+                       {T::ReboundHexagon, T::ReboundPentagonLT, T::ReboundPentagonRT, T::ReboundPentagonLD,
+                        T::ReboundPentagonRD, T::ReboundRectangleLTRD, T::ReboundRectangleLDRT, T::ReboundRectangleLR,
+                        T::ReboundHexagonL, T::ReboundHexagonR},
+                       {T::ReboundDiamond0, T::ReboundDiamond30, T::ReboundDiamond60, T::ReboundDiamond90,
+                        T::ReboundDiamond120, T::ReboundDiamond150, T::ReboundDiamond180, T::ReboundDiamond210,
+                        T::ReboundDiamond240, T::ReboundDiamond270, T::ReboundDiamond300},
+                       {T::ReboundDiamond330, T::ReboundHexagonLT, T::ReboundHexagonRT, T::ReboundHexagonRD,
+                        T::ReboundHexagonLD, T::ReboundQuadLDRT, T::ReboundQuadLTRD, Y, B, R},
+                       {Y, B, T::ReboundQuadLR, T::ReboundQuadLR, T::ReboundQuadLR, R, Y, B, R, Y, B},
+                       {N, R, Y, B, N, Y, N, R, Y, B},
+                       {N, T::Slate, N, N, T::Slate1, N, Y, T::Slate2, N, N, N},
+                       {N, N, N, N, N, N, N, N, N, N},
+                       {}},
+                      CollectType::Bubble);
+}
+
+// A Rotate board: a disc of bubbles about the hub, two walls and a slate turning with it.
+LevelData RotateLevel() {
+    using T = ItemType;
+    std::vector<std::vector<ItemType>> rows(12);
+    const ItemType colours[] = {T::BubbleRed, T::BubbleYellow, T::BubbleBlue, T::BubbleGreen};
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < RowCellCount(11, r, true); ++c) {
+            const float x = static_cast<float>(c) + (r % 2 ? 0.5f : 0.0f) - 5.0f, y = (static_cast<float>(r) - 6.0f) * 0.866f;
+            const float d = std::sqrt(x * x + y * y);
+            ItemType k = T::None;
+            if (d < 0.1f) k = T::Antenna;
+            else if (d < 4.2f) k = colours[(c / 2 + r / 2) % 4];
+            rows[r].push_back(k);
+        }
+    rows[4][2] = T::ReboundHexagon;
+    rows[4][8] = T::ReboundDiamond0;
+    rows[9][4] = T::Slate;
+    rows[9][3] = rows[9][5] = T::None;
+    return KindsLevel(rows, CollectType::Antenna);
+}
 
 int main(int argc, char** argv) {
     PictureTool tool("boardshots");
@@ -551,6 +663,77 @@ int main(int argc, char** argv) {
     app.StepFrames(8);
     tool.Save("critters_moving.png");
     app.StepFrames(180);
+
+    // The lamps, the black hole, the bead and the wheel at rest; then the wheel's turn a third of
+    // the way round, a red shot shrinking into the hole and the bead's projectiles on their way.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(WondersLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(40);
+    tool.Save("wonders.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* wheel = dynamic_cast<ITurnEndItem*>(grid->GetCell(6, 3)->GetItem())) wheel->OnTurnEnd();
+        if (Item* red = ItemMgr::PutItem(ItemMgr::CreateItemInCell(ItemType::BubbleRed, nullptr), grid->GetCell(4, 6))) {
+            red->UpdatePosition();  // where its flight would have brought it
+            red->OnAttached({0.2f, 0.98f});
+        }
+        grid->GetCell(1, 5)->Blast();
+    }
+    app.StepFrames(7);
+    tool.Save("wonders_moving.png");
+    app.StepFrames(180);
+    // The walls and slates in play (a frame on, the quads have their second look).
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(WallsLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(10);
+    tool.Save("walls.png");
+
+    // A Rotate board turning: a shot's impulse beside the hub, caught a third of a second on.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(RotateLevel(), {});
+    PlayWithoutStartSequence();
+    match.ShowShooter(true);
+    app.StepFrames(10);
+    auto* hub = dynamic_cast<AntennaItem*>(match.RotateHub());
+    if (!hub || !hub->GetCell()) {
+        std::fprintf(stderr, "boardshots: the rotating board has no hub\n");
+        return 1;
+    }
+    const eng::Vec2 at = hub->GetCell()->GetPosition();
+    hub->AddSpinImpulse({at.x + 1.5f, at.y - 2.0f, 0}, {0, 1, 0});
+    app.StepFrames(20);
+    tool.Save("rotate_turning.png");
+    app.StepFrames(240);
+    // Ghost mode: the alien climbing its channel, then at rest under the webs and the lava, a
+    // lava drop and a web's snapping threads, and the flight home.
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(GhostShowLevel(), {});
+    PlayWithoutStartSequence();
+    app.StepFrames(40);
+    tool.Save("ghost_walk.png");
+    app.StepFrames(240);
+    tool.Save("ghost_items.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* lava = dynamic_cast<ITurnStepItem*>(grid->GetCell(7, 4)->GetItem())) lava->OnTurnStep();
+        grid->GetCell(3, 4)->Blast();
+        grid->GetCell(1, 6)->Blast();
+    }
+    app.StepFrames(9);
+    tool.Save("ghost_effects.png");
+    app.StepFrames(120);
+    if (auto* alien = dynamic_cast<AlienItem*>(match.Alien())) alien->FlyToGoal();
+    app.StepFrames(12);
+    tool.Save("ghost_flight.png");
+    app.StepFrames(240);
 
     // The goal objects at rest, then a moment after a dragon's first touch (its second stage)
     // and blasts on the caged rabbit and the diamond (their clear effects).

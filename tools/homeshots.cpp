@@ -34,6 +34,15 @@
 //        home_activity.png, home_activity_box.png  the collect panel (30/45 towards 300 coins, then
 //                         a star box step with its contents popped out) and the season button
 //        collect_detail.png  the collect activity's detail popup at 30 of 45
+//        collect_flyin.png  twelve bubbles (doubled) popping up before they fly into the panel
+//        collect_claim.png, collect_claim_open.png  a completed star box step's claim: the box
+//                         landed in the middle, then opened with its three boosters fanned out
+//        season.png       the season pass counting medals into its second task
+//        season_detail.png   the detail bubble of a five-item box reward
+//        season_premium.png  the pass bought: the premium claim buttons of the done tasks
+//        season_introduce.png, medal_introduce.png  the two introductions
+//        extend_box.png   the reward box opened, its four items fanned out
+//        star_rank.png    the star rank's top rows
 // Runs headless through the real UI root, view manager and home view; the player data lives in a
 // temporary store, never the player's own, and the device clock is fixed.
 #include <algorithm>
@@ -83,6 +92,8 @@
 #include "features/UIPiggyBankView.h"
 #include "tests/support/ActivityFixture.h"
 #include "features/ActivityMgr.h"
+#include "features/UICollectActivityClaimView.h"
+#include "features/UISeasonView.h"
 
 namespace {
 
@@ -424,7 +435,69 @@ int main(int argc, char** argv) {
         home->OnCollectAwardClick();
         app.StepFrames(30);
         tool.Save("home_activity_box.png");
+        // Twelve bubbles won in a level fly into the panel (doubled by the running grant).
+        home->_showCollectAwardDetail(false);
+        app.StepFrames(20);
+        data.AddProp(PropType::LimitDoubleBubble, 30, ResourceChangeReason::None);
+        data.SetActivityCollectTypeTmp(static_cast<int>(CollectType::Bubble));
+        data.SetActivityCollectCountTmp(12);
+        data.SetShouldCheckDoubleCollect(true);
+        home->PlayCollectActivityGain();
+        app.StepFrames(40);
+        tool.Save("collect_flyin.png");
+        app.StepFrames(240);
+        // The star box step reached: the box has flown out of the panel, then opens on the tap.
+        data.SetActivityCollectCount(60);
+        home->RefreshCollectActivity();
+        mgr.Open(UIId::CollectActivityClaim, MakeUIArgs(true, RewardItem{PropType::StarBox, 1}));
+        app.StepFrames(80);
+        tool.Save("collect_claim.png");
+        if (auto* claim = dynamic_cast<UICollectActivityClaimView*>(mgr.GetCtrl(UIId::CollectActivityClaim)->GetView())) {
+            claim->OnOpenClick();
+            app.StepFrames(90);
+            tool.Save("collect_claim_open.png");
+        }
+        mgr.CloseImmediately(UIId::CollectActivityClaim);
+        app.StepFrames(2);
     }
+
+    // The season pass counting medals into its second task, a box reward's detail bubble, the
+    // pass bought with its claim buttons, the reward box fanned out, both introductions and the
+    // star rank.
+    app.StepFrames(2);
+    activityfixture::RunSeasonPass(1, 1, 7);
+    data.SetSeasonAwardTaken(SeasonType::Normal, 0, true);
+    mgr.Open(UIId::Season, MakeUIArgs(SeasonType::Normal));
+    app.StepFrames(40);
+    tool.Save("season.png");
+    app.StepFrames(120);
+    if (auto* season = dynamic_cast<UISeasonView*>(mgr.GetCtrl(UIId::Season)->GetView())) {
+        season->OnNodeRewardClick(3, true);
+        app.StepFrames(30);
+        tool.Save("season_detail.png");
+        season->_hideAwardDetail();
+        data.SetSeasonTaskIndex(SeasonType::Normal, 4);
+        season->OnPremiumBought();
+        app.StepFrames(10);
+        tool.Save("season_premium.png");
+    }
+    mgr.Open(UIId::SeasonIntroduce);
+    app.StepFrames(150);
+    tool.Save("season_introduce.png");
+    mgr.CloseImmediately(UIId::SeasonIntroduce);
+    mgr.Open(UIId::MedalIntroduce);
+    app.StepFrames(40);
+    tool.Save("medal_introduce.png");
+    mgr.CloseImmediately(UIId::MedalIntroduce);
+    mgr.CloseImmediately(UIId::Season);
+    app.StepFrames(2);
+    mgr.Open(UIId::GetExtendBox, MakeUIArgs(PropType::ExtendBox, std::vector<RewardItem>{{PropType::Coin, 300}, {PropType::MatchPropBomb, 2},
+                                                                                         {PropType::MatchPropSame, 2}, {PropType::MatchPropRocket, 2}}));
+    app.StepFrames(150);
+    tool.Save("extend_box.png");
+    mgr.CloseImmediately(UIId::GetExtendBox);
+    app.StepFrames(2);
+    Shot(tool, UIId::StarRank, "star_rank.png");
 
     // The piggy bank ready to buy, its explanation, a first win's coin flying into the pig and a
     // full bank's coins bouncing off.

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/UIDebugInfoView.h"
 #include "BuildSettings.h"
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
@@ -126,6 +127,24 @@ int main(int argc, char** argv) {
     match.CostMoves(7, false);
     app.StepFrames(120);
     tool.Save("hud_" + size + ".png");
+
+    // The debug overlay over the level, every part on, its function row open and a line drawn.
+    data.SetShowFPS(true);
+    data.SetShowDebugInfo(true);
+    data.SetDebugShowFunc(true);
+    mgr.OpenImmediately(UIId::DebugInfo);
+    ZEventSystem::Dispatch(EventType::OnDebugInfoRefreshState);
+    if (auto* overlay = dynamic_cast<UIDebugInfoView*>(mgr.GetCtrl(UIId::DebugInfo)->GetView())) {
+        overlay->ToggleFuncPanel();
+        const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+        overlay->DrawLine({{w * 0.5f, h * 0.16f, 0}, {w * 0.08f, h * 0.45f, 0}, {w * 0.7f, h * 0.62f, 0}});
+    }
+    app.StepFrames(12);
+    tool.Save("debug_overlay_" + size + ".png");
+    mgr.CloseImmediately(UIId::DebugInfo);
+    data.SetShowFPS(false);
+    data.SetShowDebugInfo(false);
+    data.SetDebugShowFunc(false);
 
     // In motion: gems flying to the goal, a star flying to its mark, the moves-left warning.
     ZEventSystem::Dispatch(EventType::OnInitCollect, CollectType::Gem, 12);

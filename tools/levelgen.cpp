@@ -32,6 +32,7 @@
 
 #include "BuildSettings.h"
 #include "board/LevelData.h"
+#include "board/LevelFiles.h"
 #include "board/LevelJson.h"
 #include "core/Fmt.h"
 #include "engine/core/Files.h"
@@ -443,7 +444,12 @@ int main(int argc, char** argv) {
         return n;
     };
 
-    auto files = [&] { return first > 0 ? FixtureFiles(set, first) : OutputFiles(set); };
+    auto files = [&] {
+        if (first > 0) return FixtureFiles(set, first);
+        std::vector<LevelData> levels;
+        for (const Built& b : set.built) levels.push_back(b.level);
+        return LevelFiles::SetFiles(levels, SeedPolicy(set.designs), LevelFiles::Naming::Packaged);
+    };
     const std::string& cmd = args[0];
     if (cmd == "write") {
         std::error_code ec;
@@ -453,7 +459,7 @@ int main(int argc, char** argv) {
             if (name.rfind("ktv_", 0) == 0) fs::remove(e.path(), ec);  // levels that left the design
         }
         for (auto& [name, file] : files())
-            if (!eng::WriteFileAtomic(out / name, file)) Die("cannot write " + (out / name).string());
+            if (!LevelFiles::Write(out, name, file)) Die("cannot write " + (out / name).string());
         if (first > 0) std::printf("wrote %d fixture levels from %d to %s\n", static_cast<int>(built.size()), first, out.c_str());
         else std::printf("wrote %d levels, the index and the seed policy to %s\n", static_cast<int>(built.size()), out.c_str());
         return 0;

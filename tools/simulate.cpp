@@ -4,8 +4,8 @@
 //
 //   build/simulate --level 1-30 --player greedy --runs 5 [--seed S] [--seeds 1,2,3]
 //                  [--accept-offers | --decline-offers] [--aims "X,Y;X,Y"] [--jobs J]
-//                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--level-frames F]
-//                  [--pictures DIR] [--boosters] [--print-aims] [--fails K] [--record DIR]
+//                  [--check] [--timing] [--table docs/levels.md] [--turn-frames F] [--start-frames F]
+//                  [--level-frames F] [--pictures DIR] [--boosters] [--print-aims] [--fails K] [--record DIR]
 //   build/simulate --replay FILE [same game flags as the recorded run]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
@@ -31,6 +31,7 @@
 // plays a record without player input and writes FILE's stem + ".replay.trace"; where the
 // recording's trace (stem + ".trace") lies beside it, the two must match turn by turn, else the
 // first turn whose boards differ is named and simulate exits 1. A record that does not read: 2.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,7 @@
 #include "board/SceneRoots.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
+#include "engine/render/Art.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -73,6 +75,7 @@
 #include "features/UIGetAwardsView.h"
 #include "features/UIComeBackView.h"
 #include "features/UIGetBankCoinView.h"
+#include "items/AntennaItem.h"
 #include "items/BubbleItem.h"
 #include "match/MatchLogic.h"
 #include "match/ShootManager.h"
@@ -97,6 +100,9 @@
 #include "ui/UIDifficultView.h"
 #include "ui/UIDontGiveUpView.h"
 #include "ui/UIGameAdView.h"
+#include "ui/UIGuideIntroduceView.h"
+#include "ui/UIGuideOkView.h"
+#include "ui/UIGuideTransparentView.h"
 #include "ui/UIMatchProp.h"
 #include "ui/UIPlaceholders.h"
 
@@ -135,6 +141,14 @@ constexpr ScreenAnswer kScreenAnswers[] = {
     // The sign-in claims today's reward; the wheel takes only its free first spin (no coins).
     {UIId::Sign, {UISignViewBinding::kClaimBtn}, UISignViewBinding::kCloseBtn},
     {UIId::Spin, {UISpinViewBinding::kFreeBtn}, UISpinViewBinding::kCloseBtn},
+    // The tutorial steps: the demonstration ends at the first touch; the highlight by its first
+    // hole (round or square) or OK, whichever it shows; the card by Play.
+    {UIId::GuideTransparent, {UIGuideTransparentViewBinding::kCancel}, UIGuideTransparentViewBinding::kCancel},
+    {UIId::GuideOk,
+     {"reverse_mask_rect/KTV_UI_GUIDE_REVERSE_MASK", "reverse_mask_rect/KTV_UI_GUIDE_REVERSE_MASK_QUAD",
+      UIGuideOkViewBinding::kOkBtn},
+     UIGuideOkViewBinding::kOkBtn},
+    {UIId::GuideIntroduce, {UIGuideIntroduceViewBinding::kPlay}, UIGuideIntroduceViewBinding::kPlay},
 };
 // Screens that cover nothing the player must answer: the HUD, scene views, the frame counter.
 // (The coin flight has no button: the player waits while it closes itself.)
@@ -166,6 +180,7 @@ struct Options {
     std::string table;
     std::string pictures;  // a folder for the runs' pictures, empty for none
     int turnFrames = 3600;    // one minute of game time per turn
+    int startFrames = 7200;   // two for the level start, its offers and its tutorial step
     int levelFrames = 90000;  // 25 minutes per level
     bool boosters = false;    // the greedy player plays the in-level boosters too
     bool printAims = false;   // each line lists the design points of the shots fired
@@ -288,6 +303,12 @@ int CompareTraces(const std::string& recordFile) {
 
 // ---- The scripted player ------------------------------------------------------------------
 
+// Whether a Rotate board still turns: aims are taken on a board at rest.
+static bool BoardTurning() {
+    Item* hub = MatchLogic::Instance().RotateHub();
+    return hub && hub->GetItemType() == ItemType::Antenna && static_cast<AntennaItem*>(hub)->IsTurning();
+}
+
 class Player {
 public:
     Player(const Options& o, int seed) : _o(o), _rng(static_cast<uint32_t>(seed) * 2654435761u + 1) {}
@@ -329,6 +350,7 @@ public:
         struct Candidate {
             eng::Vec2 design;
             greedy::Trial trial[2];
+            int hub[2] = {0, 0};  // the Rotate goal: hub neighbours emptied
         };
         std::vector<Candidate> candidates;
         // The loaded colour, and the next one in the queue (the greedy player may swap to it once a turn).
@@ -346,16 +368,21 @@ public:
             if (!shooter._checkAnimTarget(world)) continue;
             BubbleCell* target = shooter.GetShotTarget().TargetCell;
             if (!target) continue;
-            Candidate c{design, {}};
+            Candidate c{design, {}, {0, 0}};
             if (_o.player == "greedy")
-                for (int k = 0; k < 2; ++k) c.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
+                for (int k = 0; k < 2; ++k) {
+                    c.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
+                    c.hub[k] = _hubWeight(target, colors[k]);
+                }
             candidates.push_back(c);
         }
         if (candidates.empty()) return std::nullopt;
         _swapped = false;
         if (_o.player == "random") return candidates[_rng() % candidates.size()].design;
-        // Greedy: the goal items collected, then the largest group that pops, then the most drops.
+        // Greedy: on a Rotate board the hub first, then the goal items collected, the largest group
+        // that pops, the most drops.
         auto better = [](const Candidate& a, int ka, const Candidate& b, int kb) {
+            if (a.hub[ka] != b.hub[kb]) return a.hub[ka] > b.hub[kb];
             return greedy::Better(a.trial[ka], b.trial[kb]);
         };
         size_t best[2] = {0, 0};
@@ -432,6 +459,30 @@ private:
         return best;
     }
 
+    // On a Rotate board the goal is the hub: what a bubble of `color` landing in `target` does to
+    // the hub's neighbour cells, the ones its pop empties less one it fills; 0 without a hub.
+    static int _hubWeight(BubbleCell* target, BubbleColor color) {
+        Item* hub = MatchLogic::Instance().RotateHub();
+        BubbleCell* centre = hub ? hub->GetCell() : nullptr;
+        if (!centre || !target || color == BubbleColor::None) return 0;
+        std::set<BubbleCell*> group{target};
+        std::vector<BubbleCell*> todo{target};
+        while (!todo.empty()) {
+            BubbleCell* c = todo.back();
+            todo.pop_back();
+            c->ForEachNeighbour([&](BubbleCell* n) {
+                if (n->GetItem() && BubbleItem::MatchesColor(n->GetItem(), color) && group.insert(n).second) todo.push_back(n);
+            });
+        }
+        int weight = 0;
+        for (HexDir dir : kHexDirs)
+            if (BubbleCell* n = centre->GetNeighbour(dir)) {
+                if (group.size() >= 3 && group.count(n)) weight += n == target ? 0 : 1;
+                else if (n == target) weight -= 1;
+            }
+        return weight;
+    }
+
     const Options& _o;
     std::mt19937 _rng;
     size_t _next = 0;
@@ -471,7 +522,7 @@ public:
 
         std::vector<std::string> args = {"simulate", "--headless", "--level=" + std::to_string(_r.level),
                                          "--seed=" + std::to_string(_r.seed), "--ShowLogType=4",
-                                         "--AnalyticsLogFile="};
+                                         "--AnalyticsLogFile=", "--KeepFreedMemory=1"};
         // A player of the played level: the boosters open by level are open.
         if (_o.boosters || _o.fails >= 0)
             args.push_back(std::string("--") + PlayerDataMgr::kFreshPlayerLevelSetting + "=" + std::to_string(_r.level));
@@ -514,7 +565,7 @@ private:
     void _loop() {
         eng::App& app = eng::App::Get();
         MatchLogic& match = MatchLogic::Instance();
-        int sinceProgress = 0, settle = 0;
+        int sinceProgress = 0, settle = 0, startFrames = 0;
         MatchState last = match.State();
         for (_r.frames = 0;; ++_r.frames) {
             _observe();
@@ -544,7 +595,12 @@ private:
                 _hang("the level was decided but " + _describeWait());
                 break;
             }
-            if (++sinceProgress > _o.turnFrames) {
+            if (state == MatchState::Start) {
+                if (++startFrames > _o.startFrames) {
+                    _hang("the start sequence did not end: " + _describeWait());
+                    break;
+                }
+            } else if (++sinceProgress > _o.turnFrames) {
                 _hang("the turn did not end: " + _describeWait());
                 break;
             }
@@ -740,9 +796,12 @@ private:
             if (row) {
                 if (second) {
                     button = root->Find(row->acceptThen);
-                } else if (!_o.acceptOffers) {
-                    button = root->Find(row->decline);
+                } else if (eng::Node* d = _o.acceptOffers ? nullptr : root->Find(row->decline);
+                           d && d->activeInHierarchy()) {
+                    button = d;
                 } else {
+                    // Accepting, or a decline the screen does not show (a tutorial step
+                    // without OK): the first accept button shown.
                     button = nullptr;
                     for (const char* path : row->accept) {
                         if (!path) break;
@@ -769,7 +828,8 @@ private:
         ShootManager& shooter = ShootManager::Instance();
         // A recorded run also lets the falls end, as the replay does in its pause between shots.
         const bool falling = !_o.record.empty() && grid && grid->GetFallCount() > 0;
-        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy() || falling) {
+        if (match.State() != MatchState::Play || !grid || grid->GetLockCount() > 0 || shooter.IsQueueBusy() || falling ||
+            BoardTurning()) {
             _playFrames = 0;
             return;
         }
@@ -811,6 +871,7 @@ private:
             return "the drill's stop button";
         if (match.State() == MatchState::End) return "no result screen opened";
         if (ShootManager::Instance().IsQueueBusy()) return "the shooter's queue";
+        if (BoardTurning()) return "the rotating board still turns";
         if (match.State() == MatchState::Play && _aimsRefused > 0)
             return "the shooter did not fire (" + std::to_string(_aimsRefused) + " aims refused)";
         return std::string("match state ") + ToString(match.State());
@@ -894,6 +955,9 @@ void PreloadTemplates(const Options& o) {
     for (const std::string& flag : o.gameFlags)
         if (flag.rfind("--data=", 0) == 0) return;  // another data folder: each run reads its own
     for (const std::string& name : eng::ui::Templates::List()) eng::ui::Templates::Get(name);
+    // The sprites too (their pictures are drawn only when a run draws): a run would otherwise
+    // resolve every recipe it shows again.
+    for (const std::string& name : eng::Art::Names()) eng::Art::GetSprite(name);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -921,7 +985,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: simulate --level N|A-B [--player fixed|random|greedy] [--seed S] [--runs K] "
                  "[--seeds S1,S2] [--accept-offers|--decline-offers] [--aims \"X,Y;X,Y\"] [--jobs J] "
-                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--level-frames F] [--pictures DIR] "
+                 "[--check] [--timing] [--table FILE] [--turn-frames F] [--start-frames F] [--level-frames F] [--pictures DIR] "
                  "[--boosters] [--print-aims] [--fails K] [--record DIR]\n"
                  "       simulate --replay FILE [game flags]\n");
     return 2;
@@ -996,6 +1060,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.table = value;
         } else if (a == "turn-frames") {
             if (!take() || (o.turnFrames = std::atoi(value.c_str())) < 1) return false;
+        } else if (a == "start-frames") {
+            if (!take() || (o.startFrames = std::atoi(value.c_str())) < 1) return false;
         } else if (a == "level-frames") {
             if (!take() || (o.levelFrames = std::atoi(value.c_str())) < 1) return false;
         } else if (hasValue) {
@@ -1050,6 +1116,11 @@ bool WriteTable(const std::string& file, const Options& o, const std::vector<std
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Runs build and drop whole screens many times a second: keep freed memory in the process
+    // instead of handing it back and faulting it in again (a sixth of a run's time otherwise).
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
     // A replay plays the record's level on its seed.

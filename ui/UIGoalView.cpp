@@ -87,7 +87,7 @@ void UIGoalView::OnShow() {
         icon->setEnabled(icon->sprite() != nullptr);
     }
     LanguageMgr::Instance().SetGoalText(Get<ui::Text>(kGoalDesc), match.GoalKind(), false);
-    ShootManager::Instance().IsPaused = true;
+    ShootManager::Instance().IsPaused.Set(PauseReason::GoalBanner, true);
     const bool ready = SDKInterface::IsVideoReady(VideoAdReason::AddMove5);
     if (eng::Node* offer = Find(kBtnBg)) offer->SetActive(ready && ConfigMgr::GetLevelSet(match.Level()) != 3 && !match.IsReplaying);
     AdjustMgr::Instance().LogEvent("2_star_page_imp");
@@ -100,7 +100,7 @@ void UIGoalView::OnShow() {
 }
 
 void UIGoalView::OnHide() {
-    ShootManager::Instance().IsPaused = false;
+    ShootManager::Instance().IsPaused.Set(PauseReason::GoalBanner, false);
     // A banner closed from outside (a scene switch) must not close a later one when its
     // slide would have ended.
     _killSlides();

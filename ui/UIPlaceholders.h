@@ -10,8 +10,7 @@
 // uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
-//   - Editor: a slim bar over the board, which stays playable;
-//   - DebugInfo: a small frame-rate label that takes no input, shown while ShowFPS is set.
+//   - Editor: a slim bar over the board, which stays playable.
 class UIPlaceholders {
 public:
     static std::unique_ptr<UICtrlBase> MakeCtrl(UIId id);
@@ -40,19 +39,6 @@ public:
 class UIPlaceholderSceneView : public UIViewBase {
 public:
     static constexpr const char* kBg = "bg_img";
-};
-
-// The frame-rate label of the debug overlay (template KTV_UI_DEBUG_INFO).
-class UIDebugInfoPlaceholderView : public UIViewBase {
-public:
-    static constexpr const char* kFpsChip = "fps_chip";
-    static constexpr const char* kFps = "fps_txt";
-    void OnShow() override;
-    void OnUpdate() override;
-
-private:
-    int _frames = 0;
-    double _since = 0;
 };
 
 // The controller of a placeholder popup: its close action closes the screen. It keeps the

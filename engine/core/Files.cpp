@@ -59,7 +59,12 @@ bool WriteFileAtomic(const fs::path& p, std::string_view data) {
         if (!out) return false;
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
         out.flush();
-        if (!out) return false;
+        if (!out) {
+            // A half-written temporary (a full disk) is not left behind.
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
     }
     fs::rename(tmp, p, ec);
     if (ec) {

@@ -65,6 +65,11 @@ void SceneManager::DoLoad(SceneLoadOp& op) {
     op.isDone = true;
 }
 
+namespace {
+// A process-wide choice: kept across the tests' resets.
+bool g_trimAfterLoad = true;
+}  // namespace
+
 void SceneManager::ProcessLoads() {
     auto& s = S();
 #ifdef __GLIBC__
@@ -84,8 +89,10 @@ void SceneManager::ProcessLoads() {
         op->progress = 0.9f;
         DoLoad(*op);
     }
-    s.trimAtFrame = Time::frameCount() + 60;
+    if (g_trimAfterLoad) s.trimAtFrame = Time::frameCount() + 60;
 }
+
+void SceneManager::SetTrimAfterLoad(bool on) { g_trimAfterLoad = on; }
 
 void SceneManager::ResetAll(const std::string& name) {
     auto& s = S();

@@ -49,6 +49,9 @@ public:
     static Node* FindNode(std::string_view name);
     // Called by the frame loop's late phase.
     static void ProcessLoads();
+    // Whether the memory a load freed goes back to the system a second later (on by default; a
+    // process that loads scenes back to back keeps it instead of faulting it in again).
+    static void SetTrimAfterLoad(bool on);
     // Tests only: drop every node of every scene and start an empty scene named name.
     static void ResetAll(const std::string& name = "Start");
 

@@ -31,7 +31,13 @@ struct Resolved {
     Json layers = Json::array();
 };
 
+uint64_t NextGeneration() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
 struct State {
+    uint64_t generation = NextGeneration();
     bool loaded = false;
     std::map<std::string, Raw> raw;
     std::map<std::string, SpritePtr> sprites;
@@ -245,6 +251,7 @@ bool Art::AddRecipes(std::string_view text, std::string_view origin) {
             s.sprites.erase(k);
         }
     }
+    s.generation = NextGeneration();
     return true;
 }
 
@@ -309,5 +316,7 @@ SpritePtr Art::GetSprite(std::string_view name) {
 }
 
 TexturePtr Art::GetTexture(std::string_view name) { return GetSprite(name)->texture(); }
+
+uint64_t Art::Generation() { return S().generation; }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
 
     // Key used for lookups.
     static std::string NormalizeName(std::string_view name);
+
+    // Changes whenever a lookup could answer differently (recipes added, art cleared or reset):
+    // callers that keep a looked-up sprite compare it to know their copy is still the answer.
+    static uint64_t Generation();
 };
 
 }  // namespace eng

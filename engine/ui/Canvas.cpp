@@ -43,7 +43,14 @@ void Canvas::setRenderMode(RenderMode m) {
     UISystem::BumpAncestry();
 }
 
-bool Canvas::isRootCanvas() const { return EnabledCanvasAbove(node()) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    const uint64_t epoch = UISystem::ancestryEpoch();
+    if (rootEpoch_ != epoch) {
+        rootEpoch_ = epoch;
+        root_ = EnabledCanvasAbove(node()) == nullptr;
+    }
+    return root_;
+}
 
 const Camera* Canvas::eventCamera() const {
     if (renderMode == RenderMode::ScreenSpace) return nullptr;

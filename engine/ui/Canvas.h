@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -73,6 +74,9 @@ private:
     float scaleFactor_ = 1;
     Fitted fitted_;
     bool registered_ = false;
+    // isRootCanvas's answer, kept for one ancestry epoch (every frame asks it of every canvas).
+    mutable uint64_t rootEpoch_ = ~uint64_t{0};
+    mutable bool root_ = false;
 };
 
 // Sizes a root canvas from the screen: ScaleWithScreenSize keeps referenceResolution units

@@ -157,7 +157,7 @@ bool FieldCodec<SpritePtr>::Read(const Json& j, SpritePtr& o, FieldContext& c) {
     }
     std::string name;
     if (!c.RefName(j, "spr:", name)) return false;
-    o = c.ResolveSprite(name);
+    o = c.ResolveSpriteOf(j, name);
     return c.checking() || o != nullptr;
 }
 

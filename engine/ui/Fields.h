@@ -89,6 +89,8 @@ public:
     // The name after `prefix` ("spr:") of a reference string; false (with an error) otherwise.
     bool RefName(const Json& j, std::string_view prefix, std::string& name);
     virtual SpritePtr ResolveSprite(const std::string& name) = 0;
+    // The sprite a template value names; a context may keep the answer per value.
+    virtual SpritePtr ResolveSpriteOf(const Json& value, const std::string& name) { return ResolveSprite(name); }
     virtual TexturePtr ResolveTexture(const std::string& name) = 0;
     virtual bool ResolveTemplate(const std::string& name, TemplateRef& out) = 0;
     virtual bool ResolveSubtree(const std::string& path, TemplateRef& out) = 0;

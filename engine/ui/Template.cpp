@@ -649,6 +649,23 @@ public:
                    ": " + where() + ": " + msg);
     }
     SpritePtr ResolveSprite(const std::string& name) override { return Art::GetSprite(name); }
+    // Screens are instantiated again and again: each value's sprite is looked up once per art
+    // generation, not by name each time.
+    SpritePtr ResolveSpriteOf(const Json& value, const std::string& name) override {
+        struct Kept {
+            uint64_t generation;
+            SpritePtr sprite;
+        };
+        std::shared_ptr<const void>& slot = t_->MemoSlot(&value);
+        const uint64_t now = Art::Generation();
+        if (slot) {
+            auto kept = std::static_pointer_cast<const Kept>(slot);
+            if (kept->generation == now) return kept->sprite;
+        }
+        SpritePtr sp = Art::GetSprite(name);
+        slot = std::make_shared<const Kept>(Kept{now, sp});
+        return sp;
+    }
     TexturePtr ResolveTexture(const std::string& name) override { return Art::GetTexture(name); }
     bool ResolveTemplate(const std::string& name, TemplateRef& out) override {
         out = TemplateRef(name);

@@ -152,8 +152,8 @@ TEST_F(CellViewTest, BoardTemplatesMeetTheirBindings) {
         EXPECT_TRUE(problems.empty()) << name << ":" << problems;
     }
     testenv::LogCapture log;
-    EXPECT_EQ(InstantiateBoardTemplate(PrefabName::KTV_ITEM_ALIEN, nullptr), nullptr);
-    EXPECT_TRUE(log.Contains("InstantiateBoardTemplate failed, template KTV_ITEM_ALIEN did not load"));
+    EXPECT_EQ(InstantiateBoardTemplate(PrefabName::KTV_AN_FANGXIANG_DAIJI, nullptr), nullptr);
+    EXPECT_TRUE(log.Contains("InstantiateBoardTemplate failed, template KTV_AN_FANGXIANG_DAIJI did not load"));
     EXPECT_EQ(InstantiateBoardTemplate(PrefabName::None, nullptr), nullptr);
     EXPECT_TRUE(log.Contains("InstantiateBoardTemplate failed, no template None"));
 }

@@ -29,15 +29,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class BombItemsTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    Item* Put(T kind, int c, int r) { return ItemMgr::CreateItemInCell(kind, Cell(c, r)); }
     // A bubble dropped into the cell as the shooter's flight places it, and landed.
-    Item* Land(T kind, int c, int r) {
-        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
-        if (shot) shot->OnAttached({0, 1});
-        return shot;
-    }
     boardtest::Probe* ProbeAt(const std::string& name, int c, int r) {
         boardtest::Probe* p = MakeProbe(name);
         p->SetCell(Cell(c, r));

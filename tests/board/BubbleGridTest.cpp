@@ -205,22 +205,29 @@ TEST_F(BubbleGridTest, ColliderIsOnInRowZeroAndUnderShotBlockers) {
 
 TEST_F(BubbleGridTest, EditorBoardHasEveryColliderOnAndOutlinesFollowTheSwitch) {
     MatchLogic& match = MatchLogic::Instance();
-    BubbleGrid* g = Build(EmptyLevel(5, 3, true));
-    EXPECT_FALSE(g->GetCell(1, 1)->GetView()->GetOutline()->enabled());
+    BubbleGrid* played = Build(EmptyLevel(5, 3, true));
+    EXPECT_FALSE(played->GetCell(1, 1)->GetView()->GetOutline()->enabled());
+    match.ClearMatch(false);
     match.EnterEditor();
-    EditorMgr::Instance().SetOutlineOn(true);
+    EditorMgr& editor = EditorMgr::Instance();
+    BubbleGrid* g = editor.Grid.get();
+    ASSERT_NE(g, nullptr);
+    // A loaded level shows its marks; the switch hides and shows them on every cell.
     g->ForEachCell([](BubbleCell* cell) { EXPECT_TRUE(cell->GetView()->GetOutline()->enabled()); });
-    // A cell taken into a board in editor mode gets its collider and its outline.
+    editor.ToggleCellMarks();
+    g->ForEachCell([](BubbleCell* cell) { EXPECT_FALSE(cell->GetView()->GetOutline()->enabled()); });
+    // A cell taken into a board in editor mode gets its collider and the switch's outline.
     BubbleCell* cell = g->GetCell(1, 1);
     cell->Init(g, 1, 1);
     EXPECT_TRUE(cell->GetView()->GetCollider()->enabled());
-    EXPECT_TRUE(cell->GetView()->GetOutline()->enabled());
-    EditorMgr::Instance().SetOutlineOn(false);
     EXPECT_FALSE(cell->GetView()->GetOutline()->enabled());
+    editor.ToggleCellMarks();
+    EXPECT_TRUE(cell->GetView()->GetOutline()->enabled());
     // The editor's touch receiver shows while the editor ticks.
     EXPECT_TRUE(SceneRoots::Instance().GetEditorTouchReceiver()->node()->activeSelf());
     match.ClearMatch(false);
     EXPECT_FALSE(SceneRoots::Instance().GetEditorTouchReceiver()->node()->activeSelf());
+    EXPECT_EQ(editor.Grid, nullptr);
 }
 
 TEST_F(BubbleGridTest, ClearedBoardReturnsItsCellsAndEndsItsGeneration) {

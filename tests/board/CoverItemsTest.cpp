@@ -36,22 +36,6 @@ bool Playing(AudioName id) {
 
 class CoverItemsTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    Item* Put(T kind, int c, int r) { return ItemMgr::CreateItemInCell(kind, Cell(c, r)); }
-    Item* Land(T kind, int c, int r) {
-        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
-        if (shot) shot->OnAttached({0, 1});
-        return shot;
-    }
-    bool Settle(int frames = 240) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
-    }
     void ExpectBoardFree() {
         EXPECT_TRUE(Settle());
         EXPECT_EQ(Match().Grid()->GetLockCount(), 0);

@@ -20,6 +20,7 @@
 #include "items/BubbleItem.h"
 #include "items/GoalObjectItems.h"
 #include "items/ParrotItems.h"
+#include "items/WheelItem.h"
 #include "tests/match/MatchTestKit.h"
 
 namespace {
@@ -51,26 +52,11 @@ protected:
                                                       EventArg<int>(args, 3)});
                              }));
     }
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    Item* Land(T kind, int c, int r) {
-        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
-        if (shot) shot->OnAttached({0, 1});
-        return shot;
-    }
     BubbleGrid* BuildGoal(CollectType goal, const std::vector<std::vector<ItemType>>& rows, int w = 7) {
         LevelData level = KindLevel(w, rows);
         level.CollectType = goal;
         collected.clear();
         return Build(level);
-    }
-    bool Settle(int frames = 300) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
     }
     void ExpectBoardFree() {
         EXPECT_TRUE(Settle());
@@ -172,6 +158,42 @@ TEST_F(GoalObjectTest, ABombOrALineOverAParrotLeavesIt) {
         const int n = Item::Footprint(parrot->GetShape(), Cell(3, 1), cells);
         for (int i = 0; i < n; ++i) cells[static_cast<size_t>(i)]->Blast();
         EXPECT_EQ(At(3, 1), parrot);
+        EXPECT_TRUE(collected.empty());
+        ExpectBoardFree();
+        Match().ClearMatch(false);
+    }
+}
+
+TEST_F(GoalObjectTest, AParrotOfSeveralCellsBesideAWheelKeepsItStillWithoutALock) {
+    // The wheel at (5,2) hangs from the blues of row 0 through (5,1); the red at (4,2) is its left
+    // neighbour, the parrot's footprint takes its right neighbour (6,2).
+    struct Case {
+        ItemType kind;
+        std::pair<int, int> anchor;
+    } cases[] = {{T::ParrotTriangle, {6, 2}}, {T::ParrotDiamond, {6, 2}}, {T::ParrotCircle, {7, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.kind));
+        std::vector<std::vector<ItemType>> rows(6);
+        rows[0] = std::vector<ItemType>(11, T::BubbleBlue);
+        rows[1] = std::vector<ItemType>(10, T::None);
+        rows[2] = std::vector<ItemType>(11, T::None);
+        rows[1][5] = T::BubbleBlue;
+        rows[2][4] = T::BubbleRed;
+        rows[2][5] = T::Wheel;
+        rows[static_cast<size_t>(c.anchor.second)][static_cast<size_t>(c.anchor.first)] = c.kind;
+        BubbleGrid* grid = BuildGoal(CT::Bird, rows, 11);
+        auto* wheel = dynamic_cast<WheelItem*>(At(5, 2));
+        ASSERT_NE(wheel, nullptr);
+        Item* red = At(4, 2);
+        Item* parrot = At(c.anchor.first, c.anchor.second);
+        ASSERT_EQ(At(6, 2), parrot);
+        wheel->OnTurnEnd();
+        EXPECT_EQ(grid->GetLockCount(), 0);
+        testenv::Step(40, kDt);
+        EXPECT_EQ(At(4, 2), red);
+        EXPECT_EQ(At(c.anchor.first, c.anchor.second), parrot);
+        EXPECT_EQ(At(6, 2), parrot);
+        EXPECT_NEAR(wheel->Fans()->localEuler().z, 0.0f, 1e-3f);
         EXPECT_TRUE(collected.empty());
         ExpectBoardFree();
         Match().ClearMatch(false);

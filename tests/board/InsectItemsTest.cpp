@@ -22,17 +22,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class InsectItemsTest : public matchtest::TurnTest {
 protected:
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    Item* Put(T kind, int c, int r) { return ItemMgr::CreateItemInCell(kind, Cell(c, r)); }
-    bool Settle(int frames = 240) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
-    }
     // The seconds the hop held the board (from the turn step to the landing).
     float HopSeconds(LadyBugItem* insect) {
         insect->OnTurnStep();

@@ -221,9 +221,9 @@ TEST_F(ParticleMgrTest, FireAndForgetRecyclesAfterItsLifetimeOwnedOnesStay) {
     testenv::LogCapture log;
     EXPECT_EQ(Mgr().PlayAtCell(nullptr, pop, 1), nullptr);
     EXPECT_TRUE(log.Contains("ParticleMgr.PlayAtCell, cell is null"));
-    EXPECT_EQ(Mgr().PlayAtPos({0, 0, 0}, PrefabName::KTV_EFFECT_LAVA, 1), nullptr);
-    EXPECT_TRUE(log.Contains("ParticleObject.Init failed , resName KTV_EFFECT_LAVA"));
-    EXPECT_TRUE(log.Contains("ParticleMgr.PlayAtPos, invalid resName KTV_EFFECT_LAVA"));
+    EXPECT_EQ(Mgr().PlayAtPos({0, 0, 0}, PrefabName::KTV_EFFECT_EASTER_EGG_ORANGE, 1), nullptr);
+    EXPECT_TRUE(log.Contains("ParticleObject.Init failed , resName KTV_EFFECT_EASTER_EGG_ORANGE"));
+    EXPECT_TRUE(log.Contains("ParticleMgr.PlayAtPos, invalid resName KTV_EFFECT_EASTER_EGG_ORANGE"));
 }
 
 TEST_F(ParticleMgrTest, PrewarmFillsThePoolOnceAndClearAllDropsIt) {

@@ -28,16 +28,6 @@ protected:
         return KindLevel(11, {{T::BubbleRed, T::BubbleYellow}, {}, {T::None, T::None, T::None, T::None, T::None,
                                                                       T::None, T::None, T::None, T::BubbleBlue}});
     }
-    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
-    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
-    bool Settle(int frames = 300) {
-        BubbleGrid* grid = Match().Grid();
-        for (int i = 0; i < frames; ++i) {
-            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
-            testenv::Step(1, kDt);
-        }
-        return false;
-    }
     int ItemCount() const {
         int n = 0;
         Match().Grid()->ForEachCell([&n](BubbleCell* c) { n += c->GetItem() ? 1 : 0; });

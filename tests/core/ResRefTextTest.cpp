@@ -147,10 +147,10 @@ TEST_F(ResRefTextTest, RecordsThatWouldLeaveALevelStuckOrCrawlingAreMissingLevel
         const char* why;  // empty: the level loads
     };
     const Case cases[] = {
-        {"W 0", [](LevelData& l) { l.Grid->W = 0; }, "Grid.W 0 is outside 1..48"},
-        {"W past the bound", [](LevelData& l) { l.Grid->W = 100000; }, "Grid.W 100000 is outside 1..48"},
-        {"H negative", [](LevelData& l) { l.Grid->H = -3; }, "Grid.H -3 is outside 1..72"},
-        {"H of a million", [](LevelData& l) { l.Grid->H = 1000000; }, "Grid.H 1000000 is outside 1..72"},
+        {"W 0", [](LevelData& l) { l.Grid->W = 0; }, "Grid.W 0 is outside 1..20"},
+        {"W past the bound", [](LevelData& l) { l.Grid->W = 100000; }, "Grid.W 100000 is outside 1..20"},
+        {"H negative", [](LevelData& l) { l.Grid->H = -3; }, "Grid.H -3 is outside 1..300"},
+        {"H of a million", [](LevelData& l) { l.Grid->H = 1000000; }, "Grid.H 1000000 is outside 1..300"},
         {"Move 0", [](LevelData& l) { l.Move = 0; }, "Move 0 leaves no move to play"},
         {"an overlong drill", [](LevelData& l) { l.Move = -601; }, "Move -601 is a drill over 600 s"},
         {"the longest drill", [](LevelData& l) { l.Move = -LevelLimits::kMaxDrillSeconds; }, ""},
@@ -231,9 +231,9 @@ std::array<std::pair<int, int>, 6> Neighbours(const GridData& g, int c, int r) {
     return {{{up, r - 1}, {up + 1, r - 1}, {c - 1, r}, {c + 1, r}, {up, r + 1}, {up + 1, r + 1}}};
 }
 
-// Whether every bubble hangs from the top row. An item that covers more than its cell (stored in
-// its anchor) takes its whole footprint.
-bool AllHang(const GridData& g) {
+// Whether every bubble hangs from the top row (on a rotating board: from its hub). An item that
+// covers more than its cell (stored in its anchor) takes its whole footprint.
+bool AllHang(const GridData& g, bool rotating = false) {
     std::vector<std::vector<bool>> on(g.H), held(g.H);
     size_t at = 0;
     for (int r = 0; r < g.H; ++r)
@@ -251,22 +251,27 @@ bool AllHang(const GridData& g) {
             switch (TraitsOf(g.Cells[at].I[0]).Shape) {
                 case ItemShape::Circle: covered.assign(nb.begin(), nb.end()); break;
                 case ItemShape::Triangle: covered = {nb[4], nb[5]}; break;
-                case ItemShape::Diamond:
-                    covered = {nb[4], nb[5], Neighbours(g, nb[4].first, nb[4].second)[5]};
-                    break;
+                case ItemShape::Diamond: covered = {nb[4], nb[5], Neighbours(g, nb[4].first, nb[4].second)[5]}; break;
+                case ItemShape::Line: covered = {nb[2], nb[3]}; break;
+                case ItemShape::Line1: covered = {nb[4], nb[1]}; break;
+                case ItemShape::Line2: covered = {nb[0], nb[5]}; break;
                 default: break;
             }
             for (auto [qc, qr] : covered)
                 if (inBoard(qc, qr)) on[qr][qc] = true;
         }
     std::vector<std::pair<int, int>> stack;
-    for (int c = 0; c < g.W; ++c)
+    for (int c = 0; c < g.W && !rotating; ++c)
         if (on[0][c]) held[0][c] = true, stack.push_back({c, 0});
+    at = 0;
+    for (int r = 0; r < g.H && rotating; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++at)
+            if (!g.Cells[at].I.empty() && g.Cells[at].I[0] == ItemType::Antenna) held[r][c] = true, stack.push_back({c, r});
     while (!stack.empty()) {
         auto [c, r] = stack.back();
         stack.pop_back();
         for (auto [qc, qr] : Neighbours(g, c, r)) {
-            if (qr < 0 || qr >= g.H || qc < 0 || qc >= RowCellCount(g.W, qr, g.Parity)) continue;
+            if (!inBoard(qc, qr)) continue;
             if (on[qr][qc] && !held[qr][qc]) held[qr][qc] = true, stack.push_back({qc, qr});
         }
     }
@@ -276,7 +281,7 @@ bool AllHang(const GridData& g) {
     return true;
 }
 
-TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
+TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLevel) {
     std::string index = ResRef::LoadBaseInfoText(false);
     std::vector<std::array<int, 4>> lines;
     for (size_t start = 0; start < index.size();) {
@@ -299,9 +304,17 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
         EXPECT_FALSE(LevelJson::Parse(text)) << "shipped enciphered";
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
-        EXPECT_EQ(LevelModeOf(*level), LevelMode::Scroll);
-        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
+        // Scroll levels, the hub's Rotate levels, and Ghost levels, whose goal is the alien's climb.
+        // The antenna goal without a hub (dragons and caged rabbits) is a Scroll level.
         const CollectType goal = level->CollectType;
+        bool hub = false;
+        if (level->Grid)
+            for (const CellData& c : level->Grid->Cells) hub = hub || (!c.I.empty() && c.I[0] == ItemType::Antenna);
+        const LevelMode mode = hub                         ? LevelMode::Rotate
+                               : goal == CollectType::Alien ? LevelMode::Ghost
+                                                            : LevelMode::Scroll;
+        EXPECT_EQ(LevelModeOf(*level), mode);
+        // Bubble levels, and levels of a goal that some kind on the board counts for (gems).
         EXPECT_NE(goal, CollectType::None);
         int goalItems = 0;
         EXPECT_EQ(lines[i][1], static_cast<int>(level->Difficulty));
@@ -350,11 +363,11 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollLevel) {
             EXPECT_TRUE(plain || randomGroup || k == static_cast<int>(ItemType::BubbleRandom) || special) << k;
             if (CollectTypeOf(c.I[0]) == goal && row.CountsOnBoard) ++goalItems;
         }
-        if (goal != CollectType::Bubble) {
+        if (goal != CollectType::Bubble && goal != CollectType::Alien) {
             EXPECT_GT(goalItems, 0) << ToString(goal);
         }
         EXPECT_GT(bubbles, 0);
-        EXPECT_TRUE(AllHang(g));
+        EXPECT_TRUE(AllHang(g, mode == LevelMode::Rotate));
         // A first look at the budget: never fewer moves than a sixth of the bubbles.
         EXPECT_GE(level->Move * 6, bubbles);
     }

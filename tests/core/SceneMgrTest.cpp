@@ -68,6 +68,7 @@ protected:
     static bool StepUntil(const std::function<bool()>& pred, float seconds = 10) {
         for (int i = 0; i < seconds * kFps; ++i) {
             if (pred()) return true;
+            testenv::DismissTutorial();
             testenv::Step(1);
         }
         return pred();

@@ -169,6 +169,7 @@ TEST_F(ComebackDaysTest, TwoDaysAwayOpenTheWelcomeBackAndTheNextLevelStartsWithT
     MatchLogic& match = MatchLogic::Instance();
     for (int i = 0; i < 1800 && !(SceneMgr::CurScene == SceneType::Game && match.State() == MatchState::Play); ++i) {
         if (Open(UIId::Level)) Mgr().CloseImmediately(UIId::Level);
+        testenv::DismissTutorial();
         testenv::Step(1);
     }
     ASSERT_EQ(match.State(), MatchState::Play);

@@ -181,7 +181,10 @@ TEST_F(UILevelNodeInfoTest, AfterWinningLevelOneAndClosingTheVictoryTheArrivalUn
     ASSERT_TRUE(WaitOpen(UIId::Level));
     ASSERT_TRUE(eng::ui::TapNode(UIMgr::Instance().GetCtrl(UIId::Level)->GetView()->node()->Find("main_rect/play_btn")));
     MatchLogic& match = MatchLogic::Instance();
-    for (int i = 0; i < 900 && match.State() != MatchState::Play; ++i) testenv::Step(1);
+    for (int i = 0; i < 900 && match.State() != MatchState::Play; ++i) {
+        testenv::DismissTutorial();
+        testenv::Step(1);
+    }
     ASSERT_EQ(SceneMgr::CurScene, SceneType::Game);
     match.Win();
     ASSERT_TRUE(WaitOpen(UIId::Victory, 1200));

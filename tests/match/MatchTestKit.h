@@ -21,7 +21,10 @@ namespace matchtest {
 
 // Steps until the match plays, at most `frames` frames; the watchdog names the wait.
 inline bool WaitPlay(int frames) {
-    for (int i = 0; i < frames && MatchLogic::Instance().State() != MatchState::Play; ++i) testenv::Step(1);
+    for (int i = 0; i < frames && MatchLogic::Instance().State() != MatchState::Play; ++i) {
+        testenv::DismissTutorial();
+        testenv::Step(1);
+    }
     if (MatchLogic::Instance().State() == MatchState::Play) return true;
     ADD_FAILURE() << "watchdog: the start sequence never reached play";
     return false;
@@ -62,6 +65,26 @@ protected:
     void TearDown() override { BoardTest::TearDown(); }
 
     static MatchLogic& Match() { return MatchLogic::Instance(); }
+
+    // The match board's cell (column, row) and its main item; a kind made in a cell, and a shot of
+    // a kind landed in a cell through the real landing (its neighbours hear it).
+    BubbleCell* Cell(int c, int r) const { return Match().Grid()->GetCell(c, r); }
+    Item* At(int c, int r) const { return Cell(c, r)->GetItem(); }
+    Item* Put(ItemType kind, int c, int r) { return ItemMgr::CreateItemInCell(kind, Cell(c, r)); }
+    Item* Land(ItemType kind, int c, int r) {
+        Item* shot = ItemMgr::PutItem(ItemMgr::CreateItemInCell(kind, nullptr), Cell(c, r));
+        if (shot) shot->OnAttached({0, 1});
+        return shot;
+    }
+    // Steps until the board's lock and fall counts are both 0; false if they are not within frames.
+    bool Settle(int frames = 600) {
+        BubbleGrid* grid = Match().Grid();
+        for (int i = 0; i < frames; ++i) {
+            if (grid->GetLockCount() == 0 && grid->GetFallCount() == 0) return true;
+            testenv::Step(1);
+        }
+        return false;
+    }
 
     BubbleGrid* Start(const LevelData& level) {
         BubbleGrid* grid = Build(level);

@@ -6,6 +6,7 @@
 
 #include "core/ConfigMgr.h"
 #include "core/ConfigTables.h"
+#include "core/PlayerDataMgr.h"
 #include "engine/core/DateTime.h"
 
 namespace activityfixture {
@@ -71,5 +72,52 @@ inline SeasonConfig ChristmasTrack() {
 
 inline void InstallCollectCycle() { ConfigMgr::Instance().SetCollectActivityTableForTest({BubbleCycle()}); }
 inline void InstallSeasons() { ConfigMgr::Instance().SetSeasonTableForTest({StaticDaysTrack(), ChristmasTrack()}); }
+
+// The season pass's own track: a Normal track of one fixed-length cycle of eight medal tasks with
+// every kind of reward the pass shows (coins, boosters, a timed grant, no free reward, and boxes
+// of 3, 4 and 5 items).
+inline std::vector<SeasonTaskConfig> SeasonPassTasks() {
+    using P = PropType;
+    return {{5, {P::Coin, 100}, {P::Coin, 300}, {}, {}},
+            {8, {P::MatchPropBomb, 1}, {P::ExtendBox, 1}, {}, {{P::Coin, 100}, {P::Coin, 50}, {P::MatchPropBomb, 1}}},
+            {10, {P::None, 0}, {P::MatchPropSame, 2}, {}, {}},
+            {12, {P::ExtendBox2, 1}, {P::Coin, 500}, {{P::MatchPropRocket, 1}, {P::MatchPropHorizon, 1}, {P::Coin, 200},
+                                                      {P::MatchPropSame, 1}, {P::MatchPropBomb, 1}}, {}},
+            {15, {P::Coin, 200}, {P::ExtendBox, 1}, {}, {{P::Coin, 300}, {P::MatchPropBomb, 2}, {P::MatchPropSame, 2}, {P::MatchPropRocket, 2}}},
+            {18, {P::MatchPropHorizon, 1}, {P::LimitDoubleMedal, 60}, {}, {}},
+            {20, {P::Coin, 300}, {P::MatchPropRocket, 3}, {}, {}},
+            {25, {P::ExtendBox, 1}, {P::ExtendBox2, 1}, {{P::Coin, 500}, {P::MatchPropBomb, 1}},
+             {{P::Coin, 1000}, {P::MatchPropBomb, 3}, {P::MatchPropSame, 3}, {P::MatchPropRocket, 3}, {P::MatchPropHorizon, 3}}}};
+}
+
+inline SeasonConfig SeasonPassTrack(int tasks = 8) {
+    SeasonConfig track;
+    track.Type = SeasonType::Normal;
+    track.MinLevel = 10;
+    SeasonCycleConfig cycle = SeasonCycle(SeasonDateType::StaticDays);
+    cycle.Tasks = SeasonPassTasks();
+    // Longer cycles repeat the last task.
+    while (static_cast<int>(cycle.Tasks.size()) < tasks) cycle.Tasks.push_back(cycle.Tasks.back());
+    cycle.Tasks.resize(static_cast<size_t>(tasks));
+    track.Cycles = {cycle};
+    return track;
+}
+
+// The pass's track installed and running its first cycle for 12 more days, at task `task` with
+// `counted` medals counted and `shown` shown.
+inline void RunSeasonPass(int task, int counted, int shown, int tasks = 8) {
+    ConfigMgr::Instance().SetSeasonTableForTest({SeasonPassTrack(tasks)});
+    PlayerDataMgr& pd = PlayerDataMgr::Instance();
+    const SeasonType n = SeasonType::Normal;
+    pd.SetSeasonState(n, 1);
+    pd.SetSeasonCycleIndex(n, 1);
+    pd.SetSeasonTotalCycle(n, 1);
+    pd.SetSeasonCollectItem(n, static_cast<int>(CollectType::SeasonMedal));
+    pd.SetSeasonTaskIndex(n, task);
+    pd.SetSeasonCollectCount(n, counted);
+    pd.SetSeasonCollectShowCount(n, shown);
+    pd.SetSeasonStartTime(n, eng::DeviceClock::Now().AddDays(-18));
+    pd.SetSeasonEndTime(n, eng::DeviceClock::Now().AddDays(12));
+}
 
 }  // namespace activityfixture

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "ui/UIMgr.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,14 @@ ProcessCtrl* BootProcessCtrl() {
 }
 
 void Step(int n, float dt) { eng::App::Get().StepFrames(n, dt); }
+
+void DismissTutorial() {
+    if (!UIMgr::HasInstance()) return;
+    for (UIId id : {UIId::GuideTransparent, UIId::GuideOk, UIId::GuideIntroduce}) {
+        UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(id);
+        if (ctrl && ctrl->IsOpen && !ctrl->IsBusy) UIMgr::Instance().CloseImmediately(id);
+    }
+}
 
 LogCapture::LogCapture() {
     id_ = eng::Log::AddListener([this](eng::LogLevel lv, std::string_view msg, std::string_view) {

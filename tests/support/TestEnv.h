@@ -26,6 +26,10 @@ ProcessCtrl* BootProcessCtrl();
 // Steps n frames of dt seconds through the real frame loop.
 void Step(int n = 1, float dt = 1.0f / 60.0f);
 
+// Closes the overlay of a level's tutorial step once it has opened, as a player who has seen
+// it: waits for play call it on every frame they step.
+void DismissTutorial();
+
 // Captures every engine log line while alive.
 class LogCapture {
 public:

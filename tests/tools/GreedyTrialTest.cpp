@@ -9,6 +9,7 @@
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
+#include "match/PlayWithoutStart.h"
 #include "tests/board/BoardTestKit.h"
 #include "tools/GreedyTrial.h"
 
@@ -85,6 +86,35 @@ TEST_F(GreedyTrialTest, TheAimThatCollectsGoalItemsBeatsTheLargestGroup) {
         EXPECT_EQ(at(c.goalAim, CT::Bubble).goal, 0);
         MatchLogic::Instance().ClearMatch(false);
     }
+}
+
+TEST_F(GreedyTrialTest, OnAGhostBoardTheAlienClimbWeighsAboveTheLargestGroup) {
+    // The alien starts below the board at (0,5) and climbs only the channel of column 0: stones
+    // close rows 3 and 4 elsewhere. Reds at (0,2),(1,2) block the channel's top; three yellows
+    // on the right, beyond the stones, wait for a fourth.
+    const T R = T::BubbleRed, B = T::BubbleBlue, Y = T::BubbleYellow, S = T::StoneItem, N = T::None;
+    LevelData level = KindLevel(11, {std::vector<T>(11, B),
+                                     std::vector<T>(10, B),
+                                     {R, R, B, B, B, B, B, B, Y, Y, Y},
+                                     {N, S, S, S, S, S, S, S, N, S},
+                                     {N, S, S, S, S, S, S, S, S, S, S}});
+    level.CollectType = CT::Alien;
+    Build(level);
+    if (!MatchLogic::Instance().AlienCell()) PlayWithoutStartSequence();
+    BubbleCell* alien = MatchLogic::Instance().AlienCell();
+    ASSERT_NE(alien, nullptr);
+    ASSERT_EQ(alien->Row, 5);
+    const greedy::Trial red = greedy::Evaluate(Cell(0, 3), C::Red, CT::Alien);
+    const greedy::Trial yellow = greedy::Evaluate(Cell(8, 3), C::Yellow, CT::Alien);
+    EXPECT_EQ(red.group, 3);
+    EXPECT_EQ(yellow.group, 4);
+    EXPECT_EQ(red.goal, 2);  // one row higher: row 2 instead of row 3
+    EXPECT_EQ(yellow.goal, 0);
+    EXPECT_TRUE(greedy::Better(red, yellow));
+    EXPECT_TRUE(greedy::Better(greedy::Evaluate(Cell(8, 3), C::Yellow, CT::None),
+                               greedy::Evaluate(Cell(0, 3), C::Red, CT::None)));
+    // A blue that stays in the channel's mouth costs the alien a row.
+    EXPECT_EQ(greedy::Evaluate(Cell(0, 3), C::Blue, CT::Alien).goal, -2);
 }
 
 TEST_F(GreedyTrialTest, AnUntouchedDragonCountsHalfAFreedOne) {

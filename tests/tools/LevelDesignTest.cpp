@@ -5,6 +5,7 @@
 
 #include "board/ItemTraits.h"
 #include "board/LevelData.h"
+#include "board/LevelFiles.h"
 #include "tools/levelgen/LevelDesign.h"
 
 using namespace levelgen;
@@ -108,6 +109,9 @@ TEST(LevelDesignTest, MistakesNameTheirLineAndWhatIsWrong) {
         {"Drill and Ghost at once", "level 1\ncolors red yellow blue\nrows 6\nmaxscore 1000\ntime 60\ngoal Alien\n", 6,
          "the Alien goal makes a Ghost level, but time (line 5) makes a Drill level"},
         {"a second hub", Level("cell 2,3 Antenna\ncell 7,3 Antenna\n"), 8, "a second Antenna at (7, 3)"},
+        {"a wall with a sub item", Level("cell 2,2 ReboundHexagon+Mud\n"), 7,
+         "sub item Mud on the rebound wall ReboundHexagon in cell (2, 2): a wall carries no sub item"},
+        {"a sub item put on a wall", Level("cell 2,2 ReboundQuadLR\ncell 2,2 Rope\n"), 8, "sub item Rope on the rebound wall ReboundQuadLR"},
         {"a pocket booster", Level("pockets StoneItem=2\n"), 7, "a pocket yields BubbleBomb, PropHorizon"},
         {"a script of a sub item", Level("script 4=Chain\n"), 7, "Chain is a sub item: the shooter fires main items only"},
         {"board line before a level", "cell 1,1 StoneItem\n", 1, "\"cell\" before the first level"},
@@ -117,6 +121,15 @@ TEST(LevelDesignTest, MistakesNameTheirLineAndWhatIsWrong) {
          "the normal chain at (3, 2) reaches no ChainLockNormal"},
         {"fewer keys than gold locks", Level("cell 0,5 ChainKey\ncell 2,2 4,2 BubbleRed+ChainLock\n"), 8,
          "level 1: 2 gold locks but 1 keys: every ChainLock needs a ChainKey"},
+        {"a wheel beside a multi-cell item", Level("cell 3,1 ParrotTriangle\ncell 3,3 Wheel\n"), 8,
+         "the Wheel at (3, 3) stands beside ParrotTriangle"},
+        {"a wheel beside a rebound wall", Level("cell 5,2 Wheel\ncell 6,2 ReboundHexagon\n"), 7,
+         "the Wheel at (5, 2) stands beside ReboundHexagon at (6, 2), which is a rebound wall"},
+        {"a wheel beside the hub", Level("cell 5,2 Wheel\ncell 6,2 Antenna\n"), 7,
+         "stands beside Antenna at (6, 2), which is the rotating board's hub"},
+        {"two wheels side by side", Level("cell 5,2 6,2 Wheel\n"), 7,
+         "the Wheel at (5, 2) stands beside Wheel at (6, 2), which is another wheel"},
+        {"a big web on a wheel", Level("cell 5,2 Wheel+BigWeb\n"), 7, "a BigWeb on the Wheel at (5, 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +186,7 @@ TEST(LevelDesignTest, BuildsEveryFieldOfTheRecord) {
     EXPECT_TRUE(CellAt(L, 4, 1).I.empty());
     EXPECT_TRUE(CellAt(L, 5, 1).I.empty());
 
-    auto files = OutputFiles(set);
+    auto files = LevelFiles::SetFiles({b.level}, SeedPolicy(set.designs), LevelFiles::Naming::Packaged);
     EXPECT_EQ(files["ktv_baseinfo.txt"], "1,1,3,2\n");
     EXPECT_EQ(files["ktv_seed.json"],
               R"({"country":[{"country":"other","data":[{"level":1,"data":[{"times":0,"seeds":[5,6]}]}]}]})"

@@ -55,6 +55,7 @@ protected:
     static bool StepUntil(const std::function<bool()>& pred, float seconds = 10) {
         for (int i = 0; i < seconds * 60; ++i) {
             if (pred()) return true;
+            testenv::DismissTutorial();
             testenv::Step(1);
         }
         return pred();

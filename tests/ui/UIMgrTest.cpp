@@ -221,12 +221,14 @@ TEST_F(UIMgrTest, DestroyedViewsAreMadeAgainOnTheNextOpen) {
 }
 
 TEST_F(UIMgrTest, OnlyOpenScreensAreTicked) {
+    PlayerDataMgr::Instance().SetShowFPS(true);
     ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
     EXPECT_FALSE(mgr->IsNoUIOpenExcept({}));
     EXPECT_TRUE(mgr->IsNoUIOpenExcept({UIId::DebugInfo}));
-    auto* fps = View(UIId::DebugInfo)->node()->Find("fps_txt")->GetComponent<eng::ui::Text>();
+    auto* fps = View(UIId::DebugInfo)->node()->Find("main_rect/fps_txt")->GetComponent<eng::ui::Text>();
+    fps->setText("-");
     testenv::Step(40);
-    EXPECT_EQ(fps->text(), "60 FPS");
+    EXPECT_NE(fps->text(), "-");
     mgr->CloseImmediately(UIId::DebugInfo);
     fps->setText("closed");
     testenv::Step(40);

@@ -70,18 +70,4 @@ TEST_F(UIPlaceholdersTest, PopupsCloseByEitherButtonAfterTheButtonSound) {
     EXPECT_FALSE(mgr->IsUIOpen(UIId::Debug));
 }
 
-TEST_F(UIPlaceholdersTest, TheDebugOverlayTakesNoTapsAndShowsTheFrameRateOnlyWhenAsked) {
-    ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
-    std::vector<eng::ui::Graphic*> graphics;
-    View(UIId::DebugInfo)->node()->GetComponentsInChildren(graphics, true);
-    ASSERT_FALSE(graphics.empty());
-    for (auto* g : graphics) EXPECT_FALSE(g->raycastTarget()) << g->node()->name();
-    eng::Node* fps = View(UIId::DebugInfo)->node()->Find("fps_txt");
-    EXPECT_FALSE(fps->activeSelf());
-    mgr->CloseImmediately(UIId::DebugInfo);
-    PlayerDataMgr::Instance().SetShowFPS(true);
-    ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
-    EXPECT_TRUE(fps->activeSelf());
-}
-
 }  // namespace

@@ -346,4 +346,21 @@ TEST_F(TemplateTest, MalformedTemplatesFailWithoutCrashing) {
     }
 }
 
+// Instances of one template share each value's sprite, and a recipe changed in between is seen.
+TEST_F(TemplateTest, InstancesFollowTheArtWhenItChanges) {
+    ASSERT_TRUE(Art::AddRecipes(R"({"memo_pic": {"size": [8, 8], "layers": []}})", "a.json"));
+    Templates::LoadResult r = Templates::LoadText("MEMO", R"({"image": {"sprite": "spr:memo_pic"}})");
+    ASSERT_TRUE(r.ok()) << Joined(r.errors);
+    auto spriteOf = [](Node* n) { return n->GetComponent<Image>()->sprite(); };
+    Node* a = r.tpl->Instantiate(nullptr);
+    Node* b = r.tpl->Instantiate(nullptr);
+    EXPECT_EQ(spriteOf(a), Art::GetSprite("memo_pic"));
+    EXPECT_EQ(spriteOf(a), spriteOf(b));
+    ASSERT_TRUE(Art::AddRecipes(R"({"memo_pic": {"size": [16, 4], "layers": []}})", "b.json"));
+    Node* c = r.tpl->Instantiate(nullptr);
+    EXPECT_EQ(spriteOf(c), Art::GetSprite("memo_pic"));
+    EXPECT_NE(spriteOf(c), spriteOf(a));
+    for (Node* n : {a, b, c}) Node::Destroy(n);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "board/ItemTraits.h"
+#include "board/LevelFiles.h"
 #include "board/LevelJson.h"
 #include "core/DESUtil.h"
 #include "core/Fmt.h"
@@ -272,6 +273,41 @@ void CheckChains(const Design& d, const std::vector<Stack>& cells, const std::ve
             Fmt("level {0}: {1} gold locks but {2} keys: every ChainLock needs a ChainKey to open it", d.number, goldLocks, keys));
 }
 
+
+// Wheels as the editor checks them: the wheel carries its six neighbours round, so none of them
+// may cover more than its cell, be a rebound wall, the rotating board's hub or another wheel, and
+// no big web may hang on the wheel itself.
+template <class Err>
+void CheckWheels(const Design& d, const std::vector<Stack>& cells, const std::vector<int>& anchor,
+                 const std::vector<int>& lineOf, int rows, Err&& err) {
+    auto rowLen = [&](int r) { return RowCellCount(d.width, r, d.parity); };
+    auto at = [&](int c, int r) { return static_cast<size_t>(r * d.width + c); };
+    std::array<std::pair<int, int>, 6> nb;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < rowLen(r); ++c) {
+            const size_t i = at(c, r);
+            if (cells[i].empty() || cells[i][0] != ItemType::Wheel) continue;
+            if (std::find(cells[i].begin() + 1, cells[i].end(), ItemType::BigWeb) != cells[i].end())
+                err(lineOf[i], Fmt("a BigWeb on the Wheel at {0}: the wheel cannot carry a web", Where(c, r)));
+            NeighbourCoords(c, r, d.parity, nb);
+            for (auto [nc, nr] : nb) {
+                if (nr < 0 || nr >= rows || nc < 0 || nc >= rowLen(nr)) continue;
+                const size_t o = at(nc, nr);
+                ItemType kind = ItemType::None;
+                if (anchor[o] >= 0) kind = cells[static_cast<size_t>(anchor[o])][0];
+                else if (!cells[o].empty()) kind = cells[o][0];
+                if (kind == ItemType::None) continue;
+                const char* why = nullptr;
+                if (anchor[o] >= 0 || KindShape(kind) != ItemShape::Cell) why = "covers more than its cell";
+                else if (TraitsOf(kind).Family == ItemFamily::Rebound) why = "is a rebound wall";
+                else if (kind == ItemType::Antenna) why = "is the rotating board's hub";
+                else if (kind == ItemType::Wheel) why = "is another wheel";
+                if (why)
+                    err(lineOf[i], Fmt("the Wheel at {0} stands beside {1} at {2}, which {3}: the wheel could not carry it round",
+                                       Where(c, r), ToString(kind), Where(nc, nr), why));
+            }
+        }
+}
 }  // namespace
 
 bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
@@ -371,13 +407,18 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     {
         std::vector<bool> held(spots.size(), false), heldSolid(area, false);
         std::vector<std::pair<int, int>> stack;
+        // A rotating board hangs from its hub alone: its top row holds nothing.
+        bool rotating = false;
+        for (int r = 0; r < d.rows; ++r)
+            for (int c = 0; c < rowLen(r); ++c)
+                rotating = rotating || (placedMain(at(c, r)) && placed[at(c, r)]->stack[0] == ItemType::Antenna);
         for (size_t i = 0; i < spots.size(); ++i)
-            if (spots[i].r == 0) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
+            if (spots[i].r == 0 && !rotating) held[i] = true, stack.push_back({spots[i].c, spots[i].r});
         for (int r = 0; r < d.rows; ++r)
             for (int c = 0; c < rowLen(r); ++c) {
                 size_t i = at(c, r);
                 bool hub = placedMain(i) && placed[i]->stack[0] == ItemType::Antenna;
-                if (solid[i] && (r == 0 || hub)) heldSolid[i] = true, stack.push_back({c, r});
+                if (solid[i] && ((r == 0 && !rotating) || hub)) heldSolid[i] = true, stack.push_back({c, r});
             }
         std::array<std::pair<int, int>, 6> nb;
         while (!stack.empty()) {
@@ -453,6 +494,11 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
                 cells[i] = placed[i]->stack;
                 lineOf[i] = placed[i]->line;
                 exactAt[i] = placed[i]->exact;
+                if (cells[i].size() > 1 && TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                    err(lineOf[i], Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item",
+                                       ToString(cells[i][1]), ToString(cells[i][0]), Where(c, r)));
+                    cells[i].resize(1);
+                }
             } else if (r < usedRows && index[i] >= 0) {
                 cells[i] = spotStack[static_cast<size_t>(index[i])];
                 lineOf[i] = spotLine[static_cast<size_t>(index[i])];
@@ -497,6 +543,12 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
         for (ItemType kind : s.kinds) {
             if (cells[i].empty()) {
                 if (s.exact) err(s.line, Fmt("sub item {0} on an empty cell {1}", ToString(kind), Where(s.c, s.r)));
+                break;
+            }
+            if (TraitsOf(cells[i][0]).Group == ItemGroup::Wall) {
+                if (s.exact)
+                    err(s.line, Fmt("sub item {0} on the rebound wall {1} in cell {2}: a wall carries no sub item", ToString(kind),
+                                    ToString(cells[i][0]), Where(s.c, s.r)));
                 break;
             }
             auto same = std::find_if(cells[i].begin() + 1, cells[i].end(), [&](ItemType k) { return KindLayer(k) == KindLayer(kind); });
@@ -570,6 +622,7 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
             err(d.Line("goal"), Fmt("goal {0} {1}, but the board holds {2}", ToString(goal), *d.goalCount, count));
     }
     CheckChains(d, cells, chainLine, lineOf, H, err);
+    CheckWheels(d, cells, anchor, lineOf, H, err);
     if (errors.size() > errorsBefore) return false;
 
     b = Built{};
@@ -630,62 +683,23 @@ LevelSet LoadDesign(std::string_view text) {
     return set;
 }
 
-namespace {
-
-std::string IndexText(const std::vector<Built>& levels) {
-    std::string out;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelData& L = levels[i].level;
-        out += Fmt("{0},{1},{2},{3}\n", static_cast<int>(i + 1), static_cast<int>(L.Difficulty),
-                   static_cast<int>(L.CollectType), L.Guide);
-    }
-    return out;
-}
-
-// The seed policy: one entry per country ("other" first, for every country without its own),
-// each with the levels whose first attempts play on fixed seeds.
-std::string SeedText(const std::vector<Design>& designs) {
-    std::vector<std::string> countries = {"other"};
+RandomSeedData SeedPolicy(const std::vector<Design>& designs) {
+    std::vector<std::string> countries = {RandomSeedCountryData::kOther};
     for (const Design& d : designs)
         for (const SeedList& s : d.seeds)
             if (std::find(countries.begin(), countries.end(), s.country) == countries.end()) countries.push_back(s.country);
-    eng::OrderedJson list = eng::OrderedJson::array();
+    RandomSeedData policy;
     for (const std::string& country : countries) {
-        eng::OrderedJson levels = eng::OrderedJson::array();
+        RandomSeedCountryData entry{country, {}};
         for (const Design& d : designs) {
-            eng::OrderedJson lists = eng::OrderedJson::array();
-            for (const SeedList& s : d.seeds) {
-                if (s.country != country) continue;
-                eng::OrderedJson e = eng::OrderedJson::object();
-                e["times"] = s.times;
-                e["seeds"] = s.seeds;
-                lists.push_back(std::move(e));
-            }
-            if (lists.empty()) continue;
-            eng::OrderedJson level = eng::OrderedJson::object();
-            level["level"] = d.number;
-            level["data"] = std::move(lists);
-            levels.push_back(std::move(level));
+            RandomSeedLevelData level{d.number, {}};
+            for (const SeedList& s : d.seeds)
+                if (s.country == country) level.data.push_back({s.times, s.seeds});
+            if (!level.data.empty()) entry.data.push_back(std::move(level));
         }
-        eng::OrderedJson e = eng::OrderedJson::object();
-        e["country"] = country;
-        e["data"] = std::move(levels);
-        list.push_back(std::move(e));
+        policy.country.push_back(std::move(entry));
     }
-    eng::OrderedJson root = eng::OrderedJson::object();
-    root["country"] = std::move(list);
-    return root.dump() + "\n";
-}
-
-}  // namespace
-
-std::map<std::string, std::string> OutputFiles(const LevelSet& set) {
-    std::map<std::string, std::string> files;
-    for (size_t i = 0; i < set.built.size(); ++i)
-        files[Fmt("ktv_{0}.txt", static_cast<int>(i + 1))] = DESUtil::Encrypt(LevelJson::Write(set.built[i].level)) + "\n";
-    files["ktv_baseinfo.txt"] = IndexText(set.built);
-    files["ktv_seed.json"] = SeedText(set.designs);
-    return files;
+    return policy;
 }
 
 std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId) {
@@ -694,7 +708,7 @@ std::map<std::string, std::string> FixtureFiles(const LevelSet& set, int firstId
         const int id = firstId + static_cast<int>(i);
         LevelData level = set.built[i].level;
         level.Name = Fmt("{0:D4}_v{1:D2}_{2}", id, set.designs[i].version, set.designs[i].author);
-        files[Fmt("ktv_{0}.json", id)] = LevelJson::Write(level) + "\n";
+        files[LevelFiles::LevelFileName(id, LevelFiles::Naming::Desktop)] = LevelJson::Write(level) + "\n";
     }
     return files;
 }

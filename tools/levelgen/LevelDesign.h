@@ -15,6 +15,7 @@
 #include "board/LevelData.h"
 #include "board/LevelDifficulty.h"
 #include "board/LevelMode.h"
+#include "platform/RandomSeedData.h"
 
 namespace levelgen {
 
@@ -116,8 +117,10 @@ bool BuildLevel(const Design& design, Built& out, std::vector<DesignError>& erro
 // marked, the goal, the mode and the pockets.
 std::string ShowLevel(const Design& design, const Built& built);
 
-// The files of data/Levels/ by name: the enciphered levels, the level index, the seed policy.
-std::map<std::string, std::string> OutputFiles(const LevelSet& set);
+// The seed policy of the designs: one entry per country ("other" first, for every country
+// without its own), each with the levels whose first attempts play on fixed seeds. The files
+// of data/Levels/ are LevelFiles::SetFiles of the built records and this policy.
+RandomSeedData SeedPolicy(const std::vector<Design>& designs);
 // A fixture set of level files numbered from firstId (gold levels from 20001, drill levels from
 // 30001): each level as the plain desktop file "ktv_<id>.json", named after its id, with no index
 // and no seed policy, so that a fixture folder put in the place of "./Levels/" leaves the shipped
