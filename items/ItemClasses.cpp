@@ -13,6 +13,7 @@
 #include "items/CoverItems.h"
 #include "items/DirectionBubbleItems.h"
 #include "items/GemEggItems.h"
+#include "items/GoalObjectItems.h"
 #include "items/HalfBubbleItems.h"
 #include "items/HitCountItem.h"
 #include "items/InsectItems.h"
@@ -20,6 +21,7 @@
 #include "items/MagicLampItem.h"
 #include "items/MonkeyItem.h"
 #include "items/MoveItems.h"
+#include "items/ParrotItems.h"
 #include "items/PiranhaItem.h"
 #include "items/PocketItems.h"
 #include "items/PureBubbleItem.h"
@@ -227,6 +229,17 @@ std::span<const ItemClass> ItemClassTable() {
         {ItemType::Alien, MakeItem<AlienItem>},
         {ItemType::BigWeb, MakeItem<BigWebItem>},
         {ItemType::Lava, MakeItem<LavaItem>},
+        // Goal objects: parrots, roles, diamond, lightning, gold and dragon.
+        {ItemType::ParrotCircle, MakeItem<ParrotCircleItem>},
+        {ItemType::ParrotDiamond, MakeItem<ParrotDiamondItem>},
+        {ItemType::ParrotTriangle, MakeItem<ParrotTriangleItem>},
+        {ItemType::ParrotCell, MakeItem<ParrotCellItem>},
+        {ItemType::Role, MakeItem<RoleItem>},
+        {ItemType::RoleCaged, MakeItem<RoleCagedItem>},
+        {ItemType::Diamond, MakeItem<DiamondItem>},
+        {ItemType::CollectLighting, MakeItem<CollectLightingItem>},
+        {ItemType::Gold, MakeItem<GoldItem>},
+        {ItemType::Dragon, MakeItem<DragonItem>},
     };
     return kTable;
 }

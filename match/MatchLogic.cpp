@@ -145,6 +145,10 @@ void MatchLogic::CreateMatch(const LevelData* level, const std::vector<PreGamePr
     _combo = 1;
     _goalKind = data.CollectType;
     const int goalItems = _goalKind == CollectType::None ? 0 : _grid->CountGoalItems(_goalKind);
+    // A goal level without its items would be won at the first turn end; it plays on as it is.
+    if (_goalKind != CollectType::None && goalItems == 0)
+        ZLog::WarnFormat("MatchLogic.CreateMatch: level {0} has the goal {1} but no item on the board counts for it",
+                         _level, ToString(_goalKind));
     _targetLeft = _goalKind == CollectType::Gold ? 0 : goalItems;
     _goalTotal = goalItems;
     _activityKind = CollectType::Bubble;

@@ -42,7 +42,11 @@
 //                                       alien at rest, big webs drawn toward their neighbours,
 //                                       lava), ghost_effects.png (a lava drop falling, a web's
 //                                       threads snapping), ghost_flight.png (the alien flying
-//                                       to the exit)
+//                                       to the exit),
+//                                       goal_objects.png (the four parrots, the rabbit free and
+//                                       caged, diamond, lightning, gold and dragons) and
+//                                       goal_objects_changes.png (a dragon's second stage, the
+//                                       caged rabbit and the diamond collected)
 // Runs headless through the real match, items, effects and camera; the player data lives in a
 // temporary store, never the player's own.
 #include <algorithm>
@@ -62,6 +66,7 @@
 #include "items/AntennaItem.h"
 #include "items/AlienItem.h"
 #include "items/ChainItem.h"
+#include "items/GoalObjectItems.h"
 #include "items/HitCountItem.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -310,6 +315,41 @@ LevelData GhostShowLevel() {
     at(7, 4) = {ItemType::Lava};
     at(1, 1) = {ItemType::Lava};
     for (auto [c, r] : {std::pair{2, 4}, std::pair{6, 2}, std::pair{2, 6}}) at(c, r).push_back(ItemType::BigWeb);
+    return level;
+}
+
+// The goal objects at rest: the four parrots on their footprints, a rabbit free and caged, the
+// diamond, the collectable lightning, the gold coin and two dragons, among bands of colours.
+LevelData GoalObjectsLevel() {
+    using T = ItemType;
+    LevelData level = ShowcaseLevel();
+    GridData& g = *level.Grid;
+    g.H = 8;
+    g.Cells.assign(static_cast<size_t>(GridCellCount(g.W, g.H, g.Parity)), CellData{});
+    auto cell = [&](int c, int r) -> CellData& {
+        size_t at = 0;
+        for (int row = 0; row < r; ++row) at += static_cast<size_t>(RowCellCount(g.W, row, g.Parity));
+        return g.Cells[at + static_cast<size_t>(c)];
+    };
+    const T band[] = {T::BubbleYellow, T::BubbleBlue, T::BubbleGreen, T::BubblePurple, T::BubbleRed, T::BubblePink,
+                      T::BubbleCyan};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c) cell(c, r).I = {band[(c + 3 * r) % 7]};
+    // The footprints' cells stay empty: each parrot is stored in its anchor.
+    for (auto [c, r] : {std::pair{2, 2}, {3, 2}, {6, 2}}) cell(c, r).I.clear();
+    cell(2, 3).I = {T::ParrotCircle};
+    cell(6, 2).I = {T::ParrotDiamond};
+    cell(0, 5).I = {T::ParrotTriangle};
+    cell(8, 4).I = {T::ParrotCell};
+    for (auto [c, r] : {std::pair{0, 3}, {4, 3}, {7, 3}, {0, 4}, {1, 4}, {4, 4}, {5, 4}, {7, 4}}) cell(c, r).I = {band[(c + r) % 7]};
+    cell(3, 5).I = {T::Role};
+    cell(4, 5).I = {T::RoleCaged};
+    cell(5, 5).I = {T::Diamond};
+    cell(6, 5).I = {T::CollectLighting};
+    cell(7, 5).I = {T::Gold};
+    cell(2, 6).I = {T::Dragon};
+    cell(5, 6).I = {T::Dragon};
+    level.CollectType = CollectType::Antenna;
     return level;
 }
 
@@ -694,6 +734,25 @@ int main(int argc, char** argv) {
     app.StepFrames(12);
     tool.Save("ghost_flight.png");
     app.StepFrames(240);
+
+    // The goal objects at rest, then a moment after a dragon's first touch (its second stage)
+    // and blasts on the caged rabbit and the diamond (their clear effects).
+    match.ClearMatch(false);
+    app.StepFrames(70);
+    match.CreateMatch(GoalObjectsLevel(), {});
+    PlayWithoutStartSequence();
+    BoardCamera::Instance()._layoutScroll(true, true);
+    app.StepFrames(30);
+    tool.Save("goal_objects.png");
+    grid = match.Grid();
+    if (grid) {
+        if (auto* dragon = dynamic_cast<DragonItem*>(grid->GetCell(5, 6)->GetItem())) dragon->HitOnTouch(nullptr);
+        grid->GetCell(4, 5)->Blast();
+        grid->GetCell(5, 5)->Blast();
+    }
+    app.StepFrames(8);
+    tool.Save("goal_objects_changes.png");
+    app.StepFrames(180);
     match.ClearMatch(true);
     return tool.ExitCode();
 }

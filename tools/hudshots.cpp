@@ -11,6 +11,7 @@
 //                                   rocket's bar part filled)
 //        hud_drill_WxH.png   (a fixture drill level under 10 s: the digger near the flag, the alarm)
 //        hud_drill_stop_WxH.png (the drill level's goal done: the stop button's hint)
+//        hud_bird_WxH.png    (the bird level's counter, a parrot set free flying to it)
 // Runs headless through the real UI root, view manager, match and HUD. The first picture is of
 // a real turn; for the others the HUD is fed the events a level in play sends. The player data lives in a temporary store.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "board/BoardTemplates.h"
 #include "board/CollectType.h"
 #include "board/SceneRoots.h"
+#include "core/ConfigMgr.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ProcessCtrl.h"
@@ -214,6 +216,7 @@ int main(int argc, char** argv) {
     tool.Save("hud_boosters_full_" + size + ".png");
     // A fixture drill level (no drill level ships), read from its folder as the desktop's
     // "./Levels/": a shot popped, then the clock run down to its last seconds.
+    const std::filesystem::path work = eng::WorkFolder::Root();
     eng::WorkFolder::SetRoot(std::filesystem::path(eng::build::kDataDir).parent_path() / "tests" / "fixtures" / "drilllevels");
     ZEventSystem::Dispatch(EventType::OnGameDifficultyChange, LevelDifficulty::Normal);
     match.ClearMatch(false);
@@ -243,5 +246,32 @@ int main(int argc, char** argv) {
     ZEventSystem::Dispatch(EventType::OnShowStopDrillHint, true);
     app.StepFrames(20);
     tool.Save("hud_drill_stop_" + size + ".png");
+
+    // The first shipped bird level: its counter of parrots, and one parrot set free flying to it
+    // (the board's largest one, as if its group had come loose).
+    eng::WorkFolder::SetRoot(work);
+    ConfigMgr& config = ConfigMgr::Instance();
+    int birdLevel = 0;
+    for (int n = 1; n <= config.GetLevelCount() && !birdLevel; ++n)
+        if (const LevelBaseInfo* info = config.GetLevelBaseInfo(n);
+            info && info->CollectType == static_cast<int>(CollectType::Bird))
+            birdLevel = n;
+    match.ClearMatch(false);
+    if (!birdLevel || !match.CreateMatchOfLevel(birdLevel, birdLevel, {})) return 1;
+    PlayWithoutStartSequence();
+    app.StepFrames(60);
+    if (BubbleGrid* grid = match.Grid()) {
+        Item* parrot = nullptr;
+        grid->ForEachItem(
+            [&parrot](Item* item) {
+                if (item->GetCollectType() == CollectType::Bird && (!parrot || item->GetShape() == ItemShape::Circle))
+                    parrot = item;
+            },
+            ItemScope::JustCurItem);
+        int16_t counter = 0;
+        if (parrot) parrot->Drop(counter, 0, 1);
+    }
+    app.StepFrames(50);
+    tool.Save("hud_bird_" + size + ".png");
     return tool.ExitCode();
 }

@@ -9,8 +9,9 @@
 //   build/simulate --replay FILE [same game flags as the recorded run]
 //
 // Players: "fixed" (the aim points of --aims in design points, in turn), "random" (seeded
-// random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the largest
-// group of the loaded colour, then the most drops; with --boosters it also plays the in-level
+// random aims), "greedy" (sweeps aim angles with the shooter's own trace and takes the most goal
+// items collected, tools/GreedyTrial.h, then the largest group of the loaded colour, then the
+// most drops; with --boosters it also plays the in-level
 // boosters, as a player at the played level: it taps a booster's button when its bar is full, or
 // when it has one in stock and no bubble shot pops, and aims a loaded booster where the
 // booster's own search reaches the most occupied cells). Every run is its own process, forked before
@@ -88,6 +89,7 @@
 #include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "tools/BoosterAim.h"
+#include "tools/GreedyTrial.h"
 #include "tools/PictureTool.h"
 #include "ui/UIMatchView.h"
 #include "ui/UIAddMovesView.h"
@@ -347,7 +349,7 @@ public:
         const eng::Vec2 launch = match.Shooter()->position().xy() + eng::Vec2{0, ShootManager::kLaunchOffset};
         struct Candidate {
             eng::Vec2 design;
-            int group[2], drops[2];
+            greedy::Trial trial[2];
             int hub[2] = {0, 0};  // the Rotate goal: hub neighbours emptied
         };
         std::vector<Candidate> candidates;
@@ -366,10 +368,10 @@ public:
             if (!shooter._checkAnimTarget(world)) continue;
             BubbleCell* target = shooter.GetShotTarget().TargetCell;
             if (!target) continue;
-            Candidate c{design, {0, 0}, {0, 0}};
+            Candidate c{design, {}, {0, 0}};
             if (_o.player == "greedy")
                 for (int k = 0; k < 2; ++k) {
-                    _evaluate(target, colors[k], c.group[k], c.drops[k]);
+                    c.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
                     c.hub[k] = _hubWeight(target, colors[k]);
                 }
             candidates.push_back(c);
@@ -377,13 +379,11 @@ public:
         if (candidates.empty()) return std::nullopt;
         _swapped = false;
         if (_o.player == "random") return candidates[_rng() % candidates.size()].design;
-        // Greedy: the largest group that pops, then the most drops.
+        // Greedy: on a Rotate board the hub first, then the goal items collected, the largest group
+        // that pops, the most drops.
         auto better = [](const Candidate& a, int ka, const Candidate& b, int kb) {
             if (a.hub[ka] != b.hub[kb]) return a.hub[ka] > b.hub[kb];
-            const int pa = a.group[ka] >= 3 ? a.group[ka] : 0, pb = b.group[kb] >= 3 ? b.group[kb] : 0;
-            if (pa != pb) return pa > pb;
-            if (a.drops[ka] != b.drops[kb]) return a.drops[ka] > b.drops[kb];
-            return a.group[ka] > b.group[kb];
+            return greedy::Better(a.trial[ka], b.trial[kb]);
         };
         size_t best[2] = {0, 0};
         std::vector<size_t> ties{0};
@@ -395,8 +395,9 @@ public:
             if (better(candidates[i], 1, candidates[best[1]], 1)) best[1] = i;
         }
         // The next bubble pops where the loaded one cannot: swap first (a tap on the shooter).
-        if (colors[1] != BubbleColor::None && candidates[best[1]].group[1] >= 3 &&
-            better(candidates[best[1]], 1, candidates[best[0]], 0) && candidates[best[0]].group[0] < 3) {
+        if (colors[1] != BubbleColor::None && candidates[best[1]].trial[1].group >= 3 &&
+            better(candidates[best[1]], 1, candidates[best[0]], 0) && candidates[best[0]].trial[0].group < 3 &&
+            candidates[best[0]].trial[0].goal == 0) {
             _swapped = true;
             return camera->WorldToDesign(match.Shooter()->position().xy());
         }
@@ -436,9 +437,8 @@ private:
         _forEachAim([&](const ShotTarget& t, eng::Vec2) {
             if (!t.TargetCell) return;
             for (BubbleColor color : colors) {
-                int group = 0, drops = 0;
-                _evaluate(t.TargetCell, color, group, drops);
-                if (group >= 3) best = std::max(best, group);
+                const greedy::Trial trial = greedy::Evaluate(t.TargetCell, color, CollectType::None);
+                if (trial.group >= 3) best = std::max(best, trial.group);
             }
         });
         return best;
@@ -481,45 +481,6 @@ private:
                 else if (n == target) weight -= 1;
             }
         return weight;
-    }
-
-    // The same-colour group a bubble landing in `target` joins, and what would fall after it pops.
-    static void _evaluate(BubbleCell* target, BubbleColor color, int& group, int& drops) {
-        group = drops = 0;
-        BubbleGrid* grid = MatchLogic::Instance().Grid();
-        if (!grid || color == BubbleColor::None) return;
-        std::set<BubbleCell*> popped{target};
-        std::vector<BubbleCell*> todo{target};
-        while (!todo.empty()) {
-            BubbleCell* c = todo.back();
-            todo.pop_back();
-            c->ForEachNeighbour([&](BubbleCell* n) {
-                Item* item = n ? n->GetItem() : nullptr;
-                // The landing match's own filter: halves, gems and eggs join as the game counts them.
-                if (!item || !BubbleItem::MatchesColor(item, color) || popped.count(n)) return;
-                popped.insert(n);
-                todo.push_back(n);
-            });
-        }
-        group = static_cast<int>(popped.size());
-        if (group < 3) return;
-        // What stays: reached from the top row or an anchor through items that do not pop.
-        std::set<BubbleCell*> held;
-        grid->ForEachCell([&](BubbleCell* c) {
-            if (c->GetItem() && !popped.count(c) && (c->Row == 0 || c->IsAnchor() || c->GetItem()->HoldsGroup()) &&
-                held.insert(c).second)
-                todo.push_back(c);
-        });
-        while (!todo.empty()) {
-            BubbleCell* c = todo.back();
-            todo.pop_back();
-            c->ForEachNeighbour([&](BubbleCell* n) {
-                if (n && n->GetItem() && !popped.count(n) && held.insert(n).second) todo.push_back(n);
-            });
-        }
-        grid->ForEachCell([&](BubbleCell* c) {
-            if (c->GetItem() && c->GetItem()->IsConnectable() && !popped.count(c) && !held.count(c)) ++drops;
-        });
     }
 
     const Options& _o;

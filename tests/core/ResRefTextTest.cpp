@@ -190,7 +190,8 @@ TEST_F(ResRefTextTest, RecordsThatWouldLeaveALevelStuckOrCrawlingAreMissingLevel
         WriteFile(Desktop(Fmt("ktv_{0}.json", gold)), *text);
         auto fixture = ResRef::LoadLevelData(gold, true);
         ASSERT_TRUE(fixture) << gold;
-        EXPECT_TRUE(fixture->Config.empty());
+        // The last one is the playable gold level: coins on the board and a shooter table.
+        EXPECT_EQ(fixture->Config.empty(), gold != 20004);
     }
 }
 
@@ -224,7 +225,14 @@ protected:
     }
 };
 
-// Whether every bubble hangs from the top row (on a rotating board: from its hub).
+// The neighbours of a cell: left up, right up, left, right, left down, right down.
+std::array<std::pair<int, int>, 6> Neighbours(const GridData& g, int c, int r) {
+    const int up = IsShortRow(r, g.Parity) ? c : c - 1;  // the left one of the two cells above and below
+    return {{{up, r - 1}, {up + 1, r - 1}, {c - 1, r}, {c + 1, r}, {up, r + 1}, {up + 1, r + 1}}};
+}
+
+// Whether every bubble hangs from the top row (on a rotating board: from its hub). An item that
+// covers more than its cell (stored in its anchor) takes its whole footprint.
 bool AllHang(const GridData& g, bool rotating = false) {
     std::vector<std::vector<bool>> on(g.H), held(g.H);
     size_t at = 0;
@@ -232,6 +240,25 @@ bool AllHang(const GridData& g, bool rotating = false) {
         for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++at) {
             on[r].push_back(!g.Cells[at].I.empty());
             held[r].push_back(false);
+        }
+    auto inBoard = [&](int c, int r) { return r >= 0 && r < g.H && c >= 0 && c < RowCellCount(g.W, r, g.Parity); };
+    at = 0;
+    for (int r = 0; r < g.H; ++r)
+        for (int c = 0; c < RowCellCount(g.W, r, g.Parity); ++c, ++at) {
+            if (g.Cells[at].I.empty()) continue;
+            const auto nb = Neighbours(g, c, r);
+            std::vector<std::pair<int, int>> covered;
+            switch (TraitsOf(g.Cells[at].I[0]).Shape) {
+                case ItemShape::Circle: covered.assign(nb.begin(), nb.end()); break;
+                case ItemShape::Triangle: covered = {nb[4], nb[5]}; break;
+                case ItemShape::Diamond: covered = {nb[4], nb[5], Neighbours(g, nb[4].first, nb[4].second)[5]}; break;
+                case ItemShape::Line: covered = {nb[2], nb[3]}; break;
+                case ItemShape::Line1: covered = {nb[4], nb[1]}; break;
+                case ItemShape::Line2: covered = {nb[0], nb[5]}; break;
+                default: break;
+            }
+            for (auto [qc, qr] : covered)
+                if (inBoard(qc, qr)) on[qr][qc] = true;
         }
     std::vector<std::pair<int, int>> stack;
     for (int c = 0; c < g.W && !rotating; ++c)
@@ -243,11 +270,8 @@ bool AllHang(const GridData& g, bool rotating = false) {
     while (!stack.empty()) {
         auto [c, r] = stack.back();
         stack.pop_back();
-        bool shortRow = IsShortRow(r, g.Parity);
-        int up = shortRow ? c : c - 1;  // the left one of the two cells above and below
-        std::pair<int, int> nb[] = {{up, r - 1}, {up + 1, r - 1}, {c - 1, r}, {c + 1, r}, {up, r + 1}, {up + 1, r + 1}};
-        for (auto [qc, qr] : nb) {
-            if (qr < 0 || qr >= g.H || qc < 0 || qc >= RowCellCount(g.W, qr, g.Parity)) continue;
+        for (auto [qc, qr] : Neighbours(g, c, r)) {
+            if (!inBoard(qc, qr)) continue;
             if (on[qr][qc] && !held[qr][qc]) held[qr][qc] = true, stack.push_back({qc, qr});
         }
     }
@@ -281,8 +305,12 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLe
         auto level = ResRef::LoadLevelData(n, false);
         ASSERT_TRUE(level);
         // Scroll levels, the hub's Rotate levels, and Ghost levels, whose goal is the alien's climb.
+        // The antenna goal without a hub (dragons and caged rabbits) is a Scroll level.
         const CollectType goal = level->CollectType;
-        const LevelMode mode = goal == CollectType::Antenna ? LevelMode::Rotate
+        bool hub = false;
+        if (level->Grid)
+            for (const CellData& c : level->Grid->Cells) hub = hub || (!c.I.empty() && c.I[0] == ItemType::Antenna);
+        const LevelMode mode = hub                         ? LevelMode::Rotate
                                : goal == CollectType::Alien ? LevelMode::Ghost
                                                             : LevelMode::Scroll;
         EXPECT_EQ(LevelModeOf(*level), mode);

@@ -99,6 +99,7 @@ TEST(LevelDesignTest, MistakesNameTheirLineAndWhatIsWrong) {
         {"unknown goal", Level("goal Gems\n"), 7, "unknown goal \"Gems\""},
         {"goal count", Level("cell 1,0 2,0 GemRed\ngoal Gem 3\n"), 8, "goal Gem 3, but the board holds 2"},
         {"goal nothing counts for", Level("goal Diamond\n"), 7, "goal Diamond: no item on the board counts for it"},
+        {"a gold level without gold", Level("goal Gold\n"), 7, "goal Gold: no item on the board counts for it"},
         {"Ghost with another goal", Level("mode Ghost\ncell 1,0 GemRed\ngoal Gem\n"), 7, "mode Ghost needs the Alien goal, not Gem (line 9)"},
         {"Scroll with a hub", Level("mode Scroll\ncell 5,3 Antenna\n"), 7, "mode Scroll, but the Antenna at (5, 3) (line 8) makes a Rotate level"},
         {"Rotate without a hub", Level("mode Rotate\n"), 7, "mode Rotate needs an Antenna on the board"},

@@ -605,11 +605,14 @@ bool BuildLevel(const Design& d, Built& b, std::vector<DesignError>& errors) {
     int count = 0;
     if (goal == CollectType::Alien) {
         count = H;
-    } else if (goal != CollectType::Gold) {
+    } else {
         for (const Stack& s : cells)
             for (ItemType k : s)
                 if (CollectTypeOf(k) == goal && TraitsOf(k).CountsOnBoard) ++count;
+        // A goal level without its items would be won at the first shot (a gold level too: it
+        // is won once no gold is left). The Gold goal itself still counts up from 0.
         if (count == 0) err(d.Line("goal"), Fmt("goal {0}: no item on the board counts for it", ToString(goal)));
+        if (goal == CollectType::Gold) count = 0;
     }
     if (d.goalCount) {
         if (goal == CollectType::Gold) err(d.Line("goal"), "the Gold goal counts up from 0: give it no count");

@@ -1,0 +1,188 @@
+#pragma once
+// What one shot of the greedy player would do from a landing cell: the goal items it collects
+// (beside the landing cell, in the group it pops, in the part that would fall, the alien's climb
+// on a Ghost board), the group it joins and what would fall. The simulated player aims where the
+// trial is best; the fall is judged as the game's floating drop judges it
+// (match/MatchLogicDrop.cpp).
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "board/BubbleCell.h"
+#include "board/BubbleGrid.h"
+#include "board/Item.h"
+#include "items/BubbleItem.h"
+#include "items/GoalObjectItems.h"
+#include "match/MatchLogic.h"
+
+namespace greedy {
+
+struct Trial {
+    // Goal progress in halves: 2 for each goal item collected, 1 for a hit that leaves a goal
+    // item one touch from free (the dragon's first).
+    int goal = 0;
+    int group = 0;  // the same-colour group the shot joins, itself included
+    int drops = 0;  // the connectable items that would fall
+};
+
+// The hold of the game's drop: a group hangs on through a top-row cell, a busy cell or a holding
+// main or sub item.
+inline bool Holds(BubbleCell* cell) {
+    Item* item = cell->GetItem();
+    if (!item) return false;
+    if (cell->Row == 0 || cell->IsBusy || item->HoldsGroup()) return true;
+    for (int slot = Item::kSubItemSlots - 1; slot >= 1; --slot)
+        if (Item* sub = item->GetSubItem(slot); sub && sub->HoldsGroup()) return true;
+    return false;
+}
+
+// A landed shot beside the item takes it (and is itself taken) a frame later: -1 no, 0 the shot
+// goes but the item only takes a hit, 1 both go.
+inline int TouchTakes(Item* item) {
+    if (!item || item->HasBlockingSubItem()) return -1;
+    if (dynamic_cast<RoleCagedItem*>(item)) return -1;
+    if (dynamic_cast<RoleItem*>(item) || dynamic_cast<DiamondItem*>(item) || dynamic_cast<GoldItem*>(item)) return 1;
+    if (auto* dragon = dynamic_cast<DragonItem*>(item)) return dragon->HitsLeft() <= 1 ? 1 : 0;
+    return -1;
+}
+
+// The highest row the alien reaches through the cells `open` lets it pass, from its own cell
+// (or the first open neighbour of it, as its walk starts); -1 without an alien.
+template <class Open>
+int AlienTopRow(Open&& open) {
+    BubbleCell* from = MatchLogic::Instance().AlienCell();
+    if (!from) return -1;
+    BubbleCell* first = from;
+    if (!open(from)) {
+        first = nullptr;
+        for (HexDir dir : kHexDirs)
+            if (BubbleCell* n = from->GetNeighbour(dir); n && open(n)) {
+                first = n;
+                break;
+            }
+    }
+    if (!first) return from->Row;
+    int top = first->Row;
+    std::set<BubbleCell*> seen{first};
+    std::vector<BubbleCell*> todo{first};
+    while (!todo.empty()) {
+        BubbleCell* c = todo.back();
+        todo.pop_back();
+        top = std::min(top, c->Row);
+        c->ForEachNeighbour([&](BubbleCell* n) {
+            if (n && open(n) && seen.insert(n).second) todo.push_back(n);
+        });
+    }
+    return top;
+}
+
+// The trial of a bubble of `color` landing in `target` on the match's board, weighed for the
+// level's goal `goal` (None or Bubble: no goal items).
+inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
+    Trial t;
+    BubbleGrid* grid = MatchLogic::Instance().Grid();
+    if (!grid || !target || color == BubbleColor::None) return t;
+    std::set<BubbleCell*> popped{target};
+    std::vector<BubbleCell*> todo{target};
+    while (!todo.empty()) {
+        BubbleCell* c = todo.back();
+        todo.pop_back();
+        c->ForEachNeighbour([&](BubbleCell* n) {
+            Item* item = n ? n->GetItem() : nullptr;
+            // The landing match's own filter: halves, gems and eggs join as the game counts them.
+            if (!item || !BubbleItem::MatchesColor(item, color) || popped.count(n)) return;
+            popped.insert(n);
+            todo.push_back(n);
+        });
+    }
+    t.group = static_cast<int>(popped.size());
+
+    const bool weigh = goal != CollectType::None && goal != CollectType::Bubble;
+    std::set<Item*> collected;
+    auto collect = [&](Item* item) {
+        if (weigh && item && item->GetCollectType() == goal) collected.insert(item);
+    };
+    std::set<BubbleCell*> removed;
+    if (t.group >= 3)
+        for (BubbleCell* c : popped) {
+            removed.insert(c);
+            collect(c->GetItem());
+        }
+    // The touch collectors beside the landing cell.
+    bool shotTaken = false;
+    target->ForEachNeighbour([&](BubbleCell* n) {
+        Item* item = n ? n->GetItem() : nullptr;
+        if (!item || removed.count(n)) return;
+        const int takes = TouchTakes(item);
+        if (takes < 0) return;
+        shotTaken = true;
+        if (takes == 0) {
+            if (weigh && item->GetCollectType() == goal) ++t.goal;
+            return;
+        }
+        removed.insert(n);
+        collect(item);
+    });
+    if (shotTaken) removed.insert(target);
+
+    std::set<BubbleCell*> fallen;
+    if (!removed.empty()) {
+        // What stays: the connected groups (of connectable items that are not taken) with a hold.
+        auto stays = [&](BubbleCell* c) {
+            return c && c->GetItem() && c->GetItem()->IsConnectable() && !removed.count(c);
+        };
+        std::set<BubbleCell*> seen, held;
+        grid->ForEachCell([&](BubbleCell* start) {
+            if (!stays(start) || seen.count(start)) return;
+            std::vector<BubbleCell*> part{start}, stack{start};
+            seen.insert(start);
+            bool holds = false;
+            while (!stack.empty()) {
+                BubbleCell* c = stack.back();
+                stack.pop_back();
+                holds = holds || Holds(c);
+                c->ForEachNeighbour([&](BubbleCell* n) {
+                    if (stays(n) && seen.insert(n).second) {
+                        part.push_back(n);
+                        stack.push_back(n);
+                    }
+                });
+            }
+            if (holds) held.insert(part.begin(), part.end());
+        });
+        grid->ForEachCell([&](BubbleCell* c) {
+            if (!stays(c) || held.count(c)) return;
+            ++t.drops;
+            fallen.insert(c);
+            collect(c->GetItem());
+        });
+    }
+    t.goal += 2 * static_cast<int>(collected.size());
+    // The Ghost goal: the rows the alien climbs further after the shot than it would without it
+    // (a shot that stays in its way costs rows).
+    if (goal == CollectType::Alien) {
+        const bool shotStays = t.group < 3 && !shotTaken;
+        auto open = [&](BubbleCell* c, bool afterShot) {
+            if (!c) return false;
+            if (!afterShot) return c->GetItem() == nullptr;
+            if (c == target) return !shotStays;
+            return c->GetItem() == nullptr || removed.count(c) > 0 || fallen.count(c) > 0;
+        };
+        const int rowsBefore = AlienTopRow([&](BubbleCell* c) { return open(c, false); });
+        const int rowsAfter = AlienTopRow([&](BubbleCell* c) { return open(c, true); });
+        if (rowsBefore >= 0 && rowsAfter >= 0) t.goal += 2 * (rowsBefore - rowsAfter);
+    }
+    return t;
+}
+
+// The greedy order: goal progress first, then the largest group that pops, then the most drops,
+// then the larger group.
+inline bool Better(const Trial& a, const Trial& b) {
+    if (a.goal != b.goal) return a.goal > b.goal;
+    const int pa = a.group >= 3 ? a.group : 0, pb = b.group >= 3 ? b.group : 0;
+    if (pa != pb) return pa > pb;
+    if (a.drops != b.drops) return a.drops > b.drops;
+    return a.group > b.group;
+}
+
+}  // namespace greedy
