@@ -22,6 +22,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -213,6 +214,8 @@ int RunGame(int argc, char** argv) {
         app.RunRealtime();
     }
     PrintStateLine();
+    // The routines still waiting (a home popup sequence, say) end while their nodes exist.
+    Routines::Shutdown();
     Graphics::Close();
     return rc;
 }

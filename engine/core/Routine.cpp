@@ -161,6 +161,16 @@ void Routines::StopAll(Node* host) {
         if (r->host.get() == host) r->stopped = true;
 }
 
+void Routines::Shutdown() {
+    // Moved out first: a frame's destructor may start or stop routines.
+    for (int pass = 0; pass < 16 && !St().records.empty(); ++pass) {
+        std::vector<std::unique_ptr<RoutineRecord>> records = std::move(St().records);
+        St().records.clear();
+        for (auto& r : records) r->stopped = true;
+        records.clear();
+    }
+}
+
 void Routines::StopEverything() {
     for (auto& r : St().records) r->stopped = true;
 }

@@ -112,6 +112,10 @@ public:
     static size_t Count();
     // The frame loop's routine phase: resume every routine whose wait is over.
     static void Update();
+    // At the end of the run, while the nodes and singletons routines hold still exist: every
+    // routine's frame is destroyed now (its locals' destructors run), also those started from
+    // such a destructor, instead of among the statics at exit.
+    static void Shutdown();
 };
 
 }  // namespace eng

@@ -137,3 +137,24 @@ TEST_F(RoutineTest, RoutinesEndWithTheirHost) {
     EXPECT_FALSE(Routines::IsRunning(h));
     EXPECT_EQ(trace.size(), 1u);
 }
+
+// A waiting routine's frame goes at Shutdown, while what its locals hold is still there.
+TEST_F(RoutineTest, ShutdownEndsWaitingRoutinesWhileTheirHostsExist) {
+    struct Guard {
+        Node* node;
+        bool* sawHost;
+        ~Guard() { *sawHost = node->name() == "host"; }
+    };
+    bool sawHost = false;
+    auto waits = [](Node* n, bool* saw) -> Routine {
+        Guard g{n, saw};
+        for (;;) co_await NextFrame();
+    };
+    auto h = Routines::Start(host, waits(host, &sawHost));
+    testenv::Step(2);
+    ASSERT_TRUE(Routines::IsRunning(h));
+    Routines::Shutdown();
+    EXPECT_TRUE(sawHost);
+    EXPECT_FALSE(Routines::IsRunning(h));
+    EXPECT_EQ(Routines::Count(), 0u);
+}
