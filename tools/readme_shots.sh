@@ -47,7 +47,8 @@ else
     trap 'rm -rf "$stage"' EXIT
 fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd "$root" || exit 2
+# A scratch working folder: the game writes its analytics log and "Levels/" there.
+mkdir -p "$stage/work" && cd "$stage/work" || exit 2
 
 failed=()
 # run NAME COMMAND...: one picture run, its output in $stage/NAME.log
@@ -61,13 +62,14 @@ run() {
 }
 tall=(--width=600 --height=1400)
 
+seed=(--seed=1)
 for t in boardshots homeshots hudshots levelshots popupshots guideshots uishots shotshots standinshots; do
-    run "$t" "$build/$t" "$stage/$t"
+    run "$t" "$build/$t" "$stage/$t" "${seed[@]}"
 done
 for t in homeshots hudshots; do
-    run "${t}_9x21" "$build/$t" "$stage/${t}_9x21" "${tall[@]}"
+    run "${t}_9x21" "$build/$t" "$stage/${t}_9x21" "${tall[@]}" "${seed[@]}"
 done
-run langsample "$build/langsample" "$stage/languages"
+run langsample "$build/langsample" "$stage/languages" "${seed[@]}"
 
 # The game itself, headless, each in a fresh store of its own.
 mkdir -p "$stage/game"
