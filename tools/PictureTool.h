@@ -20,6 +20,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Art.h"
@@ -80,6 +81,9 @@ public:
             _rc = 1;
             return false;
         }
+        // --seed=S fixes the engine's random as the game's own flag does (the level's seed reads
+        // the same setting), so a picture comes out the same on every run.
+        if (eng::Settings::Has("seed")) eng::Random::Seed(static_cast<uint32_t>(eng::Settings::GetInt("seed", 0)));
         return true;
     }
 
