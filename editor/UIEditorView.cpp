@@ -23,6 +23,7 @@
 #include "editor/UIEditorConfigItem.h"
 #include "editor/UIEditorToolItem.h"
 #include "engine/core/Node.h"
+#include "engine/core/ResetHooks.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/ComponentRegistry.h"
@@ -124,6 +125,11 @@ BG_UI_BINDING(UIEditorViewBinding, "KTV_UI_EDITOR",
 BG_UI_SCREEN(Editor, UIEditorCtrl);
 
 namespace {
+
+const bool kResetRegistered = [] {
+    eng::RegisterResetHook([] { UIEditorView::_countryNames.clear(); });
+    return true;
+}();
 
 void SetShown(eng::Node* n, bool on) {
     if (n && n->activeSelf() != on) n->SetActive(on);
