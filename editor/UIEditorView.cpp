@@ -34,6 +34,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/MatchLogic.h"
+#include "platform/AndroidBridge.h"
 #include "platform/SDKInterface.h"
 #include "ui/UIScreens.h"
 
@@ -465,6 +466,8 @@ void UIEditorView::OnInit() {
 }
 
 void UIEditorView::OnShow() {
+    // The home's banner would cover the palette's last row; the home shows it again on return.
+    AndroidBridge::HideBanner();
     SelectTool(EditorTool::Delete);
     if (PlayerDataMgr::Instance().GetAuthorName().empty()) SetShown(Find(kAutherNameRect), true);
 }

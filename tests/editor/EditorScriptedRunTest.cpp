@@ -161,6 +161,7 @@ TEST_F(EditorScriptedRunTest, Level3WidenedPaintedWeightedSeededSavedPlayedAndRe
     EXPECT_FALSE(MatchLogic::Instance().IsEditorMode());
     ASSERT_NE(MatchLogic::Instance().Grid(), nullptr);
     EXPECT_EQ(MatchLogic::Instance().Grid()->W, w + 2);
+    EXPECT_FALSE(UIMgr::Instance().IsUIOpen(UIId::Editor));
     MatchLogic::Instance().ClearMatch(false);
     OpenEditor();
     ASSERT_EQ(editor.Level, 3);
