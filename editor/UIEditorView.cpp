@@ -390,7 +390,8 @@ void UIEditorView::_onPocket(size_t index, const std::string& text) {
 }
 
 void UIEditorView::_bindInputs() {
-    EditorMgr& editor = EditorMgr::Instance();
+    // The model is asked for at each press: the view may outlive one model instance.
+    static constexpr auto model = []() -> EditorMgr& { return EditorMgr::Instance(); };
     _onEdit(kScoreInput, &UIEditorView::_onScore);
     _onEdit(kLevelInput, &UIEditorView::_onLevel);
     _onEdit(kWidthInput, &UIEditorView::_onWidth);
@@ -400,29 +401,30 @@ void UIEditorView::_bindInputs() {
     const std::pair<const char*, std::function<void()>> buttons[] = {
         {kLevelPreBtn, [this] { LoadLevel(EditorMgr::Instance().Level - 1); }},
         {kLevelNextBtn, [this] { LoadLevel(EditorMgr::Instance().Level + 1); }},
-        {kWidthLeftBtn, [this, &editor] { editor.ExpandLeft = !editor.ExpandLeft, RefreshSideFlags(); }},
-        {kWidthRightBtn, [this, &editor] { editor.ExpandRight = !editor.ExpandRight, RefreshSideFlags(); }},
-        {kHeightUpBtn, [this, &editor] { editor.ExpandTop = !editor.ExpandTop, RefreshSideFlags(); }},
-        {kHeightDownBtn, [this, &editor] { editor.ExpandBottom = !editor.ExpandBottom, RefreshSideFlags(); }},
-        {kBgShowBtn, [this, &editor] { editor.ToggleCellMarks(), RefreshMarks(); }},
-        {kShowSubBtn, [this, &editor] { editor.ToggleSubItems(), RefreshMarks(); }},
+        {kWidthLeftBtn, [this] { model().ExpandLeft = !model().ExpandLeft, RefreshSideFlags(); }},
+        {kWidthRightBtn, [this] { model().ExpandRight = !model().ExpandRight, RefreshSideFlags(); }},
+        {kHeightUpBtn, [this] { model().ExpandTop = !model().ExpandTop, RefreshSideFlags(); }},
+        {kHeightDownBtn, [this] { model().ExpandBottom = !model().ExpandBottom, RefreshSideFlags(); }},
+        {kBgShowBtn, [this] { model().ToggleCellMarks(), RefreshMarks(); }},
+        {kShowSubBtn, [this] { model().ToggleSubItems(), RefreshMarks(); }},
         {kDifficultBtn,
-         [this, &editor] {
+         [this] {
+             EditorMgr& editor = model();
              editor.Difficulty = static_cast<LevelDifficulty>((static_cast<int>(editor.Difficulty) + 1) % 3);
              RefreshMarks();
          }},
         {kFoldBtn, [this] { ToggleFold(); }},
-        {kSaveBtn, [&editor] { editor.Save(); }},
-        {kTryBtn, [&editor] { editor.TestPlay(0, 0); }},
-        {kClearBtn, [&editor] { editor.ClearAllItems(); }},
+        {kSaveBtn, [] { model().Save(); }},
+        {kTryBtn, [] { model().TestPlay(0, 0); }},
+        {kClearBtn, [] { model().ClearAllItems(); }},
         {kCloseBtn, [] { MatchLogic::Instance().QuitToMain(false); }},
         {kConfigBtn, [this] { SetShown(Find(kConfigRect), true); }},
         {kConfigCloseBtn, [this] { SetShown(Find(kConfigRect), false); }},
         {kConfigAddBtn,
-         [this, &editor] {
+         [this] {
              EditorShootWeight config;
              config.Serial = 1;
-             editor.Configs.push_back(config);
+             model().Configs.push_back(config);
              RefreshConfigs();
          }},
         {kSeedConfigBtn, [this] { SetShown(Find(kSeedRect), true); }},
