@@ -32,6 +32,8 @@
 #include "ui/UIMatchView.h"
 #include "ui/UIMgr.h"
 #include "ui/UITable.h"
+#include "editor/EditorMgr.h"
+#include "editor/UIEditorView.h"
 
 namespace {
 
@@ -166,6 +168,25 @@ std::string StateLine() {
         if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::DebugInfo); ctrl && ctrl->IsOpen && ctrl->GetView())
             if (eng::Node* fps = ctrl->GetView()->node()->Find(UIDebugInfoView::kFps)) fpsShown = fps->activeInHierarchy();
     f.emplace_back("debug_fps", fpsShown ? "1" : "0");
+    // The level editor: its level (0 while it is closed), board size and main items, the
+    // selected tool, the level's name and the bottom strip's height.
+    const bool editing = MatchLogic::HasInstance() && MatchLogic::Instance().IsEditorMode() && EditorMgr::HasInstance();
+    EditorMgr* editor = editing ? &EditorMgr::Instance() : nullptr;
+    int editorItems = 0;
+    if (editor && editor->Grid)
+        editor->Grid->ForEachCell([&editorItems](BubbleCell* cell) { editorItems += cell->GetItem() ? 1 : 0; });
+    f.emplace_back("editor_level", std::to_string(editor ? editor->Level : 0));
+    f.emplace_back("editor_w", std::to_string(editor && editor->Grid ? editor->Grid->W : 0));
+    f.emplace_back("editor_h", std::to_string(editor && editor->Grid ? editor->Grid->H : 0));
+    f.emplace_back("editor_items", std::to_string(editorItems));
+    f.emplace_back("editor_tool", editor ? ToString(editor->Tool) : "None");
+    f.emplace_back("editor_name", editor && !editor->LevelName.empty() ? editor->LevelName : "-");
+    int strip = 0;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Editor); ctrl && ctrl->IsOpen && ctrl->GetView())
+            if (auto* rect = eng::ui::RectTransform::Of(ctrl->GetView()->node()->Find(UIEditorView::kBottomRect)))
+                strip = static_cast<int>(std::lround(rect->sizeDelta().y));
+    f.emplace_back("editor_strip", std::to_string(strip));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

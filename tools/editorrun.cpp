@@ -22,6 +22,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/SceneMgr.h"
 #include "editor/EditorMgr.h"
+#include "editor/UIEditorView.h"
 #include "engine/core/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiInput.h"
 #include "home/UIMainView.h"
 #include "match/MatchLogic.h"
@@ -112,6 +114,14 @@ int main(int argc, char** argv) {
     if (!StepUntil(editing, 1200)) return Fail("the editor did not open");
     eng::App::Get().StepFrames(30);
     if (editor.Level != level) return Fail("the editor opened level " + std::to_string(editor.Level));
+    // A fresh player has no author name: the editor's prompt asks for one first.
+    if (auto* view = dynamic_cast<UIEditorView*>(UIMgr::Instance().GetCtrl(UIId::Editor)->GetView());
+        view && view->node()->Find(UIEditorView::kAutherNameRect)->activeSelf()) {
+        view->node()->Find(UIEditorView::kAuthorInput)->GetComponent<eng::ui::InputField>()->SetTextWithoutNotify("editorrun");
+        eng::ui::TapNode(view->node()->Find(UIEditorView::kAuthorComfirmBtn));
+        eng::App::Get().StepFrames(2);
+        if (view->node()->Find(UIEditorView::kAutherNameRect)->activeSelf()) return Fail("the author prompt stayed");
+    }
 
     // Three rows in three colour bands, each band one drag over its cells.
     const std::pair<EditorTool, std::pair<int, int>> bands[] = {

@@ -52,7 +52,6 @@ class UIPlaceholderSceneCtrl : public UICtrl<UIPlaceholderSceneView> {};
 
 std::unique_ptr<UICtrlBase> UIPlaceholders::MakeCtrl(UIId id) {
     switch (id) {
-        case UIId::Editor: return std::make_unique<UIPlaceholderSceneCtrl>();
         default: return std::make_unique<UIPlaceholderCtrl>();
     }
 }

@@ -10,7 +10,6 @@
 // uses one of the placeholder templates. A screen task replaces both: its BG_UI_SCREEN line
 // takes the id, its template file takes the name.
 //   - popups: a clean panel with the screen's name, a close and an OK button (both close);
-//   - Editor: a slim bar over the board, which stays playable.
 class UIPlaceholders {
 public:
     static std::unique_ptr<UICtrlBase> MakeCtrl(UIId id);
