@@ -244,7 +244,80 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     return Execute(sdlRenderer, generation, 0, commands_.size(), nullptr);
 }
 
-int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_t to, const std::vector<char>* selected) {
+size_t DrawList::BatchEnd(size_t i) const {
+    const Command& first = commands_[i];
+    size_t j = i;
+    while (j < commands_.size()) {
+        const Command& c = commands_[j];
+        if (c.texture != first.texture || c.blend != first.blend || c.clipped != first.clipped) break;
+        if (c.clipped && !(c.clip == first.clip)) break;
+        ++j;
+    }
+    return j;
+}
+
+PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) const {
+    PixelRect box;
+    to = std::min(to, commands_.size());
+    for (size_t i = 0; i < to;) {
+        const size_t end = BatchEnd(i);
+        bool exact = true;
+        for (size_t k = std::max(i, from); k < std::min(end, to); ++k)
+            if (selected[k] && !ClipExact(k)) exact = false;
+        if (!exact)
+            for (size_t k = std::max(i, from); k < std::min(end, to); ++k) {
+                if (!selected[k]) continue;
+                const PixelRect& b = commands_[k].bounds;
+                box = box.empty() ? b : PixelRect{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+            }
+        i = end;
+    }
+    return box;
+}
+
+bool DrawList::ClipExact(size_t i) const {
+    const Command& c = commands_[i];
+    if (!c.texture || c.texture->uniform()) return true;
+    int tw = c.texture->width(), th = c.texture->height();
+    const Vertex* v = vertices_.data() + c.firstVertex;
+    const int* idx = indices_.data() + c.firstIndex;
+    // Any two triangles that make an upright rectangle of one colour may be blitted (by us or by
+    // SDL's software geometry): such a blit must not be scaled.
+    for (uint32_t t = 0; t + 6 <= c.indexCount; t += 3) {
+        int k[6];
+        for (int n = 0; n < 6; ++n) {
+            k[n] = idx[t + n];
+            if (k[n] < 0 || k[n] >= static_cast<int>(c.vertexCount)) return false;
+        }
+        float xs[6], ys[6];
+        for (int n = 0; n < 6; ++n) xs[n] = v[k[n]].pos.x, ys[n] = v[k[n]].pos.y;
+        float x0 = *std::min_element(xs, xs + 6), x1 = *std::max_element(xs, xs + 6);
+        float y0 = *std::min_element(ys, ys + 6), y1 = *std::max_element(ys, ys + 6);
+        bool upright = true, oneColour = true;
+        for (int n = 0; n < 6; ++n) {
+            auto edge = [](float a, float lo, float hi) { return std::fabs(a - lo) < 1e-3f || std::fabs(a - hi) < 1e-3f; };
+            upright = upright && edge(xs[n], x0, x1) && edge(ys[n], y0, y1);
+            oneColour = oneColour && v[k[n]].color == v[k[0]].color;
+        }
+        if (!upright || !oneColour) continue;
+        float u0 = v[k[0]].uv.x, u1 = u0, w0 = v[k[0]].uv.y, w1 = w0;
+        for (int n = 1; n < 6; ++n) {
+            u0 = std::min(u0, v[k[n]].uv.x), u1 = std::max(u1, v[k[n]].uv.x);
+            w0 = std::min(w0, v[k[n]].uv.y), w1 = std::max(w1, v[k[n]].uv.y);
+        }
+        for (int n = 0; n < 6; ++n)  // a flipped blit takes another path
+            if ((std::fabs(xs[n] - x0) < 1e-3f) != (std::fabs(v[k[n]].uv.x - u0) < 1e-6f) ||
+                (std::fabs(ys[n] - y0) < 1e-3f) != (std::fabs(v[k[n]].uv.y - w0) < 1e-6f))
+                return false;
+        const float dw = x1 - x0, dh = y1 - y0, sw = (u1 - u0) * float(tw), sh = (w1 - w0) * float(th);
+        if (std::fabs(dw - sw) > 0.01f || std::fabs(dh - sh) > 0.01f) return false;
+        if (std::fabs(x0 - std::round(x0)) > 0.01f || std::fabs(y0 - std::round(y0)) > 0.01f) return false;
+    }
+    return true;
+}
+
+int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_t to, const std::vector<char>* selected,
+                      const PixelRect* limit) {
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (!r) return 0;
     SDL_RendererInfo info{};
@@ -257,16 +330,11 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
     size_t i = 0;
     while (i < to) {
         const Command& first = commands_[i];
-        auto sameBatch = [&](const Command& c) {
-            if (c.texture != first.texture || c.blend != first.blend || c.clipped != first.clipped) return false;
-            return !c.clipped || c.clip == first.clip;
-        };
-        size_t j = i;
-        while (j < commands_.size() && sameBatch(commands_[j])) ++j;
-        const size_t batchBegin = i, batchEnd = j;
-        i = j;
-        bool any = false;
-        for (size_t k = batchBegin; k < batchEnd && !any; ++k) any = wanted(k);
+        const size_t batchBegin = i, batchEnd = BatchEnd(i);
+        i = batchEnd;
+        bool any = false, exact = true;
+        for (size_t k = batchBegin; k < batchEnd; ++k)
+            if (wanted(k)) any = true, exact = exact && (!limit || ClipExact(k));
         if (!any) continue;
         // Whether the software path blits the batch is decided on all of it.
         bool blit = false;
@@ -296,12 +364,18 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             cr = {int(std::floor(first.clip.x)), int(std::floor(first.clip.y)),
                   int(std::ceil(first.clip.xMax()) - std::floor(first.clip.x)),
                   int(std::ceil(first.clip.yMax()) - std::floor(first.clip.y))};
-            SDL_RenderSetClipRect(r, &cr);
-        } else {
-            SDL_RenderSetClipRect(r, nullptr);
         }
+        if (limit && exact) {
+            const PixelRect c = first.clipped ? PixelRect{std::max(cr.x, limit->x0), std::max(cr.y, limit->y0),
+                                                          std::min(cr.x + cr.w, limit->x1), std::min(cr.y + cr.h, limit->y1)}
+                                              : *limit;
+            if (c.empty()) continue;
+            cr = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        }
+        const bool clipped = first.clipped || (limit && exact);
+        SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
         if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                              static_cast<uint32_t>(batchV_.size()), first.texture, first.clipped ? &cr : nullptr)) {
+                              static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr)) {
             ++batches;
             continue;
         }

@@ -133,7 +133,16 @@ public:
     int Execute(void* sdlRenderer, uint64_t rendererGeneration);
     // Draws the commands [from, to) whose `selected` entry is set (all of them without one).
     int Execute(void* sdlRenderer, uint64_t rendererGeneration, size_t from, size_t to,
-                const std::vector<char>* selected);
+                const std::vector<char>* selected, const PixelRect* limit = nullptr);
+    // Command i, drawn on the software renderer clipped to any rectangle, puts down there the
+    // pixels it puts down unclipped: true for triangles, fills, unscaled blits and pictures of
+    // one colour; false for a scaled blit (clipping moves where its source pixels are sampled).
+    bool ClipExact(size_t i) const;
+    // Drawn with a limit, a batch holding a selected command that is not ClipExact is drawn
+    // unlimited (its pixels are then the whole list's); the box of what such batches draw.
+    PixelRect Spill(size_t from, size_t to, const std::vector<char>& selected) const;
+    // The end of the batch that starts at command i (same texture, blend and clip).
+    size_t BatchEnd(size_t i) const;
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
     bool Same(size_t i, const DrawList& other, size_t j) const;

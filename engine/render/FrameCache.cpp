@@ -9,16 +9,17 @@ namespace eng {
 
 namespace {
 // Frames in a row whose first change lies above the kept picture before it is taken again
-// there: at once. A shot's flight starts right after the board settled, and a kept picture
-// below the board ties every frame of the flight to the bubbles it overlaps; taking it again
-// costs about one whole frame.
-constexpr int kRetakeAfter = 1;
+// there. Taking it again costs about a whole frame; a kept picture below the board costs a
+// shot's flight only the bubbles its trail crosses (clipped), so a flight does not pay for it.
+constexpr int kRetakeAfter = 20;
 // Past this share of the frame, drawing it whole from the kept picture costs no more.
 constexpr double kWholeShare = 0.6;
 constexpr size_t kMaxRects = 24;
 
+}  // namespace
+
 // A few rectangles; overlapping ones are merged.
-struct Region {
+struct FrameCache::Region {
     std::vector<PixelRect> rects;
     PixelRect bounds;  // clamp
 
@@ -62,6 +63,16 @@ struct Region {
     }
 };
 
+namespace {
+using Region = FrameCache::Region;
+
+// Marks in `selected` the commands of [from, to) that touch the region.
+void SelectTouching(const Region& region, const DrawList& list, size_t from, size_t to, std::vector<char>& selected) {
+    const auto& now = list.commands();
+    selected.assign(now.size(), 0);
+    for (size_t i = from; i < to; ++i) selected[i] = region.Intersects(now[i].bounds);
+}
+
 struct Locked {
     explicit Locked(SDL_Surface* s) : s(s) {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -72,6 +83,62 @@ struct Locked {
     SDL_Surface* s;
 };
 }  // namespace
+
+void FrameCache::Select(const Region& region, const DrawList& list, size_t from, size_t to) {
+    SelectTouching(region, list, from, to, selected_);
+}
+
+size_t FrameCache::DrawClipped(const Frame& f, DrawList& list, const Region& region, size_t from, size_t to) {
+    const auto& now = list.commands();
+    size_t drawn = 0;
+    for (const PixelRect& r : region.rects) {
+        inRect_.assign(now.size(), 0);
+        for (size_t i = from; i < to; ++i)
+            if (selected_[i] && now[i].bounds.Intersects(r)) inRect_[i] = 1, ++drawn;
+        // A batch that clipping would sample differently (a scaled blit) is drawn whole, and what
+        // it put down outside the rectangle is taken back afterwards.
+        PixelRect spill = list.Spill(from, to, inRect_);
+        spill = {std::max(spill.x0, 0), std::max(spill.y0, 0), std::min(spill.x1, width_), std::min(spill.y1, height_)};
+        const bool spills = !spill.empty() && !r.Contains(spill);
+        if (spills) {
+            SDL_RenderFlush(f.renderer);
+            Save(f.target, spill);
+        }
+        list.Execute(f.renderer, f.generation, from, to, &inRect_, &r);
+        if (spills) {
+            SDL_RenderFlush(f.renderer);
+            PutBackAround(f.target, spill, r);
+        }
+    }
+    return drawn;
+}
+
+void FrameCache::Save(SDL_Surface* target, const PixelRect& box) {
+    Locked lock(target);
+    const size_t bpp = target->format->BytesPerPixel, row = size_t(box.x1 - box.x0) * bpp;
+    saved_.resize(row * size_t(box.y1 - box.y0));
+    const auto* px = static_cast<const uint8_t*>(target->pixels);
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(saved_.data() + size_t(y - box.y0) * row, px + size_t(y) * target->pitch + size_t(box.x0) * bpp, row);
+}
+
+void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const PixelRect& keep) {
+    Locked lock(target);
+    const size_t bpp = target->format->BytesPerPixel, row = size_t(box.x1 - box.x0) * bpp;
+    auto* px = static_cast<uint8_t*>(target->pixels);
+    const PixelRect in{std::max(box.x0, keep.x0), std::max(box.y0, keep.y0), std::min(box.x1, keep.x1), std::min(box.y1, keep.y1)};
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* to = px + size_t(y) * target->pitch + size_t(box.x0) * bpp;
+        const uint8_t* from = saved_.data() + size_t(y - box.y0) * row;
+        if (in.empty() || y < in.y0 || y >= in.y1) {
+            std::memcpy(to, from, row);
+            continue;
+        }
+        std::memcpy(to, from, size_t(in.x0 - box.x0) * bpp);
+        const size_t skip = size_t(in.x1 - box.x0) * bpp;
+        std::memcpy(to + skip, from + skip, row - skip);
+    }
+}
 
 void FrameCache::Invalidate() {
     valid_ = false;
@@ -151,19 +218,33 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         // Keep the picture below the first change, where the next frame's change most likely is.
         DrawWhole(f, list, same ? p : n);
     } else if (p > keptAt_ && ++retake_ >= kRetakeAfter) {
-        // Everything up to the first change has stood still for a while: keep the picture there.
-        Restore(f.target, {{0, 0, w, h}});
-        list.Execute(f.renderer, f.generation, keptAt_, p, nullptr);
+        // Everything up to the first change has stood still: keep the picture there. The target
+        // holds the last frame, which outside the area of its commands from `p` on already is
+        // that picture; only that area is put back and drawn up to `p`.
+        const auto& now = list.commands();
+        const auto& then = last_.commands();
+        Region above;
+        above.bounds = {0, 0, w, h};
+        for (size_t i = p; i < m; ++i) above.Add(then[i].bounds);
+        Select(above, list, keptAt_, p);
+        Restore(f.target, above.rects);
+        DrawClipped(f, list, above, keptAt_, p);
         SDL_RenderFlush(f.renderer);
         Snapshot(f.target);
         const size_t below = keptAt_;
         keptAt_ = p;
-        list.Execute(f.renderer, f.generation, p, n, nullptr);
+        // Then the frame itself over that area and what changed.
+        for (size_t i = p; i < n; ++i)
+            if (i >= m || !list.Same(i, last_, i)) above.Add(now[i].bounds);
+        for (size_t i = p; i < m && i >= n; ++i) above.Add(then[i].bounds);
+        Select(above, list, p, n);
+        DrawClipped(f, list, above, p, n);
         if (f.overlay) f.overlay();
-        stats_.drawn = stats_.whole = true;
+        damage = above.rects;
+        stats_.drawn = true;
         stats_.commands = n - below;
         stats_.keptBelow = below;
-        stats_.pixels = long(w) * h;
+        stats_.pixels = above.area();
         retake_ = 0;
     } else {
         if (p <= keptAt_) retake_ = 0;
@@ -185,20 +266,10 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             for (size_t i = p; i < m - q; ++i) region.Add(then[i].bounds);
             for (size_t i = p; i < n - q; ++i) region.Add(now[i].bounds);
         }
-        // Every command above the kept picture that touches the region is drawn whole, so the
-        // region grows to hold it.
-        selected_.assign(n, 0);
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (size_t i = keptAt_; i < n; ++i) {
-                if (selected_[i] || !region.Intersects(now[i].bounds)) continue;
-                selected_[i] = 1;
-                if (!region.Covers(now[i].bounds)) {
-                    region.Add(now[i].bounds);
-                    grew = true;
-                }
-            }
-        }
+        // Every command above the kept picture that touches the region is drawn over it, clipped
+        // to each of its rectangles; one whose pixels clipping would change (a scaled blit) is
+        // drawn whole, so the region grows to hold it.
+        Select(region, list, keptAt_, n);
         const long area = region.area();
         if (region.rects.empty()) {
             // What changed lies off the frame: the picture stays.
@@ -213,9 +284,8 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             stats_.pixels = long(w) * h;
         } else {
             Restore(f.target, region.rects);
-            list.Execute(f.renderer, f.generation, keptAt_, n, &selected_);
+            stats_.commands = DrawClipped(f, list, region, keptAt_, n);
             damage = region.rects;
-            stats_.commands = static_cast<size_t>(std::count(selected_.begin(), selected_.end(), 1));
             stats_.pixels = area;
         }
         if (f.overlay) f.overlay();

@@ -14,9 +14,9 @@ namespace eng {
 // whose target keeps its pixels between frames, the new list is compared with the last drawn one,
 // command by command: the part of the picture below the first change (backgrounds, the resting
 // board, panels) is kept as a picture of its own, and only the areas the changed commands cover,
-// then and now, are put back from it and drawn over with the commands that touch them (grown
-// until no drawn command reaches outside them, so nothing is blended twice). The result is the
-// same pixels a whole redraw gives. Other renderers draw the whole list when it changed.
+// then and now, are put back from it and drawn over with the commands that touch them, clipped
+// to them (grown where a command would sample differently clipped, a scaled blit, so nothing is
+// blended twice). The result is the same pixels a whole redraw gives. Other renderers draw the whole list when it changed.
 struct FrameCacheStats {
     bool drawn = false;       // anything was drawn
     bool whole = false;       // the whole frame was drawn
@@ -50,9 +50,19 @@ public:
     // The last drawn list (the one Draw took).
     const DrawList& last() const { return last_; }
 
+    struct Region;
+
 private:
+    // Marks the commands of [from, to) that touch the region.
+    void Select(const Region& region, const DrawList& list, size_t from, size_t to);
+    // Draws the commands of [from, to) selected by Select into each of the region's rectangles,
+    // clipped to it; returns how many commands it drew.
+    size_t DrawClipped(const Frame& frame, DrawList& list, const Region& region, size_t from, size_t to);
     void DrawWhole(const Frame& frame, DrawList& list, size_t keepAt);
     void Snapshot(SDL_Surface* target);
+    // Keeps the target's pixels in `box`, then puts them back everywhere in it but `keep`.
+    void Save(SDL_Surface* target, const PixelRect& box);
+    void PutBackAround(SDL_Surface* target, const PixelRect& box, const PixelRect& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
 
     DrawList last_;
@@ -64,7 +74,8 @@ private:
     size_t keptAt_ = 0;
     bool keptValid_ = false;
     int keptPitch_ = 0;
-    std::vector<char> selected_;
+    std::vector<char> selected_, inRect_;
+    std::vector<uint8_t> saved_;
     int retake_ = 0;
     Stats stats_;
 };
