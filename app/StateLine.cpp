@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "features/ActivityMgr.h"
 #include "features/UIShopView.h"
 #include "home/UIMainView.h"
@@ -187,6 +188,14 @@ std::string StateLine() {
             if (auto* rect = eng::ui::RectTransform::Of(ctrl->GetView()->node()->Find(UIEditorView::kBottomRect)))
                 strip = static_cast<int>(std::lround(rect->sizeDelta().y));
     f.emplace_back("editor_strip", std::to_string(strip));
+    // How far the palette is scrolled (its content's y), for steps that wheel it to a kind.
+    int palette = 0;
+    if (UIMgr::HasInstance())
+        if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Editor); ctrl && ctrl->IsOpen && ctrl->GetView())
+            if (eng::Node* sr = ctrl->GetView()->node()->Find(UIEditorView::kToolScrollSr))
+                if (auto* scroll = sr->GetComponent<eng::ui::ScrollRect>(); scroll && scroll->content)
+                    palette = static_cast<int>(std::lround(scroll->content->anchoredPosition().y));
+    f.emplace_back("editor_palette", std::to_string(palette));
     std::string line = "state";
     for (const auto& [key, value] : f) line += std::string(" ") + key + "=" + value;
     return line;

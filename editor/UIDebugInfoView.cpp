@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BubbleGrid.h"
+#include "core/ExtensionUtil.h"
 #include "core/FpsCounter.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZEventListener.h"
@@ -48,9 +49,6 @@ BG_UI_BINDING(UIDebugInfoViewBinding, "KTV_UI_DEBUG_INFO",
 BG_UI_SCREEN(DebugInfo, UIDebugInfoCtrl);
 
 namespace {
-void SetShown(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
 
 // The switches come from the player data: erased data switches every part off.
 [[maybe_unused]] const bool kSwitchesReset = PlayerDataMgr::RegisterReset([] { UIDebugInfoView::ReloadSettings(); });
@@ -88,9 +86,9 @@ void UIDebugInfoView::OnUpdate() {
     const double now = eng::Time::time();
     if (now - _lastRefresh < 0.1) return;
     _lastRefresh = now;
-    SetShown(Find(kFps), ShowFPS);
-    SetShown(Find(kInfoGroup), ShowDebugInfo);
-    SetShown(Find(kFold), ShowFunc);
+    ExtensionUtil::SetShown(Find(kFps), ShowFPS);
+    ExtensionUtil::SetShown(Find(kInfoGroup), ShowDebugInfo);
+    ExtensionUtil::SetShown(Find(kFold), ShowFunc);
     if (ShowFPS)
         if (ui::Text* t = Get<ui::Text>(kFps)) t->setText(std::to_string(FpsCounter::Instance().GetFps()));
     if (ShowDebugInfo) {

@@ -11,6 +11,7 @@
 #include "board/ItemPool.h"
 #include "board/ItemTraits.h"
 #include "core/ConfigMgr.h"
+#include "core/ExtensionUtil.h"
 #include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResRef.h"
@@ -132,9 +133,6 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-void SetShown(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
 
 // A click without the common button sound (the editor's controls play none).
 void OnClick(eng::Node* n, std::function<void()> fn) {
@@ -188,7 +186,7 @@ void UIEditorView::_buildPalette() {
         if (auto* img = n->GetComponent<ui::Image>()) img->setColor(eng::Color::FromRgba8(kGroupTints[group % 11]));
         if (tool == EditorTool::Delete || tool == EditorTool::DeleteSub)
             if (eng::Node* t = n->Find("label_txt")) {
-                SetShown(t, true);
+                ExtensionUtil::SetShown(t, true);
                 if (auto* text = t->GetComponent<ui::Text>()) text->setText(tool == EditorTool::Delete ? "删除" : "删子");
             }
     }
@@ -204,7 +202,7 @@ void UIEditorView::_fillPaletteIcons() {
         if (ItemPool::HasPool(kind) && item->ShowKindIcon()) continue;
         // A kind whose class has not landed (or that shows no picture) shows its name.
         if (eng::Node* t = item->node()->Find("label_txt")) {
-            SetShown(t, true);
+            ExtensionUtil::SetShown(t, true);
             if (auto* text = t->GetComponent<ui::Text>()) {
                 text->setText(ToString(item->Tool));
                 text->setWrap(true);
@@ -269,7 +267,7 @@ void UIEditorView::_buildDifficultyList() {
         OnClick(n, [this, k] {
             EditorMgr::Instance().DifficultyRate = static_cast<int>(k);
             if (auto* t = Get<ui::Text>(kDifficultyTxt)) t->setText(DifficultyRateLabels[k]);
-            SetShown(Find(kDifficultySelectorRect), false);
+            ExtensionUtil::SetShown(Find(kDifficultySelectorRect), false);
         });
     }
 }
@@ -294,7 +292,7 @@ void UIEditorView::_buildTargetList() {
         OnClick(n, [this, kind] {
             EditorMgr::Instance().CollectType = kind;
             RefreshTarget();
-            SetShown(Find(kTargetSelectorRect), false);
+            ExtensionUtil::SetShown(Find(kTargetSelectorRect), false);
         });
         ++i;
     }
@@ -325,7 +323,7 @@ void UIEditorView::_buildCountryList() {
 void UIEditorView::SelectCountry(const std::string& name) {
     EditorMgr::Instance().SelectedCountry = name;
     RefreshSeeds();
-    SetShown(Find(kCountrySelectorRect), false);
+    ExtensionUtil::SetShown(Find(kCountrySelectorRect), false);
 }
 
 void UIEditorView::_toggle(const char* path) {
@@ -418,8 +416,8 @@ void UIEditorView::_bindInputs() {
         {kTryBtn, [] { model().TestPlay(0, 0); }},
         {kClearBtn, [] { model().ClearAllItems(); }},
         {kCloseBtn, [] { MatchLogic::Instance().QuitToMain(false); }},
-        {kConfigBtn, [this] { SetShown(Find(kConfigRect), true); }},
-        {kConfigCloseBtn, [this] { SetShown(Find(kConfigRect), false); }},
+        {kConfigBtn, [this] { ExtensionUtil::SetShown(Find(kConfigRect), true); }},
+        {kConfigCloseBtn, [this] { ExtensionUtil::SetShown(Find(kConfigRect), false); }},
         {kConfigAddBtn,
          [this] {
              EditorShootWeight config;
@@ -427,12 +425,12 @@ void UIEditorView::_bindInputs() {
              model().Configs.push_back(config);
              RefreshConfigs();
          }},
-        {kSeedConfigBtn, [this] { SetShown(Find(kSeedRect), true); }},
-        {kSeedCloseBtn, [this] { SetShown(Find(kSeedRect), false); }},
+        {kSeedConfigBtn, [this] { ExtensionUtil::SetShown(Find(kSeedRect), true); }},
+        {kSeedCloseBtn, [this] { ExtensionUtil::SetShown(Find(kSeedRect), false); }},
         {kSeedAddBtn, [this] { AddSeed(); }},
         {kCountryBtn, [this] { _toggle(kCountrySelectorRect); }},
-        {kPocketConfigBtn, [this] { SetShown(Find(kPocketConfigRect), true); }},
-        {kPocketConfigCloseBtn, [this] { SetShown(Find(kPocketConfigRect), false); }},
+        {kPocketConfigBtn, [this] { ExtensionUtil::SetShown(Find(kPocketConfigRect), true); }},
+        {kPocketConfigCloseBtn, [this] { ExtensionUtil::SetShown(Find(kPocketConfigRect), false); }},
         {kAuthorComfirmBtn, [this] { SetAuthorName(); }},
         {kDifficultyTxt, [this] { _toggle(kDifficultySelectorRect); }},
         {kTargetImg, [this] { _toggle(kTargetSelectorRect); }},
@@ -471,7 +469,7 @@ void UIEditorView::OnShow() {
     // The home's banner would cover the palette's last row; the home shows it again on return.
     AndroidBridge::HideBanner();
     SelectTool(EditorTool::Delete);
-    if (PlayerDataMgr::Instance().GetAuthorName().empty()) SetShown(Find(kAutherNameRect), true);
+    if (PlayerDataMgr::Instance().GetAuthorName().empty()) ExtensionUtil::SetShown(Find(kAutherNameRect), true);
 }
 
 void UIEditorView::LoadLevel(int level) {
@@ -503,10 +501,10 @@ void UIEditorView::RefreshAll() {
 
 void UIEditorView::RefreshSideFlags() {
     EditorMgr& editor = EditorMgr::Instance();
-    SetShown(Find(kWidthLeftGo), editor.ExpandLeft);
-    SetShown(Find(kWidthRightGo), editor.ExpandRight);
-    SetShown(Find(kHeightUpGo), editor.ExpandTop);
-    SetShown(Find(kHeightDownGo), editor.ExpandBottom);
+    ExtensionUtil::SetShown(Find(kWidthLeftGo), editor.ExpandLeft);
+    ExtensionUtil::SetShown(Find(kWidthRightGo), editor.ExpandRight);
+    ExtensionUtil::SetShown(Find(kHeightUpGo), editor.ExpandTop);
+    ExtensionUtil::SetShown(Find(kHeightDownGo), editor.ExpandBottom);
     if (editor.Grid) {
         _setInput(kWidthInput, editor.Grid->W);
         _setInput(kHeightInput, editor.Grid->H);
@@ -515,13 +513,13 @@ void UIEditorView::RefreshSideFlags() {
 
 void UIEditorView::RefreshMarks() {
     EditorMgr& editor = EditorMgr::Instance();
-    SetShown(Find(kBgShowGo), !editor.ShowCellMarks());
-    SetShown(Find(kBgHideGo), editor.ShowCellMarks());
-    SetShown(Find(kDifficultNormalGo), editor.Difficulty == LevelDifficulty::Normal);
-    SetShown(Find(kDifficultHardGo), editor.Difficulty == LevelDifficulty::Hard);
-    SetShown(Find(kDifficultVeryHardGo), editor.Difficulty == LevelDifficulty::VeryHard);
-    SetShown(Find(kShowSubGo), !editor.ShowSubItems());
-    SetShown(Find(kHideSubGo), editor.ShowSubItems());
+    ExtensionUtil::SetShown(Find(kBgShowGo), !editor.ShowCellMarks());
+    ExtensionUtil::SetShown(Find(kBgHideGo), editor.ShowCellMarks());
+    ExtensionUtil::SetShown(Find(kDifficultNormalGo), editor.Difficulty == LevelDifficulty::Normal);
+    ExtensionUtil::SetShown(Find(kDifficultHardGo), editor.Difficulty == LevelDifficulty::Hard);
+    ExtensionUtil::SetShown(Find(kDifficultVeryHardGo), editor.Difficulty == LevelDifficulty::VeryHard);
+    ExtensionUtil::SetShown(Find(kShowSubGo), !editor.ShowSubItems());
+    ExtensionUtil::SetShown(Find(kHideSubGo), editor.ShowSubItems());
 }
 
 void UIEditorView::RefreshTarget() {
@@ -556,7 +554,7 @@ void UIEditorView::RefreshConfigs() {
     for (size_t i = 0; i < _configItems.size(); ++i) {
         UIEditorConfigItem* row = _configItems[i];
         const bool used = i < editor.Configs.size();
-        SetShown(row->node(), used);
+        ExtensionUtil::SetShown(row->node(), used);
         if (!used) continue;
         row->SetConfig(static_cast<int>(i));
         if (auto* rt = ui::RectTransform::Of(row->node())) rt->setAnchoredPosition({0, -kConfigRowPitch * static_cast<float>(i)});
@@ -596,7 +594,7 @@ void UIEditorView::RefreshSeeds() {
     for (size_t i = 0; i < _seedItems.size(); ++i) {
         EditorSeedItem* row = _seedItems[i];
         const bool used = i < list->size();
-        SetShown(row->node(), used);
+        ExtensionUtil::SetShown(row->node(), used);
         if (!used) continue;
         row->SetSeed(static_cast<int>(i));
         if (auto* rt = ui::RectTransform::Of(row->node())) rt->setAnchoredPosition({0, -kSeedRowPitch * static_cast<float>(i)});
@@ -658,7 +656,7 @@ void UIEditorView::SetAuthorName() {
     }
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     PlayerDataMgr::Instance().SetAuthorName(name);
-    SetShown(Find(kAutherNameRect), false);
+    ExtensionUtil::SetShown(Find(kAutherNameRect), false);
 }
 
 // ---- Controller ----

@@ -15,24 +15,7 @@
 BG_UI_COMPONENT(UICollectActivityAwardInfo, "UICollectActivityAwardInfo");
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
 
-// Every particle renderer of a tree on the given sorting (they draw with the cell's canvas).
-void SortParticles(eng::Node* n, int layer, int order) {
-    if (!n) return;
-    std::vector<eng::Node*> stack{n};
-    while (!stack.empty()) {
-        eng::Node* cur = stack.back();
-        stack.pop_back();
-        if (auto* p = cur->GetComponent<eng::Animated>()) {
-            p->sortingLayerID = layer;
-            p->sortingOrder = order;
-        }
-        for (const auto& child : cur->children()) stack.push_back(child.get());
-    }
-}
 
 eng::SkeletonAnimation* SkeletonOf(eng::Node* n) {
     auto* g = n ? n->GetComponent<eng::ui::SkeletonGraphic>() : nullptr;
@@ -83,10 +66,10 @@ void UICollectActivityAwardInfo::SetAward(const RewardItem& award) {
     const bool level = award.Kind == PropType::LevelBox;
     if (eng::ui::Image* icon = AwardIcon.get()) {
         if (!star && !level) icon->setSprite(ResRef::GetSprite(IconOf(award.Kind)));
-        Show(icon->node(), !star && !level);
+        ExtensionUtil::SetShown(icon->node(), !star && !level);
     }
-    Show(StarBox.get(), star);
-    Show(LevelBox.get(), level);
+    ExtensionUtil::SetShown(StarBox.get(), star);
+    ExtensionUtil::SetShown(LevelBox.get(), level);
     // A box rests in its set-up pose until it opens.
     if (eng::SkeletonAnimation* s = SkeletonOf(star ? StarBox.get() : level ? LevelBox.get() : nullptr)) {
         s->Initialize(true);
@@ -102,7 +85,7 @@ void UICollectActivityAwardInfo::SetSorting(int sortingLayer, int order) {
     canvas->setOverrideSorting(true);
     canvas->sortingLayerID = sortingLayer;
     canvas->sortingOrder = order + 2;
-    for (const auto& fx : {EffectIdle, EffectTrail, EffectExplode}) SortParticles(fx.get(), sortingLayer, order + 1);
+    for (const auto& fx : {EffectIdle, EffectTrail, EffectExplode}) ExtensionUtil::SortParticles(fx.get(), sortingLayer, order + 1);
 }
 
 void UICollectActivityAwardInfo::PlayOpen() {
@@ -110,5 +93,5 @@ void UICollectActivityAwardInfo::PlayOpen() {
     if (eng::SkeletonAnimation* s = SkeletonOf(box)) s->AddAnimation(0, "animation2", false, 0);
 }
 
-void UICollectActivityAwardInfo::ShowIdleEffect(bool on) { Show(EffectIdle.get(), on); }
-void UICollectActivityAwardInfo::ShowTrailEffect(bool on) { Show(EffectTrail.get(), on); }
+void UICollectActivityAwardInfo::ShowIdleEffect(bool on) { ExtensionUtil::SetShown(EffectIdle.get(), on); }
+void UICollectActivityAwardInfo::ShowTrailEffect(bool on) { ExtensionUtil::SetShown(EffectTrail.get(), on); }

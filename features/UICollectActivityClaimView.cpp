@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/ConfigTables.h"
+#include "core/ExtensionUtil.h"
 #include "core/GameUtil.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -45,9 +46,6 @@ BG_UI_BINDING(UICollectActivityClaimViewBinding, "KTV_UI_COLLECT_ACTIVITY_CLAIM"
 BG_UI_SCREEN(CollectActivityClaim, UICollectActivityClaimCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
 eng::Node* NodeOf(const eng::Component* c) { return c ? c->node() : nullptr; }
 
 bool IsBox(PropType kind) { return kind == PropType::StarBox || kind == PropType::LevelBox; }
@@ -138,7 +136,7 @@ void UICollectActivityClaimView::OnInit() {
             _awardCell = cell->GetComponent<UICollectActivityAwardInfo>();
             if (UICollectActivityAwardInfo* info = _awardCell.get())
                 if (ui::Canvas* canvas = GetCanvas()) info->SetSorting(canvas->sortingLayerID, canvas->sortingOrder);
-            Show(cell, false);
+            ExtensionUtil::SetShown(cell, false);
         }
     BindClick(kClaimTxt, [this] { OnClaimClick(); });
     BindClick(kOpenTxt, [this] { OnOpenClick(); });
@@ -167,12 +165,12 @@ void UICollectActivityClaimView::OnShow() {
     _levelBtnPos = _getLevelBtnPos();
     if (UICollectActivityAwardInfo* cell = _awardCell.get()) {
         cell->SetAward(_award);
-        Show(cell->node(), false);
+        ExtensionUtil::SetShown(cell->node(), false);
     }
-    for (const auto& c : _propCells) Show(NodeOf(c.get()), false);
+    for (const auto& c : _propCells) ExtensionUtil::SetShown(NodeOf(c.get()), false);
     auto reset = [this](const char* path, float scale) {
         if (eng::Node* n = Find(path)) {
-            Show(n, false);
+            ExtensionUtil::SetShown(n, false);
             n->setLocalScale(scale);
         }
         if (auto* t = Get<ui::Text>(path)) t->setAlpha(1);
@@ -283,17 +281,17 @@ eng::Routine UICollectActivityClaimView::_stageDoneRoutine(Self self, int openin
     eng::Node* cellNode = cell->node();
     if (cellRect) cellRect->setAnchoredPosition(view->_panelPos);
     cellNode->setLocalScale(0.3f);
-    Show(cellNode, true);
+    ExtensionUtil::SetShown(cellNode, true);
     eng::Node* desc = view->Find(kDescTxt);
     if (desc) {
         desc->setLocalScale(0.0f);
-        Show(desc, true);
+        ExtensionUtil::SetShown(desc, true);
     }
     const char* tapPath = IsBox(view->_award.Kind) ? kOpenTxt : kClaimTxt;
     auto* tap = view->Get<ui::Text>(tapPath);
     if (tap) {
         tap->setAlpha(0);
-        Show(tap->node(), true);
+        ExtensionUtil::SetShown(tap->node(), true);
     }
     RoutineTask::Get()->Run(_boxDownRoutine(self, opening, 0.6f));
     cell->ShowIdleEffect(true);
@@ -336,7 +334,7 @@ eng::Routine UICollectActivityClaimView::_openBoxRoutine(Self self, int opening)
             c->sortingLayerID = canvas->sortingLayerID;
             c->sortingOrder = canvas->sortingOrder + 3;
         }
-        Show(made, false);
+        ExtensionUtil::SetShown(made, false);
         view->_propCells.emplace_back(info);
     }
     if (eng::Node* open = view->Find(kOpenTxt)) {
@@ -346,7 +344,7 @@ eng::Routine UICollectActivityClaimView::_openBoxRoutine(Self self, int opening)
         co_await out;
         if (!_alive(self, opening)) co_return;
         view = self.get();
-        Show(view->Find(kOpenTxt), false);
+        ExtensionUtil::SetShown(view->Find(kOpenTxt), false);
     }
 
     if (UICollectActivityAwardInfo* cell = view->_awardCell.get()) cell->PlayOpen();
@@ -357,7 +355,7 @@ eng::Routine UICollectActivityClaimView::_openBoxRoutine(Self self, int opening)
         if (!info) continue;
         eng::Node* cellNode = info->node();
         if (k >= n) {
-            Show(cellNode, false);
+            ExtensionUtil::SetShown(cellNode, false);
             continue;
         }
         info->SetAward(contents[static_cast<size_t>(k)]);
@@ -365,7 +363,7 @@ eng::Routine UICollectActivityClaimView::_openBoxRoutine(Self self, int opening)
         if (rect) rect->setAnchoredPosition({0, 0});
         cellNode->setLocalRotationZ(0);
         cellNode->setLocalScale(0.0f);
-        Show(cellNode, true);
+        ExtensionUtil::SetShown(cellNode, true);
         const float at = 0.3f + 0.1f * static_cast<float>(k);
         if (rect) seq.Insert(at, Eased(tw::AnchorMove(rect, _fanOffset(k, n), 0.5f), eng::Ease::OutSine));
         seq.Insert(at, Eased(tw::Scale(cellNode, 1.5f, 0.3f), eng::Ease::OutSine));
@@ -379,7 +377,7 @@ eng::Routine UICollectActivityClaimView::_openBoxRoutine(Self self, int opening)
     if (eng::Node* claim = view->Find(kClaimTxt)) {
         claim->setLocalScale(0.0f);
         if (auto* t = view->Get<ui::Text>(kClaimTxt)) t->setAlpha(1);
-        Show(claim, true);
+        ExtensionUtil::SetShown(claim, true);
         eng::Sequence grow = tw::NewSequence();
         grow.Insert(0, Eased(tw::Scale(claim, 0.84f, 0.2f), eng::Ease::OutBack));
         view->_sequence = grow;
@@ -395,9 +393,9 @@ eng::Routine UICollectActivityClaimView::_claimCoinRoutine(Self self, int openin
     UICollectActivityClaimView* view = self.get();
     if (!view) co_return;
     Hold hold(view);
-    Show(view->Find(kDescTxt), false);
-    Show(view->Find(kClaimTxt), false);
-    Show(NodeOf(view->_awardCell.get()), false);
+    ExtensionUtil::SetShown(view->Find(kDescTxt), false);
+    ExtensionUtil::SetShown(view->Find(kClaimTxt), false);
+    ExtensionUtil::SetShown(NodeOf(view->_awardCell.get()), false);
     if (auto* bg = view->Get<ui::Image>(kBgImg)) bg->setAlpha(0);
     // The coin flight counts the counter up: only for coins that were credited.
     if (view->_credited) OpenCoinFlight(view->_award.Count);
@@ -431,7 +429,7 @@ eng::Routine UICollectActivityClaimView::_claimPropRoutine(Self self, int openin
     if (UICollectActivityAwardInfo* c = view->_awardCell.get()) {
         c->ShowIdleEffect(false);
         c->ShowTrailEffect(false);
-        Show(c->node(), false);
+        ExtensionUtil::SetShown(c->node(), false);
     }
     ZEventSystem::Dispatch(EventType::OnLevelBtnShake);
     // Input stays blocked 0.2 s after the close, while the level button shakes.
@@ -467,7 +465,7 @@ eng::Routine UICollectActivityClaimView::_claimBoxRoutine(Self self, int opening
             const int count = info->Count;
             const bool credited = view->_credited;
             seq.InsertCallback(at, [cellRef, count, credited] {
-                Show(cellRef.get(), false);
+                ExtensionUtil::SetShown(cellRef.get(), false);
                 if (credited) OpenCoinFlight(count);
             });
             continue;
@@ -476,7 +474,7 @@ eng::Routine UICollectActivityClaimView::_claimBoxRoutine(Self self, int opening
             seq.Insert(at, Eased(tw::AnchorMove(rect, view->_levelBtnPos, 0.8f), eng::Ease::InCubic));
         seq.Insert(at, Eased(tw::Scale(info->node(), 1.0f, 0.8f), eng::Ease::InCubic));
         seq.InsertCallback(at + 0.8f, [cellRef] {
-            Show(cellRef.get(), false);
+            ExtensionUtil::SetShown(cellRef.get(), false);
             ZEventSystem::Dispatch(EventType::OnLevelBtnShake);
         });
     }
@@ -503,7 +501,7 @@ eng::Routine UICollectActivityClaimView::_nextStageRoutine(Self self, int openin
     auto* cellRect = ui::RectTransform::Of(cellNode);
     if (cellRect) cellRect->setAnchoredPosition({0, 0});
     cellNode->setLocalScale(0.0f);
-    Show(cellNode, true);
+    ExtensionUtil::SetShown(cellNode, true);
     eng::Sequence grow = tw::NewSequence();
     grow.Append(Eased(tw::Scale(cellNode, 1.0f, 0.5f), eng::Ease::OutBack)).AppendInterval(0.5f);
     view->_sequence = grow;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ExtensionUtil.h"
 #include "core/Fmt.h"
 #include "core/ResRef.h"
 #include "engine/fx/Animated.h"
@@ -11,26 +12,6 @@
 #include "engine/ui/Text.h"
 
 BG_UI_COMPONENT(UICollectActivityItemInfo, "UICollectActivityItemInfo");
-
-namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
-
-void SortParticles(eng::Node* n, int layer, int order) {
-    if (!n) return;
-    std::vector<eng::Node*> stack{n};
-    while (!stack.empty()) {
-        eng::Node* cur = stack.back();
-        stack.pop_back();
-        if (auto* p = cur->GetComponent<eng::Animated>()) {
-            p->sortingLayerID = layer;
-            p->sortingOrder = order;
-        }
-        for (const auto& child : cur->children()) stack.push_back(child.get());
-    }
-}
-}  // namespace
 
 void UICollectActivityItemInfo::DescribeFields(eng::ui::FieldSet<UICollectActivityItemInfo>& f) {
     f.Field("IconImg", &UICollectActivityItemInfo::IconImg)
@@ -47,7 +28,7 @@ void UICollectActivityItemInfo::SetInfo(CollectType kind, int count, bool double
     Num = count;
     if (eng::ui::Image* icon = IconImg.get()) icon->setSprite(ResRef::GetCollectGoalSprite(kind));
     if (eng::ui::Text* t = NumTxt.get()) t->setText(Fmt("x{0}", count));
-    if (eng::ui::Image* mark = Double.get()) Show(mark->node(), doubled);
+    if (eng::ui::Image* mark = Double.get()) ExtensionUtil::SetShown(mark->node(), doubled);
 }
 
 void UICollectActivityItemInfo::SetSorting(int sortingLayer, int order) {
@@ -56,8 +37,8 @@ void UICollectActivityItemInfo::SetSorting(int sortingLayer, int order) {
     canvas->setOverrideSorting(true);
     canvas->sortingLayerID = sortingLayer;
     canvas->sortingOrder = order + 2;
-    for (const auto& fx : {EffectIdle, EffectTrail}) SortParticles(fx.get(), sortingLayer, order + 1);
+    for (const auto& fx : {EffectIdle, EffectTrail}) ExtensionUtil::SortParticles(fx.get(), sortingLayer, order + 1);
 }
 
-void UICollectActivityItemInfo::SetIdleEffect(bool on) { Show(EffectIdle.get(), on); }
-void UICollectActivityItemInfo::SetTrailEffect(bool on) { Show(EffectTrail.get(), on); }
+void UICollectActivityItemInfo::SetIdleEffect(bool on) { ExtensionUtil::SetShown(EffectIdle.get(), on); }
+void UICollectActivityItemInfo::SetTrailEffect(bool on) { ExtensionUtil::SetShown(EffectTrail.get(), on); }

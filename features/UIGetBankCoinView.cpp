@@ -55,9 +55,6 @@ BG_UI_BINDING(UIGetBankCoinViewBinding, "KTV_UI_GET_BANK_COIN",
 BG_UI_SCREEN(GetBankCoin, UIGetBankCoinCtrl);
 
 namespace {
-void Show(eng::Node* n, bool on) {
-    if (n && n->activeSelf() != on) n->SetActive(on);
-}
 // Where a bounced coin of star k lands, sideways from the pig: left, middle, right.
 int BounceOffset(int k) {
     static constexpr int kFrom[3] = {-100, -30, 40};
@@ -128,7 +125,7 @@ void UIGetBankCoinView::OnHide() {
     if (_frame.valid()) _frame.Kill();
     _frame = {};
     for (auto& c : _coins)
-        if (ui::RectTransform* r = c.get()) Show(r->node(), false);
+        if (ui::RectTransform* r = c.get()) ExtensionUtil::SetShown(r->node(), false);
     while (_blocks > 0) _unblock();
     UIGetBankCoinViewBinding::OnHide();
 }
@@ -150,8 +147,8 @@ void UIGetBankCoinView::_refreshBank() {
     const int cap = pd.GetPiggyBankMax();
     _shownBank = std::clamp(pd.GetBankCoin(), 0, cap);
     if (auto* t = Get<ui::Text>(kCoinTxt)) t->setText(Fmt("{0}", _shownBank));
-    Show(Find(kCoinTxt), _shownBank < cap);
-    Show(Find(kFullTxt), _shownBank >= cap);
+    ExtensionUtil::SetShown(Find(kCoinTxt), _shownBank < cap);
+    ExtensionUtil::SetShown(Find(kFullTxt), _shownBank >= cap);
 }
 
 void UIGetBankCoinView::OnSkipClick() { _finish(); }
@@ -162,7 +159,7 @@ void UIGetBankCoinView::_finish() {
     auto& pd = PlayerDataMgr::Instance();
     if (pd.ShownLevel > 14) pd.SetBankCoin(std::min(_targetTotal, pd.GetPiggyBankMax()));
     for (auto& c : _coins)
-        if (ui::RectTransform* r = c.get()) Show(r->node(), false);
+        if (ui::RectTransform* r = c.get()) ExtensionUtil::SetShown(r->node(), false);
     UIMgr::Instance().CloseImmediately(UIId::GetBankCoin);
 }
 
@@ -179,7 +176,7 @@ eng::Routine UIGetBankCoinView::_fillRoutine(eng::Ref<UIGetBankCoinView> self, u
     }
     if (auto* t = v->Get<ui::Text>(kCoinAddTxt)) t->setText("");
     for (int k = 0; k < 3; ++k) {
-        Show(v->Find(kStarShowRect[k]), k < v->Stars);
+        ExtensionUtil::SetShown(v->Find(kStarShowRect[k]), k < v->Stars);
         if (auto* img = v->Get<ui::Image>(kStarImg[k])) img->setEnabled(k >= v->Stars);
     }
 
@@ -221,7 +218,7 @@ eng::Routine UIGetBankCoinView::_fillRoutine(eng::Ref<UIGetBankCoinView> self, u
     for (int k = 0; k < 3 && k < v->Stars; ++k) {
         eng::Node* star = v->Find(kStarShowRect[k]);
         if (!star) continue;
-        Show(star, true);
+        ExtensionUtil::SetShown(star, true);
         star->setLocalScale(1.0f);
         eng::Sequence pulse = tw::NewSequence();
         pulse.Append(tw::Scale(star, 1.2f, 0.05f).SetEase(eng::Ease::OutSine));
@@ -303,7 +300,7 @@ eng::Routine UIGetBankCoinView::_coinFlightRoutine(eng::Ref<UIGetBankCoinView> s
 
     coin->setAnchoredPosition(from);
     coin->node()->setLocalScale(1.0f);
-    Show(coin->node(), true);
+    ExtensionUtil::SetShown(coin->node(), true);
     eng::Sequence fly = tw::NewSequence();
     fly.Append(tw::AnchorMoveX(coin, to.x, 0.5f).SetEase(eng::Ease::Linear));
     fly.Join(tw::AnchorMoveY(coin, to.y, 0.5f).SetEase(eng::Ease::InBack));
@@ -315,7 +312,7 @@ eng::Routine UIGetBankCoinView::_coinFlightRoutine(eng::Ref<UIGetBankCoinView> s
     auto& pd = PlayerDataMgr::Instance();
     if (v->_shownBank < pd.GetPiggyBankMax()) {
         SoundMgr::Instance().PlaySound(AudioName::KTV_SOUND_COIN_ADD, 0.0f, 1.0f);
-        Show(coin->node(), false);
+        ExtensionUtil::SetShown(coin->node(), false);
         if (eng::Node* pig = v->Find(kPiggyRect)) {
             eng::Sequence squash = tw::NewSequence();
             squash.Append(tw::ScaleY(pig, 0.9f, 0.05f));
@@ -332,7 +329,7 @@ eng::Routine UIGetBankCoinView::_coinFlightRoutine(eng::Ref<UIGetBankCoinView> s
         v->_sequences[slot] = bounce;
         co_await bounce;
         if (!self || !self->_live(epoch)) co_return;
-        Show(coin->node(), false);
+        ExtensionUtil::SetShown(coin->node(), false);
     }
     v = self.get();
     pd.AddBankCoin(kCoinsPerStar);
