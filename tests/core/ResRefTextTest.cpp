@@ -333,7 +333,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLe
         }
         EXPECT_EQ(colors.size(), level->Config[0].Weights.size());
         EXPECT_GE(colors.size(), 3u);
-        EXPECT_LE(colors.size(), 6u);
+        EXPECT_LE(colors.size(), 7u);
         if (i == 0) firstColors = colors.size();
         mostColors = std::max(mostColors, colors.size());
 
@@ -373,7 +373,7 @@ TEST_F(ShippedLevelsTest, EveryIndexedLevelLoadsAsAPlayableScrollGhostOrRotateLe
         EXPECT_GE(level->Move * 16, bubbles);
     }
     EXPECT_EQ(firstColors, 3u);
-    EXPECT_EQ(mostColors, 6u);
+    EXPECT_EQ(mostColors, 7u);  // one board of all seven, for the seventh random group
     auto first = ResRef::LoadLevelData(1, false);
     EXPECT_LE(first->Grid->H, 5);  // a short first board
 
