@@ -533,6 +533,17 @@ void UIEditorView::RefreshName() {
     if (auto* t = Get<ui::Text>(kNameTxt)) t->setText(EditorMgr::Instance().LevelName);
 }
 
+namespace {
+// A drag on a list row, or on one of its controls, scrolls the list.
+void ForwardRowDrags(eng::Node* row, ui::ScrollRect* scroll) {
+    if (!scroll) return;
+    ZEventListener::ForwardDrag(row, scroll);
+    std::vector<ui::Selectable*> controls;
+    row->GetComponentsInChildren<ui::Selectable>(controls, true);
+    for (ui::Selectable* c : controls) ZEventListener::ForwardDrag(c->node(), scroll);
+}
+}  // namespace
+
 void UIEditorView::RefreshConfigs() {
     EditorMgr& editor = EditorMgr::Instance();
     ui::RectTransform* content = Get<ui::RectTransform>(kConfigContentRect);
@@ -542,12 +553,7 @@ void UIEditorView::RefreshConfigs() {
         auto* row = n ? n->GetOrAddComponent<UIEditorConfigItem>() : nullptr;
         if (!row) break;
         n->setName("config_" + std::to_string(_configItems.size()));
-        if (scroll) {
-            ZEventListener::ForwardDrag(n, scroll);
-            std::vector<ui::Selectable*> controls;
-            n->GetComponentsInChildren<ui::Selectable>(controls, true);
-            for (ui::Selectable* c : controls) ZEventListener::ForwardDrag(c->node(), scroll);
-        }
+        ForwardRowDrags(n, scroll);
         row->Init();
         _configItems.push_back(row);
     }
@@ -579,12 +585,7 @@ void UIEditorView::RefreshSeeds() {
         auto* row = n ? n->GetOrAddComponent<EditorSeedItem>() : nullptr;
         if (!row) break;
         n->setName("seed_" + std::to_string(_seedItems.size()));
-        if (scroll) {
-            ZEventListener::ForwardDrag(n, scroll);
-            std::vector<ui::Selectable*> controls;
-            n->GetComponentsInChildren<ui::Selectable>(controls, true);
-            for (ui::Selectable* c : controls) ZEventListener::ForwardDrag(c->node(), scroll);
-        }
+        ForwardRowDrags(n, scroll);
         row->Init();
         _seedItems.push_back(row);
     }
