@@ -29,7 +29,7 @@ readme="$root/README.md"
 [ -f "$readme" ] || { echo "readme_shots: no README at $readme" >&2; exit 2; }
 [ -d "$build" ] || { echo "readme_shots: no build folder $build (configure and build first)" >&2; exit 2; }
 tools=(bubblegame boardshots homeshots hudshots levelshots popupshots guideshots uishots shotshots
-       standinshots langsample editorrun simulate)
+       standinshots langsample editorrun editorshots artshots simulate)
 missing=()
 for t in "${tools[@]}"; do [ -x "$build/$t" ] || missing+=("$t"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -88,6 +88,20 @@ run simulate_pictures "$build/simulate" --level 1 --seed 1 --pictures "$stage/si
 # The editor opened from the home, a small level painted and saved.
 mkdir -p "$stage/editor"
 run editor_board "$build/editorrun" "$stage/editor/work" --picture "$stage/editor/editor_board.png"
+# The editor's tool window: the palette, the config and the seed panels.
+run editorshots "$build/editorshots" "$stage/editorshots"
+# The introduction cards' pictures on one sheet, in their order.
+cards=() card_files=()
+for n in $(seq 0 29); do cards+=("ktv_Guide$n"); card_files+=("$stage/cards/ktv_Guide$n.png"); done
+if command -v montage >/dev/null; then
+    mkdir -p "$stage/cards" "$stage/sheets"
+    run guide_card_art "$build/artshots" "$stage/cards" "${cards[@]}"
+    run guide_cards montage "${card_files[@]}" -tile 6x -geometry +6+6 -background "#26324d" \
+        "$stage/sheets/guide_cards.png"
+else
+    echo "readme_shots: no montage (ImageMagick) for the card sheet" >&2
+    failed+=(guide_cards)
+fi
 
 # Each run's picture under the README's name: a tool's window-size suffix is dropped, the
 # tall window's pictures end in "_9x21" and the in-level popups begin with "popup_".
