@@ -20,9 +20,19 @@ protected:
         TurnTest::SetUp();
         const char* fixtures = std::getenv("BG_TEST_FIXTURES");
         ASSERT_NE(fixtures, nullptr);
+        // A working folder of its own: the tests run side by side in one build folder.
+        oldWork_ = eng::WorkFolder::Root();
+        eng::WorkFolder::SetRoot(testenv::TempDir("goldlevels"));
         std::filesystem::copy(std::filesystem::path(fixtures) / "goldlevels", eng::WorkFolder::Root(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
+    void TearDown() override {
+        TurnTest::TearDown();
+        eng::WorkFolder::SetRoot(oldWork_);
+    }
+
+private:
+    std::filesystem::path oldWork_;
 };
 
 TEST_F(GoldLevelTest, TheFixtureGoldLevelIsWonWhenItsCoinsAreGone) {
