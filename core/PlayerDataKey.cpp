@@ -138,6 +138,7 @@ const EnumName<PlayerDataKey> kNames[] = {
     ROW(ChangePlayerGradeFromLevel),
     ROW(PendingPurchaseReward),
     ROW(OpenPurchases),
+    ROW(PendingComebackDays),
 };
 }  // namespace
 

@@ -143,6 +143,8 @@ enum class PlayerDataKey : int {
     PendingPurchaseReward = 132,
     // Purchases started and not yet reported, per package: "package_count" pairs joined by ",".
     OpenPurchases = 133,
+    // Comeback bubbles found by the login check and not yet claimed on the home screen.
+    PendingComebackDays = 134,
 };
 
 const char* ToString(PlayerDataKey value);

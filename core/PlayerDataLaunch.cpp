@@ -142,11 +142,34 @@ void PlayerDataMgr::_checkLogin() {
     PrevLoginTime = GetLastLoginTime();
     AdjustMgr::Instance().LogEventDaily(LoginCoinEvent(GetPropCount(PropType::Coin)));
     int days = DaysAway(PrevLoginTime, now);
+    // The login time, the zeroed bubbles and the days that replace them commit together: a
+    // kill in between would lose the days.
+    Batch batch;
     SetLastLoginTime(now);
+    // Days found by an earlier start and never claimed (killed before the welcome-back's claim)
+    // are offered again; the longer absence wins.
+    int pending = GetPendingComebackDays();
     if (days > GetComebackBubble()) {
         SetComebackBubble(0);
-        PendingComebackDays = days;
+        pending = std::max(pending, days);
+        SetInt(PlayerDataKey::PendingComebackDays, pending);
     }
+    PendingComebackDays = pending;
+}
+
+int PlayerDataMgr::GetPendingComebackDays() const {
+    const int days = GetInt(PlayerDataKey::PendingComebackDays);
+    const int held = std::clamp(days, 0, kMaxComebackDays);
+    if (held != days)
+        ZLog::ErrorFormat("PlayerDataMgr.GetPendingComebackDays failed, stored {0} is outside 0..{1}", days,
+                          kMaxComebackDays);
+    return held;
+}
+
+void PlayerDataMgr::ClaimComebackBubble(int count) {
+    Batch batch;
+    SetComebackBubble(count);
+    SetInt(PlayerDataKey::PendingComebackDays, 0);
 }
 
 int PlayerDataMgr::GetDaysSinceFirstOpen() const { return WholeDays(GetFirstOpenAppTime(), eng::DeviceClock::Now()); }

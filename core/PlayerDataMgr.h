@@ -201,6 +201,13 @@ public:
     void SetLastLoginTime(const eng::DateTime& v) { SetTime(PlayerDataKey::LastLoginTime, v); }
     int GetComebackBubble() const { return GetInt(PlayerDataKey::ComebackBubble); }
     void SetComebackBubble(int v) { SetInt(PlayerDataKey::ComebackBubble, v); }
+    // Days away the login check found and the welcome-back has not claimed yet (0 to 9; a
+    // damaged value is logged and held to that range). Kept in the store so that a restart
+    // before the claim offers them again.
+    int GetPendingComebackDays() const;
+    // The welcome-back's claim: the count replaces the comeback bubbles and the stored
+    // pending days go, in one commit, so the claim is made once.
+    void ClaimComebackBubble(int count);
     int GetAppOpenTimes() const { return GetInt(PlayerDataKey::AppOpenTimes); }
     void SetAppOpenTimes(int v) { SetInt(PlayerDataKey::AppOpenTimes, v); }
     int GetActiveDays() const { return GetInt(PlayerDataKey::ActiveDays); }
@@ -320,6 +327,7 @@ public:
     int ShownLevel = 0;
     // The victory screen granted a level chest; the home screen then offers the rate prompt.
     bool RateAfterChest = false;
+    // The stored pending days as this run's home queue sees them: it takes them once per run.
     int PendingComebackDays = 0;
     int AbTestType = 0;
     eng::DateTime PrevLoginTime;

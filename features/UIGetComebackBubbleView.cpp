@@ -66,7 +66,8 @@ void UIGetComebackBubbleView::OnHide() {
 void UIGetComebackBubbleView::_store() {
     if (!_pending) return;
     _pending = false;
-    PlayerDataMgr::Instance().SetComebackBubble(_count);
+    // The claim: the stored pending days go with it.
+    PlayerDataMgr::Instance().ClaimComebackBubble(_count);
     ZEventSystem::Dispatch(EventType::OnRefreshMain);
 }
 

@@ -192,4 +192,29 @@ TEST_F(PlayerDataKillPointsTest, AWonLevelIsFoundWonOrNotAndIsCountedOnce) {
         });
 }
 
+TEST_F(PlayerDataKillPointsTest, TheDaysAwayFoundAtLaunchAreFoundWithTheirLoginOrNotAtAll) {
+    // Last seen on Monday, back on Thursday (two days away), with one comeback bubble left.
+    const eng::DateTime prev = eng::DateTime::Make(2026, 5, 4, 10, 0, 0);
+    auto setup = [this, prev] {
+        pd().SetInt(PlayerDataKey::HasInit, 1);
+        pd().SetLastLoginTime(prev);
+        pd().SetComebackBubble(1);
+    };
+    auto launch = [this] { pd().Init(); };
+    ForEveryKillPoint(
+        setup, launch,
+        [&](int) {
+            const bool loggedIn = pd().GetLastLoginTime() != prev;
+            // Never a new login time without the days it found.
+            EXPECT_EQ(pd().GetPendingComebackDays(), loggedIn ? 2 : 0);
+            EXPECT_EQ(pd().GetComebackBubble(), loggedIn ? 0 : 1);
+        },
+        launch,
+        [this] {
+            EXPECT_EQ(pd().PendingComebackDays, 2);
+            EXPECT_EQ(pd().GetPendingComebackDays(), 2);
+            EXPECT_EQ(pd().GetComebackBubble(), 0);
+        });
+}
+
 }  // namespace

@@ -256,6 +256,45 @@ TEST_F(PlayerDataLaunchTest, DaysAwayCountTheCalendarDaysWithoutAStart) {
     }
 }
 
+// The days away stay in the store until the welcome-back's claim: a restart before it offers
+// them again (a longer absence since wins), a claim made is never offered again.
+TEST_F(PlayerDataLaunchTest, ComebackDaysWaitInTheStoreUntilTheirClaim) {
+    const DateTime monday10 = DateTime::Make(2026, 5, 4, 10, 0, 0);
+    Installed(monday10, 1);
+    pd().Init();  // Thursday 11:30: two days away
+    ASSERT_EQ(pd().PendingComebackDays, 2);
+    EXPECT_EQ(pd().GetComebackBubble(), 0);
+
+    // Killed before the claim; started again an hour later.
+    NextRun(kNow.AddHours(1));
+    pd().Init();
+    EXPECT_EQ(pd().PendingComebackDays, 2);
+    EXPECT_EQ(pd().GetComebackBubble(), 0);
+
+    // Again, after a longer absence: the longer one counts, not both.
+    NextRun(kNow.AddDays(6));
+    pd().Init();
+    EXPECT_EQ(pd().PendingComebackDays, 5);
+
+    pd().ClaimComebackBubble(5);
+    EXPECT_EQ(pd().GetComebackBubble(), 5);
+    EXPECT_EQ(pd().GetPendingComebackDays(), 0);
+    NextRun(kNow.AddDays(6).AddHours(1));
+    pd().Init();
+    EXPECT_EQ(pd().PendingComebackDays, 0);
+    EXPECT_EQ(pd().GetComebackBubble(), 5);
+}
+
+TEST_F(PlayerDataLaunchTest, DamagedPendingComebackDaysAreLoggedAndHeldToTheirRange) {
+    testenv::LogCapture log;
+    ZLog::SetLevelEnabled(ZLogLevel::Error, true);
+    for (auto [stored, read] : {std::pair{-4, 0}, {40, 9}, {3, 3}}) {
+        pd().SetInt(PlayerDataKey::PendingComebackDays, stored);
+        EXPECT_EQ(pd().GetPendingComebackDays(), read) << stored;
+    }
+    EXPECT_EQ(log.Count("PlayerDataMgr.GetPendingComebackDays failed"), 2);
+}
+
 TEST_F(PlayerDataLaunchTest, TheCoinsAtLoginPickOneDailyEvent) {
     struct Case {
         int coins;

@@ -42,12 +42,13 @@ protected:
 };
 
 TEST_F(PlayerDataStoreTest, EveryKeyHasItsOwnName) {
-    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 133));
+    testenv::ExpectEnumTable(PlayerDataKeyNames(), testenv::DenseValues(0, 134));
     EXPECT_STREQ(ToString(PlayerDataKey::AcceptPrivacyPolocy), "AcceptPrivacyPolocy");
     EXPECT_EQ(static_cast<int>(PlayerDataKey::ChangePlayerGradeFromLevel), 131);
     EXPECT_EQ(static_cast<int>(PlayerDataKey::PendingPurchaseReward), 132);
     EXPECT_EQ(static_cast<int>(PlayerDataKey::OpenPurchases), 133);
-    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(134)), "");
+    EXPECT_EQ(static_cast<int>(PlayerDataKey::PendingComebackDays), 134);
+    EXPECT_STREQ(ToString(static_cast<PlayerDataKey>(135)), "");
 }
 
 TEST_F(PlayerDataStoreTest, AFreshStoreReadsTheDefaults) {

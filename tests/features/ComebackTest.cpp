@@ -151,6 +151,20 @@ protected:
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 3, 12, 0, 0));
         eng::PrefStore::Get().SetString(ToString(PlayerDataKey::LastLoginTime), "2026-06-01 12:00:00");
     }
+    // A new process over the same store and working folder (as after a kill: every set was
+    // committed), started at `now` up to the home screen.
+    void Restart(const eng::DateTime& now) {
+        const std::filesystem::path store = eng::PrefStore::Get().path();
+        testenv::ResetEngine();
+        eng::PrefStore::OpenAt(store);
+        eng::DeviceClock::SetFake(now);
+        AdStandIn::Install();
+        eng::Input::Install();
+        GameScenes::Register();
+        GameScenes::BuildStart();
+        WaitHome();
+        ASSERT_NE(view, nullptr);
+    }
 };
 
 TEST_F(ComebackDaysTest, TwoDaysAwayOpenTheWelcomeBackAndTheNextLevelStartsWithTheBubbles) {
@@ -175,6 +189,30 @@ TEST_F(ComebackDaysTest, TwoDaysAwayOpenTheWelcomeBackAndTheNextLevelStartsWithT
     ASSERT_EQ(match.State(), MatchState::Play);
     EXPECT_EQ(match.Moves(), record->Move + 2);
     EXPECT_EQ(Data().GetComebackBubble(), 1);
+}
+
+// The game killed while the welcome-back waits for its claim: the next start offers the same
+// days; once claimed, a later start grants nothing again.
+TEST_F(ComebackDaysTest, DaysNotClaimedBeforeAKillAreOfferedAgainAndAClaimIsMadeOnce) {
+    ASSERT_TRUE(WaitOpen(UIId::ComeBack, 600));
+    ASSERT_EQ(Popup()->Count(), 2);
+    // The queue took the days for this run; the store keeps them until the claim.
+    EXPECT_EQ(Data().PendingComebackDays, 0);
+    EXPECT_EQ(Data().GetComebackBubble(), 0);
+
+    Restart(eng::DateTime::Make(2026, 6, 3, 12, 30, 0));
+    ASSERT_TRUE(WaitOpen(UIId::ComeBack, 600)) << "offered again after the kill";
+    EXPECT_EQ(Popup()->Count(), 2);
+    ASSERT_TRUE(eng::ui::TapNode(Popup()->node()->Find(UIComeBackView::kClaimBtn)));
+    testenv::Step(1);
+    for (int i = 0; i < 300 && Open(UIId::GetCombackBubble); ++i) testenv::Step(1);
+    EXPECT_EQ(Data().GetComebackBubble(), 2);
+
+    Restart(eng::DateTime::Make(2026, 6, 3, 13, 0, 0));
+    for (int i = 0; i < 120; ++i) testenv::Step(1);
+    EXPECT_FALSE(Open(UIId::ComeBack));
+    EXPECT_FALSE(Open(UIId::GetCombackBubble));
+    EXPECT_EQ(Data().GetComebackBubble(), 2);
 }
 
 // Without a home screen there is nowhere to fly.
