@@ -191,6 +191,83 @@ TEST_F(AntennaItemTest, EveryCellAndItsItemsTurnAboutTheHub) {
     EXPECT_EQ(grid->GetLockCount(), 0);
 }
 
+// Parrots of every footprint turn with the board: each view follows its anchor cell and turns
+// once per tick, however many cells it covers.
+TEST_F(AntennaItemTest, EveryParrotsViewTurnsOnceWithTheBoard) {
+    std::vector<std::vector<T>> extra(6);
+    extra[0] = {T::None, T::None, T::None, T::None, T::None, T::None, T::None, T::None, T::ParrotDiamond};
+    extra[2] = {T::None, T::None, T::ParrotCell};
+    extra[4] = {T::None, T::ParrotTriangle, T::None, T::None, T::None, T::None, T::None, T::None, T::ParrotCircle};
+    Start(HubLevel(extra));
+    AntennaItem* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    struct Parrot {
+        int c, r;
+        T kind;
+    };
+    const Parrot parrots[] = {{8, 0, T::ParrotDiamond}, {2, 2, T::ParrotCell}, {1, 4, T::ParrotTriangle}, {8, 4, T::ParrotCircle}};
+    for (const Parrot& p : parrots) {
+        ASSERT_NE(At(p.c, p.r), nullptr);
+        ASSERT_EQ(At(p.c, p.r)->GetItemType(), p.kind);
+    }
+    // Clockwise: nothing leaves the playing area.
+    const float angle = -0.1f;
+    EXPECT_EQ(hub->TurnBoard(angle), 0);
+    for (const Parrot& p : parrots) {
+        SCOPED_TRACE(ToString(p.kind));
+        Item* parrot = At(p.c, p.r);
+        ASSERT_NE(parrot, nullptr) << "still on the board";
+        EXPECT_EQ(parrot->GetCell(), Cell(p.c, p.r));
+        EXPECT_NEAR(parrot->GetView()->localRotationZ(), angle * 57.29578f, 1e-3f);
+        EXPECT_NEAR(parrot->GetView()->localPosition().x, Cell(p.c, p.r)->GetPosition().x, 1e-5f);
+        EXPECT_NEAR(parrot->GetView()->localPosition().y, Cell(p.c, p.r)->GetPosition().y, 1e-5f);
+    }
+    EXPECT_EQ(Match().TargetLeft(), 1);
+}
+
+// The hub at the board's edge (a board cut to its level's width leaves it without a left
+// neighbour cell): the missing cell does not count, and with its five neighbour cells empty the
+// hub is collected by the next resolved shot.
+TEST_F(AntennaItemTest, AHubMissingANeighbourCellIsCollectedOnceTheOthersAreEmpty) {
+    // The hub at the start of the short row 1, a red far from it.
+    std::vector<std::vector<T>> rows(7);
+    rows[1] = {T::Antenna};
+    rows[5] = {T::None, T::None, T::None, T::None, T::None, T::None, T::None, T::BubbleRed};
+    LevelData level = KindLevel(11, rows);
+    level.CollectType = CollectType::Antenna;
+    Start(level);
+    AntennaItem* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    // Cut away the margin left of the level's cells and link the board again.
+    BubbleGrid* grid = Match().Grid();
+    const int margin = grid->Margin();
+    ASSERT_GT(margin, 0);
+    grid->ResizeColumns(-margin, true);
+    grid->ForEachCell([grid](BubbleCell* cell) { grid->_unlinkNeighbours(cell); });
+    grid->ForEachCell([grid](BubbleCell* cell) { grid->_linkNeighbours(cell); });
+    BubbleCell* hubCell = hub->GetCell();
+    ASSERT_EQ(hubCell->Column, 0);
+    int missing = 0;
+    for (HexDir dir : kHexDirs) {
+        BubbleCell* n = hubCell->GetNeighbour(dir);
+        if (!n) {
+            ++missing;
+        } else {
+            EXPECT_EQ(n->GetItem(), nullptr);
+        }
+    }
+    ASSERT_EQ(missing, 1);
+    ASSERT_EQ(hubCell->GetNeighbour(HexDir::Left), nullptr);
+    EXPECT_EQ(Match().TargetLeft(), 1);
+
+    const ItemToken token(hub);
+    Fire(T::BubbleBlue, 7, 6 + margin);
+    FinishTurn();
+    EXPECT_FALSE(token) << "collected at the shot's turn";
+    EXPECT_EQ(Match().TargetLeft(), 0);
+    EXPECT_TRUE(Settle());
+}
+
 // A cell that turns above row 0's centre height makes its item fall, and in the same tick the
 // floating drop takes what hung only from it.
 TEST_F(AntennaItemTest, AnItemTurnedAboveRowZeroFallsWithWhatHungFromIt) {

@@ -117,6 +117,33 @@ TEST_F(BoardItemsTest, InTheEditorEveryPartShows) {
     for (int p = 0; p < BigWebItem::kPartCount; ++p) EXPECT_TRUE(web->IsPartShown(p)) << BigWebItem::PartName(p);
 }
 
+// Walls are no thread's anchor: a web whose bubble has only walls around it draws nothing,
+// holds nothing, and its bubble falls.
+TEST_F(BoardItemsTest, AWebBesideWallsOnlyHoldsNothing) {
+    // The blue at (3, 1) touches walls up left, up right, left and right; nothing else.
+    const T W = T::ReboundHexagon, N = T::None;
+    Start(KindLevel(11, {{N, N, N, W, W}, {N, N, W, T::BubbleBlue, W}, {}, {}}));
+    ItemToken blue(At(3, 1));
+    BigWebItem* web = WebOn(3, 1);
+    ASSERT_NE(web, nullptr);
+    ItemToken use(web);
+    testenv::Step(2, kDt);
+    ASSERT_TRUE(use) << "on its way down with its bubble";
+    for (int p = 0; p < BigWebItem::kPartCount; ++p) EXPECT_FALSE(web->IsPartShown(p)) << BigWebItem::PartName(p);
+    EXPECT_FALSE(web->IsAnchored());
+    EXPECT_FALSE(web->HoldsGroup());
+    EXPECT_TRUE(Settle());
+    EXPECT_EQ(At(3, 1), nullptr) << "the web's bubble fell";
+    EXPECT_FALSE(blue);
+    EXPECT_FALSE(use) << "and the web with it";
+    for (auto [c, r] : {std::pair{3, 0}, {4, 0}, {2, 1}, {4, 1}}) {
+        ASSERT_NE(At(c, r), nullptr);
+        EXPECT_TRUE(Item::IsRebound(At(c, r))) << c << "," << r;
+    }
+    EXPECT_EQ(Match().Grid()->GetLockCount(), 0);
+    EXPECT_EQ(Match().Grid()->GetFallCount(), 0);
+}
+
 // ---- Lava ----
 
 // The lava at column `c` of row 0 over an empty board of eleven columns and `rows` rows.

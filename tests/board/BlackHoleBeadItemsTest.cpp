@@ -14,6 +14,7 @@
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
 #include "board/ItemPool.h"
+#include "core/RandomUtil.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Template.h"
 #include "items/BlackHoleBeadItems.h"
@@ -222,6 +223,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"shot_two_free", 4, {2, 3}, false, 2}, BurstCase{"blast_one_free", 3, {2, 3}, true, 1},
                       BurstCase{"shot_none_free", 2, {2, 3}, false, 0}, BurstCase{"shot_empty_board", 0, {}, false, 0}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Walls are never a projectile's target: with two bubbles among five walls, both bubbles are
+// hit and every wall stays, on any draw of the targets.
+TEST_F(HoleBeadTest, ABeadNeverTargetsAWall) {
+    const T W = T::ReboundHexagon, N = T::None;
+    for (int32_t seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomUtil::SetSeed(seed);
+        Start(KindLevel(11, {{T::Bead, N, W, T::BubbleBlue, W, W, T::ReboundDiamond0, T::BubbleBlue, W}, {}, {}}));
+        ItemToken bead(At(0, 0));
+        Cell(0, 0)->Blast();
+        EXPECT_FALSE(bead);
+        ExpectBoardFree();
+        EXPECT_EQ(At(3, 0), nullptr);
+        EXPECT_EQ(At(7, 0), nullptr);
+        for (int c : {2, 4, 5, 6, 8}) {
+            ASSERT_NE(At(c, 0), nullptr) << "wall " << c << " was hit";
+            EXPECT_TRUE(Item::IsRebound(At(c, 0)));
+        }
+        Match().ClearMatch(false);
+    }
+}
 
 TEST_F(HoleBeadTest, ABeadWithoutItsEffectThrowsNothingAndStillUnlocks) {
     // The templates without the bead's projectile.
