@@ -110,6 +110,7 @@ eng::Routine FlyEffectRoutine(ParticleObject* effect, CellUse target, bool faceM
     if (!effect || !effect->Root() || !cell || !grid) co_return;
     BoardLock lock(grid);
     cell->IsBusy = true;
+    const uint64_t effects = ParticleMgr::Instance().Epoch();
     eng::Node* root = effect->Root();
     BezierMoveData move(root);
     eng::Vec3 from = root->position();
@@ -120,8 +121,12 @@ eng::Routine FlyEffectRoutine(ParticleObject* effect, CellUse target, bool faceM
     move.ease = eng::Ease::InSine;
     move.rotateAlong = faceMotion;
     co_await GameUtil::BezierMoveRoutine(move);
-    // A cleared match has dropped the effect pools with its board: touch nothing of it.
-    if (!lock.Grid()) co_return;
+    if (!lock.Grid()) {
+        // A cleared board: touch none of its cells. The effect goes back while its pool lives
+        // (a retry keeps the pools), or it would stay on screen over the next board.
+        if (ParticleMgr::Instance().Epoch() == effects) ParticleMgr::Instance().Recycle(effect);
+        co_return;
+    }
     if (BubbleCell* c = target.Get()) c->IsBusy = false;
     if (callback) callback();
     ParticleMgr::Instance().Recycle(effect);
