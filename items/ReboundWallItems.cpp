@@ -47,9 +47,19 @@ BG_WALL_BINDING(ReboundHexagonRBinding, "KTV_ITEM_REBOUND_HEXAGON_R");
 BG_WALL_BINDING(ReboundHexagonRDBinding, "KTV_ITEM_REBOUND_HEXAGON_RD");
 BG_WALL_BINDING(ReboundHexagonLDBinding, "KTV_ITEM_REBOUND_HEXAGON_LD");
 BG_WALL_BINDING(ReboundHexagonLBinding, "KTV_ITEM_REBOUND_HEXAGON_L");
-BG_WALL_BINDING(ReboundQuadLRBinding, "KTV_ITEM_REBOUND_QUAD_LR");
-BG_WALL_BINDING(ReboundQuadLDRTBinding, "KTV_ITEM_REBOUND_QUAD_LDRT");
-BG_WALL_BINDING(ReboundQuadLTRDBinding, "KTV_ITEM_REBOUND_QUAD_LTRD");
+// The quads also draw their reach over to a rebound neighbour at either end.
+#define BG_QUAD_BINDING(Name, Template)                                                       \
+    BG_UI_BINDING(Name, Template,                                                             \
+                  {                                                                           \
+                      {"show", eng::ui::Kind<eng::Node>()},                                   \
+                      {"show/sp", eng::ui::Kind<eng::SpriteRenderer>()},                      \
+                      {"reach_right", eng::ui::Kind<eng::SpriteRenderer>()},                  \
+                      {"reach_left", eng::ui::Kind<eng::SpriteRenderer>()},                   \
+                  })
+
+BG_QUAD_BINDING(ReboundQuadLRBinding, "KTV_ITEM_REBOUND_QUAD_LR");
+BG_QUAD_BINDING(ReboundQuadLDRTBinding, "KTV_ITEM_REBOUND_QUAD_LDRT");
+BG_QUAD_BINDING(ReboundQuadLTRDBinding, "KTV_ITEM_REBOUND_QUAD_LTRD");
 
 // ---- ReboundHexagonItem ----
 
@@ -95,7 +105,25 @@ std::vector<eng::Vec2> ReboundHexagonItem::Turned(std::vector<eng::Vec2> points,
 
 // ---- The stretchable quads ----
 
+const char* ReboundQuadLRItem::ReachName(int side) {
+    return side == 0 ? "reach_right" : side == 1 ? "reach_left" : "";
+}
+
+void ReboundQuadLRItem::CreateView() {
+    ReboundHexagonItem::CreateView();
+    // Beside "show", not under it: the item's sorting leaves the reaches below every body.
+    eng::Node* view = _view.get();
+    for (int side = 0; side < 2; ++side) {
+        eng::Node* reach = view ? view->Find(ReachName(side)) : nullptr;
+        _reach[side].Reset(reach);
+        if (auto* sprite = reach ? reach->GetComponent<eng::SpriteRenderer>() : nullptr)
+            sprite->sortingOrder = kReachSortingOrder;
+    }
+}
+
 void ReboundQuadLRItem::Show() {
+    // A quad from the pool may still show the reach of its last board.
+    _showReach(false, false);
     ReboundHexagonItem::Show();
     RoutineTask::Get()->Run(_reapplyRoutine(ItemToken(this)));
 }
@@ -111,6 +139,7 @@ bool ReboundQuadLRItem::OnBeforeDrop() {
     BubbleCell* cell = _cell;
     // Out of its cell at once, so that the neighbours no longer reach over to it.
     SetCell(nullptr);
+    _showReach(false, false);
     if (cell)
         for (HexDir dir : kHexDirs) {
             BubbleCell* n = cell->GetNeighbour(dir);
@@ -150,4 +179,23 @@ std::vector<eng::Vec2> ReboundQuadLRItem::Stretched(bool right, bool left) {
         points[static_cast<size_t>(k)] = {s * kOutlineRadius * std::cos(a), kOutlineRadius * std::sin(a)};
     }
     return points;
+}
+
+void ReboundQuadLRItem::ApplyOutline(BubbleCellView* view) {
+    ReboundHexagonItem::ApplyOutline(view);
+    _showReach(HasReboundSide(0), HasReboundSide(1));
+}
+
+bool ReboundQuadLRItem::IsReachShown(int side) const {
+    const eng::Node* n = side == 0 || side == 1 ? _reach[side].get() : nullptr;
+    return n && n->activeSelf();
+}
+
+void ReboundQuadLRItem::_showReach(bool right, bool left) {
+    for (int side = 0; side < 2; ++side) {
+        eng::Node* n = _reach[side].get();
+        if (!n) continue;
+        const bool on = side == 0 ? right : left;
+        if (n->activeSelf() != on) n->SetActive(on);
+    }
 }

@@ -33,7 +33,7 @@ public:
     // The cell's polygon collider on (with the outline) or back to its circle; nothing without a cell.
     void SetCollider(bool on);
     // The polygon gets the outline, turned by the wall view's angle in the world.
-    void ApplyOutline(BubbleCellView* view);
+    virtual void ApplyOutline(BubbleCellView* view);
     // The outline again, where the cell has a view (a turn of the board, a quad neighbour gone).
     void RefreshCollider();
 
@@ -116,7 +116,13 @@ BG_TURNED_WALL(ReboundHexagonLDItem, ReboundHexagonLItem, ReboundHexagonLD, 30);
 class ReboundQuadLRItem : public ReboundHexagonItem {
 public:
     static constexpr float kStretch = 2.5f;
+    // Drawn below every item's body in its layer, so a reach shows only where it closes the
+    // notch between two walls.
+    static constexpr int kReachSortingOrder = kSortingOrderBase - 1;
+    // The drawn reach of side 0 ("reach_right") and side 1 ("reach_left").
+    static const char* ReachName(int side);
 
+    void CreateView() override;
     void Show() override;
     // Leaves its cell at once and lets its rebound neighbours shrink back.
     bool OnBeforeDrop() override;
@@ -129,8 +135,16 @@ public:
     bool HasReboundSide(int side) const;
     // The six points, the right and the left half stretched as asked.
     static std::vector<eng::Vec2> Stretched(bool right, bool left);
+    // The collider's outline, and the reaches drawn to match it.
+    void ApplyOutline(BubbleCellView* view) override;
+    // The side's reach is drawn (none until the outline was first applied in play).
+    bool IsReachShown(int side) const;
 
 private:
+    void _showReach(bool right, bool left);
+
+    eng::Ref<eng::Node> _reach[2];
+
     // A frame after the show: the outline again, with the neighbours placed after it.
     static eng::Routine _reapplyRoutine(ItemToken self);
 };

@@ -25,10 +25,10 @@ OUTLINES = {
 }
 
 
-def px(p, scale=1.0, centre=(0.0, 0.0)):
+def px(p, scale=1.0, centre=(0.0, 0.0), origin=(SIZE / 2, SIZE / 2)):
     x = centre[0] + (p[0] - centre[0]) * scale
     y = centre[1] + (p[1] - centre[1]) * scale
-    return [round(SIZE / 2 + x * PPU, 2), round(SIZE / 2 - y * PPU, 2)]
+    return [round(origin[0] + x * PPU, 2), round(origin[1] - y * PPU, 2)]
 
 
 def wall(points):
@@ -47,6 +47,32 @@ def wall(points):
             {"shape": "circle", "x": bolt[0], "y": bolt[1], "r": 6, "gradient": ["#f4f7fa", "#6d7888"],
              "stroke": "#2a313b", "line": 1.5},
             {"shape": "rect", "x": bolt[0] - 4, "y": bolt[1] - 1, "w": 8, "h": 2, "fill": "#2a313b"},
+        ],
+    }
+
+
+STRETCH = 2.5       # a quad's half towards a rebound neighbour reaches this much further
+MARGIN = 6          # room for the stroke and the shadow beyond a stretched tip, pixels
+
+
+def quad_reach():
+    """The quad's half that reaches over to a rebound neighbour on its right (the template mirrors
+    it for the left): the collider's stretched outline in the outer steel only. It is drawn below
+    every wall's body, so it shows where it closes the notch between two walls and nowhere else:
+    a row of quads reads as one bar whose outline is its colliders'."""
+    points = []
+    for k in range(6):
+        a = math.radians(60 * k)
+        s = STRETCH if k in (0, 1, 5) else 1.0
+        points.append((s * R * math.cos(a), R * math.sin(a)))
+    left, right = SIZE / 2, math.ceil(STRETCH * R * PPU + MARGIN)
+    o = (left, SIZE / 2)
+    return {
+        "size": [round(left + right), SIZE],
+        "pivot": [round(left / (left + right), 4), 0.5],
+        "layers": [
+            {"shape": "poly", "points": [px(p, origin=o) for p in points], "gradient": ["#e9eef4", "#8d99a8", "#5c6878"],
+             "stroke": "#262d38", "line": 3, "shadow": [0, 3, "#00000066"]},
         ],
     }
 
@@ -97,6 +123,7 @@ def main():
     art = {name: wall(points) for name, points in OUTLINES.items()}
     art["ktv_item_slate"] = slate()
     art["ktv_item_antenna_monster"] = hub()
+    art["ktv_item_rebound_quad_reach"] = quad_reach()
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "art", "walls.json")
     with open(path, "w") as f:
         f.write("// The rebound walls, the slates and the rotating board's hub. Written by tools/wallart.py.\n")

@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BubbleCell.h"
 #include "board/BubbleCellView.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
+#include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/BoosterItems.h"
 #include "items/InsectItems.h"
 #include "items/ReboundWallItems.h"
@@ -146,13 +149,40 @@ TEST_F(ReboundWallItemsTest, QuadsInARowStretchTowardsEachOtherAndShrinkBackWhen
     ExpectPoints(Polygon(Cell(5, 0)), ReboundQuadLRItem::Stretched(false, true), "right quad");
     // Stretched, a quad reaches beyond its neighbour's centre.
     EXPECT_NEAR(Polygon(Cell(3, 0))[0].x, 2.5f * 0.4532f, kEps);
+    // The drawn reaches are the outlines' (side 0 right, side 1 left), below every body.
+    auto reaches = [this](int c) {
+        auto* quad = static_cast<ReboundQuadLRItem*>(At(c, 0));
+        return std::pair{quad->IsReachShown(0), quad->IsReachShown(1)};
+    };
+    EXPECT_EQ(reaches(3), std::pair(true, false));
+    EXPECT_EQ(reaches(4), std::pair(true, true));
+    EXPECT_EQ(reaches(5), std::pair(false, true));
+    auto* middle = static_cast<ReboundQuadLRItem*>(At(4, 0));
+    for (const char* name : {"reach_right", "reach_left"}) {
+        auto* reach = middle->GetView()->Find(name)->GetComponent<eng::SpriteRenderer>();
+        ASSERT_NE(reach, nullptr);
+        EXPECT_LT(reach->sortingOrder, Item::kSortingOrderBase) << name;
+    }
+    for (eng::Drawable* body : middle->GetRenderers()) EXPECT_GE(body->sortingOrder, Item::kSortingOrderBase);
 
     int16_t counter = 0;
-    At(4, 0)->Drop(counter, 0, 1);
+    middle->Drop(counter, 0, 1);
     EXPECT_EQ(At(4, 0), nullptr);
     ExpectPoints(Polygon(Cell(3, 0)), lone, "left quad alone");
     ExpectPoints(Polygon(Cell(5, 0)), lone, "right quad alone");
+    EXPECT_EQ(reaches(3), std::pair(false, false));
+    EXPECT_EQ(reaches(5), std::pair(false, false));
+    EXPECT_FALSE(middle->IsReachShown(0) || middle->IsReachShown(1)) << "it falls plain";
     EXPECT_TRUE(Settle());
+
+    // The editor draws its quads plain, as their cells keep the circle.
+    Match().ClearMatch(false);
+    Build(KindLevel(11, {{}, {}, {}}));
+    Match().EnterEditor();
+    for (int c : {3, 4}) ASSERT_NE(Put(T::ReboundQuadLR, c, 0), nullptr);
+    testenv::Step(2);
+    EXPECT_EQ(reaches(3), std::pair(false, false));
+    EXPECT_EQ(reaches(4), std::pair(false, false));
 }
 
 // A slanted quad reaches along its own axis.
