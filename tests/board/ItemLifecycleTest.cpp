@@ -309,4 +309,19 @@ TEST_F(ItemLifecycleTest, AFlyingEffectHoldsTheBoardUntilItArrives) {
     EXPECT_TRUE(spark->IsInPool);
 }
 
+// A board cleared under a flight (a retry keeps the effect pools): the effect lands on nothing
+// and still goes back to its pool, not left on screen over the next board.
+TEST_F(ItemLifecycleTest, AnEffectFlyingWhenItsBoardIsClearedStillGoesBackToItsPool) {
+    BubbleGrid* g = Build(MakeLevel(5, true, {"R....", "....", "....."}));
+    ParticleObject* spark = ParticleMgr::Instance().Get(PrefabName::KTV_EFFECT_BUBBLE_TRAIL, {0, -5}, 0, true);
+    ASSERT_NE(spark, nullptr);
+    bool arrived = false;
+    RoutineTask::Get()->Run(Item::FlyEffectToCell(spark, g->GetCell(4, 0), true, [&] { arrived = true; }));
+    testenv::Step(2, kFrame);
+    MatchLogic::Instance().ClearMatch(false);
+    Build(MakeLevel(5, true, {"Y....", "....", "....."}));
+    EXPECT_TRUE(StepUntilDone([&] { return spark->IsInPool; }));
+    EXPECT_FALSE(arrived) << "nothing of the cleared board is touched";
+}
+
 }  // namespace
