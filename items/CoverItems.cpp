@@ -1,7 +1,5 @@
 #include "items/CoverItems.h"
 
-#include <algorithm>
-
 #include "board/BoardLock.h"
 #include "board/BoardTemplates.h"
 #include "board/BubbleCell.h"
@@ -117,8 +115,7 @@ void MudItem::CreateView() {
 }
 
 void MudItem::Show() {
-    _hits = GetMaxHits();
-    Item::Show();
+    HitCountItem::Show();
     SetActive(_octopus, true);
     SetActive(_ink, false);
     SetActive(_flyEffect, false);
@@ -143,11 +140,6 @@ bool MudItem::OnHit(BubbleColor color) {
 bool MudItem::OnBlast() {
     _hurt();
     return true;
-}
-
-void MudItem::Damage(int n) {
-    _hits = std::max(0, _hits - std::max(0, n));
-    if (_hits == 0) Eliminate(false, true);
 }
 
 bool MudItem::CanJumpTo(BubbleCell* cell, BubbleCell* from) {

@@ -2,6 +2,7 @@
 #include "board/Item.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "items/HitCountItem.h"
 
 class BubbleCell;
 
@@ -32,7 +33,7 @@ public:
 
 // The octopus: two hits, shields its bubble from everything. A shot beside its bubble or an
 // effect on its cell hurts it; a hurt octopus jumps, as ink, onto a free coloured bubble.
-class MudItem : public Item {
+class MudItem : public HitCountItem {
 public:
     static constexpr float kHurtWaitSeconds = 0.25f;
     static constexpr float kJumpUnitsPerSecond = 8.0f;
@@ -44,10 +45,7 @@ public:
     bool OnHit(BubbleColor color) override;
     bool OnBlast() override;
 
-    virtual int GetMaxHits() const { return 2; }
-    int HitsLeft() const { return _hits; }
-    // Takes n hits (never below zero); eliminated at zero.
-    void Damage(int n);
+    int GetMaxHits() const override { return 2; }
     // A coloured bubble without sub items, in a free cell other than `from`.
     static bool CanJumpTo(BubbleCell* cell, BubbleCell* from);
     // The ink is shown (after the first hurt) or the octopus.
@@ -56,7 +54,6 @@ public:
     void _hurt();
 
 protected:
-    int _hits = 0;
     eng::Ref<eng::Node> _ink;
     eng::Ref<eng::Node> _octopus;
     eng::Ref<eng::Node> _flyEffect;

@@ -51,7 +51,8 @@ void HitCountItem::Show() {
 
 void HitCountItem::Damage(int n) {
     const int previous = _hits;
-    _hits = std::max(previous - n, 0);
+    // A negative hit heals nothing.
+    _hits = std::max(previous - std::max(n, 0), 0);
     if (_hits == 0) {
         Eliminate(false, true);
         return;
