@@ -176,8 +176,8 @@ TEST_F(ShippedLevelCoverageTest, TheMapShowsEveryKindGoalModeAndCard) {
 // Families are introduced one at a time: the level that first shows a family shows nothing else
 // new, neither another family nor a new kind of a family already met (those variants come later,
 // mixed); a new board mode counts as new too, as the family of its goal (the rotating board's
-// hub, the ghost level's alien). The
-// colours (plain bubbles and the fill's random groups) are the board itself.
+// hub, the ghost level's alien). The colours (plain bubbles and the fill's random groups) are the
+// board itself.
 TEST_F(ShippedLevelCoverageTest, EachFamilyFirstShowsOnALevelOfItsOwn) {
     const std::vector<MapLevel> levels = Load();
     ASSERT_FALSE(levels.empty());
