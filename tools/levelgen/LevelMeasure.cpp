@@ -173,7 +173,8 @@ double TargetWinRate(int number, int count, LevelDifficulty difficulty) {
     const double along = std::clamp((number - 1) / static_cast<double>(std::max(1, count - 1)), 0.0, 1.0);
     const double normal = 0.97 - 0.30 * along;
     if (difficulty == LevelDifficulty::VeryHard) return 0.40;
-    if (difficulty == LevelDifficulty::Hard) return std::clamp(normal - 0.30, 0.45, 0.62);
+    // (Below the 65 % a Hard level may win at most, with room for the measure's steps.)
+    if (difficulty == LevelDifficulty::Hard) return std::clamp(normal - 0.30, 0.45, 0.58);
     return normal;
 }
 
