@@ -151,7 +151,7 @@ void WebTheBoard(BubbleGrid* grid) {
                 if (ItemMgr::CreateItemInCell(ItemType::BigWeb, grid->GetCell(c, r))) ++webs;
 }
 
-// One frame of a busy level in the real game: a full board (level 25; /74 the Ghost level of big
+// One frame of a busy level in the real game: a full board (level 25; /79 the Ghost level of big
 // webs, ten of them, one released in row 0), a shot fired whenever the board is idle (so one is
 // nearly always in flight or landing), pop bursts playing on the board and the HUD open. The
 // level starts over when it ends. Target: under 80 microseconds, without drawing (as
@@ -211,7 +211,7 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyLevelFrame)
     ->Args({0, 25})
     ->Args({1, 25})
-    ->Args({0, 74})
+    ->Args({0, 79})
     ->Unit(benchmark::kMicrosecond);
 
 // A frame of the home screen, drawn with the software renderer: its logic and timers run;

@@ -80,7 +80,7 @@ struct Suggestion {
     std::string note;
 };
 
-Suggestion Suggest(const Design& d, int count, const LevelRuns& greedy, const LevelRuns& random) {
+Suggestion Suggest(const Design& d, const Built& b, int count, const LevelRuns& greedy, const LevelRuns& random) {
     Suggestion s{d.moves, d.maxScore, greedy.WinRate(), {}};
     if (greedy.runs.empty() || d.moves <= 0) {
         s.note = "not measured";
@@ -111,7 +111,13 @@ Suggestion Suggest(const Design& d, int count, const LevelRuns& greedy, const Le
     }
     if (needed < 0) s.note += (s.note.empty() ? "" : "; ") + std::string("no check seed won");
     else moves = std::max(moves, needed);
-    s.moves = std::max(1, moves);
+    // Never under the shipped levels' floor, whatever the greedy player manages with.
+    const int floor = MovesFloor(b.level);
+    if (moves < floor) {
+        moves = floor;
+        s.note += (s.note.empty() ? "" : "; ") + Fmt("the floor of {0} bubbles", CountCells(b.level));
+    }
+    s.moves = moves;
     if (s.moves <= d.moves) {
         s.rate = static_cast<double>(std::count_if(used.begin(), used.end(), [&](int u) { return u <= s.moves; })) / runs;
         const int maxScore = ChooseMaxScore(greedy.WinScoresAt(d.moves, s.moves), random.WinScoresAt(d.moves, s.moves));
@@ -153,16 +159,18 @@ void Apply(const std::string& designFile, const std::string& text, const std::ve
                 designFile.c_str());
 }
 
-void Tune(const std::string& designFile, const std::string& text, const std::vector<Design>& designs, int only,
-          const std::vector<RunLine>& greedy, const std::vector<RunLine>& random, bool apply) {
+void Tune(const std::string& designFile, const std::string& text, const std::vector<Design>& designs,
+          const std::vector<Built>& built, int only, const std::vector<RunLine>& greedy,
+          const std::vector<RunLine>& random, bool apply) {
     const int count = static_cast<int>(designs.size());
     std::map<int, Suggestion> suggestions;
     std::printf("level difficulty | moves maxscore | greedy random | target | used p50 p90 | suggested moves maxscore "
                 "greedy stars 1/2/3 | note\n");
-    for (const Design& d : designs) {
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const Design& d = designs[i];
         if (only && d.number != only) continue;
         const LevelRuns g = RunsOf(greedy, d.number), r = RunsOf(random, d.number);
-        const Suggestion s = Suggest(d, count, g, r);
+        const Suggestion s = Suggest(d, built[i], count, g, r);
         std::vector<int> used = g.UsedOnWins(d.moves);
         std::sort(used.begin(), used.end());
         auto q = [&](double f) { return used.empty() ? 0 : used[static_cast<size_t>(f * static_cast<double>(used.size() - 1))]; };
@@ -281,7 +289,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "tune") {
         if (greedyLines.empty()) Die("tune needs --greedy FILE: build/simulate's lines of the greedy player");
-        Tune(design.string(), *text, designs, levelArg(1), ReadLinesFile(greedyLines), ReadLinesFile(randomLines), apply);
+        Tune(design.string(), *text, designs, built, levelArg(1), ReadLinesFile(greedyLines), ReadLinesFile(randomLines),
+             apply);
         return 0;
     }
     if (cmd == "report") {

@@ -69,11 +69,11 @@ const std::vector<Card>& Cards() {
         {38, {}, {T::MagicBottle}},
         {39, {F::Piranha}, {}},
         {40, {F::HalfBubble}, {}},
-        {41, {}, {}, 44},  // the horizon booster of the shooter
-        {42, {}, {T::BubbbleHorizon, T::PropHorizon}},
+        {41, {F::Booster}, {}},  // the horizon booster, on the board
+        {42, {}, {T::BubbbleHorizon}},
         {46, {}, {T::Mud}},  // the octopus is the mud
         {48, {F::Antenna}, {}},  // the turntable: a rotating board's hub
-        {49, {}, {}, 38},  // the mask
+        {49, {}, {}, 39},  // the mask
         {50, {}, {T::ChainKey}},
     };
     return cards;
@@ -170,6 +170,51 @@ TEST_F(ShippedLevelCoverageTest, TheMapShowsEveryKindGoalModeAndCard) {
         for (const MapLevel& m : levels)
             if (m.Guide == card.Guide) shownOn += " " + std::to_string(m.Number);
         EXPECT_EQ(shownOn, " " + std::to_string(expected)) << "the card belongs to level " << expected;
+    }
+}
+
+// Families are introduced one at a time: the level that first shows a family shows nothing else
+// new, neither another family nor a new kind of a family already met (those variants come later,
+// mixed); a new board mode counts as new too, as the family of its goal (the rotating board's
+// hub, the ghost level's alien). The colours (plain bubbles and the fill's random groups) are the
+// board itself.
+TEST_F(ShippedLevelCoverageTest, EachFamilyFirstShowsOnALevelOfItsOwn) {
+    const std::vector<MapLevel> levels = Load();
+    ASSERT_FALSE(levels.empty());
+    std::set<ItemType> seenKinds;
+    std::set<ItemFamily> seenFamilies;
+    std::set<LevelMode> seenModes;
+    for (const MapLevel& m : levels) {
+        std::set<std::string> newFamilies;
+        std::map<ItemFamily, std::vector<ItemType>> newKinds;
+        for (ItemType kind : m.Kinds) {
+            const ItemFamily family = TraitsOf(kind).Family;
+            if (kind == ItemType::None || family == ItemFamily::Bubble || family == ItemFamily::RandomBubble ||
+                seenKinds.count(kind))
+                continue;
+            newKinds[family].push_back(kind);
+            if (!seenFamilies.count(family)) newFamilies.insert(ToString(family));
+        }
+        if (m.Mode != LevelMode::None && !seenModes.count(m.Mode) && m.Mode != LevelMode::Scroll)
+            newFamilies.insert(m.Mode == LevelMode::Rotate  ? ToString(ItemFamily::Antenna)
+                               : m.Mode == LevelMode::Ghost ? ToString(ItemFamily::Alien)
+                                                            : std::string("mode ") + ToString(m.Mode));
+        std::string families;
+        for (const std::string& f : newFamilies) families += " " + f;
+        EXPECT_LE(newFamilies.size(), 1u) << "level " << m.Number << " first shows the families" << families;
+        if (newFamilies.size() == 1) {
+            std::string others;
+            for (const auto& [family, kinds] : newKinds)
+                if (seenFamilies.count(family))
+                    for (ItemType k : kinds) others += std::string(" ") + ToString(k);
+            EXPECT_EQ(others, "") << "level " << m.Number << " first shows the family" << families
+                                  << " beside new kinds of families met before";
+        }
+        for (const auto& [family, kinds] : newKinds) {
+            seenFamilies.insert(family);
+            seenKinds.insert(kinds.begin(), kinds.end());
+        }
+        seenModes.insert(m.Mode);
     }
 }
 

@@ -96,8 +96,10 @@ TEST(LevelMeasureTest, TheCurveFallsWithPeaksAndMarksWhatLeavesIt) {
     EXPECT_LE(veryHard, 0.5);
     EXPECT_LT(TargetWinRate(20, 70, LevelDifficulty::Hard), TargetWinRate(21, 70, LevelDifficulty::Normal));
 
-    // Level 1 at 50 %, level 2 a peak at 25 %, level 3 after it no easier and with 0-star wins.
-    const std::vector<Design> designs = {Level(1), Level(2, LevelDifficulty::VeryHard), Level(3)};
+    // Level 1 at 50 %, level 2 a peak at 25 %, level 3 after it no easier and with 0-star wins;
+    // level 4 marked Hard but won on three seeds of four, level 5 marked Normal and won on one.
+    const std::vector<Design> designs = {Level(1), Level(2, LevelDifficulty::VeryHard), Level(3),
+                                         Level(4, LevelDifficulty::Hard), Level(5)};
     std::vector<RunLine> greedy, random;
     std::vector<std::string> errors;
     std::string text;
@@ -105,6 +107,8 @@ TEST(LevelMeasureTest, TheCurveFallsWithPeaksAndMarksWhatLeavesIt) {
         text += Line(1, seed, "greedy", seed <= 2 ? "win" : "lose", 3, seed == 1 ? 9000 : 5000, seed == 1 ? 3 : 2) + "\n";
         text += Line(2, seed, "greedy", seed == 1 ? "win" : "lose", 3, 5000, 2) + "\n";
         text += Line(3, seed, "greedy", seed == 1 ? "win" : seed == 2 ? "hang" : "lose", 3, 100, 0) + "\n";
+        text += Line(4, seed, "greedy", seed <= 3 ? "win" : "lose", 3, 5000, seed == 1 ? 3 : 2) + "\n";
+        text += Line(5, seed, "greedy", seed == 1 ? "win" : "lose", 3, 5000, 3) + "\n";
     }
     greedy = ReadRunLines(text, "g", errors);
     const std::vector<LevelMarks> marks = MarkLevels(designs, greedy, random);
@@ -120,6 +124,22 @@ TEST(LevelMeasureTest, TheCurveFallsWithPeaksAndMarksWhatLeavesIt) {
     EXPECT_TRUE(has(2, "not easier than the peak before"));
     EXPECT_TRUE(has(2, "greedy hang seed 2"));
     EXPECT_TRUE(has(2, "1 wins without a star"));
+    EXPECT_TRUE(has(3, "Hard above 65 %"));
+    EXPECT_TRUE(has(4, "Normal at 50 % or below"));
+}
+
+// A budget never under one move per sixteen occupied cells.
+TEST(LevelMeasureTest, TheMovesFloorIsAMovePerSixteenBubbles) {
+    LevelData level;
+    EXPECT_EQ(MovesFloor(level), 1);  // no board
+    level.Grid = GridData{};
+    level.Grid->Cells.resize(120);
+    for (int n : {0, 1, 16, 17, 100}) {
+        for (size_t i = 0; i < level.Grid->Cells.size(); ++i)
+            level.Grid->Cells[i].I = i < static_cast<size_t>(n) ? std::vector<ItemType>{ItemType::BubbleRed}
+                                                               : std::vector<ItemType>{};
+        EXPECT_EQ(MovesFloor(level), n == 0 ? 1 : (n + 15) / 16) << n;
+    }
 }
 
 }  // namespace

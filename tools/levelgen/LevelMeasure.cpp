@@ -173,7 +173,8 @@ double TargetWinRate(int number, int count, LevelDifficulty difficulty) {
     const double along = std::clamp((number - 1) / static_cast<double>(std::max(1, count - 1)), 0.0, 1.0);
     const double normal = 0.97 - 0.30 * along;
     if (difficulty == LevelDifficulty::VeryHard) return 0.40;
-    if (difficulty == LevelDifficulty::Hard) return std::clamp(normal - 0.30, 0.45, 0.62);
+    // (Below the 65 % a Hard level may win at most, with room for the measure's steps.)
+    if (difficulty == LevelDifficulty::Hard) return std::clamp(normal - 0.30, 0.45, 0.58);
     return normal;
 }
 
@@ -201,6 +202,15 @@ int MovesFor(const std::vector<int>& used, int runs, double target) {
     return best;
 }
 
+int CountCells(const LevelData& level) {
+    int cells = 0;
+    if (level.Grid)
+        for (const CellData& c : level.Grid->Cells) cells += !c.I.empty();
+    return cells;
+}
+
+int MovesFloor(const LevelData& level) { return std::max(1, (CountCells(level) + 15) / 16); }
+
 int HumanMargin(int number) { return std::max(0, (15 - number) / 2); }
 
 std::vector<LevelMarks> MarkLevels(const std::vector<Design>& designs, const std::vector<RunLine>& greedy,
@@ -224,6 +234,9 @@ std::vector<LevelMarks> MarkLevels(const std::vector<Design>& designs, const std
         if (d.number == 1 && rate <= 0.90) m.push_back("level 1 not above 90 %");
         if (rate < 0.30) m.push_back("below 30 %");
         if (d.difficulty == LevelDifficulty::VeryHard && rate > 0.50) m.push_back("VeryHard above 50 %");
+        // The mark a player sees on the map says how hard the level plays.
+        if (d.difficulty == LevelDifficulty::Hard && rate > 0.65) m.push_back("Hard above 65 %");
+        if (d.difficulty == LevelDifficulty::Normal && rate <= 0.50) m.push_back("Normal at 50 % or below");
         if (i > 0 && IsPeak(designs[i - 1].difficulty) && !IsPeak(d.difficulty)) {
             const LevelRuns prev = RunsOf(greedy, designs[i - 1].number);
             if (!prev.runs.empty() && rate <= prev.WinRate()) m.push_back("not easier than the peak before");
@@ -267,8 +280,8 @@ std::string ReportText(const std::vector<Design>& designs, const std::vector<Bui
     }
     if (!designs.empty() && hardest) {
         out += Fmt("The greedy player wins level 1 in {0} of its runs; the hardest level is {1} at {2}. Bounds: level 1 "
-                   "above 90 %, no level below 30 %, the VeryHard levels at 30-50 %, a Normal level after a Hard or "
-                   "VeryHard one easier than it; every win earns a star, the greedy wins spread over at least two "
+                   "above 90 %, no level below 30 %, the Hard levels at 65 % or below, the VeryHard levels at 30-50 %, "
+                   "the Normal levels above 50 %, a Normal level after a Hard or VeryHard one easier than it; every win earns a star, the greedy wins spread over at least two "
                    "star counts with some 3-star wins (on a level where the greedy player plays the same game on "
                    "every seed, that game earns 3 stars), the random wins earn fewer stars on average. ",
                    Percent(RunsOf(greedy, 1).WinRate()), hardest, Percent(hardestRate));

@@ -56,6 +56,10 @@ double TargetWinRate(int number, int count, LevelDifficulty difficulty);
 // The budget at which the share of the runs that would have won (wins spent `used` moves) comes
 // closest to `target` without falling far below it; -1 when even every win is not enough.
 int MovesFor(const std::vector<int>& used, int runs, double target);
+// The fewest moves a shipped level may have: one for every sixteen occupied cells of its board
+// (the shipped levels' check holds every level to it).
+int MovesFloor(const LevelData& level);
+int CountCells(const LevelData& level);  // the occupied cells
 // Moves the first levels keep beyond the most the greedy player ever needed: it aims better
 // than a new player, who should not meet a tight budget at once.
 int HumanMargin(int number);
