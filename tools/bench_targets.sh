@@ -245,11 +245,11 @@ if sim:
             frames.append(f)
             per_frame.append(w / f)
             cpu_frame.append(c / f)
-            ratio.append(1e6 / 60 / (w / f))
+            ratio.append(1e6 / 60 / (w / f) if w > 0 else math.inf)
     if per_frame:
         pf, cf, rt = statistics.median(per_frame), statistics.median(cpu_frame), statistics.median(ratio)
         name = "simulate --level 1-30 --player greedy --runs 5"
-        crt = 1e6 / 60 / cf
+        crt = 1e6 / 60 / cf if cf > 0 else math.inf
         rows.append((name, "whole levels, average frame", f"{cf:.1f} us (wall {pf:.1f} us)", "< 80 us",
                      "yes" if cf < 80 else "NO"))
         rows.append((name, "times real time", f"{crt:.0f} (wall {rt:.0f})", ">= 1000",
