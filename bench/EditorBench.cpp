@@ -23,6 +23,10 @@ static void BM_EditorSave500Levels(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / ("editorbench-" + std::to_string(getpid()));
     std::error_code ec;
     fs::create_directories(root / "data", ec);
+    // The packaged resources but their levels (the board's views need the templates and art).
+    for (const fs::directory_entry& e : fs::directory_iterator(oldData, ec))
+        if (e.path().filename() != "Levels")
+            fs::create_symlink(fs::absolute(e.path()), root / "data" / e.path().filename(), ec);
     eng::Resources::SetRoot(root / "data");
     eng::WorkFolder::SetRoot(root);
     const LevelData level = benchscene::BenchLevel(11, 14, [](int, int, int k) { return benchscene::kBenchColours[k % 3]; });
