@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -54,7 +55,7 @@ const std::vector<uint8_t>& Texture::Pixels() {
 }
 
 uint64_t Texture::NextVersion() {
-    static uint64_t last = 0;
+    static std::atomic<uint64_t> last{0};
     return ++last;
 }
 
