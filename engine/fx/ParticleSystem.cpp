@@ -279,24 +279,31 @@ void TrailRenderer::Draw(DrawContext& ctx) {
     if (path.size() < 2) return;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (sprite_) sprite_->uv(u0, v0, u1, v1);
-    Mesh& m = ctx.scratch();
-    for (size_t i = 0; i < path.size(); ++i) {
-        Vec2 prev = path[i > 0 ? i - 1 : i].first, next = path[i + 1 < path.size() ? i + 1 : i].first;
-        Vec2 dir = (next - prev).Normalized();
-        Vec2 side{-dir.y, dir.x};
-        float age = path[i].second;
-        float half = Lerp(desc.startWidth, desc.endWidth, age) * 0.5f;
-        Color32 c = Color32::From(desc.color.Evaluate(age));
-        float u = u0 + (u1 - u0) * static_cast<float>(i) / static_cast<float>(path.size() - 1);
-        m.vertices.push_back({path[i].first + side * half, c, {u, v0}});
-        m.vertices.push_back({path[i].first - side * half, c, {u, v1}});
-        if (i > 0) {
-            int b = static_cast<int>(2 * i);
-            m.indices.insert(m.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+    // A few segments a command: the same triangles, but a change covers the pieces' boxes, not
+    // the box of a whole diagonal trail.
+    constexpr size_t kSegmentsPerCommand = 3;
+    Texture* texture = sprite_ ? sprite_->texture().get() : nullptr;
+    const BlendMode blend = desc.additive ? BlendMode::Additive : BlendMode::Alpha;
+    for (size_t start = 0; start + 1 < path.size(); start += kSegmentsPerCommand) {
+        const size_t end = std::min(path.size() - 1, start + kSegmentsPerCommand);
+        Mesh& m = ctx.scratch();
+        for (size_t i = start; i <= end; ++i) {
+            Vec2 prev = path[i > 0 ? i - 1 : i].first, next = path[i + 1 < path.size() ? i + 1 : i].first;
+            Vec2 dir = (next - prev).Normalized();
+            Vec2 side{-dir.y, dir.x};
+            float age = path[i].second;
+            float half = Lerp(desc.startWidth, desc.endWidth, age) * 0.5f;
+            Color32 c = Color32::From(desc.color.Evaluate(age));
+            float u = u0 + (u1 - u0) * static_cast<float>(i) / static_cast<float>(path.size() - 1);
+            m.vertices.push_back({path[i].first + side * half, c, {u, v0}});
+            m.vertices.push_back({path[i].first - side * half, c, {u, v1}});
+            if (i > start) {
+                int b = static_cast<int>(2 * (i - start));
+                m.indices.insert(m.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+            }
         }
+        SubmitWith(ctx, sortKey(ctx), m, texture, blend, true);
     }
-    SubmitWith(ctx, sortKey(ctx), m, sprite_ ? sprite_->texture().get() : nullptr,
-               desc.additive ? BlendMode::Additive : BlendMode::Alpha, true);
 }
 
 // --- ParticleEffects

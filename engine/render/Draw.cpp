@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
@@ -183,8 +185,142 @@ bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const 
     return true;
 }
 
+// A scaled copy on SDL's software renderer is a linear stretch of the source into a picture of
+// the copy's size, blended unscaled (SDL makes that picture every time). Made once and kept, the
+// same picture blends the same pixels, and being unscaled it puts down exactly its part when
+// clipped to any rectangle, so such copies can be drawn over a changed area alone. Pictures are
+// kept up to half the target's bytes; one that does not fit is made for the copy and let go.
+class Stretches {
+public:
+    // The stretched picture of `src` of `tex` at w x h; `temporary` when it is not kept.
+    SDL_Texture* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                     int w, int h, bool& temporary) {
+        temporary = false;
+        if (r != renderer_ || generation != generation_) {
+            map_.clear();  // the old renderer took its textures with it
+            renderer_ = r, generation_ = generation, bytes_ = 0;
+        }
+        const int64_t now = Time::frameCount();
+        const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
+        if (auto it = map_.find(key); it != map_.end()) {
+            it->second.used = now;
+            return it->second.picture;
+        }
+        SDL_Texture* picture = Make(r, tex, src, w, h);
+        if (!picture) return nullptr;
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        const size_t cap = size_t(ow) * size_t(oh) * 2;
+        if (bytes_ + bytes > cap) Evict(now - 1);
+        if (bytes_ + bytes > cap) {
+            temporary = true;
+            return picture;
+        }
+        map_.emplace(key, Entry{picture, now, bytes});
+        bytes_ += bytes;
+        if (now - swept_ >= kSweepFrames) {
+            swept_ = now;
+            Evict(now - kSweepFrames);
+        }
+        return picture;
+    }
+
+private:
+    static constexpr int64_t kSweepFrames = 120;
+    struct Key {
+        const SDL_Texture* tex;
+        uint64_t version;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Entry {
+        SDL_Texture* picture;
+        int64_t used;
+        size_t bytes;
+    };
+    // Drops the pictures last used before `before`.
+    void Evict(int64_t before) {
+        for (auto it = map_.begin(); it != map_.end();) {
+            if (it->second.used >= before) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.picture);
+            bytes_ -= it->second.bytes;
+            it = map_.erase(it);
+        }
+    }
+    // Stretched by SDL itself, as it does for the copy: no blending, no tint, into a target of
+    // the source's format.
+    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+        Uint32 format = 0;
+        if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+        SDL_Texture* picture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!picture) return nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 alpha = 255, cr = 255, cg = 255, cb = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureAlphaMod(tex, &alpha);
+        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+        SDL_Texture* target = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, picture);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_RenderCopy(r, tex, &src, nullptr);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_SetTextureColorMod(tex, cr, cg, cb);
+        return picture;
+    }
+    std::unordered_map<Key, Entry, KeyHash> map_;
+    SDL_Renderer* renderer_ = nullptr;
+    uint64_t generation_ = 0;
+    size_t bytes_ = 0;
+    int64_t swept_ = 0;
+};
+
+Stretches& TheStretches() {
+    static Stretches* s = new Stretches;  // its textures go with their renderer
+    return *s;
+}
+
+// A quad's copy rectangles as BlitQuads makes them; false for an empty one.
+bool QuadRects(const Vertex* bl, int tw, int th, SDL_FRect& dst, SDL_Rect& src, int& flip) {
+    const Vertex *br = bl + 1, *tl = bl + 3;
+    // Whole-pixel edges, rounded the same way for neighbours, so 9-slice pieces meet without seams.
+    float x0 = std::round(std::min(bl->pos.x, br->pos.x)), x1 = std::round(std::max(bl->pos.x, br->pos.x));
+    float y0 = std::round(std::min(bl->pos.y, tl->pos.y)), y1 = std::round(std::max(bl->pos.y, tl->pos.y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;
+    flip = SDL_FLIP_NONE;
+    if ((u1 < u0) != (br->pos.x < bl->pos.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v1 < v0) != (tl->pos.y > bl->pos.y)) flip |= SDL_FLIP_VERTICAL;
+    src = {int(std::lround(std::min(u0, u1) * tw)), int(std::lround(std::min(v0, v1) * th)),
+           int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(v1 - v0) * th))};
+    return true;
+}
+
+// A scaled, unflipped copy that its own clip does not cut (SDL would stretch the clipped part).
+bool StretchesWhole(const SDL_FRect& dst, const SDL_Rect& src, int flip, const SDL_Rect* ownClip) {
+    if (flip != SDL_FLIP_NONE || (src.w == int(dst.w) && src.h == int(dst.h)) || src.w <= 0 || src.h <= 0) return false;
+    return !ownClip || (int(dst.x) >= ownClip->x && int(dst.y) >= ownClip->y && int(dst.x + dst.w) <= ownClip->x + ownClip->w &&
+                        int(dst.y + dst.h) <= ownClip->y + ownClip->h);
+}
+
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
-               uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr) {
+               uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr,
+               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
         int b = idx[q * 6];
@@ -200,13 +336,14 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
     if (!r) return true;  // only asked whether the quads can be blitted
     int tw = 1, th = 1;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (tex) SDL_GetTextureScaleMode(tex, &scaleMode);
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
-        const Vertex *bl = v + idx[q * 6], *br = bl + 1, *tl = bl + 3;
-        // Whole-pixel edges, rounded the same way for neighbours, so 9-slice pieces meet without seams.
-        float x0 = std::round(std::min(bl->pos.x, br->pos.x)), x1 = std::round(std::max(bl->pos.x, br->pos.x));
-        float y0 = std::round(std::min(bl->pos.y, tl->pos.y)), y1 = std::round(std::max(bl->pos.y, tl->pos.y));
-        if (x1 <= x0 || y1 <= y0) continue;
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const Vertex* bl = v + idx[q * 6];
+        SDL_FRect dst;
+        SDL_Rect src;
+        int flip = SDL_FLIP_NONE;
+        if (!QuadRects(bl, tw, th, dst, src, flip)) continue;
         Color32 c = bl->color;
         if (!tex) {
             // An opaque fill needs no blending, and the unblended fill is many times faster.
@@ -219,17 +356,28 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
             if (opaque) SDL_SetRenderDrawBlendMode(r, mode);
             continue;
         }
-        float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;
-        int flip = SDL_FLIP_NONE;
-        if ((u1 < u0) != (br->pos.x < bl->pos.x)) flip |= SDL_FLIP_HORIZONTAL;
-        if ((v1 < v0) != (tl->pos.y > bl->pos.y)) flip |= SDL_FLIP_VERTICAL;
-        SDL_Rect src{int(std::lround(std::min(u0, u1) * tw)), int(std::lround(std::min(v0, v1) * th)),
-                     int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(v1 - v0) * th))};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         const bool scaled = src.w != int(dst.w) || src.h != int(dst.h);
         if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip))
             continue;
+        if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
+            bool temporary = false;
+            if (SDL_Texture* stretched = TheStretches().Get(r, generation, tex, picture->version(), src, int(dst.w),
+                                                            int(dst.h), temporary)) {
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(tex, &mode);
+                SDL_SetTextureBlendMode(stretched, mode);
+                SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(stretched, c.a);
+                SDL_RenderCopyF(r, stretched, nullptr, &dst);
+                if (temporary) {
+                    SDL_RenderFlush(r);
+                    SDL_DestroyTexture(stretched);
+                }
+                continue;
+            }
+        }
         SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (tex) {
@@ -256,15 +404,14 @@ size_t DrawList::BatchEnd(size_t i) const {
     return j;
 }
 
-PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) const {
+PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) {
     PixelRect box;
     to = std::min(to, commands_.size());
     for (size_t i = 0; i < to;) {
         const size_t end = BatchEnd(i);
-        bool exact = true;
-        for (size_t k = std::max(i, from); k < std::min(end, to); ++k)
-            if (selected[k] && !ClipExact(k)) exact = false;
-        if (!exact)
+        bool any = false;
+        for (size_t k = std::max(i, from); k < std::min(end, to) && !any; ++k) any = selected[k] != 0;
+        if (any && !BatchExact(i, end, from, to, &selected, true))
             for (size_t k = std::max(i, from); k < std::min(end, to); ++k) {
                 if (!selected[k]) continue;
                 const PixelRect& b = commands_[k].bounds;
@@ -273,6 +420,51 @@ PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selec
         i = end;
     }
     return box;
+}
+
+namespace {
+SDL_Rect ClipPixels(const Rect& clip) {
+    return {int(std::floor(clip.x)), int(std::floor(clip.y)), int(std::ceil(clip.xMax()) - std::floor(clip.x)),
+            int(std::ceil(clip.yMax()) - std::floor(clip.y))};
+}
+}  // namespace
+
+bool DrawList::StretchExact(size_t i) const {
+    const Command& c = commands_[i];
+    if (!c.texture || !c.texture->linearFilter || c.indexCount % 6) return false;
+    const SDL_Rect own = ClipPixels(c.clip);
+    const Vertex* v = vertices_.data() + c.firstVertex;
+    const int* idx = indices_.data() + c.firstIndex;
+    for (uint32_t q = 0; q < c.indexCount / 6; ++q) {
+        if (idx[q * 6] < 0 || uint32_t(idx[q * 6]) + 3 >= c.vertexCount) return false;
+        SDL_FRect dst;
+        SDL_Rect src;
+        int flip = SDL_FLIP_NONE;
+        if (!QuadRects(v + idx[q * 6], c.texture->width(), c.texture->height(), dst, src, flip)) continue;
+        if (flip != SDL_FLIP_NONE) return false;
+        if (src.w == int(dst.w) && src.h == int(dst.h)) continue;
+        if (!StretchesWhole(dst, src, flip, c.clipped ? &own : nullptr)) return false;
+    }
+    return true;
+}
+
+bool DrawList::BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
+                          bool software) {
+    auto wanted = [&](size_t k) { return k >= from && k < to && (!selected || (*selected)[k]); };
+    bool exact = true;
+    for (size_t k = begin; k < end && exact; ++k)
+        if (wanted(k)) exact = ClipExact(k);
+    if (exact || !software) return exact;
+    // Blitted quads that are scaled are drawn from their stretched pictures: exact as well.
+    batchV_.clear();
+    batchI_.clear();
+    AppendBatch(begin, end, 0, commands_.size(), nullptr);
+    if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                   static_cast<uint32_t>(batchV_.size())))
+        return false;
+    for (size_t k = begin; k < end; ++k)
+        if (wanted(k) && !ClipExact(k) && !StretchExact(k)) return false;
+    return true;
 }
 
 bool DrawList::ClipExact(size_t i) const {
@@ -317,7 +509,7 @@ bool DrawList::ClipExact(size_t i) const {
 }
 
 int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_t to, const std::vector<char>* selected,
-                      const PixelRect* limit) {
+                      const std::vector<PixelRect>* limits) {
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (!r) return 0;
     SDL_RendererInfo info{};
@@ -332,10 +524,10 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
         const Command& first = commands_[i];
         const size_t batchBegin = i, batchEnd = BatchEnd(i);
         i = batchEnd;
-        bool any = false, exact = true;
-        for (size_t k = batchBegin; k < batchEnd; ++k)
-            if (wanted(k)) any = true, exact = exact && (!limit || ClipExact(k));
+        bool any = false;
+        for (size_t k = batchBegin; k < batchEnd && !any; ++k) any = wanted(k);
         if (!any) continue;
+        const bool exact = limits && BatchExact(batchBegin, batchEnd, from, to, selected, software);
         // Whether the software path blits the batch is decided on all of it.
         bool blit = false;
         if (software) {
@@ -345,9 +537,6 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             blit = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
                              static_cast<uint32_t>(batchV_.size()));
         }
-        batchV_.clear();
-        batchI_.clear();
-        AppendBatch(batchBegin, batchEnd, from, to, selected);
         SDL_BlendMode bm = first.blend == BlendMode::Additive   ? SDL_BLENDMODE_ADD
                            : first.blend == BlendMode::Multiply ? SDL_BLENDMODE_MUL
                                                                 : SDL_BLENDMODE_BLEND;
@@ -358,38 +547,56 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             SDL_SetTextureBlendMode(tex, bm);
         }
         SDL_SetRenderDrawBlendMode(r, bm);
-        SDL_Rect cr{};
+        SDL_Rect own{};
         if (first.clipped) {
             if (first.clip.w <= 0 || first.clip.h <= 0) continue;
-            cr = {int(std::floor(first.clip.x)), int(std::floor(first.clip.y)),
-                  int(std::ceil(first.clip.xMax()) - std::floor(first.clip.x)),
-                  int(std::ceil(first.clip.yMax()) - std::floor(first.clip.y))};
+            own = ClipPixels(first.clip);
         }
-        if (limit && exact) {
-            const PixelRect c = first.clipped ? PixelRect{std::max(cr.x, limit->x0), std::max(cr.y, limit->y0),
-                                                          std::min(cr.x + cr.w, limit->x1), std::min(cr.y + cr.h, limit->y1)}
-                                              : *limit;
-            if (c.empty()) continue;
-            cr = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
-        }
-        const bool clipped = first.clipped || (limit && exact);
-        SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
-        if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                              static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr)) {
+        // Once unlimited, or once per limiting rectangle with the commands that touch it.
+        const size_t passes = limits && exact ? limits->size() : 1;
+        for (size_t pass = 0; pass < passes; ++pass) {
+            const PixelRect* limit = limits && exact ? &(*limits)[pass] : nullptr;
+            batchV_.clear();
+            batchI_.clear();
+            if (limit) {
+                sel_.assign(batchEnd - batchBegin, 0);
+                bool touches = false;
+                for (size_t k = batchBegin; k < batchEnd; ++k)
+                    if (wanted(k) && commands_[k].bounds.Intersects(*limit)) sel_[k - batchBegin] = 1, touches = true;
+                if (!touches) continue;
+                AppendBatch(batchBegin, batchEnd, batchBegin, batchEnd, &sel_, batchBegin);
+            } else {
+                AppendBatch(batchBegin, batchEnd, from, to, selected);
+            }
+            SDL_Rect cr = own;
+            if (limit) {
+                const PixelRect c = first.clipped ? PixelRect{std::max(own.x, limit->x0), std::max(own.y, limit->y0),
+                                                              std::min(own.x + own.w, limit->x1), std::min(own.y + own.h, limit->y1)}
+                                                  : *limit;
+                if (c.empty()) continue;
+                cr = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+            }
+            const bool clipped = first.clipped || limit;
+            SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
+            if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                                  static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr,
+                                  first.clipped ? &own : nullptr, generation)) {
+                ++batches;
+                continue;
+            }
+            SDL_RenderGeometry(r, tex, reinterpret_cast<const SDL_Vertex*>(batchV_.data()),
+                               static_cast<int>(batchV_.size()), batchI_.data(), static_cast<int>(batchI_.size()));
             ++batches;
-            continue;
         }
-        SDL_RenderGeometry(r, tex, reinterpret_cast<const SDL_Vertex*>(batchV_.data()),
-                           static_cast<int>(batchV_.size()), batchI_.data(), static_cast<int>(batchI_.size()));
-        ++batches;
     }
     SDL_RenderSetClipRect(r, nullptr);
     return batches;
 }
 
-void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected) {
+void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
+                           size_t selectedBase) {
     for (size_t k = std::max(begin, from); k < std::min(end, to); ++k) {
-        if (selected && !(*selected)[k]) continue;
+        if (selected && !(*selected)[k - selectedBase]) continue;
         const Command& c = commands_[k];
         int base = static_cast<int>(batchV_.size());
         batchV_.insert(batchV_.end(), vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);

@@ -132,15 +132,17 @@ public:
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
     int Execute(void* sdlRenderer, uint64_t rendererGeneration);
     // Draws the commands [from, to) whose `selected` entry is set (all of them without one).
+    // With `limits` (disjoint rectangles), a batch is drawn clipped to each of them it touches,
+    // unless it holds a selected command that is not ClipExact: that batch is drawn once, whole.
     int Execute(void* sdlRenderer, uint64_t rendererGeneration, size_t from, size_t to,
-                const std::vector<char>* selected, const PixelRect* limit = nullptr);
+                const std::vector<char>* selected, const std::vector<PixelRect>* limits = nullptr);
     // Command i, drawn on the software renderer clipped to any rectangle, puts down there the
     // pixels it puts down unclipped: true for triangles, fills, unscaled blits and pictures of
     // one colour; false for a scaled blit (clipping moves where its source pixels are sampled).
     bool ClipExact(size_t i) const;
-    // Drawn with a limit, a batch holding a selected command that is not ClipExact is drawn
+    // Drawn with limits, a batch holding a selected command that is not ClipExact is drawn
     // unlimited (its pixels are then the whole list's); the box of what such batches draw.
-    PixelRect Spill(size_t from, size_t to, const std::vector<char>& selected) const;
+    PixelRect Spill(size_t from, size_t to, const std::vector<char>& selected);
     // The end of the batch that starts at command i (same texture, blend and clip).
     size_t BatchEnd(size_t i) const;
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
@@ -149,13 +151,22 @@ public:
     void Swap(DrawList& other) noexcept;
 
 private:
-    // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers.
-    void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected);
+    // Command i's quads, blitted on the software renderer, are drawn unscaled or from stretched
+    // pictures (scaled, unflipped, not cut by its own clip): exact clipped to any rectangle.
+    bool StretchExact(size_t i) const;
+    // The selected commands of the batch [begin, end) put down, clipped to any rectangle, the
+    // pixels they put down unclipped.
+    bool BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
+    // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers
+    // (`selected` indexed from `selectedBase`).
+    void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
+                     size_t selectedBase = 0);
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
+    std::vector<char> sel_;
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.

@@ -15,6 +15,9 @@ constexpr int kRetakeAfter = 20;
 // Past this share of the frame, drawing it whole from the kept picture costs no more.
 constexpr double kWholeShare = 0.6;
 constexpr size_t kMaxRects = 24;
+// Pixels of box a join of two rectangles may add without question (a rectangle more costs a
+// pass of every command over it).
+constexpr long kJoinSlack = 2048;
 
 }  // namespace
 
@@ -37,24 +40,53 @@ struct FrameCache::Region {
         r.x0 = std::max(r.x0, bounds.x0), r.y0 = std::max(r.y0, bounds.y0);
         r.x1 = std::min(r.x1, bounds.x1), r.y1 = std::min(r.y1, bounds.y1);
         if (r.empty() || Covers(r)) return;
+        // Joined with a rectangle it overlaps where their box covers little more than the two;
+        // otherwise kept apart (a diagonal trail's pieces, the glow beside it), so the rectangles
+        // stay disjoint and every pixel of the area is drawn once.
         for (bool merged = true; merged;) {
             merged = false;
             for (size_t i = 0; i < rects.size(); ++i) {
                 const PixelRect& a = rects[i];
                 if (!a.Intersects(r)) continue;
-                r = {std::min(a.x0, r.x0), std::min(a.y0, r.y0), std::max(a.x1, r.x1), std::max(a.y1, r.y1)};
+                const PixelRect box = Box(a, r);
+                const long both = a.area() + r.area() - Overlap(a, r).area();
+                if (box.area() - both > std::max(kJoinSlack, both / 4)) continue;
+                r = box;
                 rects.erase(rects.begin() + static_cast<long>(i));
                 merged = true;
                 break;
             }
         }
-        rects.push_back(r);
+        std::vector<PixelRect> pieces{r}, rest;
+        for (const PixelRect& a : rects) {
+            rest.clear();
+            for (const PixelRect& p : pieces) Cut(p, a, rest);
+            pieces.swap(rest);
+        }
+        rects.insert(rects.end(), pieces.begin(), pieces.end());
         if (rects.size() > kMaxRects) {
             PixelRect all = rects[0];
-            for (const PixelRect& a : rects)
-                all = {std::min(a.x0, all.x0), std::min(a.y0, all.y0), std::max(a.x1, all.x1), std::max(a.y1, all.y1)};
+            for (const PixelRect& a : rects) all = Box(all, a);
             rects.assign(1, all);
         }
+    }
+    static PixelRect Box(const PixelRect& a, const PixelRect& b) {
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
+    static PixelRect Overlap(const PixelRect& a, const PixelRect& b) {
+        return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    }
+    // The parts of p outside a (up to four).
+    static void Cut(const PixelRect& p, const PixelRect& a, std::vector<PixelRect>& out) {
+        if (!p.Intersects(a)) {
+            out.push_back(p);
+            return;
+        }
+        const PixelRect o = Overlap(p, a);
+        if (p.y0 < o.y0) out.push_back({p.x0, p.y0, p.x1, o.y0});
+        if (o.y1 < p.y1) out.push_back({p.x0, o.y1, p.x1, p.y1});
+        if (p.x0 < o.x0) out.push_back({p.x0, o.y0, o.x0, o.y1});
+        if (o.x1 < p.x1) out.push_back({o.x1, o.y0, p.x1, o.y1});
     }
     long area() const {
         long a = 0;
@@ -89,26 +121,21 @@ void FrameCache::Select(const Region& region, const DrawList& list, size_t from,
 }
 
 size_t FrameCache::DrawClipped(const Frame& f, DrawList& list, const Region& region, size_t from, size_t to) {
-    const auto& now = list.commands();
     size_t drawn = 0;
-    for (const PixelRect& r : region.rects) {
-        inRect_.assign(now.size(), 0);
-        for (size_t i = from; i < to; ++i)
-            if (selected_[i] && now[i].bounds.Intersects(r)) inRect_[i] = 1, ++drawn;
-        // A batch that clipping would sample differently (a scaled blit) is drawn whole, and what
-        // it put down outside the rectangle is taken back afterwards.
-        PixelRect spill = list.Spill(from, to, inRect_);
-        spill = {std::max(spill.x0, 0), std::max(spill.y0, 0), std::min(spill.x1, width_), std::min(spill.y1, height_)};
-        const bool spills = !spill.empty() && !r.Contains(spill);
-        if (spills) {
-            SDL_RenderFlush(f.renderer);
-            Save(f.target, spill);
-        }
-        list.Execute(f.renderer, f.generation, from, to, &inRect_, &r);
-        if (spills) {
-            SDL_RenderFlush(f.renderer);
-            PutBackAround(f.target, spill, r);
-        }
+    for (size_t i = from; i < to; ++i) drawn += selected_[i] != 0;
+    // A batch that clipping would sample differently (a scaled blit) is drawn once, whole, and
+    // what it put down outside the area is taken back afterwards.
+    PixelRect spill = list.Spill(from, to, selected_);
+    spill = {std::max(spill.x0, 0), std::max(spill.y0, 0), std::min(spill.x1, width_), std::min(spill.y1, height_)};
+    const bool spills = !spill.empty() && !region.Covers(spill);
+    if (spills) {
+        SDL_RenderFlush(f.renderer);
+        Save(f.target, spill);
+    }
+    list.Execute(f.renderer, f.generation, from, to, &selected_, &region.rects);
+    if (spills) {
+        SDL_RenderFlush(f.renderer);
+        PutBackAround(f.target, spill, region.rects);
     }
     return drawn;
 }
@@ -122,21 +149,25 @@ void FrameCache::Save(SDL_Surface* target, const PixelRect& box) {
         std::memcpy(saved_.data() + size_t(y - box.y0) * row, px + size_t(y) * target->pitch + size_t(box.x0) * bpp, row);
 }
 
-void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const PixelRect& keep) {
+void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep) {
     Locked lock(target);
     const size_t bpp = target->format->BytesPerPixel, row = size_t(box.x1 - box.x0) * bpp;
     auto* px = static_cast<uint8_t*>(target->pixels);
-    const PixelRect in{std::max(box.x0, keep.x0), std::max(box.y0, keep.y0), std::min(box.x1, keep.x1), std::min(box.y1, keep.y1)};
+    std::vector<std::pair<int, int>> spans;
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* to = px + size_t(y) * target->pitch + size_t(box.x0) * bpp;
         const uint8_t* from = saved_.data() + size_t(y - box.y0) * row;
-        if (in.empty() || y < in.y0 || y >= in.y1) {
-            std::memcpy(to, from, row);
-            continue;
+        spans.clear();
+        for (const PixelRect& k : keep)
+            if (y >= k.y0 && y < k.y1 && k.x1 > box.x0 && k.x0 < box.x1)
+                spans.emplace_back(std::max(k.x0, box.x0), std::min(k.x1, box.x1));
+        std::sort(spans.begin(), spans.end());
+        int x = box.x0;
+        for (const auto& [s0, s1] : spans) {
+            if (s0 > x) std::memcpy(to + size_t(x - box.x0) * bpp, from + size_t(x - box.x0) * bpp, size_t(s0 - x) * bpp);
+            x = std::max(x, s1);
         }
-        std::memcpy(to, from, size_t(in.x0 - box.x0) * bpp);
-        const size_t skip = size_t(in.x1 - box.x0) * bpp;
-        std::memcpy(to + skip, from + skip, row - skip);
+        if (x < box.x1) std::memcpy(to + size_t(x - box.x0) * bpp, from + size_t(x - box.x0) * bpp, size_t(box.x1 - x) * bpp);
     }
 }
 

@@ -55,14 +55,14 @@ public:
 private:
     // Marks the commands of [from, to) that touch the region.
     void Select(const Region& region, const DrawList& list, size_t from, size_t to);
-    // Draws the commands of [from, to) selected by Select into each of the region's rectangles,
-    // clipped to it; returns how many commands it drew.
+    // Draws the commands of [from, to) selected by Select over the region's rectangles, clipped
+    // to them; returns how many commands it drew.
     size_t DrawClipped(const Frame& frame, DrawList& list, const Region& region, size_t from, size_t to);
     void DrawWhole(const Frame& frame, DrawList& list, size_t keepAt);
     void Snapshot(SDL_Surface* target);
     // Keeps the target's pixels in `box`, then puts them back everywhere in it but `keep`.
     void Save(SDL_Surface* target, const PixelRect& box);
-    void PutBackAround(SDL_Surface* target, const PixelRect& box, const PixelRect& keep);
+    void PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
 
     DrawList last_;
@@ -74,7 +74,7 @@ private:
     size_t keptAt_ = 0;
     bool keptValid_ = false;
     int keptPitch_ = 0;
-    std::vector<char> selected_, inRect_;
+    std::vector<char> selected_;
     std::vector<uint8_t> saved_;
     int retake_ = 0;
     Stats stats_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -53,6 +54,11 @@ const std::vector<uint8_t>& Texture::Pixels() {
     return px_;
 }
 
+uint64_t Texture::NextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void Texture::NoteUniform() {
     uniform_ = px_.size() >= 4;
     for (size_t i = 4; uniform_ && i < px_.size(); i += 4) uniform_ = std::memcmp(&px_[i], px_.data(), 4) == 0;
@@ -72,7 +78,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     released_ = false;
     NoteUniform();
     gpuDirty_ = true;
-    ++version_;
+    version_ = NextVersion();
     Redraw::Mark();
 }
 
@@ -80,7 +86,7 @@ void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pit
     Pixels();
     raster_ = nullptr;  // written to: its pixels can no longer be made again
     uniform_ = false;
-    ++version_;
+    version_ = NextVersion();
     Redraw::Mark();
     for (int row = 0; row < h; ++row) {
         int ty = y + row;

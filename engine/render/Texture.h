@@ -35,7 +35,8 @@ public:
     // Writes a rectangle of pixels (for atlases that grow glyph by glyph).
     void WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
 
-    // Bumped whenever the pixels change (a drawn frame that used them is out of date).
+    // Changes whenever the pixels change (a drawn frame that used them is out of date); no two
+    // textures' pixels share a version after their first change.
     uint64_t version() const { return version_; }
     // Every pixel is the same (known once the pixels were made): such a picture looks the same
     // at any scale, so the software renderer may draw it in unscaled tiles.
@@ -61,7 +62,8 @@ private:
     bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
     bool uniform_ = false;
     void NoteUniform();
-    uint64_t version_ = 0;
+    static uint64_t NextVersion();
+    uint64_t version_ = NextVersion();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -139,6 +139,31 @@ TEST_F(RedrawTest, OneMovingSpriteRedrawsItsOwnArea) {
     EXPECT_GT(f.width, 0);
 }
 
+TEST_F(RedrawTest, AScaledSpriteWithADiagonalTrailRedrawsTheirPiecesNotTheirBox) {
+    // Scaled, the sprite is drawn from its stretched picture, clipped like any unscaled one; the
+    // trail, fading along its length, changes whole every frame, a few segments a command.
+    Node* ball = Node::Create("ball");
+    ball->setLocalScale({1.3f, 1.3f, 1});
+    auto* sprite = ball->AddComponent<SpriteRenderer>();
+    sprite->sprite = Art::GetSprite("t_white");
+    sprite->sortingOrder = 10;
+    auto* trail = ball->AddComponent<TrailRenderer>();
+    trail->desc.time = 5;
+    trail->desc.startWidth = trail->desc.endWidth = 0.3f;
+    trail->desc.color.keys = {{0, Color{1, 1, 1, 0.8f}}, {1, Color{1, 1, 1, 0.1f}}};
+    for (int i = 0; i < 24; ++i) {
+        ball->setLocalPosition({-3 + i * 0.25f, -5 + i * 0.4f, 0});
+        Step(1);
+    }
+    const FrameCacheStats& s = Graphics::lastDraw();
+    EXPECT_TRUE(s.drawn);
+    EXPECT_FALSE(s.whole);
+    // The band runs about 6 x 9.6 units (300 x 480 pixels) corner to corner: its box would be
+    // 144k pixels, its pieces are a fraction.
+    EXPECT_LT(s.pixels, 60000L);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+}
+
 TEST(RendererChoiceTest, SoftwareRasterisersAndMissingDriversGetTheSoftwareRenderer) {
     struct Case {
         const char* glRenderer;
