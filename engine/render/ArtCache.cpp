@@ -22,6 +22,7 @@ constexpr const char* kStampFile = "build";
 
 struct State {
     fs::path folder;
+    std::string stamp;             // the build that draws, part of every key
     std::set<std::string> logged;  // names whose entry was found wanting
 };
 
@@ -96,6 +97,7 @@ void ArtCache::SetFolder(const fs::path& folder) {
         }
     }
     s.folder = folder;
+    s.stamp = stamp;
 }
 
 const fs::path& ArtCache::Folder() { return S().folder; }
@@ -110,7 +112,8 @@ fs::path ArtCache::UserFolder(std::string_view app) {
 }
 
 uint64_t ArtCache::Key(int width, int height, const Json& layers) {
-    const std::string text = std::to_string(width) + "x" + std::to_string(height) + " " + layers.dump();
+    // The build is part of the key too: two builds sharing the folder never read each other's.
+    const std::string text = S().stamp + std::to_string(width) + "x" + std::to_string(height) + " " + layers.dump();
     return Fnv(kFnvStart, text.data(), text.size());
 }
 

@@ -23,7 +23,7 @@ public:
     // <user's cache folder>/<app>/art: $XDG_CACHE_HOME or ~/.cache; empty when neither is known.
     static std::filesystem::path UserFolder(std::string_view app);
 
-    // The key of a resolved recipe: what its pixels are drawn from.
+    // The key of a resolved recipe: what its pixels are drawn from, and the build drawing them.
     static uint64_t Key(int width, int height, const Json& layers);
     // The entry of `name` into rgba, when it reads whole and holds this key and size.
     static bool Read(const std::string& name, uint64_t key, int width, int height, std::vector<uint8_t>& rgba);
