@@ -1,6 +1,7 @@
 #include "engine/render/Art.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -47,9 +48,19 @@ struct Batch {
     bool added = false;                               // some text gave recipes
 };
 
+void ReadFileInto(Batch& b, const std::filesystem::path& file);
+
+// The recipe files read on another thread, a file at a time; the thread that needs them first
+// takes the files not yet begun, so it waits for one file at most.
 struct Preload {
+    Batch listing;                              // a folder that cannot be listed
+    std::vector<std::filesystem::path> files;   // in name order
+    std::vector<Batch> batches;                 // one a file
+    std::atomic<size_t> next{0};
     std::thread worker;
-    Batch batch;
+    void Work() {
+        for (size_t i = next.fetch_add(1); i < files.size(); i = next.fetch_add(1)) ReadFileInto(batches[i], files[i]);
+    }
     ~Preload() {
         if (worker.joinable()) worker.join();
     }
@@ -67,7 +78,7 @@ struct State {
 State& S() { return ResettableState<State>(); }
 
 bool ParseInto(Batch& b, std::string_view text, std::string_view origin);
-void ReadFolderInto(Batch& b, const std::filesystem::path& folder);
+bool ListFolder(Batch& b, const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
 
 // Takes the recipes of a batch into the shared state, with its messages.
 void Apply(Batch& b) {
@@ -88,8 +99,10 @@ void FinishPreload() {
     State& s = S();
     if (!s.preload) return;
     std::unique_ptr<Preload> p = std::move(s.preload);
+    p->Work();
     p->worker.join();
-    Apply(p->batch);
+    Apply(p->listing);
+    for (Batch& b : p->batches) Apply(b);
 }
 
 void EnsureLoaded() {
@@ -296,24 +309,27 @@ bool ParseInto(Batch& b, std::string_view text, std::string_view origin) {
     return true;
 }
 
-void ReadFolderInto(Batch& b, const std::filesystem::path& folder) {
+// The folder's recipe files in name order; false (with a note) when it cannot be listed.
+bool ListFolder(Batch& b, const std::filesystem::path& folder, std::vector<std::filesystem::path>& files) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
     for (auto& e : std::filesystem::directory_iterator(folder, ec))
         if (e.path().extension() == ".json") files.push_back(e.path());
     if (ec) {
         b.notes.push_back({false, "Art: no recipe folder " + folder.string()});
-        return;
+        files.clear();
+        return false;
     }
     std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        auto text = ReadFileText(f);
-        if (!text) {
-            b.notes.push_back({true, "Art: cannot read " + f.string()});
-            continue;
-        }
-        ParseInto(b, *text, f.filename().string());
+    return true;
+}
+
+void ReadFileInto(Batch& b, const std::filesystem::path& file) {
+    auto text = ReadFileText(file);
+    if (!text) {
+        b.notes.push_back({true, "Art: cannot read " + file.string()});
+        return;
     }
+    ParseInto(b, *text, file.filename().string());
 }
 }  // namespace
 
@@ -336,7 +352,9 @@ void Art::LoadFolder(const std::filesystem::path& folder) {
     FinishPreload();
     S().loaded = true;
     Batch b;
-    ReadFolderInto(b, folder);
+    std::vector<std::filesystem::path> files;
+    ListFolder(b, folder, files);
+    for (auto& f : files) ReadFileInto(b, f);
     Apply(b);
 }
 
@@ -345,8 +363,10 @@ void Art::LoadInBackground() {
     if (s.loaded || s.preload) return;
     s.loaded = true;
     auto p = std::make_unique<Preload>();
-    Batch* batch = &p->batch;
-    p->worker = std::thread([batch, folder = Resources::Root() / "art"] { ReadFolderInto(*batch, folder); });
+    ListFolder(p->listing, Resources::Root() / "art", p->files);
+    p->batches.resize(p->files.size());
+    Preload* work = p.get();
+    p->worker = std::thread([work] { work->Work(); });
     s.preload = std::move(p);
 }
 
