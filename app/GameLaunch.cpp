@@ -27,6 +27,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Art.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -84,6 +85,7 @@ constexpr const char* kUsage =
     "  --data=DIR              the packaged resources (default: the build's data folder)\n"
     "  --width=W --height=H    the window size\n"
     "  --audio                 open the audio device in a headless run\n"
+    "  --ArtCache=DIR|none     keep drawn art in DIR between starts (a window: the user's cache)\n"
     "  --ShowLogType=N         log levels to print: 4 errors, 6 warnings too, 7 everything\n"
     "  --sample-ui             show the UI toolkit's sample dialog\n"
     "  --help                  print this and quit\n"
@@ -159,6 +161,13 @@ void BootGame(int argc, char** argv) {
     if (Settings::Has("data")) Resources::SetRoot(Settings::GetString("data"));
     App& app = App::Get();
     app.setHeadless(Settings::GetBool("headless", false));
+    // A game in a window keeps its drawn art in the user's cache folder, so the next start shows
+    // its first frame sooner; headless runs draw it afresh unless given a folder.
+    const std::string artCache = Settings::GetString("ArtCache", app.headless() ? "none" : "");
+    if (artCache != "none")
+        ArtCache::SetFolder(artCache.empty() ? ArtCache::UserFolder("bubblegame") : std::filesystem::path(artCache));
+    // The recipes are read while the window opens (headless runs, which fork, read them at once).
+    if (!app.headless()) Art::LoadInBackground();
     InstallCoreSystems();
     // The desktop game plays against the device and ad stand-ins and keeps an analytics file,
     // unless the settings say otherwise.

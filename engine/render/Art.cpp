@@ -1,15 +1,19 @@
 #include "engine/render/Art.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Settings.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/ArtRaster.h"
 
 namespace eng {
@@ -36,18 +40,74 @@ uint64_t NextGeneration() {
     return ++counter;
 }
 
+// Recipes read from text, and what was wrong with it, apart from the shared state: the folder
+// may be read on another thread while the window opens.
+struct Batch {
+    std::map<std::string, Raw> raw;
+    std::vector<std::pair<bool, std::string>> notes;  // (error, text); a warning otherwise
+    bool added = false;                               // some text gave recipes
+};
+
+void ReadFileInto(Batch& b, const std::filesystem::path& file);
+
+// The recipe files read on another thread, a file at a time; the thread that needs them first
+// takes the files not yet begun, so it waits for one file at most.
+struct Preload {
+    Batch listing;                              // a folder that cannot be listed
+    std::vector<std::filesystem::path> files;   // in name order
+    std::vector<Batch> batches;                 // one a file
+    std::atomic<size_t> next{0};
+    std::thread worker;
+    void Work() {
+        for (size_t i = next.fetch_add(1); i < files.size(); i = next.fetch_add(1)) ReadFileInto(batches[i], files[i]);
+    }
+    ~Preload() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
 struct State {
     uint64_t generation = NextGeneration();
     bool loaded = false;
     std::map<std::string, Raw> raw;
     std::map<std::string, SpritePtr> sprites;
     std::set<std::string> warned;
+    std::unique_ptr<Preload> preload;
 };
 
 State& S() { return ResettableState<State>(); }
 
+bool ParseInto(Batch& b, std::string_view text, std::string_view origin);
+bool ListFolder(Batch& b, const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
+
+// Takes the recipes of a batch into the shared state, with its messages.
+void Apply(Batch& b) {
+    State& s = S();
+    for (auto& [error, text] : b.notes) {
+        if (error) Log::Error(text);
+        else Log::Warn(text);
+    }
+    for (auto& [k, r] : b.raw) {
+        s.raw[k] = std::move(r);
+        s.sprites.erase(k);
+    }
+    if (b.added) s.generation = NextGeneration();
+}
+
+// The folder read in the background, taken in before anything else reads or changes recipes.
+void FinishPreload() {
+    State& s = S();
+    if (!s.preload) return;
+    std::unique_ptr<Preload> p = std::move(s.preload);
+    p->Work();
+    p->worker.join();
+    Apply(p->listing);
+    for (Batch& b : p->batches) Apply(b);
+}
+
 void EnsureLoaded() {
     State& s = S();
+    if (s.preload) FinishPreload();
     if (s.loaded) return;
     s.loaded = true;
     Art::LoadFolder(Resources::Root() / "art");
@@ -218,15 +278,8 @@ SpritePtr MakePlaceholder(const std::string& name) {
 }
 }  // namespace
 
-std::string Art::NormalizeName(std::string_view name) {
-    std::string k(name);
-    for (char& c : k) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
-
-bool Art::AddRecipes(std::string_view text, std::string_view origin) {
-    State& s = S();
-    s.loaded = true;
+namespace {
+bool ParseInto(Batch& b, std::string_view text, std::string_view origin) {
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
         // Parse again with exceptions for the position of the fault.
@@ -237,46 +290,91 @@ bool Art::AddRecipes(std::string_view text, std::string_view origin) {
         } catch (const std::exception& e) {
             why = e.what();
         }
-        Log::Error("Art: " + std::string(origin) + " skipped: " + why);
+        b.notes.push_back({true, "Art: " + std::string(origin) + " skipped: " + why});
         return false;
     }
     for (auto& [key, body] : doc.items()) {
         if (!body.is_object()) {
-            Log::Error("Art: " + std::string(origin) + ": recipe \"" + key + "\" is not an object");
+            b.notes.push_back({true, "Art: " + std::string(origin) + ": recipe \"" + key + "\" is not an object"});
             continue;
         }
-        for (auto& [name, value] : ExpandName(key)) {
-            std::string k = NormalizeName(name);
-            s.raw[k] = Raw{name, std::string(origin), body, value};
-            s.sprites.erase(k);
+        auto names = ExpandName(key);
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto& [name, value] = names[i];
+            // The document is dropped after this: the last name takes the body itself.
+            b.raw[Art::NormalizeName(name)] = Raw{name, std::string(origin), i + 1 == names.size() ? std::move(body) : body, value};
         }
     }
-    s.generation = NextGeneration();
+    b.added = true;
     return true;
 }
 
-void Art::LoadFolder(const std::filesystem::path& folder) {
-    S().loaded = true;
+// The folder's recipe files in name order; false (with a note) when it cannot be listed.
+bool ListFolder(Batch& b, const std::filesystem::path& folder, std::vector<std::filesystem::path>& files) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
     for (auto& e : std::filesystem::directory_iterator(folder, ec))
         if (e.path().extension() == ".json") files.push_back(e.path());
     if (ec) {
-        Log::Warn("Art: no recipe folder " + folder.string());
-        return;
+        b.notes.push_back({false, "Art: no recipe folder " + folder.string()});
+        files.clear();
+        return false;
     }
     std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        auto text = ReadFileText(f);
-        if (!text) {
-            Log::Error("Art: cannot read " + f.string());
-            continue;
-        }
-        AddRecipes(*text, f.filename().string());
-    }
+    return true;
 }
 
-void Art::Clear() { S() = State(); S().loaded = true; }
+void ReadFileInto(Batch& b, const std::filesystem::path& file) {
+    auto text = ReadFileText(file);
+    if (!text) {
+        b.notes.push_back({true, "Art: cannot read " + file.string()});
+        return;
+    }
+    ParseInto(b, *text, file.filename().string());
+}
+}  // namespace
+
+std::string Art::NormalizeName(std::string_view name) {
+    std::string k(name);
+    for (char& c : k) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+bool Art::AddRecipes(std::string_view text, std::string_view origin) {
+    FinishPreload();
+    S().loaded = true;
+    Batch b;
+    const bool ok = ParseInto(b, text, origin);
+    Apply(b);
+    return ok;
+}
+
+void Art::LoadFolder(const std::filesystem::path& folder) {
+    FinishPreload();
+    S().loaded = true;
+    Batch b;
+    std::vector<std::filesystem::path> files;
+    ListFolder(b, folder, files);
+    for (auto& f : files) ReadFileInto(b, f);
+    Apply(b);
+}
+
+void Art::LoadInBackground() {
+    State& s = S();
+    if (s.loaded || s.preload) return;
+    s.loaded = true;
+    auto p = std::make_unique<Preload>();
+    ListFolder(p->listing, Resources::Root() / "art", p->files);
+    p->batches.resize(p->files.size());
+    Preload* work = p.get();
+    p->worker = std::thread([work] { work->Work(); });
+    s.preload = std::move(p);
+}
+
+void Art::Clear() {
+    FinishPreload();
+    S() = State();
+    S().loaded = true;
+}
 
 bool Art::Has(std::string_view name) {
     EnsureLoaded();
@@ -302,8 +400,12 @@ SpritePtr Art::GetSprite(std::string_view name) {
     if (Resolve(key, r, 0)) {
         std::string label(name);
         Json layers = Substitute(r.layers, r.vars);
-        auto tex = Texture::Lazy(label, r.w, r.h, [layers, label](std::vector<uint8_t>& px, int w, int h) {
+        // Drawn on first use; a start that drew it before reads the pixels from the art cache.
+        auto tex = Texture::Lazy(label, r.w, r.h, [layers, label, key](std::vector<uint8_t>& px, int w, int h) {
+            const uint64_t recipe = ArtCache::enabled() ? ArtCache::Key(w, h, layers) : 0;
+            if (ArtCache::enabled() && ArtCache::Read(key, recipe, w, h, px)) return;
             art::Rasterize(layers, w, h, px, label);
+            ArtCache::Write(key, recipe, w, h, px);
         });
         sp = Sprite::Create(label, tex, Rect{0, 0, float(r.w), float(r.h)}, r.pivot, r.ppu, r.border);
     } else {

@@ -24,6 +24,9 @@ public:
 
     // Recipes load lazily from <resources>/art; these replace or extend them.
     static void LoadFolder(const std::filesystem::path& folder);
+    // Starts reading <resources>/art on another thread (the windowed game, while its window
+    // opens); the first call that needs recipes waits for it. The recipes are the same.
+    static void LoadInBackground();
     // Adds the recipes of one JSON text (comments allowed); false on a syntax error.
     static bool AddRecipes(std::string_view jsonText, std::string_view origin);
     static void Clear();

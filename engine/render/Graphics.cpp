@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/App.h"
@@ -245,6 +246,32 @@ bool ReadBack(std::vector<uint8_t>& rgba, int& w, int& h) {
 }
 }  // namespace
 
+namespace {
+// Without a session bus (a bare X server: no address given, none at $XDG_RUNTIME_DIR/bus), the
+// D-Bus library forks dbus-launch to start one as SDL looks for an input method, and waits for
+// it: a bus started for this game alone holds no input method and no screen saver. While the
+// video starts, D-Bus is given an address that cannot connect; the environment is put back after.
+class NoSessionBusLaunch {
+public:
+    NoSessionBusLaunch() {
+        if (std::getenv(kAddress)) return;
+        std::error_code ec;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;
+        set_ = setenv(kAddress, "unix:path=/dev/null", 1) == 0;
+    }
+    ~NoSessionBusLaunch() {
+        if (set_) unsetenv(kAddress);
+    }
+    NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
+    NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+
+private:
+    static constexpr const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
+    bool set_ = false;
+};
+}  // namespace
+
 bool Graphics::Open(const GraphicsOptions& o) {
     State& s = S();
     if (s.renderer) return true;
@@ -254,7 +281,11 @@ bool Graphics::Open(const GraphicsOptions& o) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    bool video = SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool video = SDL_WasInit(SDL_INIT_VIDEO);
+    if (!video) {
+        NoSessionBusLaunch noBusLaunch;
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     int w = o.width, h = o.height;
     if (w <= 0 || h <= 0) {
         if (o.headless) { w = int(kDesignWidth); h = int(kDesignHeight); }

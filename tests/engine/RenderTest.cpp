@@ -1,4 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -137,4 +141,24 @@ TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 360);
     EXPECT_TRUE(testenv::Near(tex->PixelAt(180, 320), kWhite));
+}
+
+TEST_F(RenderTest, TheVideoStartLeavesTheSessionBusAddressAsItFoundIt) {
+    // With no session bus D-Bus is kept from launching one while the video starts; an address
+    // the player's session gives is used as it is. Either way the environment is the same after.
+    const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
+    const char* before = std::getenv(kAddress);
+    const std::string saved = before ? before : "";
+    for (const char* given : {static_cast<const char*>(nullptr), "unix:path=/run/user/1000/bus"}) {
+        SCOPED_TRACE(given ? given : "none");
+        Graphics::Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (given) setenv(kAddress, given, 1);
+        else unsetenv(kAddress);
+        ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
+        const char* after = std::getenv(kAddress);
+        EXPECT_EQ(after ? std::string(after) : std::string("unset"), given ? std::string(given) : std::string("unset"));
+    }
+    if (before) setenv(kAddress, saved.c_str(), 1);
+    else unsetenv(kAddress);
 }
