@@ -50,6 +50,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/GameLaunch.h"
@@ -358,6 +359,8 @@ public:
         const auto& queue = shooter.GetQueue();
         if (!_swapped && shooter.LoadedProp() == MatchPropKind::None && queue.size() > 1 && queue[1])
             colors[1] = queue[1]->GetColor();
+        // Many aims land in the same cell, which weighs the same for each: it is tried once.
+        std::unordered_map<BubbleCell*, Candidate> tried;
         constexpr int kSteps = 73;
         for (int i = 0; i < kSteps; ++i) {
             const float a = (10.0f + 160.0f * i / (kSteps - 1)) * 3.14159265f / 180.0f;
@@ -369,11 +372,16 @@ public:
             BubbleCell* target = shooter.GetShotTarget().TargetCell;
             if (!target) continue;
             Candidate c{design, {}, {0, 0}};
-            if (_o.player == "greedy")
-                for (int k = 0; k < 2; ++k) {
-                    c.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
-                    c.hub[k] = _hubWeight(target, colors[k]);
-                }
+            if (_o.player == "greedy") {
+                auto [known, fresh] = tried.try_emplace(target);
+                if (fresh)
+                    for (int k = 0; k < 2; ++k) {
+                        known->second.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
+                        known->second.hub[k] = _hubWeight(target, colors[k]);
+                    }
+                std::copy(std::begin(known->second.trial), std::end(known->second.trial), c.trial);
+                std::copy(std::begin(known->second.hub), std::end(known->second.hub), c.hub);
+            }
             candidates.push_back(c);
         }
         if (candidates.empty()) return std::nullopt;
@@ -434,8 +442,9 @@ private:
         const auto& queue = shooter.GetQueue();
         if (queue.size() > 1 && queue[1]) colors[1] = queue[1]->GetColor();
         int best = 0;
+        std::set<BubbleCell*> tried;  // a landing cell pops the same whichever aim reaches it
         _forEachAim([&](const ShotTarget& t, eng::Vec2) {
-            if (!t.TargetCell) return;
+            if (!t.TargetCell || !tried.insert(t.TargetCell).second) return;
             for (BubbleColor color : colors) {
                 const greedy::Trial trial = greedy::Evaluate(t.TargetCell, color, CollectType::None);
                 if (trial.group >= 3) best = std::max(best, trial.group);
