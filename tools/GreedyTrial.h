@@ -5,6 +5,7 @@
 // trial is best; the fall is judged as the game's floating drop judges it
 // (match/MatchLogicDrop.cpp).
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,40 @@ struct Trial {
     int goal = 0;
     int group = 0;  // the same-colour group the shot joins, itself included
     int drops = 0;  // the connectable items that would fall
+};
+
+// A set of the board's cells: a flag per row and column, the members in the order they came
+// (the trials flood the whole board once per landing cell; a tree set cost most of a sweep).
+class CellSet {
+public:
+    explicit CellSet(const BubbleGrid& grid) {
+        for (int row = 0; row < grid.RowCount(); ++row) _stride = std::max(_stride, static_cast<size_t>(grid.RowLength(row)));
+        _in.assign(static_cast<size_t>(_stride) * grid.RowCount(), 0);
+    }
+    bool insert(BubbleCell* c) {
+        const size_t k = _key(c);
+        if (k >= _in.size()) _in.resize(k + 1, 0);
+        if (_in[k]) return false;
+        _in[k] = 1;
+        _cells.push_back(c);
+        return true;
+    }
+    bool count(BubbleCell* c) const {
+        const size_t k = _key(c);
+        return k < _in.size() && _in[k];
+    }
+    size_t size() const { return _cells.size(); }
+    bool empty() const { return _cells.empty(); }
+    auto begin() const { return _cells.begin(); }
+    auto end() const { return _cells.end(); }
+
+private:
+    size_t _key(const BubbleCell* c) const {
+        return static_cast<size_t>(std::max(0, c->Row)) * _stride + static_cast<size_t>(std::max(0, c->Column));
+    }
+    size_t _stride = 1;
+    std::vector<uint8_t> _in;
+    std::vector<BubbleCell*> _cells;
 };
 
 // The hold of the game's drop: a group hangs on through a top-row cell, a busy cell or a holding
@@ -51,7 +86,8 @@ inline int TouchTakes(Item* item) {
 template <class Open>
 int AlienTopRow(Open&& open) {
     BubbleCell* from = MatchLogic::Instance().AlienCell();
-    if (!from) return -1;
+    const BubbleGrid* grid = MatchLogic::Instance().Grid();
+    if (!from || !grid) return -1;
     BubbleCell* first = from;
     if (!open(from)) {
         first = nullptr;
@@ -63,14 +99,15 @@ int AlienTopRow(Open&& open) {
     }
     if (!first) return from->Row;
     int top = first->Row;
-    std::set<BubbleCell*> seen{first};
+    CellSet seen(*grid);
+    seen.insert(first);
     std::vector<BubbleCell*> todo{first};
     while (!todo.empty()) {
         BubbleCell* c = todo.back();
         todo.pop_back();
         top = std::min(top, c->Row);
         c->ForEachNeighbour([&](BubbleCell* n) {
-            if (n && open(n) && seen.insert(n).second) todo.push_back(n);
+            if (n && open(n) && seen.insert(n)) todo.push_back(n);
         });
     }
     return top;
@@ -82,7 +119,8 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
     Trial t;
     BubbleGrid* grid = MatchLogic::Instance().Grid();
     if (!grid || !target || color == BubbleColor::None) return t;
-    std::set<BubbleCell*> popped{target};
+    CellSet popped(*grid);
+    popped.insert(target);
     std::vector<BubbleCell*> todo{target};
     while (!todo.empty()) {
         BubbleCell* c = todo.back();
@@ -102,7 +140,7 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
     auto collect = [&](Item* item) {
         if (weigh && item && item->GetCollectType() == goal) collected.insert(item);
     };
-    std::set<BubbleCell*> removed;
+    CellSet removed(*grid);
     if (t.group >= 3)
         for (BubbleCell* c : popped) {
             removed.insert(c);
@@ -125,13 +163,13 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
     });
     if (shotTaken) removed.insert(target);
 
-    std::set<BubbleCell*> fallen;
+    CellSet fallen(*grid);
     if (!removed.empty()) {
         // What stays: the connected groups (of connectable items that are not taken) with a hold.
         auto stays = [&](BubbleCell* c) {
             return c && c->GetItem() && c->GetItem()->IsConnectable() && !removed.count(c);
         };
-        std::set<BubbleCell*> seen, held;
+        CellSet seen(*grid), held(*grid);
         grid->ForEachCell([&](BubbleCell* start) {
             if (!stays(start) || seen.count(start)) return;
             std::vector<BubbleCell*> part{start}, stack{start};
@@ -142,13 +180,14 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
                 stack.pop_back();
                 holds = holds || Holds(c);
                 c->ForEachNeighbour([&](BubbleCell* n) {
-                    if (stays(n) && seen.insert(n).second) {
+                    if (stays(n) && seen.insert(n)) {
                         part.push_back(n);
                         stack.push_back(n);
                     }
                 });
             }
-            if (holds) held.insert(part.begin(), part.end());
+            if (holds)
+                for (BubbleCell* c : part) held.insert(c);
         });
         grid->ForEachCell([&](BubbleCell* c) {
             if (!stays(c) || held.count(c)) return;

@@ -21,7 +21,8 @@
 // each of the four boosters was fired on some run. Each line counts the boosters fired by kind.
 // A won drill level is stopped with the HUD's stop button once its hint shows. Other
 // --key=value flags go to the game's settings. --timing writes each run's frame time and peak
-// memory to stderr. --pictures keeps drawing and saves the goal banner, the moves bonus and the
+// memory to stderr, and at the end the runs' total: their level frames (the boot before a run's
+// first frame is timed apart and not counted in them) against real time. --pictures keeps drawing and saves the goal banner, the moves bonus and the
 // level's result screen of each run as PNG in DIR. --print-aims lists the design points of the
 // shots fired on each line ("aims"), as steps files of the window check take them. --fails K
 // makes the played level the fresh player's highest, failed K times already, so the start offers
@@ -50,6 +51,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/GameLaunch.h"
@@ -358,6 +360,8 @@ public:
         const auto& queue = shooter.GetQueue();
         if (!_swapped && shooter.LoadedProp() == MatchPropKind::None && queue.size() > 1 && queue[1])
             colors[1] = queue[1]->GetColor();
+        // Many aims land in the same cell, which weighs the same for each: it is tried once.
+        std::unordered_map<BubbleCell*, Candidate> tried;
         constexpr int kSteps = 73;
         for (int i = 0; i < kSteps; ++i) {
             const float a = (10.0f + 160.0f * i / (kSteps - 1)) * 3.14159265f / 180.0f;
@@ -369,11 +373,16 @@ public:
             BubbleCell* target = shooter.GetShotTarget().TargetCell;
             if (!target) continue;
             Candidate c{design, {}, {0, 0}};
-            if (_o.player == "greedy")
-                for (int k = 0; k < 2; ++k) {
-                    c.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
-                    c.hub[k] = _hubWeight(target, colors[k]);
-                }
+            if (_o.player == "greedy") {
+                auto [known, fresh] = tried.try_emplace(target);
+                if (fresh)
+                    for (int k = 0; k < 2; ++k) {
+                        known->second.trial[k] = greedy::Evaluate(target, colors[k], match.GoalKind());
+                        known->second.hub[k] = _hubWeight(target, colors[k]);
+                    }
+                std::copy(std::begin(known->second.trial), std::end(known->second.trial), c.trial);
+                std::copy(std::begin(known->second.hub), std::end(known->second.hub), c.hub);
+            }
             candidates.push_back(c);
         }
         if (candidates.empty()) return std::nullopt;
@@ -434,8 +443,9 @@ private:
         const auto& queue = shooter.GetQueue();
         if (queue.size() > 1 && queue[1]) colors[1] = queue[1]->GetColor();
         int best = 0;
+        std::set<BubbleCell*> tried;  // a landing cell pops the same whichever aim reaches it
         _forEachAim([&](const ShotTarget& t, eng::Vec2) {
-            if (!t.TargetCell) return;
+            if (!t.TargetCell || !tried.insert(t.TargetCell).second) return;
             for (BubbleColor color : colors) {
                 const greedy::Trial trial = greedy::Evaluate(t.TargetCell, color, CollectType::None);
                 if (trial.group >= 3) best = std::max(best, trial.group);
@@ -499,6 +509,13 @@ long PeakKb() {
     return usage.ru_maxrss;
 }
 
+// What --timing measures of a run: the level's frames (from the first frame after the boot to
+// the result) in wall and CPU time, and the boot before them (not counted in the frame figures).
+struct RunTiming {
+    int frames = 0;
+    double playS = 0, cpuS = 0, bootS = 0;
+};
+
 class Run {
 public:
     Run(const Options& o, int level, int seed) : _o(o), _player(o, seed) {
@@ -506,8 +523,11 @@ public:
         _r.seed = seed;
     }
 
+    const RunTiming& Timing() const { return _timing; }
+
     RunResult Play() {
         namespace fs = std::filesystem;
+        const auto bootStart = std::chrono::steady_clock::now();
         // A fresh player in a store of its own; the player's own store is never touched.
         const fs::path store = fs::temp_directory_path() / ("simulate-" + std::to_string(getpid()));
         std::error_code ec;
@@ -545,6 +565,7 @@ public:
             // Wall time, and the CPU time of this process (on a loaded machine it waits for a core).
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            _timing = {_r.frames, s, cpu, std::chrono::duration<double>(start - bootStart).count()};
             const double perFrame = _r.frames ? s * 1e6 / _r.frames : 0;
             const double cpuPerFrame = _r.frames ? cpu * 1e6 / _r.frames : 0;
             std::fprintf(stderr,
@@ -880,6 +901,7 @@ private:
     const Options& _o;
     Player _player;
     RunResult _r;
+    RunTiming _timing;
     std::set<UIId> _open;
     std::set<UIId> _accepted;  // screens whose accept button was pressed in this opening
     int _goalFrames = 0;
@@ -900,6 +922,7 @@ struct Job {
     pid_t pid = -1;
     int fd = -1;
     std::string line;
+    std::optional<RunTiming> timing;  // with --timing, from the run's second line
 };
 
 std::string Collect(Job& job, const Options& o) {
@@ -911,6 +934,13 @@ std::string Collect(Job& job, const Options& o) {
     int status = 0;
     waitpid(job.pid, &status, 0);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    // A timed run sends its figures on a line of their own after its result.
+    if (const size_t cut = out.find("\ntiming "); cut != std::string::npos) {
+        RunTiming t;
+        if (std::sscanf(out.c_str() + cut + 8, "%d %lf %lf %lf", &t.frames, &t.playS, &t.cpuS, &t.bootS) == 4)
+            job.timing = t;
+        out.resize(cut);
+    }
     if (!out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
     RunResult r;
     r.level = job.level;
@@ -933,7 +963,13 @@ void Start(Job& job, const Options& o) {
     if (pid == 0) {
         close(fds[0]);
         Run run(o, job.level, job.seed);
-        const std::string line = ToJson(run.Play(), o.player, o.printAims) + "\n";
+        std::string line = ToJson(run.Play(), o.player, o.printAims) + "\n";
+        if (o.timing) {
+            const RunTiming& t = run.Timing();
+            char figures[128];
+            std::snprintf(figures, sizeof figures, "timing %d %.9f %.9f %.9f\n", t.frames, t.playS, t.cpuS, t.bootS);
+            line += figures;
+        }
         size_t done = 0;
         while (done < line.size()) {
             ssize_t n = write(fds[1], line.data() + done, line.size() - done);
@@ -947,6 +983,28 @@ void Start(Job& job, const Options& o) {
     close(fds[1]);
     job.pid = pid;
     job.fd = fds[0];
+}
+
+// The runs' frames together: the times-real-time figure of the whole set (the level frames
+// only, as each run's line), and what each run's boot adds before its first frame.
+void PrintTimingTotal(const std::vector<Job>& jobs) {
+    RunTiming sum;
+    int runs = 0;
+    for (const Job& job : jobs)
+        if (job.timing) {
+            ++runs;
+            sum.frames += job.timing->frames;
+            sum.playS += job.timing->playS;
+            sum.cpuS += job.timing->cpuS;
+            sum.bootS += job.timing->bootS;
+        }
+    if (runs == 0 || sum.frames == 0 || sum.playS <= 0) return;
+    const double gameS = sum.frames / 60.0;
+    std::fprintf(stderr,
+                 "simulate: %d runs: %d frames in %.0f ms, %.1f us a frame, %.0f times real time; cpu %.1f us a "
+                 "frame; boot %.1f ms a run (with the boots %.0f times real time)\n",
+                 runs, sum.frames, sum.playS * 1000, sum.playS * 1e6 / sum.frames, gameS / sum.playS,
+                 sum.cpuS * 1e6 / sum.frames, sum.bootS * 1000 / runs, gameS / (sum.playS + sum.bootS));
 }
 
 // The templates are the same files for every run: read and parsed once here, before the runs
@@ -1160,6 +1218,7 @@ int main(int argc, char** argv) {
         ++printed;
     }
 
+    if (o.timing) PrintTimingTotal(jobs);
     if (!o.table.empty() && !WriteTable(o.table, o, lines)) {
         std::fprintf(stderr, "simulate: cannot write %s\n", o.table.c_str());
         return 1;

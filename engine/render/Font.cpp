@@ -225,7 +225,46 @@ std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex) {
     return f;
 }
 
+std::shared_ptr<Font> Font::OpenAtFirstUse(std::function<std::shared_ptr<Font>()> open, std::shared_ptr<Font> latin) {
+    auto f = std::shared_ptr<Font>(new Font());
+    f->deferred_ = std::move(open);
+    if (latin) f->AddFallback(std::move(latin));
+    return f;
+}
+
+void Font::OpenDeferred() {
+    auto open = std::move(deferred_);
+    deferred_ = nullptr;
+    if (FontPtr face = open()) {
+        TakeFace(*face);
+        return;
+    }
+    // The collection did not open (logged by Open): the Latin fallback becomes the family.
+    if (!fallbacks_.empty()) {
+        FontPtr latin = fallbacks_.front();
+        fallbacks_.erase(fallbacks_.begin());
+        TakeFace(*latin);
+        return;
+    }
+    if (!R().warnedMissing) Log::Error("Font: no font file found (install fonts-dejavu-core and fonts-noto-cjk, or set font_latin / font_cjk)");
+    R().warnedMissing = true;
+    name_ = "missing";
+}
+
+// Takes over the face of a family opened just now (nothing was measured or drawn with it).
+void Font::TakeFace(Font& from) {
+    name_ = from.name_;
+    path_ = from.path_;
+    face_ = from.face_;
+    valid_ = from.valid_;
+    ttf_ = from.ttf_;
+    ttfPx_ = from.ttfPx_;
+    from.ttf_ = nullptr;
+    from.valid_ = false;
+}
+
 TTF_Font* Font::FaceAt(int px) {
+    Ready();
     if (ttf_ && ttfPx_ != px) {
         // The same call opening a face at that size makes (metrics, glyph cache, shaping).
         if (TTF_SetFontSize(ttf_, px) == 0) ttfPx_ = px;
@@ -250,6 +289,9 @@ std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
         // Latin and Cyrillic texts: the CJK collection only for a character they lack.
         primary = latin;
         if (!cjkPath.empty()) primary->AddLazyFallback(openHan);
+    } else if (!cjk.empty() && !cjkPath.empty()) {
+        // CJK texts: the collection, the Latin font behind it.
+        primary = OpenAtFirstUse(openHan, latin);
     } else {
         FontPtr han = openHan();
         primary = cjk.empty() ? latin : han;
@@ -270,6 +312,7 @@ std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
 }
 
 Font::Sized* Font::At(int px) {
+    Ready();
     px = std::clamp(px, 1, 512);
     for (auto& s : sizes_)
         if (s->px == px) return s.get();

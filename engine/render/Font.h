@@ -39,10 +39,10 @@ public:
     static std::shared_ptr<Font> Open(const std::string& path, int faceIndex = 0);
 
     ~Font();
-    const std::string& name() const { return name_; }
-    const std::string& path() const { return path_; }
-    int faceIndex() const { return face_; }
-    bool valid() const { return valid_; }
+    const std::string& name() const { Ready(); return name_; }
+    const std::string& path() const { Ready(); return path_; }
+    int faceIndex() const { Ready(); return face_; }
+    bool valid() const { Ready(); return valid_; }
     void AddFallback(std::shared_ptr<Font> f) { if (f && f.get() != this) fallbacks_.push_back(std::move(f)); }
     // A fallback opened only when a character is first missing from the faces before it (the
     // CJK collection behind a Latin font costs its file only when a text needs it).
@@ -63,6 +63,18 @@ public:
 
 private:
     Font() = default;
+    // The CJK family of a CJK language opens its collection at its first use, so a screen
+    // that names it but never measures or draws with it (hidden developer labels) costs no open
+    // of the large file. Where the collection does not open, the family takes over its Latin
+    // fallback, as the family made without it would have been.
+    static std::shared_ptr<Font> OpenAtFirstUse(std::function<std::shared_ptr<Font>()> open, std::shared_ptr<Font> latin);
+    // Opens a family made to open at its first use (opening changes nothing it answers).
+    void Ready() const {
+        if (deferred_) const_cast<Font*>(this)->OpenDeferred();
+    }
+    void OpenDeferred();
+    void TakeFace(Font& from);
+    std::function<std::shared_ptr<Font>()> deferred_;
     Sized* At(int px);
     // The family's face set to a pixel size.
     ::_TTF_Font* FaceAt(int px);

@@ -16,10 +16,13 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int he
     t->name_ = std::move(name);
     t->w_ = std::max(1, width);
     t->h_ = std::max(1, height);
+    const bool blank = rgba.empty();
     rgba.resize(static_cast<size_t>(t->w_) * t->h_ * 4, 0);
     t->px_ = std::move(rgba);
     t->rasterized_ = true;
-    t->NoteUniform();
+    // A blank page (glyph pages start so) is one colour without looking at its pixels.
+    if (blank) t->uniform_ = true;
+    else t->NoteUniform();
     return t;
 }
 

@@ -101,9 +101,17 @@ void Canvas::UpdateRootCanvases() {
 }
 
 void Canvas::FitRoot() {
-    RectTransform* rt = node()->GetComponent<RectTransform>();
-    if (!rt) return;
-    auto* scaler = node()->GetComponent<CanvasScaler>();
+    RectTransform* rt = fitRect_.get();
+    if (!rt) {
+        rt = node()->GetComponent<RectTransform>();
+        if (!rt) return;
+        fitRect_ = rt;
+    }
+    if (scalerEpoch_ != UISystem::ancestryEpoch()) {
+        scalerEpoch_ = UISystem::ancestryEpoch();
+        fitScaler_ = node()->GetComponent<CanvasScaler>();
+    }
+    CanvasScaler* scaler = fitScaler_;
     Fitted f;
     f.screen = ScreenSize();
     if (scaler && scaler->isActiveAndEnabled()) {
@@ -142,8 +150,14 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
     return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
 }
 
-void CanvasScaler::OnEnable() { UISystem::Install(); }
-void CanvasScaler::OnDisable() {}
+// A scaler coming or going changes how its canvas fits (the canvas keeps its lookup per epoch).
+void CanvasScaler::OnAttach() { UISystem::BumpAncestry(); }
+void CanvasScaler::OnEnable() {
+    UISystem::Install();
+    UISystem::BumpAncestry();
+}
+void CanvasScaler::OnDisable() { UISystem::BumpAncestry(); }
+void CanvasScaler::OnDestroy() { UISystem::BumpAncestry(); }
 
 // --- GraphicRaycaster
 

@@ -14,6 +14,9 @@ class Camera;
 
 namespace eng::ui {
 
+class CanvasScaler;
+class RectTransform;
+
 enum class RenderMode : int {
     ScreenSpace = 0,  // world units are design points (the letterboxed 720x1280 area)
     WorldSpace = 1,   // drawn and hit through a camera (worldCamera, else the main camera)
@@ -77,6 +80,11 @@ private:
     // isRootCanvas's answer, kept for one ancestry epoch (every frame asks it of every canvas).
     mutable uint64_t rootEpoch_ = ~uint64_t{0};
     mutable bool root_ = false;
+    // The node's rect and scaler, looked up again when the ancestry changes (a scaler coming or
+    // going bumps it): every frame fits every root canvas.
+    Ref<RectTransform> fitRect_;
+    CanvasScaler* fitScaler_ = nullptr;
+    uint64_t scalerEpoch_ = ~uint64_t{0};
 };
 
 // Sizes a root canvas from the screen: ScaleWithScreenSize keeps referenceResolution units
@@ -96,8 +104,10 @@ public:
     float ScaleFactorFor(Vec2 screen) const;
 
 protected:
+    void OnAttach() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 // Lets the graphics of its canvas take pointer events. A nested canvas without a raycaster of

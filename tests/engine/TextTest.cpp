@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Node.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Text.h"
 #include "tests/support/TestEnv.h"
@@ -163,4 +165,49 @@ TEST_F(TextTest, TextIsGlyphQuadsThatMeshModifiersCanEdit) {
     ASSERT_EQ(shifted.vertices().size(), plain.vertices().size());
     // 100 design points are 100 screen pixels at the default output size.
     EXPECT_NEAR(shifted.vertices()[0].pos.x - plain.vertices()[0].pos.x, 100.0f, 0.01f);
+}
+
+namespace {
+// Open files of this process whose path holds the fragment.
+int OpenFilesNamed(const std::string& fragment) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code link;
+        if (std::filesystem::read_symlink(fd.path(), link).string().find(fragment) != std::string::npos) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST_F(TextTest, ACjkFamilyOpensItsCollectionAtItsFirstUse) {
+    const std::string collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(collection)) GTEST_SKIP() << "fonts-noto-cjk not installed";
+    const int before = OpenFilesNamed("NotoSansCJK");
+    FontPtr ja = Font::ForLanguage("ja");
+    EXPECT_EQ(OpenFilesNamed("NotoSansCJK"), before) << "named by a screen, not yet used";
+    // First used: the same face, metrics and glyphs as the collection's face opened at once.
+    const int height = ja->LineHeight(28);
+    EXPECT_EQ(ja->name(), "Noto Sans CJK JP");
+    FontPtr direct = Font::Open(ja->path(), ja->faceIndex());
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(height, direct->LineHeight(28));
+    EXPECT_EQ(ja->Glyph(U'泡', 28, false).advance, direct->Glyph(U'泡', 28, false).advance);
+    EXPECT_EQ(ja->Glyph(U'A', 28, false).faceIndex, 0) << "the collection has Latin letters";
+
+    // A collection that does not open: the family is its Latin font, with one logged error.
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "TextTest-broken.ttc";
+    { std::ofstream(broken) << "not a font"; }
+    Settings::Set("font_cjk", broken.string());
+    testenv::ResetEngine();  // the registry forgets the families made so far
+    testenv::LogCapture log;
+    FontPtr ko = Font::ForLanguage("ko");
+    FontPtr en = Font::ForLanguage("en");
+    EXPECT_TRUE(ko->valid());
+    EXPECT_EQ(ko->name(), en->name());
+    EXPECT_EQ(ko->LineHeight(28), en->LineHeight(28));
+    EXPECT_EQ(ko->Glyph(U'W', 28, false).advance, en->Glyph(U'W', 28, false).advance);
+    EXPECT_EQ(log.Count("Font.Open failed"), 1);
+    Settings::Set("font_cjk", collection);
+    std::filesystem::remove(broken);
 }

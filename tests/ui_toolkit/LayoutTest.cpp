@@ -61,6 +61,32 @@ TEST_F(LayoutTest, ScalerMatchesWidthOrHeightInLogSpace) {
     }
 }
 
+// A root canvas follows its scaler as it is switched off and on, and one added later.
+TEST_F(LayoutTest, ARootCanvasRefitsWhenItsScalerComesOrGoes) {
+    Canvas::SetScreenSizeOverride({1080, 2400});
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    scaler->setMatchWidthOrHeight(1);  // the height: 1280 units tall
+    const Vec2 byScaler{576, 1280}, byFit{720, 1600};
+    UISystem::FlushLayout();
+    EXPECT_EQ(RectTransform::Of(root)->size(), byScaler);
+    scaler->setEnabled(false);
+    UISystem::FlushLayout();
+    EXPECT_EQ(RectTransform::Of(root)->size(), byFit);
+    scaler->setEnabled(true);
+    UISystem::FlushLayout();
+    EXPECT_EQ(RectTransform::Of(root)->size(), byScaler);
+
+    Node* other = Node::Create("Other");
+    other->AddComponent<RectTransform>();
+    other->AddComponent<Canvas>();
+    UISystem::FlushLayout();
+    EXPECT_EQ(RectTransform::Of(other)->size(), byFit);
+    other->AddComponent<CanvasScaler>()->setMatchWidthOrHeight(1);
+    UISystem::FlushLayout();
+    EXPECT_EQ(RectTransform::Of(other)->size(), byScaler);
+    Canvas::SetScreenSizeOverride({});
+}
+
 TEST_F(LayoutTest, ParentResizeReachesGrandchildrenAndMovingTheNodeMovesTheAnchoredPosition) {
     Node* a = MakeRect("a", {}, {400, 400}, root);
     Node* b = MakeRect("b", {}, {}, a);
