@@ -12,6 +12,8 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Scene.h"
+#include "ui/UIId.h"
+#include "ui/UIMgr.h"
 
 namespace benchscene {
 // A level of w x h cells (every other row one shorter) for a benchmark to fill: its grid's cells
@@ -76,5 +78,21 @@ inline void FreshGameScene() {
     eng::InstallCoreSystems();
     eng::Node::Create("ProcessCtrl")->AddComponent<ProcessCtrl>();
     SceneRoots::CreateOrigin();
+}
+
+// Closes what the home's arrival opened over it (the daily sign-in, the gift offer, one after the
+// other), as a player does before playing with the map: the home benchmarks measure the home.
+inline void CloseArrivalPopups() {
+    UIMgr& ui = UIMgr::Instance();
+    for (int round = 0; round < 20; ++round) {
+        bool open = false;
+        for (const auto& e : UIIdNames())
+            if (e.value != UIId::None && e.value != UIId::Main && e.value != UIId::DebugInfo && ui.IsUIOpen(e.value)) {
+                open = true;
+                ui.CloseImmediately(e.value);  // (refused while it opens: the next round)
+            }
+        if (!open) return;
+        eng::App::Get().StepFrames(60);  // the queue's next one, if any
+    }
 }
 }  // namespace benchscene

@@ -221,6 +221,7 @@ static void BM_StillFrame(benchmark::State& state) {
     BootedLevel booted(0, true);
     eng::App& app = eng::App::Get();
     app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
+    benchscene::CloseArrivalPopups();
     // The portrait's bob is the home's one endless motion (it redraws the portrait about 20
     // times a second; tools/desktopcost counts it): held still here.
     if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))

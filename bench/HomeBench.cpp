@@ -97,6 +97,7 @@ public:
         eng::App& app = eng::App::Get();
         for (int i = 0; i < 900 && (SceneMgr::CurScene != SceneType::Main || SceneMgr::IsSwitching); ++i) app.Step(1.0f / 60.0f);
         app.StepFrames(30);
+        benchscene::CloseArrivalPopups();
         if (UICtrlBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Main)) view = dynamic_cast<UIMainView*>(ctrl->GetView());
     }
     ~BootedHome() {

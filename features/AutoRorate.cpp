@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ComponentRegistry.h"
+#include "ui/UIMgr.h"
 
 BG_UI_COMPONENT(AutoRorate, "AutoRorate");
 
@@ -20,10 +21,25 @@ void AutoRorate::OnEnable() {
     SetTicking(true);
 }
 
+namespace {
+// A closed screen's view is kept at UIMgr::HiddenPos.
+bool Parked(const eng::Node* n) {
+    for (; n; n = n->parent())
+        if (n->localPosition() == UIMgr::HiddenPos) return true;
+    return false;
+}
+}  // namespace
+
 void AutoRorate::LateTick(float) {
     // Game time, so an ad or the store sheet holding the clock holds the turn too.
     const float dt = eng::Time::deltaTime();
     eng::Node* n = _transform.get();
     if (!n || RotateSpeed == 0 || dt <= 0) return;
-    n->setLocalRotationZ(std::fmod(n->localEuler().z + RotateSpeed * dt, 360.0f));
+    const bool parked = Parked(n);
+    // The same steps as on the node itself, so a screen shown again turns on from the angle it
+    // would have had.
+    if (!_parked) _angle = n->localEuler().z;
+    _angle = std::fmod(_angle + RotateSpeed * dt, 360.0f);
+    _parked = parked;
+    if (!parked) n->setLocalRotationZ(_angle);
 }

@@ -195,4 +195,24 @@ TEST_F(GiftOfferTest, AutoRorateTurnsItsSpeedInDegreesASecondAtAnyFrameRate) {
     }
 }
 
+// A parked screen (closed, kept at HiddenPos) leaves its node still (a move would ask for a
+// redraw), and turns on in step: shown again, the shine has the angle it would have had.
+TEST_F(GiftOfferTest, AutoRorateInAParkedScreenStaysStillAndKeepsItsStep) {
+    eng::Node* screen = eng::Node::Create("screen");
+    eng::Node* n = eng::Node::Create("rays");
+    n->SetParent(screen);
+    n->SetActive(false);
+    n->AddComponent<AutoRorate>()->RotateSpeed = 90;
+    n->SetActive(true);
+    testenv::Step(30, 1.0f / 60.0f);
+    EXPECT_NEAR(n->localEuler().z, 45.0f, 0.01f);
+    screen->setLocalPosition(UIMgr::HiddenPos);
+    testenv::Step(31, 1.0f / 60.0f);
+    EXPECT_NEAR(n->localEuler().z, 45.0f, 0.01f);
+    screen->setLocalPosition({0, 0, 0});
+    testenv::Step(29, 1.0f / 60.0f);
+    EXPECT_NEAR(n->localEuler().z, 135.0f, 0.01f);
+    eng::Node::Destroy(screen);
+}
+
 }  // namespace
