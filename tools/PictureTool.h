@@ -12,6 +12,8 @@
 // --language=L (a number or a name: 4, German) draws every screen in that language.
 // --textfit=FILE appends to FILE, at every saved picture, one line per shown text that does not
 // fit its rect at its smallest best-fit size: picture, language, node path, what, text.
+// --textfitshare=S checks best fit from S (0..1) of each text's largest size instead of 0.4, to
+// find the texts that shrink most.
 #include <unistd.h>
 
 #include <cstdio>
@@ -198,7 +200,9 @@ public:
 private:
     // One line per misfit of the picture just saved, appended to the report.
     void ReportTextFit(const std::string& picture) {
-        std::vector<eng::ui::TextMisfit> misfits = eng::ui::FindTextMisfits();
+        eng::ui::TextFitOptions options;
+        options.readableShare = eng::Settings::GetFloat("textfitshare", options.readableShare);
+        std::vector<eng::ui::TextMisfit> misfits = eng::ui::FindTextMisfits(options);
         if (misfits.empty()) return;
         std::FILE* f = std::fopen(_textFit.string().c_str(), "a");
         if (!f) {
