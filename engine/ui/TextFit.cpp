@@ -21,9 +21,31 @@ int Floor(const TextStyle& style, const TextFitOptions& options) {
     return static_cast<int>(std::ceil(options.readableShare * std::max(style.minSize, style.maxSize) - 1e-3f));
 }
 
-void Add(std::vector<TextMisfit>& out, const Node& node, const std::string& text, const TextFit& fit, Vec2 box) {
-    if (fit.ok()) return;
-    out.push_back({node.Path(), text, fit.size, box, fit.extent, fit.overflowX, fit.overflowY, fit.cutWord});
+void Add(std::vector<TextMisfit>& out, const Node& node, const std::string& text, const TextFit& fit, Vec2 box,
+         bool offScreen = false) {
+    if (fit.ok() && !offScreen) return;
+    out.push_back({node.Path(), text, fit.size, box, fit.extent, fit.overflowX, fit.overflowY, fit.cutWord, offScreen});
+}
+
+// Whether the glyphs as laid out now reach out of the screen canvas (a pixel of slack). A text
+// under a rect mask (a scrolled list) is cut by the mask instead.
+bool LeavesItsScreen(Text& text) {
+    Canvas* root = text.ancestry().rootCanvas;
+    if (!root || root->renderMode != RenderMode::ScreenSpace || !text.ancestry().masks.empty()) return false;
+    RectTransform* canvasRect = root->node()->GetComponent<RectTransform>();
+    if (!canvasRect) return false;
+    Rect screen = canvasRect->worldBounds();
+    const Node& node = *text.node();
+    for (const TextGlyph& g : text.layout().glyphs) {
+        const Vec2 corners[4] = {{g.rect.x, g.rect.y}, {g.rect.xMax(), g.rect.y}, {g.rect.x, g.rect.yMax()},
+                                 {g.rect.xMax(), g.rect.yMax()}};
+        for (Vec2 c : corners) {
+            Vec2 w = node.TransformPoint(c);
+            if (w.x < screen.x - 1 || w.x > screen.xMax() + 1 || w.y < screen.y - 1 || w.y > screen.yMax() + 1)
+                return true;
+        }
+    }
+    return false;
 }
 
 // A screen canvas's text shows only where its rect meets the canvas (hidden views wait off screen).
@@ -51,7 +73,8 @@ void Walk(const Node& node, const TextFitOptions& options, std::vector<TextMisfi
         style.maxSize = t->maxSize();
         Rect r = t->rectTransform() ? t->rectTransform()->rect() : Rect{};
         Vec2 box{r.w, r.h};
-        Add(out, node, t->text(), CheckTextFit(t->text(), style, box, 1.0f, Floor(style, options)), box);
+        Add(out, node, t->text(), CheckTextFit(t->text(), style, box, 1.0f, Floor(style, options)), box,
+            LeavesItsScreen(*t));
     }
     if (TextRenderer* t = node.GetComponent<TextRenderer>();
         t && t->enabled() && !t->text->empty() && t->style->color.a > 0) {
@@ -79,6 +102,7 @@ std::string DescribeMisfit(const TextMisfit& m) {
     if (m.overflowX) add("too wide");
     if (m.overflowY) add("too tall");
     if (m.cutWord) add("word cut");
+    if (m.offScreen) add("off screen");
     char sizes[160];
     std::snprintf(sizes, sizeof sizes, "at size %d: %.4gx%.4g in %.4gx%.4g", m.size, m.extent.x, m.extent.y, m.box.x,
                   m.box.y);

@@ -13,6 +13,7 @@ struct TextMisfit {
     int size = 0;      // the size checked
     Vec2 box, extent;  // local units
     bool overflowX = false, overflowY = false, cutWord = false;
+    bool offScreen = false;  // its glyphs reach out of its screen (outside any rect mask)
 };
 
 struct TextFitOptions {
@@ -22,7 +23,8 @@ struct TextFitOptions {
 };
 
 // Every text of the loaded scenes that shows (active, enabled, not empty, not transparent; a
-// screen text only where its rect meets its screen canvas) and does not fit, in hierarchy order.
+// screen text only where its rect meets its screen canvas) and does not fit, or whose glyphs
+// as laid out now leave its screen, in hierarchy order.
 std::vector<TextMisfit> FindTextMisfits(const TextFitOptions& options = {});
 // One line: the path, what is wrong, the sizes and the text.
 std::string DescribeMisfit(const TextMisfit& misfit);

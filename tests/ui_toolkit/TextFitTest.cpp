@@ -38,18 +38,23 @@ TEST_F(TextFitTest, ReportsOnlyTheShownTextsThatDoNotFit) {
     // Best fit from 2 is checked from the readable share of its largest size.
     Text* tiny = Label("tiny", "Continue playing now", {0, -200}, {100, 12}, panel);
     tiny->setBestFitRange(2, 30);
+    // Fits its rect, but the rect reaches past the screen's right edge.
+    Label("edge", "Play", {350, 300}, {100, 60}, panel);
 
     std::vector<TextMisfit> misfits = FindTextMisfits();
-    ASSERT_EQ(misfits.size(), 2u);
+    ASSERT_EQ(misfits.size(), 3u);
     EXPECT_EQ(misfits[0].path, "UI/panel/spills");
     EXPECT_TRUE(misfits[0].overflowX);
     EXPECT_EQ(misfits[0].size, 20);
     EXPECT_EQ(misfits[1].path, "UI/panel/tiny");
     EXPECT_EQ(misfits[1].size, 12);
+    EXPECT_EQ(misfits[2].path, "UI/panel/edge");
+    EXPECT_TRUE(misfits[2].offScreen);
+    EXPECT_FALSE(misfits[2].overflowX || misfits[2].overflowY || misfits[2].cutWord);
     std::string line = DescribeMisfit(misfits[0]);
     EXPECT_NE(line.find("UI/panel/spills\ttoo wide at size 20"), std::string::npos) << line;
     EXPECT_NE(line.find("\"Continue playing now\""), std::string::npos) << line;
 
     // A smaller share lets the tiny text shrink to fit.
-    EXPECT_EQ(FindTextMisfits({0.05f}).size(), 1u);
+    EXPECT_EQ(FindTextMisfits({0.05f}).size(), 2u);
 }
