@@ -9,6 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace eng::ui {
@@ -28,10 +29,12 @@ void Add(std::vector<TextMisfit>& out, const Node& node, const std::string& text
 }
 
 // Whether the glyphs as laid out now reach out of the screen canvas (a pixel of slack). A text
-// under a rect mask (a scrolled list) is cut by the mask instead.
+// under a rect mask is cut by the mask instead, one in a scroll view's content scrolls away.
 bool LeavesItsScreen(Text& text) {
     Canvas* root = text.ancestry().rootCanvas;
     if (!root || root->renderMode != RenderMode::ScreenSpace || !text.ancestry().masks.empty()) return false;
+    for (const Node* n = text.node()->parent(); n; n = n->parent())
+        if (n->GetComponent<ScrollRect>()) return false;
     RectTransform* canvasRect = root->node()->GetComponent<RectTransform>();
     if (!canvasRect) return false;
     Rect screen = canvasRect->worldBounds();
