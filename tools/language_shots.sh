@@ -59,7 +59,8 @@ fi
 
 rm -rf "$out" && mkdir -p "$out/reports" "$out/logs" || { echo "language_shots: cannot create $out" >&2; exit 2; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-# A scratch working folder: the tools write their analytics log there.
+# Scratch working folders, one a run: the tools write their analytics log and "Levels/" there,
+# and a level file one run leaves would change what the next one loads.
 mkdir -p "$out/work" && cd "$out/work" || exit 2
 
 # One run per language and tool, a few at a time; each writes its own part of the report.
@@ -70,12 +71,14 @@ done
 export build out share
 printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -n 2 bash -c '
     l="$1" t="$2"
+    mkdir -p "$out/work/$l-$t" && cd "$out/work/$l-$t" || exit 1
     if ! "$build/$t" "$out/$l/$t" --seed=1 --language="$l" --textfit="$out/reports/$l-$t.tsv" $share \
             >"$out/logs/$l-$t.log" 2>&1; then
         echo "language_shots: $t in $l failed (exit $?), see $out/logs/$l-$t.log" >&2
         touch "$out/logs/$l-$t.failed"
     fi' _
 # The language sample draws all ten by itself.
+mkdir -p "$out/work/langsample" && cd "$out/work/langsample" || exit 2
 if ! "$build/langsample" "$out/langsample" --seed=1 --textfit="$out/reports/all-langsample.tsv" $share \
         >"$out/logs/langsample.log" 2>&1; then
     echo "language_shots: langsample failed, see $out/logs/langsample.log" >&2
