@@ -8,6 +8,12 @@
 //   ... build a screen, step frames ...
 //   tool.Save("0_English.png");
 //   return tool.ExitCode();
+//
+// --language=L (a number or a name: 4, German) draws every screen in that language.
+// --textfit=FILE appends to FILE, at every saved picture, one line per shown text that does not
+// fit its rect at its smallest best-fit size: picture, language, node path, what, text.
+// --textfitshare=S checks best fit from S (0..1) of each text's largest size instead of 0.4, to
+// find the texts that shrink most.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +22,9 @@
 #include <vector>
 
 #include "board/SceneRoots.h"
+#include "core/Language.h"
+#include "core/LanguageMgr.h"
+#include "core/PlayerDataMgr.h"
 #include "core/ScreenAdapter.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -27,6 +36,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextFit.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 
@@ -84,8 +94,40 @@ public:
         // --seed=S fixes the engine's random as the game's own flag does (the level's seed reads
         // the same setting), so a picture comes out the same on every run.
         if (eng::Settings::Has("seed")) eng::Random::Seed(static_cast<uint32_t>(eng::Settings::GetInt("seed", 0)));
+        if (eng::Settings::Has("language")) {
+            std::string name = eng::Settings::GetString("language", "");
+            bool number = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+            int value = number ? std::stoi(name.substr(0, 3)) : -1;
+            if (number ? value >= kLanguageCount : !TryParse(name, _language)) {
+                std::fprintf(stderr, "%s: unknown language %s\n", _name, name.c_str());
+                _rc = 2;
+                return false;
+            }
+            if (number) _language = static_cast<::Language>(value);
+            UseLanguage(_language);
+        }
+        if (eng::Settings::Has("textfit")) {
+            _textFit = eng::Settings::GetString("textfit", "");
+            std::FILE* f = _textFit.empty() ? nullptr : std::fopen(_textFit.string().c_str(), "a");
+            if (!f) {
+                std::fprintf(stderr, "%s: cannot write the text-fit report %s\n", _name, _textFit.string().c_str());
+                _rc = 2;
+                return false;
+            }
+            std::fclose(f);
+        }
         return true;
     }
+
+    // The language of the run (--language, English by default).
+    ::Language language() const { return _language; }
+    // Switches the player's language and warms its font up.
+    static void UseLanguage(::Language language) {
+        PlayerDataMgr::Instance().SetCurrentLanguage(static_cast<int>(language));
+        LanguageMgr::Instance().WarmUpFont();
+    }
+    // Texts that did not fit in the pictures saved so far (with --textfit).
+    int misfits() const { return _misfits; }
 
     // The frame drawn now, as a PNG in the output folder; prints its path.
     bool Save(const std::string& fileName) {
@@ -95,6 +137,7 @@ public:
             return false;
         }
         std::printf("%s\n", file.string().c_str());
+        if (!_textFit.empty()) ReportTextFit(fileName);
         return true;
     }
 
@@ -155,8 +198,30 @@ public:
     }
 
 private:
+    // One line per misfit of the picture just saved, appended to the report.
+    void ReportTextFit(const std::string& picture) {
+        eng::ui::TextFitOptions options;
+        options.readableShare = eng::Settings::GetFloat("textfitshare", options.readableShare);
+        std::vector<eng::ui::TextMisfit> misfits = eng::ui::FindTextMisfits(options);
+        if (misfits.empty()) return;
+        std::FILE* f = std::fopen(_textFit.string().c_str(), "a");
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot write the text-fit report %s\n", _name, _textFit.string().c_str());
+            _rc = 1;
+            return;
+        }
+        std::string shot = std::string(_name) + "/" + picture;
+        const char* language = ToString(static_cast<::Language>(PlayerDataMgr::Instance().GetCurrentLanguage()));
+        for (const eng::ui::TextMisfit& m : misfits)
+            std::fprintf(f, "%s\t%s\t%s\n", shot.c_str(), language, eng::ui::DescribeMisfit(m).c_str());
+        std::fclose(f);
+        _misfits += static_cast<int>(misfits.size());
+    }
+
     const char* _name;
-    std::filesystem::path _out, _store;
+    std::filesystem::path _out, _store, _textFit;
+    ::Language _language = ::Language::English;
     bool _started = false;
     int _rc = 0;
+    int _misfits = 0;
 };

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     if (!UIViewRoot::CreateSceneObject()) return 1;
     app.StepFrames(2);
     PlayerDataMgr& data = PlayerDataMgr::Instance();
-    data.SetCurrentLanguage(static_cast<int>(Language::English));
+    data.SetCurrentLanguage(static_cast<int>(tool.language()));
     data.SetAuthorName("dev");
     data.SetEditorLastLevel(3);
     SDKInterface::GetLocalRandomSeedPolocyData();

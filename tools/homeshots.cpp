@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     mgr.RefreshAllTexts();
     app.StepFrames(4);
     tool.Save("settings_ja.png");
-    data.SetCurrentLanguage(static_cast<int>(Language::English));
+    data.SetCurrentLanguage(static_cast<int>(tool.language()));
     mgr.RefreshAllTexts();
     app.StepFrames(4);
     Shot(tool, UIId::Language, "language.png");

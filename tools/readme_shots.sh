@@ -4,10 +4,12 @@
 # and docs/languages/. A README picture that no run wrote, or a failed run, is listed and
 # nothing is copied (exit 1).
 #
-#   tools/readme_shots.sh [--build DIR] [--keep DIR]
+#   tools/readme_shots.sh [--build DIR] [--keep DIR] [--languages]
 #
 # --build DIR   the build folder with the tools (default build)
 # --keep DIR    keep every picture the runs wrote in DIR (default: a temporary folder, removed)
+# --languages   then the language pass: every screen in the ten languages into BUILD/languages
+#               and the text-fit report (tools/language_shots.sh), which must be empty
 # Exit 0 when every README picture was written, 1 when some are missing or a run failed,
 # 2 on bad arguments or a missing tool or folder.
 set -uo pipefail
@@ -15,11 +17,13 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 keep=""
+languages=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) [ $# -ge 2 ] || { echo "readme_shots: --build needs a folder" >&2; exit 2; }; build="$2"; shift 2 ;;
         --keep) [ $# -ge 2 ] || { echo "readme_shots: --keep needs a folder" >&2; exit 2; }; keep="$2"; shift 2 ;;
-        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --languages) languages=1; shift ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "readme_shots: unknown argument $1 (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -142,3 +146,8 @@ for img in $linked; do
     copied=$((copied + 1))
 done
 echo "readme_shots: $copied README pictures written"
+
+# The language pass, on request: its exit code is the script's.
+if [ -n "$languages" ]; then
+    "$root/tools/language_shots.sh" --build "$build" || exit $?
+fi

@@ -46,6 +46,7 @@ BG_UI_BINDING(UIFailViewBinding, "KTV_UI_FAIL",
                {B::kProp3, ui::Kind<ui::RectTransform>()},
                {B::kReplay, ui::Kind<ui::Button>()},
                {B::kReplayTxt, ui::Kind<ui::Text>()},
+               {B::kBoostersTxt, ui::Kind<ui::Text>()},
                {B::kClose, ui::Kind<ui::Button>()},
                {B::kCloseBg, ui::Kind<ui::Image>()}});
 BG_UI_SCREEN(Fail, UIFailCtrl);
@@ -92,6 +93,7 @@ void UIFailView::OnRefreshText() {
     lang.SetText(Get<ui::Text>(kTitle), "Fail");
     lang.SetText(Get<ui::Text>(kFailDesc), "LEVELFAILED");
     lang.SetText(Get<ui::Text>(kReplayTxt), "Replay");
+    lang.SetText(Get<ui::Text>(kBoostersTxt), "Boosters");
     _showGoal();
 }
 

@@ -25,6 +25,7 @@ public:
     static constexpr const char* kProp3 = "main_rect/prop3_rect";
     static constexpr const char* kReplay = "main_rect/replay_btn";
     static constexpr const char* kReplayTxt = "main_rect/replay_btn/replay_txt";
+    static constexpr const char* kBoostersTxt = "main_rect/boosters_txt";
     static constexpr const char* kClose = "main_rect/close_btn";
     static constexpr const char* kCloseBg = "main_rect/close_btn/close_bg_img";
 };

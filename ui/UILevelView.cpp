@@ -47,6 +47,7 @@ BG_UI_BINDING(UILevelViewBinding, "KTV_UI_LEVEL",
                {B::kGoalDesc, ui::Kind<ui::Text>()},
                {B::kGoal, ui::Kind<ui::Text>()},
                {B::kIntroduce, ui::Kind<ui::Button>()},
+               {B::kBoostersTxt, ui::Kind<ui::Text>()},
                {B::kProp1, ui::Kind<ui::RectTransform>()},
                {B::kProp2, ui::Kind<ui::RectTransform>()},
                {B::kProp3, ui::Kind<ui::RectTransform>()},
@@ -129,6 +130,7 @@ void UILevelView::OnRefreshText() {
     lang.SetText(Get<ui::Text>(kPlayTxt), "Play");
     lang.SetText(Get<ui::Text>(kDrillDesc), "DrillGameDesc");
     lang.SetText(Get<ui::Text>(kGoalDesc), "GOAL");
+    lang.SetText(Get<ui::Text>(kBoostersTxt), "Boosters");
 }
 
 void UILevelView::_showTitle() {

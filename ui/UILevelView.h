@@ -32,6 +32,7 @@ public:
     static constexpr const char* kGoalDesc = "main_rect/normal_content_go/starsbg_img/stars_rect/goal_desc_txt";
     static constexpr const char* kGoal = "main_rect/normal_content_go/starsbg_img/stars_rect/goal_txt";
     static constexpr const char* kIntroduce = "main_rect/normal_content_go/introduce_btn";
+    static constexpr const char* kBoostersTxt = "main_rect/normal_content_go/boosters_txt";
     static constexpr const char* kProp1 = "main_rect/normal_content_go/prop1_rect";
     static constexpr const char* kProp2 = "main_rect/normal_content_go/prop2_rect";
     static constexpr const char* kProp3 = "main_rect/normal_content_go/prop3_rect";

@@ -1,5 +1,6 @@
 #include "engine/render/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -20,6 +21,7 @@ struct Line {
 struct Broken {
     std::vector<Line> lines;
     float width = 0, height = 0;
+    bool cutWord = false;  // a word of a spaced script was split between two lines
 };
 
 // Splits into lines at '\n' and, when wrapping, at word starts (any Chinese or Japanese character
@@ -57,6 +59,7 @@ Broken BreakLines(const std::u32string& t, Font& font, int px, float wrapWidth, 
         if (i > start && c != U' ' && (t[i - 1] == U' ' || IsCjk(c) || IsCjk(t[i - 1]))) brk = i;
         if (wrap && c != U' ' && i > start && w + adv[i] > wrapWidth + 0.01f) {
             size_t cut = brk != std::u32string::npos && brk > start ? brk : i;
+            if (cut != brk) b.cutWord = true;  // no break point on the line: inside a word
             push(start, cut);
             start = cut;
             w = 0;
@@ -78,9 +81,11 @@ Font& FontOf(const TextStyle& s) {
     return *fallback;
 }
 
+// A size fits when the block stays inside the box without splitting a word (best fit rather
+// shrinks a long word onto its line than cuts it).
 bool Fits(const std::u32string& t, const TextStyle& s, int px, Vec2 box, float upp) {
     Broken b = BreakLines(t, FontOf(s), px, s.wrap ? box.x / upp : 0, s.lineSpacing);
-    return b.width * upp <= box.x + 1e-3f && b.height * upp <= box.y + 1e-3f;
+    return !b.cutWord && b.width * upp <= box.x + 1e-3f && b.height * upp <= box.y + 1e-3f;
 }
 
 int BestFit(const std::u32string& t, const TextStyle& s, Vec2 box, float upp) {
@@ -97,6 +102,26 @@ int BestFit(const std::u32string& t, const TextStyle& s, Vec2 box, float upp) {
 
 int BestFitSize(std::string_view utf8, const TextStyle& style, Vec2 boxSize, float upp) {
     return BestFit(DecodeUtf8(utf8), style, boxSize, upp > 0 ? upp : 1);
+}
+
+TextFit CheckTextFit(std::string_view utf8, const TextStyle& style, Vec2 box, float upp, int floor) {
+    if (upp <= 0) upp = 1;
+    TextFit fit;
+    int lo = std::max(1, std::min(style.minSize, style.maxSize)), hi = std::max(style.minSize, style.maxSize);
+    fit.size = style.bestFit ? std::min(hi, std::max(lo, floor)) : std::max(1, style.size);
+    TextStyle fixed = style;
+    fixed.bestFit = false;
+    fixed.size = fit.size;
+    TextLayout l = LayoutText(utf8, fixed, {0, 0, box.x, box.y}, upp);
+    fit.extent = l.extent;
+    // What shows is the ink: a line's height above and below its glyphs may reach out of the box.
+    const float slack = upp;
+    for (const TextGlyph& g : l.glyphs) {
+        if (g.rect.x < -slack || g.rect.xMax() > box.x + slack) fit.overflowX = true;
+        if (g.rect.y < -slack || g.rect.yMax() > box.y + slack) fit.overflowY = true;
+    }
+    if (style.wrap) fit.cutWord = BreakLines(DecodeUtf8(utf8), FontOf(style), fit.size, box.x / upp, style.lineSpacing).cutWord;
+    return fit;
 }
 
 Vec2 MeasureText(std::string_view utf8, Font& font, int size, float wrapWidth, float lineSpacing) {

@@ -45,9 +45,21 @@ struct TextLayout {
 // Lays text out in `box` (local units, y up); font pixels times unitsPerPixel are local units.
 // Metrics need no renderer; glyph bitmaps go into the font's atlas.
 TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Rect box, float unitsPerPixel = 1.0f);
-// The size best fit picks: the largest in minSize..maxSize whose block fits the box, else
-// minSize.
+// The size best fit picks: the largest in minSize..maxSize whose block fits the box without
+// splitting a word, else minSize.
 int BestFitSize(std::string_view utf8, const TextStyle& style, Vec2 boxSize, float unitsPerPixel = 1.0f);
+// How a text sits in its box at the smallest size it may take: best fit's minimum (raised to
+// `floor` when that is larger, capped at the maximum), else its fixed size. A text fits when its
+// glyphs stay inside the box (a pixel of slack) and no word of a spaced script is split between
+// lines.
+struct TextFit {
+    int size = 0;   // the size checked
+    Vec2 extent;    // the block at that size, local units
+    bool overflowX = false, overflowY = false, cutWord = false;
+    bool ok() const { return !overflowX && !overflowY && !cutWord; }
+};
+TextFit CheckTextFit(std::string_view utf8, const TextStyle& style, Vec2 boxSize, float unitsPerPixel = 1.0f,
+                     int floor = 0);
 // Width and height of the text at a size, wrapped at wrapWidth pixels (0: no wrapping), pixels.
 Vec2 MeasureText(std::string_view utf8, Font& font, int size, float wrapWidth = 0, float lineSpacing = 1.0f);
 // Glyph quads for a mesh, one group per atlas page: calls out(texture, mesh) per page.

@@ -211,3 +211,57 @@ TEST_F(TextTest, ACjkFamilyOpensItsCollectionAtItsFirstUse) {
     Settings::Set("font_cjk", collection);
     std::filesystem::remove(broken);
 }
+
+TEST_F(TextTest, FitCheckTakesTheSmallestSizeAndNamesWhatSpills) {
+    FontPtr en = Font::ForLanguage("en");
+    float word = MeasureText("Einstellungen", *en, 20).x;
+    struct Case {
+        const char* name;
+        const char* text;
+        bool wrap, bestFit;
+        Vec2 box;
+        int floor, size;
+        bool x, y, cut;
+    } cases[] = {
+        {"fits at its minimum", "Play", true, true, {120, 40}, 0, 10, false, false, false},
+        {"one line too long", "A long line that cannot fit", false, true, {60, 40}, 0, 10, true, false, false},
+        {"wrapped too tall", "one two three four five six seven", true, true, {70, 20}, 0, 10, false, true, false},
+        {"a word cut", "Einstellungen", true, true, {word * 0.5f, 200}, 20, 20, false, false, true},
+        {"fixed size checked as it is", "Play", true, false, {30, 400}, 0, 32, false, false, true},
+        {"floor above the minimum", "Play", true, true, {120, 40}, 16, 16, false, false, false},
+        {"floor capped at the maximum", "Play", true, true, {120, 40}, 90, 20, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TextStyle s;
+        s.font = en;
+        s.wrap = c.wrap;
+        s.bestFit = c.bestFit;
+        s.minSize = 10;
+        s.maxSize = 20;
+        TextFit fit = CheckTextFit(c.text, s, c.box, 1.0f, c.floor);
+        EXPECT_EQ(fit.size, c.size) << c.name;
+        EXPECT_EQ(fit.overflowX, c.x) << c.name;
+        EXPECT_EQ(fit.overflowY, c.y) << c.name;
+        EXPECT_EQ(fit.cutWord, c.cut) << c.name;
+        EXPECT_EQ(fit.ok(), !c.x && !c.y && !c.cut) << c.name;
+    }
+    // Chinese lines break between characters: no word is cut.
+    TextStyle zh;
+    zh.font = Font::ForLanguage("zh-Hans");
+    zh.size = 30;
+    EXPECT_TRUE(CheckTextFit("泡泡泡泡泡泡泡泡", zh, {130, 200}).ok());
+}
+
+TEST_F(TextTest, BestFitShrinksALongWordRatherThanCutIt) {
+    TextStyle s;
+    s.font = Font::ForLanguage("en");
+    s.bestFit = true;
+    s.minSize = 8;
+    s.maxSize = 60;
+    // Tall enough for the word cut in two at a large size: best fit keeps it on one line.
+    Vec2 box{200, 300};
+    int best = BestFitSize("Spielfortschritt", s, box);
+    EXPECT_LE(MeasureText("Spielfortschritt", *s.font, best).x, box.x);
+    EXPECT_GT(MeasureText("Spielfortschritt", *s.font, best + 1).x, box.x);
+    EXPECT_EQ(LayoutText("Spielfortschritt", s, {0, 0, box.x, box.y}).lineCount, 1);
+}
