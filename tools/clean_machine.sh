@@ -125,12 +125,17 @@ step() {
   echo "clean_machine: $name: $*"
   start=$(date +%s)
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    CI=true TERM=dumb /bin/bash -c "cd /root/game && $*" </dev/null >"$log" 2>&1 || rc=$?
+    CI=true TERM=dumb /bin/bash -c "cd /root/game && { $*; }; rc=\$?; times >/root/step.times; exit \$rc" \
+    </dev/null >"$log" 2>&1 || rc=$?
   took=$(( $(date +%s) - start ))
+  # The CPU time of everything the step ran (user and system, all cores), which the machine's
+  # other work does not stretch as it does the wall time.
+  local cpu
+  cpu="$(tail -1 "$root/root/step.times" 2>/dev/null | awk '{ print $1 " user, " $2 " system" }')"
   # "[error]" / "[exception]" are the game's error lines; "error:" a compiler's or a tool's.
   local errors
   errors="$(grep -E '\[(error|exception)\]|(^|[^-_a-zA-Z])error:|FAILED|Failed' "$log" | grep -v '0 tests failed' || true)"
-  echo "clean_machine: $name: exit $rc in $took s (load: $(cut -d' ' -f1-3 /proc/loadavg)); log $log"
+  echo "clean_machine: $name: exit $rc in $took s, CPU $cpu (load: $(cut -d' ' -f1-3 /proc/loadavg)); log $log"
   if [ "$rc" -ne 0 ] || [ -n "$errors" ]; then
     if [ -n "$errors" ]; then echo "$errors" | head -20; fi
     tail -20 "$log"
