@@ -3,7 +3,8 @@
 # container holds), a fresh clone of the repository in it, then, inside it as root:
 #   ./run --headless --frames 400 --screenshot out.png     (installs, builds, starts the game)
 #   ./test                                                 (every build and every test)
-# Each step is timed and its output kept; a step fails on a non-zero exit or an error line.
+# Each step is timed and its output kept; a step fails on a non-zero exit, an error line or a
+# compiler warning.
 #
 #   tools/clean_machine.sh [--scratch DIR] [--repo PATH] [--branch NAME] [--only run|test]
 #                          [--keep]
@@ -118,7 +119,8 @@ mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 echo "clean_machine: machine: $(nproc) cores, $(uptime)"
 
 # Runs one command in the root as CI does (root, no input, a plain environment); prints its time
-# and fails on a non-zero exit or an error line of the game's or a build's output.
+# and fails on a non-zero exit, an error line of the game's or a test's output, or a compiler
+# warning.
 step() {
   local name="$1"; shift
   local log="$logs/$name.log" start rc=0 took
@@ -132,9 +134,10 @@ step() {
   # other work does not stretch as it does the wall time.
   local cpu
   cpu="$(tail -1 "$root/root/step.times" 2>/dev/null | awk '{ print $1 " user, " $2 " system" }')"
-  # "[error]" / "[exception]" are the game's error lines; "error:" a compiler's or a tool's.
+  # "[error]" / "[exception]" are the game's error lines, "error:" a compiler's or a tool's,
+  # "***Failed" (and the like) a failed CTest; test names may well contain "Failed".
   local errors
-  errors="$(grep -E '\[(error|exception)\]|(^|[^-_a-zA-Z])error:|FAILED|Failed' "$log" | grep -v '0 tests failed' || true)"
+  errors="$(grep -E '\[(error|exception)\]|(^|[^-_a-zA-Z])error:|\*\*\*(Failed|Exception|Timeout)|tests FAILED|warning: .*\[-W' "$log" || true)"
   echo "clean_machine: $name: exit $rc in $took s, CPU $cpu (load: $(cut -d' ' -f1-3 /proc/loadavg)); log $log"
   if [ "$rc" -ne 0 ] || [ -n "$errors" ]; then
     if [ -n "$errors" ]; then echo "$errors" | head -20; fi
