@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libx11-dev libcairo2-dev nlohmann-json3-dev nettle-dev libsqlite3-dev
+  libx11-dev libcairo2-dev libpng-dev nlohmann-json3-dev nettle-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   fonts-dejavu-core fonts-noto-cjk
