@@ -25,6 +25,7 @@
 #include "core/Language.h"
 #include "core/LanguageMgr.h"
 #include "core/PlayerDataMgr.h"
+#include "core/ProcessCtrl.h"
 #include "core/ScreenAdapter.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -37,6 +38,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextFit.h"
+#include "engine/ui/UISystem.h"
 #include "match/MatchLogic.h"
 #include "match/PlayWithoutStart.h"
 
@@ -176,6 +178,15 @@ public:
     }
     // The background under the board camera, its height `cover` times the camera's half height
     // (2 fills the view), so it follows the camera's layout.
+    // The game's boot object (it outlives scene switches), after the UI system unless a tool
+    // draws no screens.
+    static void BootGame(bool ui = true) {
+        if (ui) eng::ui::UISystem::Install();
+        eng::Node* boot = eng::Node::Create("ProcessCtrl");
+        boot->SetSurviveScene(true);
+        boot->AddComponent<ProcessCtrl>();
+    }
+
     static void BoardBackground(float cover = 2.0f) {
         eng::Node* camera = SceneRoots::Instance().GetCameraTransform();
         if (!camera) return;

@@ -39,10 +39,7 @@ int main(int argc, char** argv) {
     PictureTool tool("editorshots");
     if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    eng::ui::UISystem::Install();
-    eng::Node* boot = eng::Node::Create("ProcessCtrl");
-    boot->SetSurviveScene(true);
-    boot->AddComponent<ProcessCtrl>();
+    PictureTool::BootGame();
     if (!UIViewRoot::CreateSceneObject()) return 1;
     app.StepFrames(2);
     PlayerDataMgr& data = PlayerDataMgr::Instance();

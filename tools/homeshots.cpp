@@ -154,10 +154,7 @@ int main(int argc, char** argv) {
     if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
     eng::App& app = eng::App::Get();
-    eng::ui::UISystem::Install();
-    eng::Node* boot = eng::Node::Create("ProcessCtrl");
-    boot->SetSurviveScene(true);
-    boot->AddComponent<ProcessCtrl>();
+    PictureTool::BootGame();
     DeviceStandIn::Install();
     AdStandIn::Install();
     AdSDKListener::CreateSceneObject();

@@ -106,10 +106,7 @@ int main(int argc, char** argv) {
     PictureTool tool("levelshots");
     if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    eng::ui::UISystem::Install();
-    eng::Node* boot = eng::Node::Create("ProcessCtrl");
-    boot->SetSurviveScene(true);
-    boot->AddComponent<ProcessCtrl>();
+    PictureTool::BootGame();
     AdStandIn& ads = AdStandIn::Install();
     AdSDKListener::CreateSceneObject();
     SelfAdSDK::CreateSceneObject();

@@ -48,9 +48,7 @@ int main(int argc, char** argv) {
     PictureTool tool("shotshots");
     if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    eng::Node* boot = eng::Node::Create("ProcessCtrl");
-    boot->SetSurviveScene(true);
-    boot->AddComponent<ProcessCtrl>();
+    PictureTool::BootGame(false);
     eng::Input::Install();
     SceneRoots::CreateOrigin();
     ScreenAdapter::Init();

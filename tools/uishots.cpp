@@ -106,10 +106,7 @@ int main(int argc, char** argv) {
     PictureTool tool("uishots");
     if (!tool.Start(argc, argv)) return tool.ExitCode();
     eng::App& app = eng::App::Get();
-    ui::UISystem::Install();
-    eng::Node* boot = eng::Node::Create("ProcessCtrl");
-    boot->SetSurviveScene(true);
-    boot->AddComponent<ProcessCtrl>();
+    PictureTool::BootGame();
     UIViewRoot* root = UIViewRoot::CreateSceneObject();
     if (!root) return 1;
     app.StepFrames(2);
