@@ -72,6 +72,18 @@ void ShowSampleUi(bool holdOk) {
     ShowSampleScreen(canvas, holdOk);
 }
 
+// The audio device opens in the step that showed the first frame (at once without a renderer);
+// until then voices play on the null backend, and they move to the device as it opens.
+void OpenAudioAfterFirstFrame() {
+    eng::Audio::Install();
+    auto id = std::make_shared<int>(0);
+    *id = eng::App::Get().AddSystem(eng::Phase::Render, [id] {
+        if (eng::Graphics::isOpen() && eng::Graphics::drawnFrames() == 0) return;
+        eng::App::Get().RemoveSystem(*id);
+        eng::Audio::Init();
+    }, 100, "audio-device");
+}
+
 constexpr const char* kUsage =
     "Usage: bubblegame [options]\n"
     "  --headless              run without a window\n"
@@ -177,6 +189,12 @@ void BootGame(int argc, char** argv) {
     DeviceStandIn::InstallIfEnabled();
     AdStandIn::InstallIfEnabled();
     Input::Install();
+    // A game in a window opens the player's store on another thread while the window opens
+    // (the start-up reads it before its first frame); headless runs open it when first asked.
+    const bool game = !Settings::GetBool("sample-ui", false);
+    if (!app.headless() && game)
+        PrefStore::OpenInBackground(Settings::Has("PrefsFile") ? std::filesystem::path(Settings::GetString("PrefsFile"))
+                                                               : PrefStore::DefaultPath());
     GraphicsOptions go;
     go.headless = app.headless();
     go.width = Settings::GetInt("width", 0);
@@ -184,13 +202,18 @@ void BootGame(int argc, char** argv) {
     if (!Graphics::Open(go)) Log::Warn("bubblegame: running without a renderer");
     // A game in a window opens web pages in the system browser; headless runs only record them.
     if (!app.headless()) Browser::UseSystemBrowser();
-    // Headless runs stay silent (null audio) unless a device is asked for.
-    if (!app.headless() || Settings::Has("audio")) Audio::Init();
+    // Headless runs stay silent (null audio) unless a device is asked for. A window opens its
+    // device once the first frame is shown (a sound server can take longer than the frame).
+    if (!app.headless()) OpenAudioAfterFirstFrame();
+    else if (Settings::Has("audio")) Audio::Init();
     // The preference store: the player's app-data folder, or --PrefsFile=FILE (a fresh file
     // plays as a first launch).
-    if (Settings::Has("PrefsFile")) PrefStore::OpenAt(Settings::GetString("PrefsFile"));
+    if (Settings::Has("PrefsFile")) {
+        if (!app.headless() && game) PrefStore::Get();  // opened meanwhile: its log lines here, as before
+        else PrefStore::OpenAt(Settings::GetString("PrefsFile"));
+    }
     SceneManager::ResetAll("Start");
-    if (Settings::GetBool("sample-ui", false)) {
+    if (!game) {
         ShowSampleUi(app.headless());
     } else {
         // The start-up ends in the first scene switch: "Main", level 1 on the very first

@@ -93,16 +93,26 @@ void End(std::map<int, Voice>::iterator it) {
 }  // namespace
 
 void Audio::Init() {
-    State& s = S();
-    StopAll();
     std::unique_ptr<AudioBackend> b;
     if (Settings::GetString("audio") != "null") b = MakeDeviceBackend();
     if (!b) {
         if (Settings::GetString("audio") != "null") Log::Warn("Audio: no audio device, playing silently");
         b = std::make_unique<NullAudioBackend>();
     }
-    s.backend = std::move(b);
+    SwitchBackend(std::move(b));
     Install();
+}
+
+void Audio::SwitchBackend(std::unique_ptr<AudioBackend> b) {
+    State& s = S();
+    if (!b) b = std::make_unique<NullAudioBackend>();
+    for (auto& [h, v] : s.voices) {
+        if (v.backendId < 0) continue;  // a muted sound makes no voice on any backend
+        s.backend->Stop(v.backendId);
+        v.backendId = b->Start(v.clip, v.loop, Effective(v));
+        if (v.paused && v.backendId >= 0) b->Pause(v.backendId, true);
+    }
+    s.backend = std::move(b);
 }
 
 void Audio::UseBackend(std::unique_ptr<AudioBackend> b) {

@@ -49,9 +49,15 @@ public:
 class Audio {
 public:
     // SDL's default device, mixed by VoiceMixer (SDL_AUDIODRIVER=dummy in tests and CI); when no device
-    // opens, or the setting audio=null is given, the null backend with one warning.
+    // opens, or the setting audio=null is given, the null backend with one warning. The voices
+    // already playing go on on it (SwitchBackend).
     static void Init();
     static void UseBackend(std::unique_ptr<AudioBackend> backend);
+    // Makes `backend` the active one and starts the voices playing on the old one again on it,
+    // from their start, with their loop, volume and pause (the game opens the device after its
+    // first frame, and a sound asked for before then is heard from it). Their handles, elapsed
+    // times and ends stay as they were.
+    static void SwitchBackend(std::unique_ptr<AudioBackend> backend);
     static AudioBackend& backend();
     // The null backend when it is the active one, else null.
     static NullAudioBackend* nullBackend();

@@ -22,6 +22,8 @@ Listeners& L() {
     static Listeners l;
     return l;
 }
+// The messages a background job keeps on its own thread while it holds them.
+thread_local std::vector<Log::Held>* held = nullptr;
 LogLevel& MinStderr() {
     static LogLevel level = LogLevel::Warning;
     return level;
@@ -55,7 +57,28 @@ void Log::RemoveListener(int id) {
 void Log::SetStderrEnabled(bool on) { L().stderrOn = on; }
 void Log::SetMinStderrLevel(LogLevel level) { MinStderr() = level; }
 
+void Log::Hold() {
+    if (!held) held = new std::vector<Held>();
+}
+
+std::vector<Log::Held> Log::TakeHeld() {
+    std::vector<Held> out;
+    if (!held) return out;
+    out = std::move(*held);
+    delete held;
+    held = nullptr;
+    return out;
+}
+
+void Log::WriteHeld(const std::vector<Held>& messages) {
+    for (const Held& m : messages) Write(m.level, m.message, m.stack);
+}
+
 void Log::Write(LogLevel level, std::string_view msg, std::string_view stack) {
+    if (held) {
+        held->push_back({level, std::string(msg), std::string(stack)});
+        return;
+    }
     // Copy: a listener may add or remove listeners.
     auto listeners = L().list;
     for (auto& [id, fn] : listeners)

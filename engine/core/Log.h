@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +25,16 @@ public:
     // The engine's own console output: stderr from this level up (default Warning).
     static void SetMinStderrLevel(LogLevel level);
     static void SetStderrEnabled(bool on);
+
+    // A job run on another thread keeps its messages (Hold on that thread, then TakeHeld) and
+    // the thread that waits for it writes them (WriteHeld), so they come where a serial run gave them.
+    struct Held {
+        LogLevel level;
+        std::string message, stack;
+    };
+    static void Hold();
+    static std::vector<Held> TakeHeld();
+    static void WriteHeld(const std::vector<Held>& held);
 
 private:
     static void Write(LogLevel level, std::string_view msg, std::string_view stack);

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,31 @@ std::unique_ptr<PrefStore>& ProcessStore() {
 fs::path& ProcessPath() {
     static fs::path p;
     return p;
+}
+// The store being opened on another thread, and its log lines.
+struct Opening {
+    ~Opening() {
+        if (worker.joinable()) worker.join();
+    }
+    std::thread worker;
+    fs::path file;
+    std::unique_ptr<PrefStore> store;
+    std::vector<Log::Held> messages;
+};
+Opening& Pending() {
+    static Opening o;
+    return o;
+}
+// The opening store becomes the process store, its log lines written here.
+void FinishOpening() {
+    Opening& o = Pending();
+    if (!o.worker.joinable()) return;
+    o.worker.join();
+    ProcessStore() = std::move(o.store);
+    ProcessPath() = o.file;
+    const std::vector<Log::Held> messages = std::move(o.messages);
+    o.messages.clear();
+    Log::WriteHeld(messages);
 }
 struct PortState {
     PrefStore::Port port;
@@ -52,6 +79,7 @@ fs::path PrefStore::DefaultPath() {
 }
 
 PrefStore& PrefStore::Get() {
+    FinishOpening();
     auto& s = ProcessStore();
     if (!s) {
         if (ProcessPath().empty()) ProcessPath() = DefaultPath();
@@ -61,12 +89,33 @@ PrefStore& PrefStore::Get() {
 }
 
 void PrefStore::OpenAt(const fs::path& file) {
+    FinishOpening();
     ProcessStore().reset();
     ProcessPath() = file;
     ProcessStore() = std::make_unique<PrefStore>(file);
 }
 
-void PrefStore::CloseProcessStore() { ProcessStore().reset(); }
+void PrefStore::CloseProcessStore() {
+    FinishOpening();
+    ProcessStore().reset();
+}
+
+void PrefStore::OpenInBackground(const fs::path& file) {
+    FinishOpening();
+    ProcessStore().reset();
+    ThePort();  // made here: its reset hook is registered on this thread
+    Opening& o = Pending();
+    o.file = file;
+    try {
+        o.worker = std::thread([&o] {
+            Log::Hold();
+            o.store = std::make_unique<PrefStore>(o.file);
+            o.messages = Log::TakeHeld();
+        });
+    } catch (const std::system_error&) {
+        OpenAt(file);  // no thread to be had: open it here
+    }
+}
 
 void PrefStore::SetPort(Port port) { ThePort() = std::move(port); }
 

@@ -32,6 +32,9 @@ public:
     static std::filesystem::path DefaultPath();
     // Closes the process store (tests; the next Get() reopens at the last path).
     static void CloseProcessStore();
+    // Opens the process store at a file path on another thread (the window opens meanwhile);
+    // Get, OpenAt and CloseProcessStore wait for it, and its log lines are written then.
+    static void OpenInBackground(const std::filesystem::path& file);
 
     // The store's port to the disk, for tests: `fault` answers the SQLite result code a step is
     // to fail with (0 lets it run), `committed` hears of every write that reached the disk (a

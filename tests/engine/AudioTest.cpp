@@ -100,3 +100,49 @@ TEST_F(AudioTest, InitOpensTheDummyDeviceOrFallsBackToSilence) {
     testenv::ResetEngine();
     EXPECT_NE(Audio::nullBackend(), nullptr);
 }
+
+namespace {
+// A null backend that leaves what it heard behind when it goes.
+struct Leaving : NullAudioBackend {
+    explicit Leaving(std::vector<Voice>& out) : out(out) {}
+    ~Leaving() override { out = voices; }
+    std::vector<Voice>& out;
+};
+}  // namespace
+
+// The window opens the device after its first frame: what was asked for before is heard from it.
+TEST_F(AudioTest, VoicesStartedBeforeTheDeviceOpensGoOnOnIt) {
+    std::vector<NullAudioBackend::Voice> before;
+    Audio::UseBackend(std::make_unique<Leaving>(before));
+    int music = Audio::PlayMusic("theme", 0.4f);
+    int pop = Audio::PlaySound("pop");
+    Audio::SetMuted(AudioKind::Sound, true);
+    int muted = Audio::PlaySound("swap");  // a muted sound makes no voice, here or there
+    Audio::SetMuted(AudioKind::Sound, false);
+    Audio::Pause(music, true);
+    Audio::Update(0.05f);
+
+    auto device = std::make_unique<NullAudioBackend>();
+    NullAudioBackend& after = *device;
+    Audio::SwitchBackend(std::move(device));
+    EXPECT_EQ(Audio::nullBackend(), &after);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_TRUE(before[0].stopped && before[1].stopped);
+    ASSERT_EQ(after.voices.size(), 2u);
+    EXPECT_EQ(after.voices[0].clip, "theme");
+    EXPECT_TRUE(after.voices[0].loop);
+    EXPECT_FLOAT_EQ(after.voices[0].volume, 0.4f);
+    EXPECT_TRUE(after.voices[0].paused);
+    EXPECT_EQ(after.voices[1].clip, "pop");
+    EXPECT_FALSE(after.voices[1].paused);
+    EXPECT_EQ(after.Heard(), (std::vector<std::string>{"theme", "pop"}));
+    // Handles and the bookkeeping stay: the sound still ends its clip's length after it began.
+    EXPECT_TRUE(Audio::IsPlaying(music) && Audio::IsPlaying(pop) && Audio::IsPlaying(muted));
+    EXPECT_FLOAT_EQ(Audio::Elapsed(pop), 0.05f);
+    Audio::SetVoiceVolume(pop, 0.25f);
+    EXPECT_FLOAT_EQ(after.voices[1].volume, 0.25f);
+    Audio::Update(AudioClip::Get("pop")->length());
+    EXPECT_FALSE(Audio::IsPlaying(pop));
+    EXPECT_TRUE(after.voices[1].stopped);
+    EXPECT_TRUE(Audio::IsPlaying(music));
+}

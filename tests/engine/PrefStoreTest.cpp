@@ -10,6 +10,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "engine/core/PrefStore.h"
 #include "tests/support/TestEnv.h"
@@ -350,4 +352,37 @@ TEST_F(PrefStoreFaultTest, AStoreThatCannotBeReadAtAllIsNeverWrittenInThatRun) {
         return out;
     });
     EXPECT_EQ(problems, "");
+}
+
+// The window's start opens the store on another thread; whoever asks for it first waits, and
+// the store's log lines come then, on the asking thread, as the serial open gave them.
+TEST(PrefStoreTest, AStoreOpenedInTheBackgroundIsTheOneGetGivesWithItsLogLines) {
+    auto dir = testenv::TempDir("background");
+    {
+        PrefStore s(dir / "kept.db");
+        s.SetInt("coins", 120);
+    }
+    std::ofstream(dir / "bad.db") << "this is not a database at all, just garbage bytes \x01\x02\x03";
+    for (const char* name : {"kept.db", "bad.db"}) {
+        testenv::LogCapture logs;
+        PrefStore::OpenInBackground(dir / name);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the open is done by now
+        EXPECT_EQ(logs.lines().size(), 0u) << name;
+        PrefStore& s = PrefStore::Get();
+        EXPECT_TRUE(s.isOpen()) << name;
+        if (std::string(name) == "kept.db") {
+            EXPECT_EQ(s.GetInt("coins"), 120);
+            EXPECT_EQ(logs.lines().size(), 0u);
+        } else {
+            EXPECT_GE(logs.Count(LogLevel::Error), 1);
+        }
+        s.SetInt("fresh", 5);
+        EXPECT_EQ(&PrefStore::Get(), &s);
+        PrefStore::CloseProcessStore();
+        EXPECT_EQ(PrefStore(dir / name).GetInt("fresh"), 5) << name;
+    }
+    // Closed before anyone asked: the open is waited for and nothing is lost.
+    PrefStore::OpenInBackground(dir / "kept.db");
+    PrefStore::CloseProcessStore();
+    EXPECT_EQ(PrefStore(dir / "kept.db").GetInt("coins"), 120);
 }
