@@ -109,7 +109,11 @@ void PrefStore::OpenInBackground(const fs::path& file) {
     try {
         o.worker = std::thread([&o] {
             Log::Hold();
-            o.store = std::make_unique<PrefStore>(o.file);
+            try {
+                o.store = std::make_unique<PrefStore>(o.file);
+            } catch (...) {
+                o.store.reset();  // the first Get opens it again, on its own thread
+            }
             o.messages = Log::TakeHeld();
         });
     } catch (const std::system_error&) {
