@@ -60,10 +60,9 @@ void Drawable::Submit(DrawContext& ctx, Mesh& localMesh, Texture* texture, Blend
 void Drawable::SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Texture* texture, BlendMode blend,
                           bool worldSpace) {
     if (node()) {
-        for (auto& c : node()->components()) {
-            auto* m = dynamic_cast<MeshModifier*>(c.get());
-            if (m && m->isActiveAndEnabled()) m->ModifyMesh(mesh);
-        }
+        // Drawn by the frame's walk, the node is active.
+        for (auto& c : node()->components())
+            if (c->is(Component::kMeshModifier) && c->enabledNotDestroyed()) static_cast<MeshModifier*>(c.get())->ModifyMesh(mesh);
     }
     if (mesh.empty()) return;
     Projection proj = projection(ctx);
@@ -614,10 +613,9 @@ namespace {
 void Walk(Node* n, DrawContext& ctx) {
     if (!n->activeSelf() || n->isDestroyed()) return;
     ctx.hierarchy++;
-    for (auto& c : n->components()) {
-        auto* d = dynamic_cast<Drawable*>(c.get());
-        if (d && d->isActiveAndEnabled()) d->Draw(ctx);
-    }
+    // The walk only enters active nodes: an enabled drawable here is active and enabled.
+    for (auto& c : n->components())
+        if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
     for (size_t i = 0; i < n->childCount(); ++i) Walk(n->child(i), ctx);
 }
 }  // namespace

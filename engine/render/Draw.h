@@ -54,6 +54,7 @@ struct SortKey {
 // on the same node as the drawable; modifiers run in component order.
 class MeshModifier : public Component {
 public:
+    MeshModifier() : Component(kMeshModifier) {}
     virtual void ModifyMesh(Mesh& mesh) = 0;
 };
 
@@ -70,6 +71,7 @@ struct DrawContext {
 // Base of every component that draws.
 class Drawable : public Component {
 public:
+    Drawable() : Component(kDrawable) {}
     // Assigning a different value marks a redraw (Redraw.h).
     Watched<int> sortingLayerID = 0;
     Watched<int> sortingOrder = 0;

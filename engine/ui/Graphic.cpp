@@ -170,8 +170,9 @@ void Graphic::Rebuild() {
     for (UiMesh& m : meshes_) m.mesh.Clear();
     OnPopulateMesh(meshes_, rt->rect());
     for (auto& comp : node()->components()) {
-        auto* mm = dynamic_cast<MeshModifier*>(comp.get());
-        if (!mm || !mm->isActiveAndEnabled()) continue;
+        if (!comp->is(Component::kMeshModifier)) continue;
+        auto* mm = static_cast<MeshModifier*>(comp.get());
+        if (!mm->isActiveAndEnabled()) continue;
         for (UiMesh& m : meshes_)
             if (!m.mesh.empty()) mm->ModifyMesh(m.mesh);
     }
