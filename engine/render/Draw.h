@@ -169,6 +169,15 @@ private:
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
     std::vector<char> sel_;
+    // Sort(): the packed keys, the keys in submission order it last sorted and the order it gave.
+    struct SortEntry {
+        uint64_t a = 0, b = 0;  // layer and order; hierarchy and seq
+        uint32_t index = 0;
+        bool operator==(const SortEntry&) const = default;
+    };
+    std::vector<SortEntry> keys_, sortedFrom_;
+    std::vector<uint32_t> order_;
+    std::vector<Command> sorted_;
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.
