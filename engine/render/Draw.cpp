@@ -62,7 +62,8 @@ void Drawable::SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Text
     if (node()) {
         // Drawn by the frame's walk, the node is active.
         for (auto& c : node()->components())
-            if (c->is(Component::kMeshModifier) && c->enabledNotDestroyed()) static_cast<MeshModifier*>(c.get())->ModifyMesh(mesh);
+            if (c->is(Component::kMeshModifier) && c->enabledNotDestroyed())
+                static_cast<MeshModifier*>(c.get())->ModifyMesh(mesh);
     }
     if (mesh.empty()) return;
     Projection proj = projection(ctx);
