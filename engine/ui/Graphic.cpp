@@ -121,7 +121,7 @@ void Graphic::Unregister() {
 
 const Graphic::Ancestry& Graphic::ancestry() {
     Ancestry& a = ancestry_;
-    uint64_t epoch = UISystem::ancestryEpoch();
+    const uint64_t epoch = State().epoch;  // (UISystem::ancestryEpoch, inline)
     if (a.epoch == epoch) return a;
     a.epoch = epoch;
     a.sortCanvas = a.rootCanvas = nullptr;
