@@ -313,7 +313,7 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
             }
             state.ResumeTiming();
         }
-        TimedStep(app);
+        app.Step(1.0f / 60.0f);
         pixels += eng::Graphics::lastDraw().pixels;
         ++frames;
     }
