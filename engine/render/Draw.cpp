@@ -633,8 +633,9 @@ void Walk(Node* n, DrawContext& ctx) {
     if (!n->activeSelf() || n->isDestroyed()) return;
     ctx.hierarchy++;
     // The walk only enters active nodes: an enabled drawable here is active and enabled.
-    for (auto& c : n->components())
-        if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
+    if (n->hasComponentOf(Component::kDrawable))
+        for (auto& c : n->components())
+            if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
     for (size_t i = 0; i < n->childCount(); ++i) Walk(n->child(i), ctx);
 }
 }  // namespace
