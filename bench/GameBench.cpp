@@ -130,6 +130,10 @@ public:
     }
 };
 
+// The timed frame of a benchmark, kept out of line so that a profile can take it alone:
+// `valgrind --tool=callgrind --toggle-collect='*TimedStep*' build/benchmarks ...`.
+[[gnu::noinline]] void TimedStep(eng::App& app) { app.Step(1.0f / 60.0f); }
+
 }  // namespace
 
 // A Ghost board's webs, ten in all: one on a bubble of row 0 with no neighbour left, which asks
@@ -199,7 +203,7 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
         if (BubbleGrid* board = match.Grid(); board && frame % 6 == 0)  // (a restart made a new board)
             if (BubbleCell* cell = board->GetRandomBubbleCell())
                 ParticleMgr::Instance().PlayAtCell(cell, bursts[frame / 6 % 2], 1);
-        app.Step(1.0f / 60.0f);
+        TimedStep(app);
         if (match.State() != MatchState::Play) ++flying;
     }
     state.counters["shots"] = shots;
@@ -230,13 +234,33 @@ static void BM_StillFrame(benchmark::State& state) {
     const int64_t before = eng::Graphics::drawnFrames();
     int64_t frames = 0;
     for (auto _ : state) {
-        app.Step(1.0f / 60.0f);
+        TimedStep(app);
         ++frames;
     }
     state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
     state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
 }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
+
+// The idle home as the window shows it: BM_StillFrame with the portrait's bob running, its one
+// endless motion (every frame collects the scene; about one in three draws the portrait's
+// area). No target of its own: tools/desktopcost's idle home CPU is its figure in the window.
+static void BM_HomeBobFrame(benchmark::State& state) {
+    BootedLevel booted(0, true);
+    eng::App& app = eng::App::Get();
+    app.StepFrames(600);
+    benchscene::CloseArrivalPopups();
+    app.StepFrames(2);
+    const int64_t before = eng::Graphics::drawnFrames();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        TimedStep(app);
+        ++frames;
+    }
+    state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
+    state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
+}
+BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare
 // BM_BusyLevelFrame/1/25, which redraws everything): what stays still is kept, the bubble's and its

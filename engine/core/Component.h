@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace eng {
@@ -19,8 +20,16 @@ public:
     void setEnabled(bool on);
     // Enabled and its node active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Enabled and not destroyed: isActiveAndEnabled() for a walk that knows the node is active.
+    bool enabledNotDestroyed() const { return enabled_ && !destroyed_; }
+
+    // What the frame's collection asks of every component, known without a cast.
+    enum Kind : uint8_t { kPlain = 0, kDrawable = 1, kMeshModifier = 2, kRectTransform = 4 };
+    bool is(Kind k) const { return (kinds_ & k) != 0; }
+    bool destroyed() const { return destroyed_; }
 
 protected:
+    explicit Component(Kind kind) : kinds_(kind) {}
     // Called once right after the component is attached (before OnEnable).
     virtual void OnAttach() {}
     // Called when the component becomes active-and-enabled, and when it stops being so.
@@ -37,6 +46,7 @@ private:
     bool enabled_ = true;
     bool live_ = false;       // OnEnable was called without a matching OnDisable
     bool destroyed_ = false;
+    uint8_t kinds_ = kPlain;
 };
 
 }  // namespace eng

@@ -321,6 +321,7 @@ void Node::Attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     Redraw::Mark();
+    componentKinds_ |= raw->kinds_;
     components_.push_back(std::move(c));
     auto keep = components_.back();
     raw->OnAttach();
@@ -383,6 +384,8 @@ void Node::FlushDestroyed() {
                 keep->OnDestroy();
             }
             n->components_.erase(std::find(n->components_.begin(), n->components_.end(), keep));
+            n->componentKinds_ = 0;
+            for (auto& c : n->components_) n->componentKinds_ |= c->kinds_;
         }
         auto nodes = std::move(PendingDestroy());
         PendingDestroy().clear();

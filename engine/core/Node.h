@@ -146,6 +146,9 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Some component of the node is of this kind (the frame's walk skips the components of a
+    // node that has no drawable without touching them).
+    bool hasComponentOf(Component::Kind k) const { return (componentKinds_ & k) != 0; }
     // Deferred like node destruction.
     void RemoveComponent(Component* c);
 
@@ -168,6 +171,7 @@ private:
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::shared_ptr<Node>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    uint8_t componentKinds_ = 0;  // the kinds of components_, or'ed
     bool activeSelf_ = true;
     bool destroyed_ = false;
     Vec3 pos_{}, euler_{}, scale_{1, 1, 1};

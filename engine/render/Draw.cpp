@@ -60,10 +60,10 @@ void Drawable::Submit(DrawContext& ctx, Mesh& localMesh, Texture* texture, Blend
 void Drawable::SubmitWith(DrawContext& ctx, const SortKey& key, Mesh& mesh, Texture* texture, BlendMode blend,
                           bool worldSpace) {
     if (node()) {
-        for (auto& c : node()->components()) {
-            auto* m = dynamic_cast<MeshModifier*>(c.get());
-            if (m && m->isActiveAndEnabled()) m->ModifyMesh(mesh);
-        }
+        // Drawn by the frame's walk, the node is active.
+        for (auto& c : node()->components())
+            if (c->is(Component::kMeshModifier) && c->enabledNotDestroyed())
+                static_cast<MeshModifier*>(c.get())->ModifyMesh(mesh);
     }
     if (mesh.empty()) return;
     Projection proj = projection(ctx);
@@ -150,13 +150,31 @@ void DrawList::Clear() {
 }
 
 void DrawList::Sort() {
-    std::stable_sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
-        int la = SortingLayer::GetLayerValue(a.key.layer), lb = SortingLayer::GetLayerValue(b.key.layer);
-        if (la != lb) return la < lb;
-        if (a.key.order != b.key.order) return a.key.order < b.key.order;
-        if (a.key.hierarchy != b.key.hierarchy) return a.key.hierarchy < b.key.hierarchy;
-        return a.seq < b.seq;
-    });
+    // Layer, order and hierarchy packed in two words, submission order last (every command's
+    // `seq` differs, so a plain sort of the keys is the stable sort of the commands).
+    const size_t n = commands_.size();
+    keys_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Command& c = commands_[i];
+        const uint64_t layer = static_cast<uint32_t>(SortingLayer::GetLayerValue(c.key.layer)) ^ 0x80000000u;
+        const uint64_t order = static_cast<uint32_t>(c.key.order) ^ 0x80000000u;
+        keys_[i] = {layer << 32 | order, uint64_t(c.key.hierarchy) << 32 | c.seq, static_cast<uint32_t>(i)};
+    }
+    // A list submitted with the same keys as the last one sorted (a still scene, a bubble that
+    // moves) takes the same order again without sorting.
+    if (keys_ != sortedFrom_) {
+        sortedFrom_ = keys_;
+        order_.resize(n);
+        std::sort(keys_.begin(), keys_.end(),
+                  [](const SortEntry& x, const SortEntry& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+        for (size_t i = 0; i < n; ++i) order_[i] = keys_[i].index;
+    }
+    bool inPlace = true;
+    for (size_t i = 0; i < n && inPlace; ++i) inPlace = order_[i] == i;
+    if (inPlace) return;
+    sorted_.resize(n);
+    for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
+    commands_.swap(sorted_);
 }
 
 namespace {
@@ -614,10 +632,10 @@ namespace {
 void Walk(Node* n, DrawContext& ctx) {
     if (!n->activeSelf() || n->isDestroyed()) return;
     ctx.hierarchy++;
-    for (auto& c : n->components()) {
-        auto* d = dynamic_cast<Drawable*>(c.get());
-        if (d && d->isActiveAndEnabled()) d->Draw(ctx);
-    }
+    // The walk only enters active nodes: an enabled drawable here is active and enabled.
+    if (n->hasComponentOf(Component::kDrawable))
+        for (auto& c : n->components())
+            if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
     for (size_t i = 0; i < n->childCount(); ++i) Walk(n->child(i), ctx);
 }
 }  // namespace

@@ -54,6 +54,7 @@ struct SortKey {
 // on the same node as the drawable; modifiers run in component order.
 class MeshModifier : public Component {
 public:
+    MeshModifier() : Component(kMeshModifier) {}
     virtual void ModifyMesh(Mesh& mesh) = 0;
 };
 
@@ -70,6 +71,7 @@ struct DrawContext {
 // Base of every component that draws.
 class Drawable : public Component {
 public:
+    Drawable() : Component(kDrawable) {}
     // Assigning a different value marks a redraw (Redraw.h).
     Watched<int> sortingLayerID = 0;
     Watched<int> sortingOrder = 0;
@@ -167,6 +169,15 @@ private:
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
     std::vector<char> sel_;
+    // Sort(): the packed keys, the keys in submission order it last sorted and the order it gave.
+    struct SortEntry {
+        uint64_t a = 0, b = 0;  // layer and order; hierarchy and seq
+        uint32_t index = 0;
+        bool operator==(const SortEntry&) const = default;
+    };
+    std::vector<SortEntry> keys_, sortedFrom_;
+    std::vector<uint32_t> order_;
+    std::vector<Command> sorted_;
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.

@@ -21,6 +21,14 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
 }
 
+bool SameMatrix(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+bool SameProjection(const Projection& a, const Projection& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.halfHeight == b.halfHeight && a.rotation == b.rotation;
+}
+
 // Design-point bounds of a local rect under a world matrix and a projection.
 Rect DesignBounds(const Rect& local, const Affine& m, const Projection& proj) {
     Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.xMax(), local.y}), m.Apply({local.xMax(), local.yMax()}),
@@ -29,6 +37,20 @@ Rect DesignBounds(const Rect& local, const Affine& m, const Projection& proj) {
     return BoundsOf(c, 4);
 }
 
+}  // namespace
+
+const Rect& Graphic::BoundsMemo::Get(const Affine& m, const Rect& local, const Projection& proj) {
+    if (!valid || !SameMatrix(world, m) || !(this->local == local) || !SameProjection(this->proj, proj)) {
+        valid = true;
+        world = m;
+        this->local = local;
+        this->proj = proj;
+        bounds = DesignBounds(local, m, proj);
+    }
+    return bounds;
+}
+
+namespace {
 // Graphics this far outside the design area are not drawn.
 constexpr float kCullMargin = 64;
 }  // namespace
@@ -99,7 +121,7 @@ void Graphic::Unregister() {
 
 const Graphic::Ancestry& Graphic::ancestry() {
     Ancestry& a = ancestry_;
-    uint64_t epoch = UISystem::ancestryEpoch();
+    const uint64_t epoch = State().epoch;  // (UISystem::ancestryEpoch, inline)
     if (a.epoch == epoch) return a;
     a.epoch = epoch;
     a.sortCanvas = a.rootCanvas = nullptr;
@@ -146,8 +168,10 @@ SortKey Graphic::sortKeyAt(uint32_t hierarchy) {
     return {sortingLayerID, sortingOrder, hierarchy};
 }
 
-Projection Graphic::canvasProjection(const DrawContext* ctx) {
-    Canvas* root = ancestry().rootCanvas;
+Projection Graphic::canvasProjection(const DrawContext* ctx) { return projectionFor(ancestry(), ctx); }
+
+Projection Graphic::projectionFor(const Ancestry& a, const DrawContext* ctx) {
+    Canvas* root = a.rootCanvas;
     if (root) {
         if (root->renderMode == RenderMode::ScreenSpace) return Projection::Design();
         if (Camera* c = root->worldCamera.get()) return c->projection();
@@ -170,8 +194,9 @@ void Graphic::Rebuild() {
     for (UiMesh& m : meshes_) m.mesh.Clear();
     OnPopulateMesh(meshes_, rt->rect());
     for (auto& comp : node()->components()) {
-        auto* mm = dynamic_cast<MeshModifier*>(comp.get());
-        if (!mm || !mm->isActiveAndEnabled()) continue;
+        if (!comp->is(Component::kMeshModifier)) continue;
+        auto* mm = static_cast<MeshModifier*>(comp.get());
+        if (!mm->isActiveAndEnabled()) continue;
         for (UiMesh& m : meshes_)
             if (!m.mesh.empty()) mm->ModifyMesh(m.mesh);
     }
@@ -205,8 +230,7 @@ bool Graphic::HitTest(Vec2 design) {
 void Graphic::Draw(DrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    const Ancestry& a = ancestry();
-    if (a.hiddenByMask) return;
+    if (ancestry().hiddenByMask) return;
     float alpha = inheritedAlpha();
     if (alpha <= 0) return;
     // A clear graphic (a tap target) only takes taps.
@@ -215,20 +239,25 @@ void Graphic::Draw(DrawContext& ctx) {
     bool any = false;
     for (const UiMesh& m : ms) any = any || !m.mesh.empty();
     if (!any) return;
-    Projection proj = canvasProjection(&ctx);
+    const Ancestry& a = ancestry();  // (as it is after the rebuild)
+    Projection proj = projectionFor(a, &ctx);
     const Affine& world = node()->worldMatrix();
     std::optional<Rect> clip = clipRect;
-    for (RectMask* m : a.masks) {
-        RectTransform* mrt = RectTransform::Of(m->node());
+    // Most graphics stand still: their bounds and their masks' are those of the last frame.
+    maskBounds_.resize(a.masks.size());
+    for (size_t i = 0; i < a.masks.size(); ++i) {
+        Node* mn = a.masks[i]->node();
+        RectTransform* mrt = RectTransform::Of(mn);
         if (!mrt) continue;
-        Rect mb = DesignBounds(mrt->rect(), m->node()->worldMatrix(), proj);
+        const Rect& mb = maskBounds_[i].Get(mn->worldMatrix(), mrt->rect(), proj);
         clip = clip ? Intersect(*clip, mb) : mb;
     }
-    Rect bounds = DesignBounds(cullBounds(rt->rect()), world, proj);
+    const Rect& bounds = bounds_.Get(world, cullBounds(rt->rect()), proj);
     Rect screen{-kCullMargin, -kCullMargin, kDesignWidth + 2 * kCullMargin, kDesignHeight + 2 * kCullMargin};
     if (!Overlaps(bounds, screen)) return;
     if (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip))) return;
-    SortKey key = sortKeyAt(ctx.hierarchy);
+    const SortKey key = a.sortCanvas ? SortKey{a.sortCanvas->sortingLayerID, a.sortCanvas->sortingOrder, ctx.hierarchy}
+                                     : SortKey{sortingLayerID, sortingOrder, ctx.hierarchy};
     for (const UiMesh& m : ms) {
         if (m.mesh.empty()) continue;
         const Mesh* mesh = &m.mesh;

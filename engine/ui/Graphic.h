@@ -107,6 +107,7 @@ protected:
 
 private:
     void Rebuild();
+    Projection projectionFor(const Ancestry& a, const DrawContext* ctx);
     void Register();
     void Unregister();
     Color color_ = Color::White();
@@ -120,6 +121,18 @@ private:
     Mesh scratch_;
     Ref<RectTransform> rt_;
     Ancestry ancestry_;
+    // Design bounds of a local rect under a world matrix and a projection, kept while the three
+    // stay the same.
+    struct BoundsMemo {
+        bool valid = false;
+        Affine world;
+        Rect local;
+        Projection proj;
+        Rect bounds;
+        const Rect& Get(const Affine& world, const Rect& local, const Projection& proj);
+    };
+    BoundsMemo bounds_;                  // the graphic's cull bounds
+    std::vector<BoundsMemo> maskBounds_;  // its rect masks' clips
     friend class EventSystem;
 };
 

@@ -10,7 +10,13 @@
 
 namespace eng::ui {
 
-RectTransform* RectTransform::Of(const Node* n) { return n ? n->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Node* n) {
+    // GetComponent's first live match, found by its kind instead of a cast of every component.
+    if (!n || !n->hasComponentOf(kRectTransform)) return nullptr;
+    for (auto& c : n->components())
+        if (!c->destroyed() && c->is(kRectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
 
 void RectTransform::OnAttach() {
     Vec3 p = node()->localPosition();

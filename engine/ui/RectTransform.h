@@ -29,6 +29,7 @@ enum class Axis : int { Horizontal = 0, Vertical = 1 };
 // position by the same amount.
 class RectTransform : public Component {
 public:
+    RectTransform() : Component(kRectTransform) {}
     static RectTransform* Of(const Node* n);
 
     Vec2 anchorMin() const { return anchorMin_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/ResetHooks.h"
 
 namespace eng::ui {
 
@@ -28,7 +29,11 @@ struct UIState {
     std::vector<Graphic*> raycastables;
 };
 
-UIState& State();
+// Inline: every graphic and rect asks for it several times a drawn frame.
+inline UIState& State() {
+    static UIState& s = ResettableState<UIState>();
+    return s;
+}
 
 // The layout work lists (engine/ui/UISystem.cpp).
 struct LayoutQueue {

@@ -15,8 +15,6 @@
 
 namespace eng::ui {
 
-UIState& State() { return ResettableState<UIState>(); }
-
 void UISystem::RunTicks() {
     UIState& s = State();
     float dt = Time::unscaledDeltaTime();

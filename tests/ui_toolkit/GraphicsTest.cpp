@@ -203,6 +203,122 @@ TEST_F(GraphicsTest, GroupsFadeMasksClipAndCanvasesSort) {
     EXPECT_EQ(list.commands()[1].source, top);  // drawn last: the higher sorting layer
 }
 
+// What a frame keeps from the last (each graphic's cull bounds and masks' clips, the sorted
+// order of the same keys) follows every change: a move of the mask or of a graphic, a resize,
+// leaving and coming back on screen, a new order, a mesh effect switched, activity.
+TEST_F(GraphicsTest, KeptBoundsClipsAndOrderFollowEveryChange) {
+    Node* listNode = MakeRect("list", {0, 0}, {200, 200});
+    listNode->AddComponent<RectMask>();
+    Image* inside = Box("inside", {0, 0}, {100, 100}, listNode)->GetComponent<Image>();
+    Image* outside = Box("outside", {0, 400}, {100, 100}, listNode)->GetComponent<Image>();
+    Image* free = Box("free", {-200, -400}, {50, 50})->GetComponent<Image>();
+    DrawList list;
+    auto collect = [&] {
+        UISystem::FlushLayout();
+        CollectFrame(list);
+    };
+    auto find = [&](const Drawable* d) -> const DrawList::Command* {
+        for (const auto& c : list.commands())
+            if (c.source == d) return &c;
+        return nullptr;
+    };
+    collect();
+    ASSERT_NE(find(inside), nullptr);
+    EXPECT_EQ(find(inside)->clip, (Rect{260, 540, 200, 200}));
+    EXPECT_EQ(find(outside), nullptr);
+    // The mask moves (its children with it), then grows.
+    RectTransform::Of(listNode)->setAnchoredPosition({50, 0});
+    collect();
+    ASSERT_NE(find(inside), nullptr);
+    EXPECT_EQ(find(inside)->clip, (Rect{310, 540, 200, 200}));
+    RectTransform::Of(listNode)->setSizeDelta({200, 1000});
+    collect();
+    ASSERT_NE(find(outside), nullptr);  // inside the taller mask now
+    EXPECT_EQ(find(inside)->clip, (Rect{310, 140, 200, 1000}));
+    // A graphic leaves the screen and comes back; one moved by its node alone.
+    RectTransform::Of(free->node())->setAnchoredPosition({2000, -400});
+    collect();
+    EXPECT_EQ(find(free), nullptr);
+    RectTransform::Of(free->node())->setAnchoredPosition({-200, -400});
+    collect();
+    ASSERT_NE(find(free), nullptr);
+    EXPECT_FLOAT_EQ(list.vertices()[find(free)->firstVertex].pos.x, 135);
+    free->node()->setLocalPosition({-300, -400, 0});
+    collect();
+    ASSERT_NE(find(free), nullptr);
+    EXPECT_FLOAT_EQ(list.vertices()[find(free)->firstVertex].pos.x, 35);
+    // Hierarchy order, then the same keys with new content, then a canvas's order.
+    ASSERT_EQ(list.commands().size(), 3u);
+    EXPECT_EQ(list.commands()[2].source, free);
+    free->node()->SetAsFirstSibling();
+    collect();
+    EXPECT_EQ(list.commands()[0].source, free);
+    inside->setColor({1, 0, 0, 1});
+    collect();
+    EXPECT_EQ(list.commands()[0].source, free);
+    EXPECT_EQ(list.commands()[1].source, inside);
+    EXPECT_EQ(list.vertices()[list.commands()[1].firstVertex].color, (Color32{255, 0, 0, 255}));
+    auto* top = free->node()->AddComponent<Canvas>();
+    top->setOverrideSorting(true);
+    top->SetSortingLayer("UI1");
+    top->sortingOrder = 5;
+    collect();
+    EXPECT_EQ(list.commands().back().source, free);
+    top->sortingOrder = -5;
+    collect();
+    EXPECT_EQ(list.commands().front().source, free);
+    // A mesh effect on and off; a disabled graphic; a switched-off parent.
+    const uint32_t plain = find(inside)->vertexCount;
+    auto* shadow = inside->node()->AddComponent<Shadow>();
+    collect();
+    EXPECT_EQ(find(inside)->vertexCount, 2 * plain);
+    shadow->setEnabled(false);
+    collect();
+    EXPECT_EQ(find(inside)->vertexCount, plain);
+    inside->setEnabled(false);
+    collect();
+    EXPECT_EQ(find(inside), nullptr);
+    inside->setEnabled(true);
+    listNode->SetActive(false);
+    collect();
+    EXPECT_EQ(find(inside), nullptr);
+    listNode->SetActive(true);
+    collect();
+    ASSERT_NE(find(inside), nullptr);
+    EXPECT_EQ(find(inside)->clip, (Rect{310, 140, 200, 1000}));
+}
+
+// A world-space canvas scrolled by its camera: a graphic off the view comes in as the camera
+// moves to it, though neither it nor its rect changed (its kept bounds are the projection's too).
+TEST_F(GraphicsTest, AWorldCanvasGraphicComesIntoViewWithItsCamera) {
+    Node* camNode = Node::Create("Camera");
+    camNode->setLocalPosition({360, 640, 0});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->orthographicSize = 640;  // one world unit a design point
+    Node* world = Node::Create("world");
+    world->AddComponent<RectTransform>()->setSizeDelta({100, 100});
+    auto* wc = world->AddComponent<Canvas>();
+    wc->renderMode = RenderMode::WorldSpace;
+    wc->worldCamera = Ref<Camera>(cam);
+    world->setLocalPosition({3000, 640, 0});
+    Image* far = Box("far", {}, {100, 100}, world)->GetComponent<Image>();
+    DrawList list;
+    auto drawn = [&] {
+        UISystem::FlushLayout();
+        CollectFrame(list);
+        for (const auto& c : list.commands())
+            if (c.source == far) return true;
+        return false;
+    };
+    EXPECT_FALSE(drawn());
+    camNode->setLocalPosition({3000, 640, 0});
+    EXPECT_TRUE(drawn());
+    cam->orthographicSize = 64;  // zoomed in: still on it
+    EXPECT_TRUE(drawn());
+    camNode->setLocalPosition({360, 640, 0});
+    EXPECT_FALSE(drawn());
+}
+
 TEST_F(GraphicsTest, InverseMaskDarkensAllButItsHoleOnScreen) {
     ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
     Graphics::SetBarColor(Color::Black());
