@@ -173,6 +173,11 @@ public:
     BubbleCell* _flatCell(int index) const { return _flatOf[static_cast<size_t>(index)]; }
     // The index of row r's first entry; RowCount() gives the end of the copy.
     int _flatRowStart(int row) const { return _flatRowBegin[static_cast<size_t>(row)]; }
+    // The cell's entry in a current copy, or -1.
+    int _flatIndexOf(const BubbleCell* cell) const {
+        const int k = cell ? cell->_flatIndex : -1;
+        return k >= 0 && k < static_cast<int>(_flatOf.size()) && _flatOf[static_cast<size_t>(k)] == cell ? k : -1;
+    }
     // The cell's main item changed (cells of this board only).
     void _noteItemOf(BubbleCell* cell);
 
