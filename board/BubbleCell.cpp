@@ -155,6 +155,11 @@ void BubbleCell::OnClear() {
     ++_generation;
 }
 
+void BubbleCell::_setItem(Item* item) {
+    _item = item;
+    if (Grid) Grid->_noteItemOf(this);
+}
+
 void BubbleCell::SetViewPosition(float x, float y) {
     if (BubbleCellView* view = _view.get()) view->SetLocalPosition(x, y);
 }

@@ -51,8 +51,8 @@ public:
 
     // The main item (a multi-cell item is the main item of each of its cells), or null.
     Item* GetItem() const { return _item; }
-    // Set by the item's footprint registration only.
-    void _setItem(Item* item) { _item = item; }
+    // Set by the item's footprint registration only (it updates the board's flat copy).
+    void _setItem(Item* item);
 
     BubbleCell* GetNeighbour(HexDir dir) const;
     // The direction whose link is `other`; None when it is no neighbour.
@@ -110,4 +110,5 @@ private:
     eng::Ref<BubbleCellView> _view;
     uint32_t _generation = 0;
     uint32_t _searchMark = 0;  // the board's visit stamp of the last search that reached it
+    int _flatIndex = -1;       // the cell's entry in the board's flat copy (BubbleGrid::FlatCell)
 };

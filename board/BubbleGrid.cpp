@@ -43,6 +43,7 @@ void BubbleGrid::Init(const GridData* data) {
         ZLog::ErrorFormat("BubbleGrid.Init failed, invalid w {0} or h {1}", W, H);
         return;
     }
+    _flatStale();
     const bool rotate = MatchLogic::Instance().Mode() == LevelMode::Rotate;
     _margin = rotate ? kRotateMargin : 0;
     Parity = data->Parity;
@@ -73,13 +74,20 @@ void BubbleGrid::_addRow(bool withMargin) {
         if (!cell) break;
         cell->Init(this, k, row);
         _rows[row].push_back(cell);
-        _linkNeighbours(cell);
+        _link(cell);
         eng::Vec2 p = GetCellPosition(k - m, row - m);
         cell->SetViewPosition(p.x, p.y);
     }
+    // Rows are added in play (the camera, the advisor): the flat copy grows by the row.
+    if (_flatValid) _extendFlat();
 }
 
 void BubbleGrid::_linkNeighbours(BubbleCell* cell) {
+    _flatStale();
+    _link(cell);
+}
+
+void BubbleGrid::_link(BubbleCell* cell) {
     if (!cell) return;
     const int c = cell->Column, r = cell->Row;
     BubbleCell* leftUp = IsShortRow(r) ? GetCell(c, r - 1) : GetCell(c - 1, r - 1);
@@ -98,6 +106,7 @@ void BubbleGrid::Clear(bool dropPool) {
     _fallCount = 0;
     _collectFlyCount = 0;
     _cleared = true;
+    _flatStale();
     for (auto& row : _rows)
         for (BubbleCell* cell : row) _cellPool.Push(cell);
     if (dropPool) _cellPool.Clear();

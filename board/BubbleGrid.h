@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "board/BubbleCell.h"
@@ -83,6 +84,7 @@ public:
     void _addRow(bool withMargin);
     // Links the cell to its upper and left neighbours, both ways.
     void _linkNeighbours(BubbleCell* cell);
+    void _link(BubbleCell* cell);  // the same, the flat copy left as it is (_addRow extends it)
     // Clears the cell's six links (the editor's relink starts from none).
     void _unlinkNeighbours(BubbleCell* cell);
 
@@ -151,6 +153,34 @@ public:
     bool _isVisited(const BubbleCell* cell) const { return cell->_searchMark == _visitStamp; }
     void _markVisited(BubbleCell* cell) { cell->_searchMark = _visitStamp; }
 
+    // ---- The searches' flat copy of the board ----
+    // Whole-board walks (the connected groups, the monkey's hang cell) read each cell's six
+    // neighbours as indices and its main item's two facts from one contiguous array, instead of
+    // chasing cells spread over the heap and asking every item through two virtual calls: the
+    // walk then waits on no cache miss or mispredicted call per cell. Entries are row by row,
+    // cells in row order (the order of _rows). The copy is made at the first walk after the rows
+    // or the links change; an item entering or leaving a cell updates its entry
+    // (BubbleCell::_setItem), so connectable is the item's answer when it took the cell.
+    struct FlatCell {
+        static constexpr uint8_t kOccupied = 1;     // a main item
+        static constexpr uint8_t kConnectable = 2;  // a main item that IsConnectable
+        int32_t Next[6];   // neighbour indices in kHexDirs order, -1 for none
+        uint32_t Mark;     // the flat fill's stamp
+        uint8_t Flags;
+    };
+    // The copy, made now when it is out of date.
+    std::span<const FlatCell> _flatCells();
+    BubbleCell* _flatCell(int index) const { return _flatOf[static_cast<size_t>(index)]; }
+    // The index of row r's first entry; RowCount() gives the end of the copy.
+    int _flatRowStart(int row) const { return _flatRowBegin[static_cast<size_t>(row)]; }
+    // The cell's entry in a current copy, or -1.
+    int _flatIndexOf(const BubbleCell* cell) const {
+        const int k = cell ? cell->_flatIndex : -1;
+        return k >= 0 && k < static_cast<int>(_flatOf.size()) && _flatOf[static_cast<size_t>(k)] == cell ? k : -1;
+    }
+    // The cell's main item changed (cells of this board only).
+    void _noteItemOf(BubbleCell* cell);
+
     // ---- Busy counters: raising adds 1, lowering never goes below 0 ----
     // Lock: something is changing the board (effects, falls, flights); the match moves its turn
     // on only at 0. Pair every Lock with one Unlock on every path (BoardLock does).
@@ -183,6 +213,20 @@ private:
     std::vector<Item*> _wave, _nextWave;
     std::vector<Item*> _locks;
     std::vector<std::pair<BubbleCell*, int>> _fillStack;
+    // The flat copy (above): its entries, their cells, each row's first index (one past the
+    // last row at the end), the fill's stamp and frames; stale after any change of rows or links.
+    void _buildFlat();
+    // Entry `index`'s links and flags from its cell.
+    void _linkFlat(int index);
+    // _addRow's new row appended to a current copy.
+    void _extendFlat();
+    void _flatStale() { _flatValid = false; }
+    std::vector<FlatCell> _flat;
+    std::vector<BubbleCell*> _flatOf;
+    std::vector<int> _flatRowBegin;
+    std::vector<std::pair<int, int>> _flatStack;
+    uint32_t _flatStamp = 0;
+    bool _flatValid = false;
     int _lockCount = 0;
     int _fallCount = 0;
     int _collectFlyCount = 0;

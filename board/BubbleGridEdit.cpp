@@ -5,6 +5,7 @@
 
 void BubbleGrid::ResizeColumns(int n, bool atLeft) {
     if (n == 0) return;
+    _flatStale();
     const int c = std::abs(n);
     for (int r = 0; r < RowCount(); ++r) {
         std::vector<BubbleCell*>& row = _rows[r];
@@ -31,6 +32,7 @@ void BubbleGrid::ResizeColumns(int n, bool atLeft) {
 
 void BubbleGrid::ResizeRows(int n, bool atTop) {
     if (n == 0) return;
+    _flatStale();
     const int c = std::abs(n);
     if (n < 0) {
         const int count = RowCount();
@@ -59,6 +61,7 @@ void BubbleGrid::ResizeRows(int n, bool atTop) {
 }
 
 void BubbleGrid::ToggleLastColumn() {
+    _flatStale();
     for (int r = 0; r < RowCount(); ++r) {
         std::vector<BubbleCell*>& row = _rows[r];
         if (static_cast<int>(row.size()) == W) {
@@ -83,6 +86,7 @@ void BubbleGrid::Relayout() {
 }
 
 void BubbleGrid::_unlinkNeighbours(BubbleCell* cell) {
+    _flatStale();
     if (!cell) return;
     cell->_leftUp = cell->_rightUp = cell->_left = cell->_right = cell->_leftDown = cell->_rightDown = nullptr;
 }

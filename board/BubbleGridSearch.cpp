@@ -124,41 +124,108 @@ void BubbleGrid::FillCells(CellGroup* group, BubbleCell* cell, const GetCellGrou
     for (HexDir dir : kHexDirs) FillCells(group, cell->GetNeighbour(dir), checker);
 }
 
-void BubbleGrid::GetConnectedGroups(std::vector<CellGroup*>* out) {
-    if (!out) return;
-    _clearVisited();
-    auto connectable = [](BubbleCell* c) {
-        Item* item = c->GetItem();
-        return item && item->IsConnectable();
-    };
+namespace {
+uint8_t FlagsOf(const BubbleCell* cell) {
+    const Item* item = cell->GetItem();
+    if (!item) return 0;
+    return BubbleGrid::FlatCell::kOccupied | (item->IsConnectable() ? BubbleGrid::FlatCell::kConnectable : 0);
+}
+}  // namespace
+
+void BubbleGrid::_buildFlat() {
+    size_t count = 0;
+    for (const auto& row : _rows) count += row.size();
+    _flatOf.clear();
+    _flatOf.reserve(count);
+    _flatRowBegin.clear();
+    _flatRowBegin.reserve(_rows.size() + 1);
     for (const auto& row : _rows) {
-        for (BubbleCell* start : row) {
-            // A visited start would add nothing: no group is taken for it.
-            if (_isVisited(start) || !connectable(start)) continue;
-            CellGroup* group = CellGroup::Get();
-            // The depth-first fill without recursion, in the same order: a frame is a cell whose
-            // neighbours are walked from the direction index it holds.
-            _markVisited(start);
-            group->Cells.push_back(start);
-            _fillStack.clear();
-            _fillStack.emplace_back(start, 0);
-            while (!_fillStack.empty()) {
-                auto& [cell, dirIndex] = _fillStack.back();
-                if (dirIndex >= static_cast<int>(std::size(kHexDirs))) {
-                    _fillStack.pop_back();
-                    continue;
-                }
-                BubbleCell* n = cell->GetNeighbour(kHexDirs[dirIndex++]);
-                if (!n || _isVisited(n)) continue;
-                _markVisited(n);
-                if (!connectable(n)) continue;
-                group->Cells.push_back(n);
-                _fillStack.emplace_back(n, 0);
-            }
-            out->push_back(group);
+        _flatRowBegin.push_back(static_cast<int>(_flatOf.size()));
+        for (BubbleCell* cell : row) {
+            cell->_flatIndex = static_cast<int>(_flatOf.size());
+            _flatOf.push_back(cell);
         }
     }
-    _clearVisited();
+    _flatRowBegin.push_back(static_cast<int>(_flatOf.size()));
+    _flat.assign(count, FlatCell{});
+    for (size_t i = 0; i < count; ++i) _linkFlat(static_cast<int>(i));
+    _flatValid = true;
+}
+
+void BubbleGrid::_linkFlat(int index) {
+    BubbleCell* cell = _flatOf[static_cast<size_t>(index)];
+    FlatCell& entry = _flat[static_cast<size_t>(index)];
+    for (int d = 0; d < 6; ++d) {
+        const BubbleCell* n = cell->GetNeighbour(kHexDirs[d]);
+        // A link to a cell outside the rows (an edit not yet relinked) is no neighbour here.
+        const int k = n ? n->_flatIndex : -1;
+        entry.Next[d] = k >= 0 && k < static_cast<int>(_flatOf.size()) && _flatOf[static_cast<size_t>(k)] == n ? k : -1;
+    }
+    entry.Flags = FlagsOf(cell);
+}
+
+void BubbleGrid::_extendFlat() {
+    // The new last row and the links it gave the row above.
+    const int row = RowCount() - 1;
+    for (BubbleCell* cell : _rows[static_cast<size_t>(row)]) {
+        cell->_flatIndex = static_cast<int>(_flatOf.size());
+        _flatOf.push_back(cell);
+        _flat.push_back(FlatCell{});
+    }
+    _flatRowBegin.push_back(static_cast<int>(_flatOf.size()));
+    for (int i = _flatRowBegin[static_cast<size_t>(std::max(0, row - 1))]; i < static_cast<int>(_flatOf.size()); ++i)
+        _linkFlat(i);
+}
+
+std::span<const BubbleGrid::FlatCell> BubbleGrid::_flatCells() {
+    if (!_flatValid) _buildFlat();
+    return _flat;
+}
+
+void BubbleGrid::_noteItemOf(BubbleCell* cell) {
+    if (!_flatValid || !cell) return;
+    const int k = cell->_flatIndex;
+    if (k < 0 || k >= static_cast<int>(_flatOf.size()) || _flatOf[static_cast<size_t>(k)] != cell) return;
+    _flat[static_cast<size_t>(k)].Flags = FlagsOf(cell);
+}
+
+void BubbleGrid::GetConnectedGroups(std::vector<CellGroup*>* out) {
+    if (!out) return;
+    if (!_flatValid) _buildFlat();
+    FlatCell* flat = _flat.data();
+    const int count = static_cast<int>(_flat.size());
+    if (++_flatStamp == 0) {
+        // Wrapped: old marks could read as current.
+        for (FlatCell& entry : _flat) entry.Mark = 0;
+        _flatStamp = 1;
+    }
+    const uint32_t stamp = _flatStamp;
+    for (int start = 0; start < count; ++start) {
+        // A visited start would add nothing: no group is taken for it.
+        if (flat[start].Mark == stamp || !(flat[start].Flags & FlatCell::kConnectable)) continue;
+        CellGroup* group = CellGroup::Get();
+        // The depth-first fill without recursion: a frame is a cell whose neighbours are walked
+        // from the direction index it holds. A neighbour is marked when first met, connectable
+        // or not, as the recursive fill did.
+        flat[start].Mark = stamp;
+        group->Cells.push_back(_flatOf[static_cast<size_t>(start)]);
+        _flatStack.clear();
+        _flatStack.emplace_back(start, 0);
+        while (!_flatStack.empty()) {
+            auto& [cell, dirIndex] = _flatStack.back();
+            if (dirIndex >= 6) {
+                _flatStack.pop_back();
+                continue;
+            }
+            const int n = flat[cell].Next[dirIndex++];
+            if (n < 0 || flat[n].Mark == stamp) continue;
+            flat[n].Mark = stamp;
+            if (!(flat[n].Flags & FlatCell::kConnectable)) continue;
+            group->Cells.push_back(_flatOf[static_cast<size_t>(n)]);
+            _flatStack.emplace_back(n, 0);
+        }
+        out->push_back(group);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "items/MonkeyItem.h"
 
 #include <cmath>
+#include <span>
 
 #include "board/BoardTemplates.h"
 #include "board/BubbleCell.h"
@@ -99,26 +100,32 @@ BubbleCell* MonkeyItem::FindHangCell() const {
         grid->_markVisited(cell);
         found->Cells.push_back(cell);
     };
-    static constexpr HexDir kBelow[] = {HexDir::Right, HexDir::RightDown, HexDir::LeftDown, HexDir::Left};
-    for (int r = std::max(0, match.FirstVisibleRow()); r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->RowLength(r); ++c) {
-            BubbleCell* cell = grid->GetCell(c, r);
-            if (!cell || cell->IsBusy) continue;
-            Item* main = cell->GetItem();
-            if (main) {
-                // Inside a full board no neighbour is free: the item is not even asked.
-                BubbleCell* side[4];
-                bool any = false;
-                for (int i = 0; i < 4; ++i) {
-                    side[i] = cell->GetNeighbour(kBelow[i]);
-                    any = any || (side[i] && !side[i]->GetItem());
-                }
-                if (any && main->IsConnectable())
-                    for (BubbleCell* n : side) consider(n);
-            } else if (!rotate && r == 0) {
-                consider(cell);
+    // Right, right down, left down and left: entries 2 to 5 of a cell's links (kHexDirs order).
+    static constexpr int kBelow[] = {2, 3, 4, 5};
+    using Flat = BubbleGrid::FlatCell;
+    const std::span<const Flat> flat = grid->_flatCells();
+    const int end = static_cast<int>(flat.size());
+    const int firstRow = std::max(0, match.FirstVisibleRow());
+    const int begin = firstRow < grid->RowCount() ? grid->_flatRowStart(firstRow) : end;
+    const int rowOneStart = grid->RowCount() > 1 ? grid->_flatRowStart(1) : end;
+    // The flat copy tells which cells can add candidates without touching the others (a busy
+    // cell adds none, so it is read only then).
+    for (int k = begin; k < end; ++k) {
+        const Flat& entry = flat[static_cast<size_t>(k)];
+        if (entry.Flags & Flat::kOccupied) {
+            // Inside a full board no neighbour is free.
+            bool any = false;
+            for (int d : kBelow) {
+                const int n = entry.Next[d];
+                any = any || (n >= 0 && !(flat[static_cast<size_t>(n)].Flags & Flat::kOccupied));
             }
+            if (!any || !(entry.Flags & Flat::kConnectable) || grid->_flatCell(k)->IsBusy) continue;
+            for (int d : kBelow)
+                if (const int n = entry.Next[d]; n >= 0) consider(grid->_flatCell(n));
+        } else if (!rotate && k < rowOneStart) {
+            if (BubbleCell* cell = grid->_flatCell(k); !cell->IsBusy) consider(cell);
         }
+    }
     BubbleCell* pick = nullptr;
     if (!found->Cells.empty()) pick = found->Cells[RandomUtil::Range(0, static_cast<int>(found->Cells.size()))];
     CellGroup::Release(found);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "board/BubbleCell.h"
@@ -165,36 +166,45 @@ inline Trial Evaluate(BubbleCell* target, BubbleColor color, CollectType goal) {
 
     CellSet fallen(*grid);
     if (!removed.empty()) {
-        // What stays: the connected groups (of connectable items that are not taken) with a hold.
-        auto stays = [&](BubbleCell* c) {
-            return c && c->GetItem() && c->GetItem()->IsConnectable() && !removed.count(c);
+        // What stays: the connected groups (of connectable items that are not taken) with a hold,
+        // filled over the board's flat copy (cells in board order, neighbours in HexDir order).
+        using Flat = BubbleGrid::FlatCell;
+        const std::span<const Flat> flat = grid->_flatCells();
+        const int count = static_cast<int>(flat.size());
+        std::vector<uint8_t> gone(flat.size(), 0), seen(flat.size(), 0), held(flat.size(), 0);
+        for (BubbleCell* c : removed)
+            if (const int k = grid->_flatIndexOf(c); k >= 0) gone[static_cast<size_t>(k)] = 1;
+        auto stays = [&](int k) {
+            return (flat[static_cast<size_t>(k)].Flags & Flat::kConnectable) && !gone[static_cast<size_t>(k)];
         };
-        CellSet seen(*grid), held(*grid);
-        grid->ForEachCell([&](BubbleCell* start) {
-            if (!stays(start) || seen.count(start)) return;
-            std::vector<BubbleCell*> part{start}, stack{start};
-            seen.insert(start);
+        std::vector<int> part, stack;
+        for (int start = 0; start < count; ++start) {
+            if (!stays(start) || seen[static_cast<size_t>(start)]) continue;
+            part.assign(1, start);
+            stack.assign(1, start);
+            seen[static_cast<size_t>(start)] = 1;
             bool holds = false;
             while (!stack.empty()) {
-                BubbleCell* c = stack.back();
+                const int c = stack.back();
                 stack.pop_back();
-                holds = holds || Holds(c);
-                c->ForEachNeighbour([&](BubbleCell* n) {
-                    if (stays(n) && seen.insert(n)) {
+                holds = holds || Holds(grid->_flatCell(c));
+                for (const int n : flat[static_cast<size_t>(c)].Next)
+                    if (n >= 0 && stays(n) && !seen[static_cast<size_t>(n)]) {
+                        seen[static_cast<size_t>(n)] = 1;
                         part.push_back(n);
                         stack.push_back(n);
                     }
-                });
             }
             if (holds)
-                for (BubbleCell* c : part) held.insert(c);
-        });
-        grid->ForEachCell([&](BubbleCell* c) {
-            if (!stays(c) || held.count(c)) return;
+                for (const int c : part) held[static_cast<size_t>(c)] = 1;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (!stays(k) || held[static_cast<size_t>(k)]) continue;
             ++t.drops;
+            BubbleCell* c = grid->_flatCell(k);
             fallen.insert(c);
             collect(c->GetItem());
-        });
+        }
     }
     t.goal += 2 * static_cast<int>(collected.size());
     // The Ghost goal: the rows the alien climbs further after the shot than it would without it

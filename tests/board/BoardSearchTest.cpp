@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "board/CellPathFinder.h"
 #include "items/BubbleItem.h"
 #include "match/CellGroup.h"
@@ -126,6 +129,78 @@ TEST_F(BoardSearchTest, ConnectedGroupsAreSplitByItemsThatDoNotConnect) {
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(Places(groups[0]), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
     CellGroup::Release(groups[0]);
+}
+
+TEST_F(BoardSearchTest, ConnectedGroupsFollowItemsRowsAndEditsOfTheBoard) {
+    // The groups as the recursive fill over the cells' own links finds them, asking the items.
+    auto reference = [](BubbleGrid* g) {
+        std::vector<Cells> out;
+        std::set<BubbleCell*> seen;
+        std::function<void(BubbleCell*, Cells&)> fill = [&](BubbleCell* c, Cells& group) {
+            if (!c || !seen.insert(c).second) return;
+            if (!c->GetItem() || !c->GetItem()->IsConnectable()) return;
+            group.emplace_back(c->Column, c->Row);
+            for (HexDir d : kHexDirs) fill(c->GetNeighbour(d), group);
+        };
+        g->ForEachCell([&](BubbleCell* c) {
+            if (seen.count(c) || !c->GetItem() || !c->GetItem()->IsConnectable()) return;
+            Cells group;
+            fill(c, group);
+            out.push_back(group);
+        });
+        return out;
+    };
+    auto groups = [](BubbleGrid* g) {
+        std::vector<CellGroup*> found;
+        g->GetConnectedGroups(&found);
+        std::vector<Cells> out;
+        for (CellGroup* c : found) {
+            out.push_back(Places(c));
+            CellGroup::Release(c);
+        }
+        return out;
+    };
+    BubbleGrid* g = Build(MakeLevel(7, true, {"RR.BYY.", "Y.BB.R", "RRR..BB", ".Y.YB.", "B..RRR.", "..YY.."}));
+    ASSERT_EQ(groups(g), reference(g));
+    ASSERT_EQ(groups(g).size(), 2u);
+
+    // Items moving, a wall splitting a group, a bubble leaving the board.
+    Piece* wall = MakePiece("wall");
+    wall->connectable = false;
+    wall->SetCell(g->GetCell(1, 1));
+    g->GetCell(0, 1)->GetItem()->SetCell(g->GetCell(4, 2));
+    EXPECT_EQ(groups(g), reference(g));
+    Piece* loose = MakePiece("loose");
+    loose->SetCell(g->GetCell(2, 4));
+    loose->SetCell(nullptr);
+    EXPECT_EQ(groups(g), reference(g));
+
+    // Rows added in play, and pieces in them: the new row links to the one above.
+    g->_addRow(false);
+    g->_addRow(false);
+    Piece* low = MakePiece("low");
+    low->SetCell(g->GetCell(3, 6));
+    Piece* lower = MakePiece("lower");
+    lower->SetCell(g->GetCell(3, 7));
+    EXPECT_EQ(groups(g), reference(g));
+    wall->SetCell(g->GetCell(2, 6));
+    EXPECT_EQ(groups(g), reference(g));
+
+    // The editor's resizes and relink.
+    auto relink = [g] {
+        g->ForEachCell([g](BubbleCell* c) { g->_unlinkNeighbours(c); });
+        g->ForEachCell([g](BubbleCell* c) { g->_linkNeighbours(c); });
+    };
+    g->ResizeColumns(1, false);
+    ++g->W;
+    relink();
+    EXPECT_EQ(groups(g), reference(g));
+    g->ResizeRows(2, true);
+    relink();
+    EXPECT_EQ(groups(g), reference(g));
+    g->ToggleLastColumn();
+    relink();
+    EXPECT_EQ(groups(g), reference(g));
 }
 
 TEST_F(BoardSearchTest, SmallQueriesOfTheBoard) {

@@ -9,6 +9,7 @@
 #include "board/BubbleCell.h"
 #include "board/BubbleGrid.h"
 #include "board/ItemMgr.h"
+#include "board/ItemPool.h"
 #include "core/ScreenAdapter.h"
 #include "items/MonkeyItem.h"
 #include "match/BoardCamera.h"
@@ -108,6 +109,33 @@ TEST_F(MonkeyItemTest, WithNoFreeCellItWaitsInTheAirWithoutTheLockUntilOneFrees)
     testenv::Step(2, kDt);
     EXPECT_TRUE(Settle());
     EXPECT_EQ(bubble->GetCell(), room);
+    BusyAllEmpty(false);
+}
+
+TEST_F(MonkeyItemTest, TheHangCellSearchSeesRowsAddedInPlayAndBubblesComingAndGoing) {
+    StartBoard();
+    BubbleGrid* grid = Match().Grid();
+    ASSERT_NE(monkey->FindHangCell(), nullptr);
+    grid->_addRow(false);
+    grid->_addRow(false);
+    // A bubble placed in the first new row, one free cell below it, every other empty cell busy.
+    Item* host = ItemMgr::CreateItemInCell(T::BubbleRed, Cell(3, 3));
+    ASSERT_NE(host, nullptr);
+    BusyAllEmpty(true);
+    BubbleCell* below = Cell(3, 3)->GetNeighbour(HexDir::RightDown);
+    ASSERT_NE(below, nullptr);
+    below->IsBusy = false;
+    EXPECT_EQ(monkey->FindHangCell(), below);
+    // A bubble in that cell leaves no room; gone again, the room is back; the host gone, none.
+    Item* filler = ItemMgr::CreateItemInCell(T::BubbleBlue, below);
+    ASSERT_NE(filler, nullptr);
+    EXPECT_EQ(monkey->FindHangCell(), nullptr);
+    filler->SetCell(nullptr);
+    EXPECT_EQ(monkey->FindHangCell(), below);
+    host->SetCell(nullptr);
+    EXPECT_EQ(monkey->FindHangCell(), nullptr);
+    ItemPool::Recycle(filler);
+    ItemPool::Recycle(host);
     BusyAllEmpty(false);
 }
 
