@@ -612,7 +612,7 @@ void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, con
 
 namespace {
 void Walk(Node* n, DrawContext& ctx) {
-    if (!n->activeSelf() || n->isDestroyed()) return;
+    if (!n->activeSelf() || n->parked() || n->isDestroyed()) return;
     ctx.hierarchy++;
     for (auto& c : n->components()) {
         auto* d = dynamic_cast<Drawable*>(c.get());
