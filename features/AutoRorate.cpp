@@ -5,7 +5,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ComponentRegistry.h"
-#include "ui/UIMgr.h"
 
 BG_UI_COMPONENT(AutoRorate, "AutoRorate");
 
@@ -21,21 +20,12 @@ void AutoRorate::OnEnable() {
     SetTicking(true);
 }
 
-namespace {
-// A closed screen's view is kept at UIMgr::HiddenPos.
-bool Parked(const eng::Node* n) {
-    for (; n; n = n->parent())
-        if (n->localPosition() == UIMgr::HiddenPos) return true;
-    return false;
-}
-}  // namespace
-
 void AutoRorate::LateTick(float) {
     // Game time, so an ad or the store sheet holding the clock holds the turn too.
     const float dt = eng::Time::deltaTime();
     eng::Node* n = _transform.get();
     if (!n || RotateSpeed == 0 || dt <= 0) return;
-    const bool parked = Parked(n);
+    const bool parked = n->parkedInHierarchy();
     // The same steps as on the node itself, so a screen shown again turns on from the angle it
     // would have had.
     if (!_parked) _angle = n->localEuler().z;

@@ -9,8 +9,9 @@ class Node;
 
 // A decoration set in templates: turns its object about its own z axis by RotateSpeed degrees a
 // second of game time, whatever the frame rate (rays behind a prize, a spinning glow). In a
-// closed screen (parked off screen, still active) the turn goes on in `_angle` alone: moving the
-// node would ask for a redraw every frame of a picture nobody sees.
+// closed screen (Node::parkedInHierarchy) the turn goes on in `_angle` alone, step for step, so
+// the screen shown again has the angle it would have had: moving the node would ask for a redraw
+// every frame of a picture nobody sees.
 //
 //   "comps": [{"type": "AutoRorate", "RotateSpeed": 30}]
 class AutoRorate : public eng::ui::UIBehaviour {

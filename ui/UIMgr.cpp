@@ -195,7 +195,7 @@ bool UIMgr::_loadUI(UICtrlBase* ctrl, const UI* record) {
         }
     view->OnInit();
     ctrl->SetView(view);
-    obj->setLocalPosition(HiddenPos);
+    _park(view);
     return true;
 }
 
@@ -210,6 +210,7 @@ bool UIMgr::_showUI(UICtrlBase* ctrl, const UI* record) {
         if (layer >= 7) view->GetCanvas()->sortingOrder = 0;
     }
     view->node()->setLocalPosition(ShownPos);
+    view->node()->SetParked(false);
     return true;
 }
 
@@ -249,6 +250,16 @@ void UIMgr::_finishClose(UICtrlBase* ctrl) {
     ctrl->OnClose();
     ctrl->IsOpen = false;
     SetRaycaster(ctrl->GetView(), false);
+    if (UIViewBase* still = ctrl->GetView()) _park(still);
+}
+
+void UIMgr::_park(UIViewBase* view) {
+    // Off: not walked or drawn; it stays active (no enable or disable calls: ticks, a particle
+    // stream, a looping tween, the controller's subscriptions and the routines, hosted by the
+    // boot node, go on as they were, and so do the game's random draws).
+    eng::Node* n = view->node();
+    n->setLocalPosition(HiddenPos);
+    n->SetParked(true);
 }
 
 eng::Routine UIMgr::_animRoutine(UIId id, bool closing, uint64_t generation) {

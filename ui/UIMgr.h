@@ -18,7 +18,8 @@ class UI;
 
 // Opens and closes every screen by its UIId. It owns one controller per screen (ids 1..58,
 // made by its constructor from UIScreens, placeholders for the screens not built yet), makes a
-// screen's view from its template on first use and keeps it, parked at x 9999 while closed.
+// screen's view from its template on first use and keeps it, parked at x 9999 and switched off
+// while closed (Node::SetParked: not drawn, still active and ticked).
 // The screen table (ConfigMgr::GetUIConfig) gives each view its layer (1..6 under the back
 // canvas, 7..11 under the front root with a raycaster of its own), sorting order, safe-area
 // inset and whether it dims what lies below.
@@ -76,6 +77,7 @@ private:
     bool _showUI(UICtrlBase* ctrl, const UI* record);
     bool _close(UIId id, bool immediate);
     void _finishClose(UICtrlBase* ctrl);
+    static void _park(UIViewBase* view);
     std::vector<UIId> _collectOpenIds() const;
     void _closeListImmediately(const std::vector<UIId>& ids);
     void _ensureTicking();

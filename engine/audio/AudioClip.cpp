@@ -65,6 +65,7 @@ AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, std::stri
     c->name_ = std::string(name);
     c->kind_ = kind;
     c->channels_ = 2;
+    c->synthesised_ = false;
     c->samples_.resize(outBytes / sizeof(int16_t));
     std::memcpy(c->samples_.data(), work.data(), c->samples_.size() * sizeof(int16_t));
     c->made_ = true;
@@ -81,6 +82,12 @@ const std::vector<int16_t>& AudioClip::samples() {
             samples_[i] = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
     }
     return samples_;
+}
+
+void AudioClip::ReleaseSamples() {
+    if (!synthesised_ || !made_) return;
+    std::vector<int16_t>().swap(samples_);
+    made_ = false;
 }
 
 }  // namespace eng

@@ -31,6 +31,10 @@ public:
     float length() const { return length_; }
     const std::vector<int16_t>& samples();  // interleaved when stereo
     int channels() const { return channels_; }
+    // Lets a synthesised clip's samples go (music no voice plays any more: 2 MB a tune); the next
+    // samples() makes the same ones again. A WAV file's clip keeps them. Not while a voice reads them.
+    void ReleaseSamples();
+    bool HasSamples() const { return made_; }
 
 private:
     AudioClip() = default;
@@ -40,6 +44,7 @@ private:
     std::vector<int16_t> samples_;
     int channels_ = 1;
     bool made_ = false;
+    bool synthesised_ = true;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -60,7 +60,11 @@ public:
         AudioClipPtr ended;
         SDL_LockAudioDevice(device_);
         mixer_.Stop(id, ended);
+        const bool held = ended && mixer_.Holds(ended.get());
         SDL_UnlockAudioDevice(device_);
+        // A tune no voice plays is let go (the home's while a level plays); voices start on this
+        // thread only, so none takes it up before it is gone.
+        if (ended && !held && ended->kind() == AudioKind::Music) ended->ReleaseSamples();
     }
 
 private:

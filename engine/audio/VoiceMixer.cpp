@@ -60,6 +60,12 @@ bool VoiceMixer::Playing(int id) const {
     return v.clip && v.id == id && v.data;
 }
 
+bool VoiceMixer::Holds(const AudioClip* clip) const {
+    for (const Voice& v : voices_)
+        if (clip && v.clip.get() == clip) return true;
+    return false;
+}
+
 void VoiceMixer::Mix(uint8_t* stream, size_t bytes) {
     SDL_memset(stream, 0, bytes);
     const size_t frames = bytes / (2 * sizeof(int16_t));

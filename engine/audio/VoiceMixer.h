@@ -23,6 +23,8 @@ public:
     // Frees the voice; its clip goes to `ended`.
     void Stop(int id, AudioClipPtr& ended);
     bool Playing(int id) const;
+    // True while a voice holds the clip (playing, paused or played out).
+    bool Holds(const AudioClip* clip) const;
     // Fills `bytes` of interleaved 16-bit stereo. A voice that plays out stops adding but keeps its
     // clip (nothing is freed here, on the device thread) until it is stopped or its slot is taken.
     void Mix(uint8_t* stream, size_t bytes);

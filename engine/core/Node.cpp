@@ -100,6 +100,18 @@ void Node::NotifyActiveChanged(bool wasActive) {
     }
 }
 
+bool Node::parkedInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->parked_) return true;
+    return false;
+}
+
+void Node::SetParked(bool on) {
+    if (parked_ == on) return;
+    Redraw::Mark();
+    parked_ = on;
+}
+
 void Node::SetActive(bool on) {
     if (activeSelf_ == on) return;
     Redraw::Mark();

@@ -65,6 +65,13 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool on);
 
+    // --- parked: a subtree kept whole and active but switched off (a closed screen): the draw
+    // walk skips it; its components get no enable or disable calls and tick on, so what they
+    // started (tweens, routines, particle streams) goes on as it would have.
+    bool parked() const { return parked_; }
+    bool parkedInHierarchy() const;
+    void SetParked(bool on);
+
     // --- survive scene changes (applies to the node's root)
     void SetSurviveScene(bool on);
     bool surviveScene() const;
@@ -173,6 +180,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     uint8_t componentKinds_ = 0;  // the kinds of components_, or'ed
     bool activeSelf_ = true;
+    bool parked_ = false;
     bool destroyed_ = false;
     Vec3 pos_{}, euler_{}, scale_{1, 1, 1};
     mutable Affine world_{};

@@ -18,6 +18,7 @@ struct State {
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     std::vector<std::shared_ptr<SceneLoadOp>> pending;
     int64_t trimAtFrame = 0;
+    int64_t loadedFrame = 0;
 };
 State& S() {
     static State s;
@@ -68,7 +69,10 @@ void SceneManager::DoLoad(SceneLoadOp& op) {
 namespace {
 // A process-wide choice: kept across the tests' resets.
 bool g_trimAfterLoad = true;
+SceneManager::SettleHook g_settleHook = nullptr;
 }  // namespace
+
+void SceneManager::SetSettleHook(SettleHook hook) { g_settleHook = hook; }
 
 void SceneManager::ProcessLoads() {
     auto& s = S();
@@ -77,6 +81,7 @@ void SceneManager::ProcessLoads() {
     // (parsed files, decoded art) goes back to the system instead of staying in the process.
     if (s.trimAtFrame > 0 && Time::frameCount() >= s.trimAtFrame) {
         s.trimAtFrame = 0;
+        if (g_settleHook) g_settleHook(s.loadedFrame);
         malloc_trim(0);
     }
 #endif
@@ -89,6 +94,7 @@ void SceneManager::ProcessLoads() {
         op->progress = 0.9f;
         DoLoad(*op);
     }
+    s.loadedFrame = Time::frameCount();
     if (g_trimAfterLoad) s.trimAtFrame = Time::frameCount() + 60;
 }
 

@@ -52,6 +52,10 @@ public:
     // Whether the memory a load freed goes back to the system a second later (on by default; a
     // process that loads scenes back to back keeps it instead of faulting it in again).
     static void SetTrimAfterLoad(bool on);
+    // Runs a second after each load, before the memory goes back, with the frame the load ended
+    // (the renderer lets go of its copies of the pictures no frame drew since).
+    using SettleHook = void (*)(int64_t loadedFrame);
+    static void SetSettleHook(SettleHook hook);
     // Tests only: drop every node of every scene and start an empty scene named name.
     static void ResetAll(const std::string& name = "Start");
 

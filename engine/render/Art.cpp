@@ -399,12 +399,14 @@ SpritePtr Art::GetSprite(std::string_view name) {
     SpritePtr sp;
     if (Resolve(key, r, 0)) {
         std::string label(name);
-        Json layers = Substitute(r.layers, r.vars);
         // Drawn on first use; a start that drew it before reads the pixels from the art cache.
-        auto tex = Texture::Lazy(label, r.w, r.h, [layers, label, key](std::vector<uint8_t>& px, int w, int h) {
-            const uint64_t recipe = ArtCache::enabled() ? ArtCache::Key(w, h, layers) : 0;
+        // The layers wait as their text (a parsed copy for each sprite looked up took ten times
+        // the memory); the text gives the same key and, parsed, the same layers.
+        auto tex = Texture::Lazy(label, r.w, r.h, [text = Substitute(r.layers, r.vars).dump(), label, key](
+                                                      std::vector<uint8_t>& px, int w, int h) {
+            const uint64_t recipe = ArtCache::enabled() ? ArtCache::KeyOfText(w, h, text) : 0;
             if (ArtCache::enabled() && ArtCache::Read(key, recipe, w, h, px)) return;
-            art::Rasterize(layers, w, h, px, label);
+            art::Rasterize(Json::parse(text), w, h, px, label);
             ArtCache::Write(key, recipe, w, h, px);
         });
         sp = Sprite::Create(label, tex, Rect{0, 0, float(r.w), float(r.h)}, r.pivot, r.ppu, r.border);

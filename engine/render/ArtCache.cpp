@@ -111,9 +111,11 @@ fs::path ArtCache::UserFolder(std::string_view app) {
     return base / std::string(app) / "art";
 }
 
-uint64_t ArtCache::Key(int width, int height, const Json& layers) {
+uint64_t ArtCache::Key(int width, int height, const Json& layers) { return KeyOfText(width, height, layers.dump()); }
+
+uint64_t ArtCache::KeyOfText(int width, int height, const std::string& layersText) {
     // The build is part of the key too: two builds sharing the folder never read each other's.
-    const std::string text = S().stamp + std::to_string(width) + "x" + std::to_string(height) + " " + layers.dump();
+    const std::string text = S().stamp + std::to_string(width) + "x" + std::to_string(height) + " " + layersText;
     return Fnv(kFnvStart, text.data(), text.size());
 }
 

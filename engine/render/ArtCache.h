@@ -25,6 +25,8 @@ public:
 
     // The key of a resolved recipe: what its pixels are drawn from, and the build drawing them.
     static uint64_t Key(int width, int height, const Json& layers);
+    // The same key from the layers' text (`layers.dump()`).
+    static uint64_t KeyOfText(int width, int height, const std::string& layersText);
     // The entry of `name` into rgba, when it reads whole and holds this key and size.
     static bool Read(const std::string& name, uint64_t key, int width, int height, std::vector<uint8_t>& rgba);
     // Stores the entry (written aside, then renamed: a reader never sees half of it). A folder

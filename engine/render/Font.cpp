@@ -158,19 +158,51 @@ struct Font::Sized {
 };
 
 namespace {
+// A glyph page keeps its glyphs' coverage alone (a byte a pixel) and the rectangles written; its
+// texture makes the RGBA picture from them (white inked rectangles, clear elsewhere, as written
+// pixel for pixel before), so the renderer's copy is the only full-size one.
+struct GlyphPage {
+    int w = 0, h = 0;
+    std::vector<uint8_t> alpha;
+    struct Rect {
+        int x, y, w, h;
+    };
+    std::vector<Rect> rects;
+    void Expand(std::vector<uint8_t>& rgba) const {
+        for (const Rect& r : rects)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                    o[0] = o[1] = o[2] = 255;
+                    o[3] = alpha[static_cast<size_t>(y) * w + x];
+                }
+    }
+};
+
 // Atlas pages of one family, shelf-packed.
 struct Atlas {
     std::vector<TexturePtr> pages;
+    std::vector<std::shared_ptr<GlyphPage>> data;  // beside pages
     int x = 0, y = 0, shelf = 0;
     int pageSize = 0;  // chosen with the first page
-    bool Insert(int w, int h, Texture*& page, int& ox, int& oy, const std::string& name) {
+    static std::pair<TexturePtr, std::shared_ptr<GlyphPage>> NewPage(const std::string& name, int w, int h) {
+        auto d = std::make_shared<GlyphPage>();
+        d->w = w;
+        d->h = h;
+        d->alpha.assign(static_cast<size_t>(w) * h, 0);
+        auto t = Texture::Lazy(name, w, h, [d](std::vector<uint8_t>& rgba, int, int) { d->Expand(rgba); });
+        return {std::move(t), std::move(d)};
+    }
+    bool Insert(int w, int h, Texture*& page, GlyphPage*& pageData, int& ox, int& oy, const std::string& name) {
         if (pages.empty()) pageSize = GlyphPageSize();
         if (w + 2 > pageSize || h + 2 > pageSize) {
             // A glyph larger than a page gets a page of its own, put before the last page,
             // which stays the one the shelves fill.
-            auto big = Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), w + 2, h + 2, {});
+            auto [big, bigData] = NewPage(name + " glyphs " + std::to_string(pages.size()), w + 2, h + 2);
             page = big.get();
+            pageData = bigData.get();
             pages.insert(pages.empty() ? pages.end() : pages.end() - 1, std::move(big));
+            data.insert(data.empty() ? data.end() : data.end() - 1, std::move(bigData));
             ox = oy = 1;
             return true;
         }
@@ -180,11 +212,14 @@ struct Atlas {
             shelf = 0;
         }
         if (pages.empty() || pages.back()->width() != pageSize || y + h + 1 > pageSize) {
-            pages.push_back(Texture::FromPixels(name + " glyphs " + std::to_string(pages.size()), pageSize, pageSize, {}));
+            auto [next, nextData] = NewPage(name + " glyphs " + std::to_string(pages.size()), pageSize, pageSize);
+            pages.push_back(std::move(next));
+            data.push_back(std::move(nextData));
             x = y = 1;
             shelf = 0;
         }
         page = pages.back().get();
+        pageData = data.back().get();
         ox = x;
         oy = y;
         x += w + 1;
@@ -392,16 +427,15 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
         if (x1 >= x0 && y1 >= y0) {
             int w = x1 - x0 + 1, h = y1 - y0 + 1;
             Texture* page = nullptr;
+            GlyphPage* pageData = nullptr;
             int ax = 0, ay = 0;
-            if (Atlases()[this].Insert(w, h, page, ax, ay, name_)) {
-                std::vector<uint8_t> px4(static_cast<size_t>(w) * h * 4);
+            if (Atlases()[this].Insert(w, h, page, pageData, ax, ay, name_)) {
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        uint8_t* o = &px4[(static_cast<size_t>(y) * w + x) * 4];
-                        o[0] = o[1] = o[2] = 255;
-                        o[3] = p[(y0 + y) * surf->pitch + (x0 + x) * 4 + 3];
-                    }
-                page->WriteRect(ax, ay, w, h, px4.data(), w * 4);
+                    for (int x = 0; x < w; ++x)
+                        pageData->alpha[static_cast<size_t>(ay + y) * pageData->w + ax + x] =
+                            p[(y0 + y) * surf->pitch + (x0 + x) * 4 + 3];
+                pageData->rects.push_back({ax, ay, w, h});
+                page->Remake();
                 g.page = page;
                 g.x = ax;
                 g.y = ay;

@@ -7,9 +7,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 
 namespace eng {
+
+namespace {
+// The textures holding a GPU copy, each at its gpuSlot_.
+std::vector<Texture*>& WithGpuCopy() {
+    static auto* list = new std::vector<Texture*>();  // never destroyed: textures outlive statics
+    return *list;
+}
+[[maybe_unused]] const bool kSettleHook = [] {
+    SceneManager::SetSettleHook([](int64_t frame) { Texture::ReleaseGpuCopiesUnusedSince(frame); });
+    return true;
+}();
+}  // namespace
 
 std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
     auto t = std::shared_ptr<Texture>(new Texture());
@@ -35,9 +49,31 @@ std::shared_ptr<Texture> Texture::Lazy(std::string name, int width, int height, 
     return t;
 }
 
-Texture::~Texture() {
+Texture::~Texture() { DropGpuCopy(); }
+
+void Texture::DropGpuCopy() {
     // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
     if (gpu_ && gpuGen_ == Graphics::generation()) SDL_DestroyTexture(static_cast<SDL_Texture*>(gpu_));
+    gpu_ = nullptr;
+    if (gpuSlot_ < 0) return;
+    auto& list = WithGpuCopy();
+    Texture* last = list.back();
+    list[static_cast<size_t>(gpuSlot_)] = last;
+    last->gpuSlot_ = gpuSlot_;
+    list.pop_back();
+    gpuSlot_ = -1;
+}
+
+size_t Texture::ReleaseGpuCopiesUnusedSince(int64_t frame) {
+    size_t bytes = 0;
+    auto& list = WithGpuCopy();
+    for (size_t i = list.size(); i-- > 0;) {
+        Texture* t = list[i];
+        if (t->gpuUsed_ >= frame) continue;
+        bytes += static_cast<size_t>(t->w_) * static_cast<size_t>(t->h_) * 4;
+        t->DropGpuCopy();
+    }
+    return bytes;
 }
 
 const std::vector<uint8_t>& Texture::Pixels() {
@@ -85,6 +121,17 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     Redraw::Mark();
 }
 
+void Texture::Remake() {
+    if (!raster_) return;
+    std::vector<uint8_t>().swap(px_);
+    rasterized_ = false;
+    released_ = false;
+    uniform_ = false;
+    version_ = NextVersion();
+    gpuDirty_ = true;
+    Redraw::Mark();
+}
+
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
     Pixels();
     raster_ = nullptr;  // written to: its pixels can no longer be made again
@@ -107,6 +154,7 @@ void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
     if (!sdlRenderer) return nullptr;
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (gpu_ && gpuGen_ != generation) gpu_ = nullptr;  // freed with its old renderer
+    gpuUsed_ = Time::frameCount();
     if (!gpu_) {
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
         if (!t) {
@@ -115,6 +163,10 @@ void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         gpu_ = t;
+        if (gpuSlot_ < 0) {
+            gpuSlot_ = static_cast<int>(WithGpuCopy().size());
+            WithGpuCopy().push_back(this);
+        }
         gpuGen_ = generation;
         gpuDirty_ = true;
         gpuFilter_ = !linearFilter;  // force the scale mode below

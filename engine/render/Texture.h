@@ -34,6 +34,9 @@ public:
     void SetPixels(std::vector<uint8_t> rgba);
     // Writes a rectangle of pixels (for atlases that grow glyph by glyph).
     void WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
+    // The rasteriser now makes other pixels (a glyph page that gained glyphs): they are made again
+    // on next use, and the GPU copy is refreshed.
+    void Remake();
 
     // Changes whenever the pixels change (a drawn frame that used them is out of date); no two
     // textures' pixels share a version after their first change.
@@ -47,6 +50,11 @@ public:
 
     // --- renderer side: the GPU copy (an SDL_Texture*), created on demand.
     void* gpuHandle(void* sdlRenderer, uint64_t rendererGeneration);
+    bool hasGpuCopy() const { return gpu_ != nullptr; }
+    // Lets the renderer's copies go of the pictures no frame drew since `frame` (Time's frame
+    // count): a closed screen's art, the last scene's. The next draw that uses one uploads it
+    // again (its pixels made again first when they were let go). Answers the bytes let go.
+    static size_t ReleaseGpuCopiesUnusedSince(int64_t frame);
 
 private:
     Texture() = default;
@@ -60,6 +68,9 @@ private:
     bool gpuDirty_ = true;
     bool gpuFilter_ = true;
     bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
+    int64_t gpuUsed_ = 0;    // the frame the GPU copy was last drawn
+    int gpuSlot_ = -1;       // in the list of textures with a GPU copy
+    void DropGpuCopy();
     bool uniform_ = false;
     void NoteUniform();
     static uint64_t NextVersion();

@@ -146,3 +146,26 @@ TEST_F(AudioTest, VoicesStartedBeforeTheDeviceOpensGoOnOnIt) {
     EXPECT_TRUE(after.voices[1].stopped);
     EXPECT_TRUE(Audio::IsPlaying(music));
 }
+
+// A tune no voice plays any more lets its samples go on the device, and makes the same ones
+// again when it plays next; a tune still playing, and a sound, keep theirs.
+TEST_F(AudioTest, AStoppedTuneLetsItsSamplesGoAndMakesTheSameAgain) {
+    Audio::Init();
+    if (std::string(Audio::backend().name()) != "device") GTEST_SKIP() << "no audio device";
+    AudioClipPtr home = AudioClip::Get("KTV_SOUND_MAIN", AudioKind::Music);
+    AudioClipPtr level = AudioClip::Get("KTV_SOUND_GAME", AudioKind::Music);
+    Audio::PlayMusic("KTV_SOUND_MAIN");
+    ASSERT_TRUE(home->HasSamples());
+    const std::vector<int16_t> first = home->samples();
+    const int pop = Audio::PlaySound("pop");
+    Audio::PlayMusic("KTV_SOUND_GAME");  // the home's tune stops
+    EXPECT_FALSE(home->HasSamples());
+    EXPECT_TRUE(level->HasSamples());
+    Audio::Stop(pop);
+    EXPECT_TRUE(AudioClip::Get("pop")->HasSamples());
+    Audio::PlayMusic("KTV_SOUND_MAIN");
+    EXPECT_TRUE(home->HasSamples());
+    EXPECT_EQ(home->samples(), first);
+    EXPECT_FALSE(level->HasSamples());
+    testenv::ResetEngine();
+}

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Art.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -14,6 +16,8 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/TestEnv.h"
 
@@ -161,4 +165,48 @@ TEST_F(RenderTest, TheVideoStartLeavesTheSessionBusAddressAsItFoundIt) {
     }
     if (before) setenv(kAddress, saved.c_str(), 1);
     else unsetenv(kAddress);
+}
+
+// The renderer lets go of its copies of the pictures no frame drew since a given frame (a closed
+// screen's, the last scene's); drawn again they are uploaded again, their pixels made again
+// first, and the picture is the one from before. Glyph pages grow and are remade the same way.
+TEST_F(RenderTest, CopiesOfPicturesNotDrawnAreLetGoAndDrawnAgainTheSame) {
+    SpriteRenderer* red = Square("red", {-2, 0});
+    SpriteRenderer* green = Square("green", {0, 1});
+    Node* label = Node::Create("label");
+    label->setLocalPosition({0, -3, 0});
+    auto* text = label->AddComponent<TextRenderer>();
+    text->text = "Level 1";
+    text->size = Vec2{4, 1};
+    const testenv::Frame first = testenv::CaptureFrame();
+    TexturePtr redPicture = red->sprite.value()->texture(), greenPicture = green->sprite.value()->texture();
+    ASSERT_TRUE(redPicture->hasGpuCopy());
+    ASSERT_TRUE(greenPicture->hasGpuCopy());
+
+    green->node()->SetActive(false);
+    testenv::Step(1);
+    testenv::CaptureFrame();
+    const int64_t since = Time::frameCount();
+    testenv::Step(1);
+    EXPECT_GT(Texture::ReleaseGpuCopiesUnusedSince(since), 0u);
+    EXPECT_FALSE(greenPicture->hasGpuCopy());
+    EXPECT_TRUE(redPicture->hasGpuCopy());
+    green->node()->SetActive(true);
+    const testenv::Frame again = testenv::CaptureFrame();
+    EXPECT_TRUE(greenPicture->hasGpuCopy());
+    EXPECT_EQ(again.rgba, first.rgba);
+
+    // New glyphs on the same page; every copy let go, the whole frame comes back the same.
+    Node* more = Node::Create("more");
+    more->setLocalPosition({0, 3, 0});
+    auto* second = more->AddComponent<TextRenderer>();
+    second->text = "Quartz 42";
+    second->size = Vec2{4, 1};
+    const testenv::Frame grown = testenv::CaptureFrame();
+    EXPECT_NE(grown.rgba, first.rgba);
+    testenv::Step(1);
+    Texture::ReleaseGpuCopiesUnusedSince(Time::frameCount() + 1);
+    EXPECT_FALSE(redPicture->hasGpuCopy());
+    Redraw::Mark();
+    EXPECT_EQ(testenv::CaptureFrame().rgba, grown.rgba);
 }

@@ -195,8 +195,8 @@ TEST_F(GiftOfferTest, AutoRorateTurnsItsSpeedInDegreesASecondAtAnyFrameRate) {
     }
 }
 
-// A parked screen (closed, kept at HiddenPos) leaves its node still (a move would ask for a
-// redraw), and turns on in step: shown again, the shine has the angle it would have had.
+// A parked screen (closed: switched off at HiddenPos) leaves its node still (a move would ask for
+// a redraw), and turns on in step: shown again, the shine has the angle it would have had.
 TEST_F(GiftOfferTest, AutoRorateInAParkedScreenStaysStillAndKeepsItsStep) {
     eng::Node* screen = eng::Node::Create("screen");
     eng::Node* n = eng::Node::Create("rays");
@@ -206,10 +206,10 @@ TEST_F(GiftOfferTest, AutoRorateInAParkedScreenStaysStillAndKeepsItsStep) {
     n->SetActive(true);
     testenv::Step(30, 1.0f / 60.0f);
     EXPECT_NEAR(n->localEuler().z, 45.0f, 0.01f);
-    screen->setLocalPosition(UIMgr::HiddenPos);
+    screen->SetParked(true);
     testenv::Step(31, 1.0f / 60.0f);
     EXPECT_NEAR(n->localEuler().z, 45.0f, 0.01f);
-    screen->setLocalPosition({0, 0, 0});
+    screen->SetParked(false);
     testenv::Step(29, 1.0f / 60.0f);
     EXPECT_NEAR(n->localEuler().z, 135.0f, 0.01f);
     eng::Node::Destroy(screen);

@@ -71,7 +71,8 @@ TEST_F(UIMgrTest, OpenIsRefusedWhileClosingAndCloseWhileOpening) {
     EXPECT_FALSE(ctrl->IsOpen);
     EXPECT_FALSE(ctrl->IsBusy);
     EXPECT_EQ(View(kPopup)->node()->localPosition(), UIMgr::HiddenPos);
-    EXPECT_TRUE(View(kPopup)->node()->activeSelf());  // parked, never deactivated
+    EXPECT_TRUE(View(kPopup)->node()->activeSelf());  // parked (switched off), never deactivated
+    EXPECT_TRUE(View(kPopup)->node()->parked());
     EXPECT_TRUE(mgr->Open(kPopup));
 }
 
@@ -142,6 +143,7 @@ TEST_F(UIMgrTest, EveryScreenLoadsOnItsLayerWithItsSorting) {
         ASSERT_NE(view, nullptr) << ToString(id);
         EXPECT_FALSE(Ctrl(id)->IsOpen);
         EXPECT_EQ(view->node()->localPosition(), UIMgr::HiddenPos) << ToString(id);
+        EXPECT_TRUE(view->node()->parked()) << ToString(id);
         eng::ui::Canvas* canvas = view->GetCanvas();
         EXPECT_TRUE(canvas->overrideSorting);
         if (rec->Layer >= 7) {
