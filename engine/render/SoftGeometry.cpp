@@ -331,7 +331,7 @@ Fixed ToFixed(const SDL_Vertex& v) { return Fixed{int(v.position.x) * 2, int(v.p
 // a part of a picture at a time, kept while used.
 class Texels {
 public:
-    // The pixels of `rect` of `tex`, or null (kept ones up to a budget).
+    // The pixels of `rect` of `tex`, or null (kept ones up to a budget; `pitch` that of the rows).
     const uint8_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& rect,
                        int& pitch) {
         for (Entry& e : entries_)
@@ -341,9 +341,15 @@ public:
                 e.used = ++clock_;
                 return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
             }
-        if (size_t(rect.w) * size_t(rect.h) * 4 > kBudget) return nullptr;
-        Entry e{r, generation, tex, version, rect, {}, ++clock_};
-        if (!Read(r, tex, rect, e.pixels)) return nullptr;
+        // A whole picture that fits is read at once, so that other parts of it (the particles of
+        // an atlas) are read no more; a bigger one a part at a time.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const SDL_Rect whole{0, 0, tw, th};
+        const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
+        if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
+        Entry e{r, generation, tex, version, read, {}, ++clock_};
+        if (!Read(r, tex, read, e.pixels)) return nullptr;
         size_t bytes = e.pixels.size();
         for (const Entry& o : entries_) bytes += o.pixels.size();
         while (bytes > kBudget && !entries_.empty()) {
@@ -353,12 +359,13 @@ public:
             entries_.erase(oldest);
         }
         entries_.push_back(std::move(e));
-        pitch = rect.w * 4;
-        return entries_.back().pixels.data();
+        const Entry& kept = entries_.back();
+        pitch = kept.rect.w * 4;
+        return kept.pixels.data() + size_t(rect.y - kept.rect.y) * pitch + size_t(rect.x - kept.rect.x) * 4;
     }
 
 private:
-    static constexpr size_t kBudget = 1 << 20;
+    static constexpr size_t kBudget = 1 << 20, kWhole = 512 << 10;
     struct Entry {
         SDL_Renderer* renderer;
         uint64_t generation;
