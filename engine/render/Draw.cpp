@@ -10,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
@@ -181,9 +182,10 @@ public:
         }
         return t;
     }
-    // The stretched picture of `src` of `tex` at w x h; `temporary` when it is not kept.
+    // The stretched picture of `src` of `tex` at w x h; `temporary` when it is not kept. `id`
+    // names a kept picture's pixels (no other picture, kept or a texture, has it).
     SDL_Texture* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
-                     int w, int h, bool& temporary, bool tiled = false) {
+                     int w, int h, bool& temporary, bool tiled = false, uint64_t* id = nullptr) {
         temporary = false;
         if (r != renderer_ || generation != generation_) {
             map_.clear();  // the old renderer took its textures with it
@@ -193,6 +195,7 @@ public:
         const Key key{tex, version, src.x, src.y, src.w, src.h, w, h, tiled};
         if (auto it = map_.find(key); it != map_.end()) {
             it->second.used = now;
+            if (id) *id = it->second.id;
             return it->second.picture;
         }
         SDL_Texture* picture = Make(r, tex, src, w, h, tiled);
@@ -206,7 +209,9 @@ public:
             temporary = true;
             return picture;
         }
-        map_.emplace(key, Entry{picture, now, bytes});
+        const uint64_t made = ++made_;
+        if (id) *id = made;
+        map_.emplace(key, Entry{picture, now, bytes, made});
         bytes_ += bytes;
         if (now - swept_ >= kSweepFrames) {
             swept_ = now;
@@ -236,6 +241,7 @@ private:
         SDL_Texture* picture;
         int64_t used;
         size_t bytes;
+        uint64_t id;
     };
     // Drops the pictures last used before `before`.
     void Evict(int64_t before) {
@@ -287,6 +293,7 @@ private:
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
+    uint64_t made_ = uint64_t(1) << 62;  // above the textures' versions
 };
 
 Stretches& TheStretches() {
@@ -360,7 +367,7 @@ bool StretchesWhole(const SDL_FRect& dst, const SDL_Rect& src, int flip, const S
 
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
                uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr,
-               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0) {
+               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
         int b = idx[q * 6];
@@ -403,13 +410,18 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
             continue;
         if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
             bool temporary = false;
+            uint64_t id = 0;
             if (SDL_Texture* stretched = TheStretches().Get(r, generation, tex, picture->version(), src, int(dst.w),
-                                                            int(dst.h), temporary)) {
+                                                            int(dst.h), temporary, false, &id)) {
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(tex, &mode);
                 SDL_SetTextureBlendMode(stretched, mode);
                 SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(stretched, c.a);
+                if (!temporary && target &&
+                    SoftBlit::Copy(r, generation, target, stretched, id, SDL_Rect{0, 0, int(dst.w), int(dst.h)},
+                                   int(dst.x), int(dst.y)))
+                    continue;
                 SDL_RenderCopyF(r, stretched, nullptr, &dst);
                 if (temporary) {
                     SDL_RenderFlush(r);
@@ -418,6 +430,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
                 continue;
             }
         }
+        if (target && picture && !scaled && flip == SDL_FLIP_NONE &&
+            SoftBlit::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y)))
+            continue;
         SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (tex) {
@@ -624,7 +639,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
             if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
                                   static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr,
-                                  first.clipped ? &own : nullptr, generation)) {
+                                  first.clipped ? &own : nullptr, generation, target)) {
                 ++batches;
                 continue;
             }

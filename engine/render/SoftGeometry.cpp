@@ -410,6 +410,11 @@ Texels& TheTexels() {
 
 int64_t SoftGeometry::triangles() { return g_triangles; }
 
+const uint8_t* SoftGeometry::Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
+                                    const SDL_Rect& rect, int& pitch) {
+    return TheTexels().Get(r, generation, tex, version, rect, pitch);
+}
+
 bool SoftGeometry::Draw(SDL_Renderer* r, SDL_Surface* target, const SDL_Vertex* v, int vertexCount, const int* indices,
                         int indexCount) {
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // untextured triangles take the draw blend

@@ -30,6 +30,10 @@ public:
     static bool DrawTextured(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex,
                              uint64_t version, const SDL_Vertex* v, int vertexCount, const int* indices,
                              int indexCount);
+    // The pixels (ABGR8888 rows, `pitch` apart) of `rect` of `tex` as the renderer holds them,
+    // read back and kept as for the textured triangles; null where they cannot be had.
+    static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
+                                 const SDL_Rect& rect, int& pitch);
     // Triangles drawn here since the start (for tests and profiles).
     static int64_t triangles();
 };
