@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/SoftGeometry.h"
 
 namespace eng {
@@ -19,6 +23,37 @@ const uint8_t (&Products())[256][256] {
     }();
     return *reinterpret_cast<const uint8_t(*)[256][256]>(table);
 }
+
+#if defined(__SSE2__)
+// x / 255 in every 16-bit lane, exact for x <= 65280: (x + 1 + (x >> 8)) >> 8.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Each pixel's lane `k` (0..3) in all four of its lanes (two pixels of 16-bit lanes).
+#define SOFTBLIT_SPREAD(x, k) _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(k, k, k, k)), _MM_SHUFFLE(k, k, k, k))
+// Red and blue swapped (RGBA lanes to the target's BGRX order).
+#define SOFTBLIT_SWAP(x) _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2))
+
+// The modulated blit of two pixels: `s`, `d` in 16-bit lanes, `mod` the picture's (r, g, b, a).
+inline __m128i Modulated(__m128i s, __m128i d, __m128i mod, bool add) {
+    s = Div255(_mm_mullo_epi16(s, mod));                          // tint and fade
+    const __m128i a = SOFTBLIT_SPREAD(s, 3);
+    s = SOFTBLIT_SWAP(Div255(_mm_mullo_epi16(s, a)));             // premultiplied (exact at 255 too)
+    if (add) return _mm_min_epi16(_mm_add_epi16(s, d), _mm_set1_epi16(255));
+    return _mm_add_epi16(s, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// The plain blend's (s * a + d * (256 - a)) >> 8, which is d + ((s - d) * a >> 8), a lane and
+// (256 * a + dA * (255 - a)) >> 8 in the padding lane; clear and opaque pixels are chosen after.
+inline __m128i Plain(__m128i s, __m128i d) {
+    const __m128i a = SOFTBLIT_SPREAD(s, 3);
+    const __m128i lane3 = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+    s = SOFTBLIT_SWAP(s);
+    s = _mm_or_si128(_mm_andnot_si128(_mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), s), _mm_slli_epi16(lane3, 8));
+    const __m128i na = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), lane3);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), 8);
+}
+#endif
 
 // The renderer's clip as its software target holds it: the clip within the viewport and the
 // target. False where the renderer is scaled or has a viewport of its own.
@@ -78,7 +113,27 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
         for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
             const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
             uint32_t* d = reinterpret_cast<uint32_t*>(row);
-            for (int i = 0; i < to.w; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
+            for (; i + 4 <= to.w; i += 4) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                const __m128i a = _mm_srli_epi32(t, 24);
+                const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
+                if (_mm_movemask_epi8(clear) == 0xffff) continue;
+                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
+                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
+                const __m128i copied = _mm_or_si128(
+                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
+                    _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
+                const __m128i out = _mm_or_si128(
+                    _mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
+                    _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+            }
+#endif
+            for (; i < to.w; ++i) {
                 const uint32_t t = s[i], a = t >> 24;
                 if (a == 0) continue;
                 const uint32_t rb = ((t & 0xffu) << 16) | ((t >> 16) & 0xffu), g = t & 0xff00u;
@@ -103,7 +158,19 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
         uint32_t* d = reinterpret_cast<uint32_t*>(row);
-        for (int i = 0; i < to.w; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
+        const __m128i mod = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);
+        for (; i + 4 <= to.w; i += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), mod, add);
+            const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), mod, add);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+#endif
+        for (; i < to.w; ++i) {
             const uint32_t t = s[i], p = d[i];
             const uint32_t a = ta[t >> 24];
             if (a == 0) {
