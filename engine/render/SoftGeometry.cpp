@@ -365,7 +365,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBudget = 1 << 20, kWhole = 512 << 10;
+    static constexpr size_t kBudget = 3 << 20, kWhole = 1 << 20;
     struct Entry {
         SDL_Renderer* renderer;
         uint64_t generation;
