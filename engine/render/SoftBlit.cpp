@@ -1,17 +1,41 @@
 #include "engine/render/SoftBlit.h"
 
 #include <algorithm>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/Time.h"
 #include "engine/render/SoftGeometry.h"
 
 namespace eng {
 
 namespace {
 int64_t g_pixels = 0;
+
+// A picture is read back only once it was asked for in an earlier frame with the same pixels:
+// one that changes every frame (a growing glyph atlas, a redrawn text) stays SDL's, rather than
+// be read again each time.
+bool SeenBefore(SDL_Texture* tex, uint64_t version) {
+    struct Sight {
+        SDL_Texture* tex;
+        uint64_t version;
+        int64_t frame;
+    };
+    static std::vector<Sight> sights;
+    const int64_t now = Time::frameCount();
+    for (Sight& s : sights)
+        if (s.tex == tex) {
+            if (s.version == version) return s.frame < now;
+            s = {tex, version, now};
+            return false;
+        }
+    if (sights.size() >= 256) sights.clear();
+    sights.push_back({tex, version, now});
+    return false;
+}
 
 // a * b / 255 for every pair, as SDL's blitter divides (truncated).
 const uint8_t (&Products())[256][256] {
@@ -96,6 +120,7 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     if (!add && blend != SDL_BLENDMODE_BLEND) return false;
     SDL_Rect clip;
     if (!TargetClip(r, target, clip)) return false;
+    if (!SoftGeometry::Kept(r, generation, tex, version) && !SeenBefore(tex, version)) return false;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first

@@ -364,6 +364,12 @@ public:
         return kept.pixels.data() + size_t(rect.y - kept.rect.y) * pitch + size_t(rect.x - kept.rect.x) * 4;
     }
 
+    bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) const {
+        for (const Entry& e : entries_)
+            if (e.renderer == r && e.generation == generation && e.tex == tex && e.version == version) return true;
+        return false;
+    }
+
 private:
     static constexpr size_t kBudget = 3 << 20, kWhole = 1 << 20;
     struct Entry {
@@ -409,6 +415,10 @@ Texels& TheTexels() {
 }  // namespace
 
 int64_t SoftGeometry::triangles() { return g_triangles; }
+
+bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
+    return TheTexels().Kept(r, generation, tex, version);
+}
 
 const uint8_t* SoftGeometry::Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
                                     const SDL_Rect& rect, int& pitch) {

@@ -34,6 +34,8 @@ public:
     // read back and kept as for the textured triangles; null where they cannot be had.
     static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
                                  const SDL_Rect& rect, int& pitch);
+    // Whether pixels of `tex` at `version` are kept (a read of them costs no read-back).
+    static bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
     // Triangles drawn here since the start (for tests and profiles).
     static int64_t triangles();
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
 
 using namespace eng;
@@ -48,6 +49,11 @@ protected:
             SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
         }
         ++version;
+        // A picture is read back once it was asked for in an earlier frame: asked for here,
+        // off the target (nothing drawn), a frame before the copies.
+        SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_BLEND);
+        SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{0, 0, w, h}, -10000, 0);
+        Time::BeginFrame(1.0f / 60);
     }
     void Paint(uint32_t seed) {
         std::mt19937 rng(seed);
@@ -136,6 +142,13 @@ TEST_F(SoftBlitTest, LeavesOtherCopiesToSdl) {
         EXPECT_FALSE(took) << blend;
     }
     EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{20, 0, 40, 30}, 0, 0));
+    // A picture first asked for in this frame is SDL's (it may be changing every frame).
+    MakeTextures(40, 30, 9);
+    SDL_UpdateTexture(texture[1], nullptr, std::vector<uint32_t>(40 * 30, 0x80ff0000u).data(), 40 * 4);
+    ++version;
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+    Time::BeginFrame(1.0f / 60);
+    EXPECT_TRUE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
     SDL_RenderSetScale(renderer[1], 2, 2);
     EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
     SDL_RenderSetScale(renderer[1], 1, 1);
