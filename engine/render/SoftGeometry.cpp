@@ -1,5 +1,7 @@
 #include "engine/render/SoftGeometry.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -339,6 +341,7 @@ public:
                 e.rect.x + e.rect.w >= rect.x + rect.w && e.rect.y + e.rect.h >= rect.y + rect.h) {
                 pitch = e.rect.w * 4;
                 e.used = ++clock_;
+                e.frame = Time::frameCount();
                 return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
             }
         // A whole picture that fits is read at once, so that other parts of it (the particles of
@@ -348,16 +351,22 @@ public:
         const SDL_Rect whole{0, 0, tw, th};
         const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
         if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
-        Entry e{r, generation, tex, version, read, {}, ++clock_};
-        if (!Read(r, tex, read, e.pixels)) return nullptr;
-        size_t bytes = e.pixels.size();
+        // Room is made from pictures not used in this frame or the last; where that is not
+        // enough the picture stays SDL's (a frame using more than the budget would read its
+        // pictures again every frame).
+        const int64_t now = Time::frameCount();
+        size_t bytes = size_t(read.w) * size_t(read.h) * 4;
         for (const Entry& o : entries_) bytes += o.pixels.size();
-        while (bytes > kBudget && !entries_.empty()) {
-            auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        while (bytes > kBudget) {
+            auto oldest = entries_.end();
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->frame < now - 1 && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
+            if (oldest == entries_.end()) return nullptr;
             bytes -= oldest->pixels.size();
             entries_.erase(oldest);
         }
+        Entry e{r, generation, tex, version, read, {}, ++clock_, now};
+        if (!Read(r, tex, read, e.pixels)) return nullptr;
         entries_.push_back(std::move(e));
         const Entry& kept = entries_.back();
         pitch = kept.rect.w * 4;
@@ -380,6 +389,7 @@ private:
         SDL_Rect rect;
         std::vector<uint8_t> pixels;
         uint64_t used;
+        int64_t frame;  // of the last use
     };
     static bool Read(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& rect, std::vector<uint8_t>& out) {
         SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
