@@ -32,7 +32,7 @@ bool SeenBefore(SDL_Texture* tex, uint64_t version) {
             s = {tex, version, now};
             return false;
         }
-    if (sights.size() >= 256) sights.clear();
+    if (sights.size() >= 1024) sights.erase(sights.begin(), sights.begin() + 512);  // the oldest half
     sights.push_back({tex, version, now});
     return false;
 }

@@ -380,7 +380,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBudget = 3 << 20, kWhole = 1 << 20;
+    static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10;
     struct Entry {
         SDL_Renderer* renderer;
         uint64_t generation;

@@ -24,7 +24,7 @@ public:
                      int indexCount);
     // The same for triangles textured with `tex` (RGBA pixels, `version` changing with them;
     // `generation` the renderer's), with the picture's blend. Its pixels are read back from the
-    // renderer's copy (all of a picture up to 1 MB, else the part the triangles use) and kept,
+    // renderer's copy (all of a picture up to 512 KB, else the part the triangles use) and kept,
     // up to 3 MB with the copies' pictures (SoftBlit), while they do not change.
     // False as above, and where SDL would copy a rectangle of the picture instead.
     static bool DrawTextured(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex,
