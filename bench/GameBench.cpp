@@ -9,10 +9,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>  // under callgrind --collect-atstart=no, the timed flight frames alone
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "app/GameLaunch.h"
 #include "bench/BenchScene.h"
@@ -313,7 +320,9 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
             }
             state.ResumeTiming();
         }
+        CALLGRIND_TOGGLE_COLLECT;
         app.Step(1.0f / 60.0f);
+        CALLGRIND_TOGGLE_COLLECT;
         pixels += eng::Graphics::lastDraw().pixels;
         ++frames;
     }
@@ -321,6 +330,16 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     state.counters["pixels"] = frames ? double(pixels) / double(frames) : 0;
 }
 BENCHMARK(BM_FlyingBubbleFrame)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMicrosecond);
+// BENCH_FLIGHT_FRAMES=N adds BM_FlyingBubbleFrameFixed/1, N frames exactly: profiles of two
+// builds then count the same frames.
+[[maybe_unused]] static const bool kFlightFramesFixed = [] {
+    if (const char* n = std::getenv("BENCH_FLIGHT_FRAMES"); n && std::atoi(n) > 0)
+        benchmark::RegisterBenchmark("BM_FlyingBubbleFrameFixed", BM_FlyingBubbleFrame)
+            ->Arg(1)
+            ->Iterations(std::atoi(n))
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 // One choice of the next-colour advisor on a level's board, in its random mode (the easy one
 // passes over the colours already queued): the survey, the groups and drops, two frames.

@@ -10,6 +10,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/SoftBlit.h"
+#include "engine/render/SoftGeometry.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
@@ -178,31 +180,6 @@ void DrawList::Sort() {
 }
 
 namespace {
-// The software renderer rasterises triangles slowly but blits rectangles fast: axis-aligned,
-// evenly coloured quads (sprites, glyphs) go through the blitter there.
-// SDL scales a copy that reaches outside the target into a temporary of its whole size first
-// (a wall quad running far below the screen made one of 18 MB a frame). A picture of one colour
-// is the same at any scale, so there it is put down unscaled, a tile at a time, over the part
-// inside the target: the very pixels the temporary would have given.
-bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_FRect& dst, const SDL_Rect* clip) {
-    int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
-    const int x0 = int(dst.x), y0 = int(dst.y), x1 = x0 + int(dst.w), y1 = y0 + int(dst.h);
-    if (x0 >= 0 && y0 >= 0 && x1 <= ow && y1 <= oh) return false;  // inside: SDL draws it directly
-    PixelRect in{std::max(x0, 0), std::max(y0, 0), std::min(x1, ow), std::min(y1, oh)};
-    if (clip) {
-        in.x0 = std::max(in.x0, clip->x), in.y0 = std::max(in.y0, clip->y);
-        in.x1 = std::min(in.x1, clip->x + clip->w), in.y1 = std::min(in.y1, clip->y + clip->h);
-    }
-    for (int y = in.y0; y < in.y1; y += th)
-        for (int x = in.x0; x < in.x1; x += tw) {
-            SDL_Rect src{0, 0, std::min(tw, in.x1 - x), std::min(th, in.y1 - y)};
-            SDL_FRect to{float(x), float(y), float(src.w), float(src.h)};
-            SDL_RenderCopyF(r, tex, &src, &to);
-        }
-    return true;
-}
-
 // A scaled copy on SDL's software renderer is a linear stretch of the source into a picture of
 // the copy's size, blended unscaled (SDL makes that picture every time). Made once and kept, the
 // same picture blends the same pixels, and being unscaled it puts down exactly its part when
@@ -210,21 +187,36 @@ bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const 
 // kept up to half the target's bytes; one that does not fit is made for the copy and let go.
 class Stretches {
 public:
-    // The stretched picture of `src` of `tex` at w x h; `temporary` when it is not kept.
+    // A picture of one pixel value (tw x th) repeated over kTile x kTile pixels, made by copying
+    // it unscaled and unblended, so that its tiles blend exactly as the picture's; null when the
+    // picture is already that big or none can be had.
+    SDL_Texture* Tiles(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int tw, int th) {
+        if (tw <= 0 || th <= 0 || (tw >= kTile && th >= kTile)) return nullptr;
+        bool temporary = false;
+        SDL_Texture* t = Get(r, generation, tex, version, SDL_Rect{0, 0, tw, th}, kTile, kTile, temporary, true);
+        if (t && temporary) {  // no room to keep it: the small tiles then
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        return t;
+    }
+    // The stretched picture of `src` of `tex` at w x h; `temporary` when it is not kept. `id`
+    // names a kept picture's pixels (no other picture, kept or a texture, has it).
     SDL_Texture* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
-                     int w, int h, bool& temporary) {
+                     int w, int h, bool& temporary, bool tiled = false, uint64_t* id = nullptr) {
         temporary = false;
         if (r != renderer_ || generation != generation_) {
             map_.clear();  // the old renderer took its textures with it
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
         const int64_t now = Time::frameCount();
-        const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
+        const Key key{tex, version, src.x, src.y, src.w, src.h, w, h, tiled};
         if (auto it = map_.find(key); it != map_.end()) {
             it->second.used = now;
+            if (id) *id = it->second.id;
             return it->second.picture;
         }
-        SDL_Texture* picture = Make(r, tex, src, w, h);
+        SDL_Texture* picture = Make(r, tex, src, w, h, tiled);
         if (!picture) return nullptr;
         const size_t bytes = size_t(w) * size_t(h) * 4;
         int ow = 0, oh = 0;
@@ -235,7 +227,9 @@ public:
             temporary = true;
             return picture;
         }
-        map_.emplace(key, Entry{picture, now, bytes});
+        const uint64_t made = ++made_;
+        if (id) *id = made;
+        map_.emplace(key, Entry{picture, now, bytes, made});
         bytes_ += bytes;
         if (now - swept_ >= kSweepFrames) {
             swept_ = now;
@@ -246,16 +240,18 @@ public:
 
 private:
     static constexpr int64_t kSweepFrames = 120;
+    static constexpr int kTile = 128;
     struct Key {
         const SDL_Texture* tex;
         uint64_t version;
         int sx, sy, sw, sh, w, h;
+        bool tiled;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
             size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.tiled)}) h = h * 1000003u ^ std::hash<int>()(v);
             return h;
         }
     };
@@ -263,6 +259,7 @@ private:
         SDL_Texture* picture;
         int64_t used;
         size_t bytes;
+        uint64_t id;
     };
     // Drops the pictures last used before `before`.
     void Evict(int64_t before) {
@@ -278,7 +275,7 @@ private:
     }
     // Stretched by SDL itself, as it does for the copy: no blending, no tint, into a target of
     // the source's format.
-    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool tiled) {
         Uint32 format = 0;
         if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
         SDL_Texture* picture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -293,7 +290,16 @@ private:
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_RenderCopy(r, tex, &src, nullptr);
+        if (tiled) {
+            for (int y = 0; y < h; y += src.h)
+                for (int x = 0; x < w; x += src.w) {
+                    const SDL_Rect part{src.x, src.y, std::min(src.w, w - x), std::min(src.h, h - y)};
+                    const SDL_Rect to{x, y, part.w, part.h};
+                    SDL_RenderCopy(r, tex, &part, &to);
+                }
+        } else {
+            SDL_RenderCopy(r, tex, &src, nullptr);
+        }
         SDL_SetRenderTarget(r, target);
         SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureAlphaMod(tex, alpha);
@@ -305,11 +311,52 @@ private:
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
+    uint64_t made_ = uint64_t(1) << 62;  // above the textures' versions
 };
 
 Stretches& TheStretches() {
     static Stretches* s = new Stretches;  // its textures go with their renderer
     return *s;
+}
+
+// The software renderer rasterises triangles slowly but blits rectangles fast: axis-aligned,
+// evenly coloured quads (sprites, glyphs) go through the blitter there.
+// SDL scales a copy that reaches outside the target into a temporary of its whole size first
+// (a wall quad running far below the screen made one of 18 MB a frame). A picture of one colour
+// is the same at any scale, so there it is put down unscaled, a tile at a time, over the part
+// inside the target: the very pixels the temporary would have given.
+bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_FRect& dst, const SDL_Rect* clip,
+                       uint64_t generation, uint64_t version) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+    const int x0 = int(dst.x), y0 = int(dst.y), x1 = x0 + int(dst.w), y1 = y0 + int(dst.h);
+    if (x0 >= 0 && y0 >= 0 && x1 <= ow && y1 <= oh) return false;  // inside: SDL draws it directly
+    PixelRect in{std::max(x0, 0), std::max(y0, 0), std::min(x1, ow), std::min(y1, oh)};
+    if (clip) {
+        in.x0 = std::max(in.x0, clip->x), in.y0 = std::max(in.y0, clip->y);
+        in.x1 = std::min(in.x1, clip->x + clip->w), in.y1 = std::min(in.y1, clip->y + clip->h);
+    }
+    // In tiles of a bigger picture of the same pixel where one can be had: a 16-pixel picture
+    // over a wall's height is otherwise a hundred blits.
+    if (SDL_Texture* big = TheStretches().Tiles(r, generation, tex, version, tw, th)) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        Uint8 a = 255, cr = 255, cg = 255, cb = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureAlphaMod(tex, &a);
+        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+        SDL_SetTextureBlendMode(big, mode);
+        SDL_SetTextureAlphaMod(big, a);
+        SDL_SetTextureColorMod(big, cr, cg, cb);
+        tex = big;
+        SDL_QueryTexture(big, nullptr, nullptr, &tw, &th);
+    }
+    for (int y = in.y0; y < in.y1; y += th)
+        for (int x = in.x0; x < in.x1; x += tw) {
+            SDL_Rect src{0, 0, std::min(tw, in.x1 - x), std::min(th, in.y1 - y)};
+            SDL_FRect to{float(x), float(y), float(src.w), float(src.h)};
+            SDL_RenderCopyF(r, tex, &src, &to);
+        }
+    return true;
 }
 
 // A quad's copy rectangles as BlitQuads makes them; false for an empty one.
@@ -338,7 +385,7 @@ bool StretchesWhole(const SDL_FRect& dst, const SDL_Rect& src, int flip, const S
 
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
                uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr,
-               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0) {
+               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
         int b = idx[q * 6];
@@ -377,17 +424,22 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         const bool scaled = src.w != int(dst.w) || src.h != int(dst.h);
-        if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip))
+        if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip, generation, picture->version()))
             continue;
         if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
             bool temporary = false;
+            uint64_t id = 0;
             if (SDL_Texture* stretched = TheStretches().Get(r, generation, tex, picture->version(), src, int(dst.w),
-                                                            int(dst.h), temporary)) {
+                                                            int(dst.h), temporary, false, &id)) {
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(tex, &mode);
                 SDL_SetTextureBlendMode(stretched, mode);
                 SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(stretched, c.a);
+                if (!temporary && target &&
+                    SoftBlit::Copy(r, generation, target, stretched, id, SDL_Rect{0, 0, int(dst.w), int(dst.h)},
+                                   int(dst.x), int(dst.y)))
+                    continue;
                 SDL_RenderCopyF(r, stretched, nullptr, &dst);
                 if (temporary) {
                     SDL_RenderFlush(r);
@@ -396,6 +448,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
                 continue;
             }
         }
+        if (target && picture && !scaled && flip == SDL_FLIP_NONE &&
+            SoftBlit::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y)))
+            continue;
         SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (tex) {
@@ -532,6 +587,10 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
     if (!r) return 0;
     SDL_RendererInfo info{};
     bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The window's pixels, which untextured triangles are filled into straight (SoftGeometry).
+    SDL_Surface* target = nullptr;
+    if (software && !SDL_GetRenderTarget(r))
+        if (SDL_Window* window = SDL_RenderGetWindow(r)) target = SDL_GetWindowSurface(window);
     int batches = 0;
     to = std::min(to, commands_.size());
     auto wanted = [&](size_t k) { return k >= from && k < to && (!selected || (*selected)[k]); };
@@ -598,7 +657,15 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
             if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
                                   static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr,
-                                  first.clipped ? &own : nullptr, generation)) {
+                                  first.clipped ? &own : nullptr, generation, target)) {
+                ++batches;
+                continue;
+            }
+            const auto* sv = reinterpret_cast<const SDL_Vertex*>(batchV_.data());
+            const int nv = static_cast<int>(batchV_.size()), ni = static_cast<int>(batchI_.size());
+            if (target && (tex ? SoftGeometry::DrawTextured(r, generation, target, tex, first.texture->version(), sv, nv,
+                                                            batchI_.data(), ni)
+                               : SoftGeometry::Draw(r, target, sv, nv, batchI_.data(), ni))) {
                 ++batches;
                 continue;
             }

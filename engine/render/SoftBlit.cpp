@@ -1,0 +1,220 @@
+#include "engine/render/SoftBlit.h"
+
+#include <algorithm>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/core/Time.h"
+#include "engine/render/SoftGeometry.h"
+
+namespace eng {
+
+namespace {
+int64_t g_pixels = 0;
+
+// A picture is read back only once it was asked for in an earlier frame with the same pixels:
+// one that changes every frame (a growing glyph atlas, a redrawn text) stays SDL's, rather than
+// be read again each time.
+bool SeenBefore(SDL_Texture* tex, uint64_t version) {
+    struct Sight {
+        SDL_Texture* tex;
+        uint64_t version;
+        int64_t frame;
+    };
+    static std::vector<Sight> sights;
+    const int64_t now = Time::frameCount();
+    for (Sight& s : sights)
+        if (s.tex == tex) {
+            if (s.version == version) return s.frame < now;
+            s = {tex, version, now};
+            return false;
+        }
+    if (sights.size() >= 1024) sights.erase(sights.begin(), sights.begin() + 512);  // the oldest half
+    sights.push_back({tex, version, now});
+    return false;
+}
+
+// a * b / 255 for every pair, as SDL's blitter divides (truncated).
+const uint8_t (&Products())[256][256] {
+    static const auto* table = [] {
+        auto* t = new uint8_t[256][256];
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) t[a][b] = uint8_t(a * b / 255);
+        return t;
+    }();
+    return *reinterpret_cast<const uint8_t(*)[256][256]>(table);
+}
+
+#if defined(__SSE2__)
+// x / 255 in every 16-bit lane, exact for x <= 65280: (x + 1 + (x >> 8)) >> 8.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Each pixel's lane `k` (0..3) in all four of its lanes (two pixels of 16-bit lanes).
+#define SOFTBLIT_SPREAD(x, k) _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(k, k, k, k)), _MM_SHUFFLE(k, k, k, k))
+// Red and blue swapped (RGBA lanes to the target's BGRX order).
+#define SOFTBLIT_SWAP(x) _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2))
+
+// The modulated blit of two pixels: `s`, `d` in 16-bit lanes, `mod` the picture's (r, g, b, a).
+inline __m128i Modulated(__m128i s, __m128i d, __m128i mod, bool add) {
+    s = Div255(_mm_mullo_epi16(s, mod));                          // tint and fade
+    const __m128i a = SOFTBLIT_SPREAD(s, 3);
+    s = SOFTBLIT_SWAP(Div255(_mm_mullo_epi16(s, a)));             // premultiplied (exact at 255 too)
+    if (add) return _mm_min_epi16(_mm_add_epi16(s, d), _mm_set1_epi16(255));
+    return _mm_add_epi16(s, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// The plain blend's (s * a + d * (256 - a)) >> 8, which is d + ((s - d) * a >> 8), a lane and
+// (256 * a + dA * (255 - a)) >> 8 in the padding lane; clear and opaque pixels are chosen after.
+inline __m128i Plain(__m128i s, __m128i d) {
+    const __m128i a = SOFTBLIT_SPREAD(s, 3);
+    const __m128i lane3 = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+    s = SOFTBLIT_SWAP(s);
+    s = _mm_or_si128(_mm_andnot_si128(_mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), s), _mm_slli_epi16(lane3, 8));
+    const __m128i na = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), lane3);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), 8);
+}
+#endif
+
+// The renderer's clip as its software target holds it: the clip within the viewport and the
+// target. False where the renderer is scaled or has a viewport of its own.
+bool TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(r, &vp);
+    if (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0 || vp.w != target->w || vp.h != target->h) return false;
+    clip = vp;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(r, &c);
+        SDL_IntersectRect(&vp, &c, &clip);
+    }
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    return true;
+}
+}  // namespace
+
+int64_t SoftBlit::pixels() { return g_pixels; }
+
+bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                    const SDL_Rect& src, int x, int y) {
+    if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_MUSTLOCK(target))
+        return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureBlendMode(tex, &blend);
+    SDL_GetTextureColorMod(tex, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(tex, &ma);
+    const bool modulated = mr != 255 || mg != 255 || mb != 255 || ma != 255;
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    if (!add && blend != SDL_BLENDMODE_BLEND) return false;
+    SDL_Rect clip;
+    if (!TargetClip(r, target, clip)) return false;
+    if (!SoftGeometry::Kept(r, generation, tex, version) && !SeenBefore(tex, version)) return false;
+    // SDL_UpperBlit: the destination clipped, the source cut with it.
+    SDL_Rect to{x, y, src.w, src.h};
+    SDL_RenderFlush(r);  // what SDL has queued goes down first
+    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    const SDL_Rect from{src.x + (to.x - x), src.y + (to.y - y), to.w, to.h};
+    int pitch = 0;
+    const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, from, pitch);
+    if (!texels) return false;
+    g_pixels += int64_t(to.w) * to.h;
+    uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+    if (!add && !modulated) {
+        // SDL's per-pixel alpha blit of a picture with red and blue swapped: a clear pixel left
+        // alone (padding byte too), an opaque one copied, else d + ((s - d) * a >> 8) a channel
+        // and a + (dA * (255 - a) >> 8) for the padding byte.
+        for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
+            uint32_t* d = reinterpret_cast<uint32_t*>(row);
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
+            for (; i + 4 <= to.w; i += 4) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                const __m128i a = _mm_srli_epi32(t, 24);
+                const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
+                if (_mm_movemask_epi8(clear) == 0xffff) continue;
+                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
+                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
+                const __m128i copied = _mm_or_si128(
+                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
+                    _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
+                const __m128i out = _mm_or_si128(
+                    _mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
+                    _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+            }
+#endif
+            for (; i < to.w; ++i) {
+                const uint32_t t = s[i], a = t >> 24;
+                if (a == 0) continue;
+                const uint32_t rb = ((t & 0xffu) << 16) | ((t >> 16) & 0xffu), g = t & 0xff00u;
+                if (a == 255) {
+                    d[i] = 0xff000000u | rb | g;
+                    continue;
+                }
+                const uint32_t p = d[i], prb = p & 0xff00ffu, pg = p & 0xff00u;
+                // Two channels at once: the borrow of a negative difference cancels out.
+                const uint32_t orb = (prb + ((rb - prb) * a >> 8)) & 0xff00ffu;
+                const uint32_t og = (pg + ((g - pg) * a >> 8)) & 0xff00u;
+                d[i] = orb | og | ((a + ((p >> 24) * (255 - a) >> 8)) << 24);
+            }
+        }
+        return true;
+    }
+    // SDL's generated ABGR8888 -> XRGB8888 blit: s = s * mod / 255, a = a * modA / 255, the
+    // colour premultiplied (s * a / 255) where a < 255, then d = s + (255 - a) * d / 255 for a
+    // blend, min(255, s + d) for an add; the padding byte written 0.
+    const auto& mul = Products();
+    const uint8_t *tr = mul[mr], *tg = mul[mg], *tb = mul[mb], *ta = mul[ma];
+    for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
+        uint32_t* d = reinterpret_cast<uint32_t*>(row);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
+        const __m128i mod = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);
+        for (; i + 4 <= to.w; i += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), mod, add);
+            const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), mod, add);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+#endif
+        for (; i < to.w; ++i) {
+            const uint32_t t = s[i], p = d[i];
+            const uint32_t a = ta[t >> 24];
+            if (a == 0) {
+                d[i] = p & 0x00ffffffu;
+                continue;
+            }
+            const uint8_t* pa = mul[a];
+            uint32_t cr = pa[tr[t & 0xff]], cg = pa[tg[(t >> 8) & 0xff]], cb = pa[tb[(t >> 16) & 0xff]];
+            const uint32_t dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
+            if (add) {
+                cr = std::min(255u, cr + dr), cg = std::min(255u, cg + dg), cb = std::min(255u, cb + db);
+            } else {
+                const uint8_t* na = mul[255 - a];
+                cr += na[dr], cg += na[dg], cb += na[db];
+            }
+            d[i] = (cr << 16) | (cg << 8) | cb;
+        }
+    }
+    return true;
+}
+
+}  // namespace eng

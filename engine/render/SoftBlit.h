@@ -1,0 +1,30 @@
+#pragma once
+// Unscaled copies of a picture put straight into a software renderer's target, pixel for pixel
+// what SDL_RenderCopy puts down there. SDL blits a tinted, faded or added copy (an ABGR8888
+// picture onto a 32-bit XRGB target) with its generic blitter, which divides by 255 several
+// times a pixel; here the same integers come from a table, and wholly clear source pixels cost
+// a test. A plain blended copy is SDL's per-pixel alpha blit, the same integers.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace eng {
+
+class SoftBlit {
+public:
+    // Copies `src` of `tex` (RGBA pixels, `version` changing with them; `generation` the
+    // renderer's) unscaled with its top-left at (x, y) into `target`, the pixels of the software
+    // renderer `r`, with the picture's colour and alpha modulation and blend and within the
+    // renderer's clip, as SDL_RenderCopy(r, tex, &src, {x, y, src.w, src.h}) would. False, with
+    // nothing drawn, where it cannot stand in for SDL: a target other than 32-bit XRGB, a
+    // viewport or scale, a picture other than ABGR8888, a blend other than blend or add, `src`
+    // outside the picture; and where the picture's pixels are not at hand: they are read back
+    // from the renderer (SoftGeometry::Texels) once they were asked for in an earlier frame
+    // unchanged and there is room for them.
+    static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, int x, int y);
+    // Pixels put down here since the start (for tests and profiles).
+    static int64_t pixels();
+};
+
+}  // namespace eng

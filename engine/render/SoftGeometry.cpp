@@ -1,0 +1,546 @@
+#include "engine/render/SoftGeometry.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+namespace {
+int64_t g_triangles = 0;
+
+// Fixed-point coordinates as SDL's software geometry keeps them: whole pixels times two.
+struct Fixed {
+    int x, y;
+};
+
+int Cross(const Fixed& a, const Fixed& b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// One channel interpolated along a span, exactly (w0*c0 + w1*c1 + w2*c2) / area at each pixel
+// without a division per pixel: the quotient and remainder are stepped.
+struct Channel {
+    int64_t q = 0, rem = 0, dq = 0, drem = 0, area = 1;
+    void Start(int64_t n, int64_t step, int64_t a) {
+        area = a;
+        q = n / a;  // n >= 0 inside the triangle
+        rem = n - q * a;
+        dq = FloorDiv(step, a);
+        drem = step - dq * a;
+    }
+    void Next() {
+        q += dq;
+        rem += drem;
+        if (rem >= area) rem -= area, ++q;
+    }
+};
+
+// SDL_SW_FillTriangle for a 32-bit XRGB target and a blended triangle: SDL fills the triangle
+// into a cleared ARGB picture of its box (clipped) and blits that with the blend; pixels outside
+// the triangle are clear there and leave the target as it was.
+// A triangle set up as SDL's software triangles are: its box (clipped to the target and the
+// clip), its doubled area, and its three edge functions with their steps, signed so that they
+// are positive inside, and the top-left biases.
+struct Edges {
+    SDL_Rect box;
+    int64_t area;
+    int64_t sx[3], sy[3], row[3];
+    int bias[3];
+    // False where SDL draws nothing (a flat triangle, an empty box).
+    bool Set(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2) {
+        int a = Cross(d0, d1, d2.x, d2.y);
+        if (a == 0) return false;
+        const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+        const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+        box = {minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+        const SDL_Rect whole{0, 0, dst->w, dst->h};
+        SDL_IntersectRect(&box, &whole, &box);
+        SDL_IntersectRect(&box, &clip, &box);
+        if (box.w <= 0 || box.h <= 0) return false;
+        const bool clockwise = a > 0;
+        area = std::abs(a);
+        const int sign = clockwise ? 1 : -1;
+        sx[0] = int64_t((d1.y - d2.y) * 2) * sign, sx[1] = int64_t((d2.y - d0.y) * 2) * sign;
+        sx[2] = int64_t((d0.y - d1.y) * 2) * sign;
+        sy[0] = int64_t((d2.x - d1.x) * 2) * sign, sy[1] = int64_t((d0.x - d2.x) * 2) * sign;
+        sy[2] = int64_t((d1.x - d0.x) * 2) * sign;
+        const int px = box.x * 2 + 1, py = box.y * 2 + 1;
+        row[0] = int64_t(Cross(d1, d2, px, py)) * sign, row[1] = int64_t(Cross(d2, d0, px, py)) * sign;
+        row[2] = int64_t(Cross(d0, d1, px, py)) * sign;
+        bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1, bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
+        bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+        return true;
+    }
+    // The pixels [lo, hi] of the current row (relative to the box) inside the triangle.
+    bool Span(int64_t& lo, int64_t& hi) const {
+        lo = 0, hi = box.w - 1;
+        for (int e = 0; e < 3 && lo <= hi; ++e) {
+            const int64_t c = row[e] + bias[e];
+            if (sx[e] > 0) lo = std::max(lo, CeilDiv(-c, sx[e]));
+            else if (sx[e] < 0) hi = std::min(hi, FloorDiv(c, -sx[e]));
+            else if (c < 0) hi = -1;
+        }
+        return lo <= hi;
+    }
+    // (w0*a + w1*b + w2*c) at pixel x of the current row, and its step along x.
+    int64_t At(int64_t x, int64_t a, int64_t b, int64_t c) const {
+        return (row[0] + x * sx[0]) * a + (row[1] + x * sx[1]) * b + (row[2] + x * sx[2]) * c;
+    }
+    int64_t Step(int64_t a, int64_t b, int64_t c) const { return sx[0] * a + sx[1] * b + sx[2] * c; }
+    void NextRow() {
+        for (int e = 0; e < 3; ++e) row[e] += sy[e];
+    }
+};
+
+// Byte by byte, each sum held at 255.
+uint32_t SaturatingAdd(uint32_t a, uint32_t b) {
+#if defined(__SSE2__)
+    return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
+#else
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min(255u, ((a >> shift) & 0xff) + ((b >> shift) & 0xff)) << shift;
+    return out;
+#endif
+}
+
+// For SDL's add blit of an (r, g, b, a) pixel: r*a/255, g*a/255, b*a/255 packed as XRGB (the
+// colour as it is at a = 255), for every a; the last colour's table is kept.
+const uint32_t* AddedColours(uint32_t r, uint32_t g, uint32_t b) {
+    static uint32_t table[256];
+    static uint32_t made = 0xffffffffu;
+    const uint32_t key = (r << 16) | (g << 8) | b;
+    if (made != key) {
+        for (uint32_t a = 0; a < 256; ++a)
+            table[a] = a < 255 ? ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255) : key;
+        made = key;
+    }
+    return table;
+}
+
+void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2, SDL_BlendMode blend,
+                  SDL_Color c0, SDL_Color c1, SDL_Color c2) {
+    Edges e;
+    if (!e.Set(dst, clip, d0, d1, d2)) return;
+    ++g_triangles;
+    const SDL_Rect& box = e.box;
+    const int64_t area = e.area;
+    const SDL_Color cs[3] = {c0, c1, c2};
+    // Per channel (r, g, b, a): the corner values, constant when all three agree.
+    int corner[4][3];
+    for (int v = 0; v < 3; ++v) corner[0][v] = cs[v].r, corner[1][v] = cs[v].g, corner[2][v] = cs[v].b, corner[3][v] = cs[v].a;
+    bool constant[4];
+    int value[4];
+    int64_t step[4];
+    for (int k = 0; k < 4; ++k) {
+        constant[k] = corner[k][0] == corner[k][1] && corner[k][1] == corner[k][2];
+        value[k] = corner[k][0];
+        step[k] = e.Step(corner[k][0], corner[k][1], corner[k][2]);
+    }
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
+    if (add && constant[0] && constant[1] && constant[2]) {
+        // One colour fading (a trail): the added colour premultiplied by each alpha, looked up.
+        const uint32_t* added = AddedColours(uint32_t(value[0]), uint32_t(value[1]), uint32_t(value[2]));
+        for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
+            int64_t lo, hi;
+            if (!e.Span(lo, hi)) continue;
+            Channel alpha;
+            if (!constant[3]) alpha.Start(e.At(lo, corner[3][0], corner[3][1], corner[3][2]), step[3], area);
+            uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
+            for (int64_t x = lo; x <= hi; ++x, ++p) {
+                const uint32_t a = constant[3] ? uint32_t(value[3]) : uint32_t(alpha.q);
+                if (!constant[3]) alpha.Next();
+                *p = SaturatingAdd(*p, added[a]) & 0x00ffffffu;
+            }
+        }
+        return;
+    }
+    for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
+        int64_t lo, hi;
+        if (e.Span(lo, hi)) {
+            Channel ch[4];
+            for (int k = 0; k < 4; ++k)
+                if (!constant[k]) ch[k].Start(e.At(lo, corner[k][0], corner[k][1], corner[k][2]), step[k], area);
+            uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
+            for (int64_t x = lo; x <= hi; ++x, ++p) {
+                uint32_t c[4];
+                for (int k = 0; k < 4; ++k) {
+                    c[k] = constant[k] ? uint32_t(value[k]) : uint32_t(ch[k].q);
+                    if (!constant[k]) ch[k].Next();
+                }
+                const uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
+                const uint32_t d = *p;
+                const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+                if (add) {
+                    // SDL's generated ARGB8888 -> RGB888 blend blit.
+                    uint32_t sr = r, sg = g, sb = b;
+                    if (a < 255) sr = sr * a / 255, sg = sg * a / 255, sb = sb * a / 255;
+                    *p = (std::min(255u, sr + dr) << 16) | (std::min(255u, sg + dg) << 8) | std::min(255u, sb + db);
+                } else {
+                    // SDL's MMX per-pixel alpha blit: every lane is (s*a >> 8) + (d*(255-a) >> 8),
+                    // the alpha lane with 255 for a.
+                    if (a == 0) continue;
+                    if (a == 255) {
+                        *p = 0xff000000u | (r << 16) | (g << 8) | b;
+                        continue;
+                    }
+                    const uint32_t na = 255 - a, dx = d >> 24;
+                    *p = ((((a * 255) >> 8) + ((dx * na) >> 8)) << 24) | ((((r * a) >> 8) + ((dr * na) >> 8)) << 16) |
+                         ((((g * a) >> 8) + ((dg * na) >> 8)) << 8) | (((b * a) >> 8) + ((db * na) >> 8));
+                }
+            }
+        }
+    }
+}
+
+// SDL_BlitTriangle_Slow for an ABGR8888 picture over a 32-bit XRGB target: the texel at the
+// interpolated source point, tinted by the corners' colours, blended per pixel.
+void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface* dst, const SDL_Rect& clip, Fixed d0,
+                  Fixed d1, Fixed d2, SDL_Point s0, SDL_Point s1, SDL_Point s2, SDL_BlendMode blend, SDL_Color c0,
+                  SDL_Color c1, SDL_Color c2) {
+    Edges e;
+    if (!e.Set(dst, clip, d0, d1, d2)) return;
+    ++g_triangles;
+    const SDL_Rect& box = e.box;
+    const int64_t area = e.area;
+    const SDL_Color cs[3] = {c0, c1, c2};
+    bool modColour = false, modAlpha = false;
+    for (const SDL_Color& c : cs) modColour |= c.r != 255 || c.g != 255 || c.b != 255, modAlpha |= c.a != 255;
+    int corner[4][3];
+    for (int v = 0; v < 3; ++v) corner[0][v] = cs[v].r, corner[1][v] = cs[v].g, corner[2][v] = cs[v].b, corner[3][v] = cs[v].a;
+    bool constant[4];
+    int64_t step[4];
+    for (int k = 0; k < 4; ++k) {
+        constant[k] = corner[k][0] == corner[k][1] && corner[k][1] == corner[k][2];
+        step[k] = e.Step(corner[k][0], corner[k][1], corner[k][2]);
+    }
+    // Source point: (w0*s0 + w1*s1 + w2*s2) / area, as SDL's (w0*(s0-s2) + w1*(s1-s2) + s2*area).
+    const int64_t stepU = e.Step(s0.x, s1.x, s2.x), stepV = e.Step(s0.y, s1.y, s2.y);
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
+    for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
+        int64_t lo, hi;
+        if (!e.Span(lo, hi)) continue;
+        Channel ch[4], u, v;
+        for (int k = 0; k < 4; ++k)
+            if (!constant[k]) ch[k].Start(e.At(lo, corner[k][0], corner[k][1], corner[k][2]), step[k], area);
+        u.Start(e.At(lo, s0.x, s1.x, s2.x), stepU, area);
+        v.Start(e.At(lo, s0.y, s1.y, s2.y), stepV, area);
+        uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
+        for (int64_t x = lo; x <= hi; ++x, ++p) {
+            uint32_t m[4];
+            for (int k = 0; k < 4; ++k) {
+                m[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
+                if (!constant[k]) ch[k].Next();
+            }
+            uint32_t t;
+            std::memcpy(&t, texels + (v.q - ty) * pitch + (u.q - tx) * 4, 4);
+            u.Next(), v.Next();
+            uint32_t sr = t & 0xff, sg = (t >> 8) & 0xff, sb = (t >> 16) & 0xff, sa = t >> 24;
+            const uint32_t d = *p;
+            uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+            if (modColour) sr = sr * m[0] / 255, sg = sg * m[1] / 255, sb = sb * m[2] / 255;
+            if (modAlpha) sa = sa * m[3] / 255;
+            if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+            if (add) {
+                dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+            } else {
+                dr = sr + ((255 - sa) * dr) / 255, dg = sg + ((255 - sa) * dg) / 255, db = sb + ((255 - sa) * db) / 255;
+            }
+            *p = (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
+const float* XY(const SDL_Vertex* v, int k) { return &v[k].position.x; }
+
+// SDL_SW_RenderGeometryRaw's test: triangle k after triangle prev, sharing two corners, makes
+// an upright rectangle of one colour (top-left corner A, bottom-right B), which SDL draws as a
+// rectangle instead.
+bool RectQuad(const SDL_Vertex* v, const int* prev, int k0, int k1, int k2, int& A, int& B) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j) shared += prev[j] == k0 || prev[j] == k1 || prev[j] == k2;
+    if (shared != 2) return false;
+    float x0 = XY(v, k0)[0], y0 = XY(v, k0)[1], x1 = XY(v, k1)[0], y1 = XY(v, k1)[1];
+    float x2 = XY(v, k2)[0], y2 = XY(v, k2)[1];
+    if (x0 <= x1 && y0 <= y1) A = (x0 <= x2 && y0 <= y2) ? k0 : k2;
+    else A = (x1 <= x2 && y1 <= y2) ? k1 : k2;
+    if (x0 >= x1 && y0 >= y1) B = (x0 >= x2 && y0 >= y2) ? k0 : k2;
+    else B = (x1 >= x2 && y1 >= y2) ? k1 : k2;
+    const int C = (k0 != A && k0 != B) ? k0 : (k1 != A && k1 != B) ? k1 : k2;
+    const int C2 = (prev[0] != A && prev[0] != B) ? prev[0] : (prev[1] != A && prev[1] != B) ? prev[1] : prev[2];
+    x0 = XY(v, A)[0], y0 = XY(v, A)[1], x1 = XY(v, B)[0], y1 = XY(v, B)[1];
+    for (int c : {C, C2}) {
+        x2 = XY(v, c)[0], y2 = XY(v, c)[1];
+        if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) return false;
+    }
+    int ca, cb, cc, cd;
+    std::memcpy(&ca, &v[A].color, 4), std::memcpy(&cb, &v[B].color, 4);
+    std::memcpy(&cc, &v[C].color, 4), std::memcpy(&cd, &v[C2].color, 4);
+    return ca == cb && ca == cc && ca == cd;
+}
+
+// What SDL_RenderGeometryRaw checks before drawing, and what SoftGeometry needs: whole
+// triangles, indices in range, a plain software target, coordinates well inside SDL's integers.
+bool Suitable(SDL_Renderer* r, SDL_Surface* target, SDL_BlendMode blend, const SDL_Vertex* v, int vertexCount,
+              const int* indices, int indexCount, SDL_Rect& clip) {
+    if (!r || !target || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target))
+        return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    if (indexCount <= 0 || indexCount % 3 != 0 || vertexCount < 3) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    for (int i = 0; i < vertexCount; ++i)
+        if (!(std::fabs(v[i].position.x) < 4096.0f) || !(std::fabs(v[i].position.y) < 4096.0f)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(r, &vp);
+    if (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0 || vp.w != target->w || vp.h != target->h) return false;
+    // The surface's clip as the software renderer sets it: the clip within the viewport.
+    clip = vp;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(r, &c);
+        SDL_IntersectRect(&vp, &c, &clip);
+    }
+    SDL_Rect whole{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    return true;
+}
+
+Fixed ToFixed(const SDL_Vertex& v) { return Fixed{int(v.position.x) * 2, int(v.position.y) * 2}; }
+
+// Pictures' pixels read back from the renderer's own copies (exact: an unscaled, unblended copy),
+// a part of a picture at a time, kept while used.
+class Texels {
+public:
+    // The pixels of `rect` of `tex`, or null (kept ones up to a budget; `pitch` that of the rows).
+    const uint8_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& rect,
+                       int& pitch) {
+        for (Entry& e : entries_)
+            if (e.renderer == r && e.generation == generation && e.tex == tex && e.version == version && e.rect.x <= rect.x && e.rect.y <= rect.y &&
+                e.rect.x + e.rect.w >= rect.x + rect.w && e.rect.y + e.rect.h >= rect.y + rect.h) {
+                pitch = e.rect.w * 4;
+                e.used = ++clock_;
+                e.frame = Time::frameCount();
+                return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
+            }
+        // A whole picture that fits is read at once, so that other parts of it (the particles of
+        // an atlas) are read no more; a bigger one a part at a time.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const SDL_Rect whole{0, 0, tw, th};
+        const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
+        if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
+        // Room is made from pictures not used in this frame or the last; where that is not
+        // enough the picture stays SDL's (a frame using more than the budget would read its
+        // pictures again every frame).
+        const int64_t now = Time::frameCount();
+        size_t bytes = size_t(read.w) * size_t(read.h) * 4;
+        for (const Entry& o : entries_) bytes += o.pixels.size();
+        while (bytes > kBudget) {
+            auto oldest = entries_.end();
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->frame < now - 1 && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
+            if (oldest == entries_.end()) return nullptr;
+            bytes -= oldest->pixels.size();
+            entries_.erase(oldest);
+        }
+        Entry e{r, generation, tex, version, read, {}, ++clock_, now};
+        if (!Read(r, tex, read, e.pixels)) return nullptr;
+        entries_.push_back(std::move(e));
+        const Entry& kept = entries_.back();
+        pitch = kept.rect.w * 4;
+        return kept.pixels.data() + size_t(rect.y - kept.rect.y) * pitch + size_t(rect.x - kept.rect.x) * 4;
+    }
+
+    bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) const {
+        for (const Entry& e : entries_)
+            if (e.renderer == r && e.generation == generation && e.tex == tex && e.version == version) return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10;
+    struct Entry {
+        SDL_Renderer* renderer;
+        uint64_t generation;
+        SDL_Texture* tex;
+        uint64_t version;
+        SDL_Rect rect;
+        std::vector<uint8_t> pixels;
+        uint64_t used;
+        int64_t frame;  // of the last use
+    };
+    static bool Read(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& rect, std::vector<uint8_t>& out) {
+        SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
+        if (!copy) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 alpha = 255, cr = 255, cg = 255, cb = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureAlphaMod(tex, &alpha);
+        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+        SDL_Texture* target = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, copy);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        bool ok = SDL_RenderCopy(r, tex, &rect, nullptr) == 0;
+        out.resize(size_t(rect.w) * size_t(rect.h) * 4);
+        ok = ok && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), rect.w * 4) == 0;
+        SDL_SetRenderTarget(r, target);
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_SetTextureColorMod(tex, cr, cg, cb);
+        SDL_DestroyTexture(copy);
+        return ok;
+    }
+    std::vector<Entry> entries_;
+    uint64_t clock_ = 0;
+};
+
+Texels& TheTexels() {
+    static Texels* t = new Texels;
+    return *t;
+}
+}  // namespace
+
+int64_t SoftGeometry::triangles() { return g_triangles; }
+
+bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
+    return TheTexels().Kept(r, generation, tex, version);
+}
+
+const uint8_t* SoftGeometry::Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
+                                    const SDL_Rect& rect, int& pitch) {
+    return TheTexels().Get(r, generation, tex, version, rect, pitch);
+}
+
+bool SoftGeometry::Draw(SDL_Renderer* r, SDL_Surface* target, const SDL_Vertex* v, int vertexCount, const int* indices,
+                        int indexCount) {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // untextured triangles take the draw blend
+    SDL_GetRenderDrawBlendMode(r, &blend);
+    SDL_Rect clip;
+    if (!Suitable(r, target, blend, v, vertexCount, indices, indexCount, clip)) return false;
+    SDL_RenderFlush(r);  // what SDL has queued goes down first
+    SDL_BlendMode savedMode = SDL_BLENDMODE_NONE;
+    Uint8 sr = 0, sg = 0, sb = 0, sa = 0;
+    SDL_GetRenderDrawBlendMode(r, &savedMode);
+    SDL_GetRenderDrawColor(r, &sr, &sg, &sb, &sa);
+    bool changedState = false;
+    auto triangle = [&](const int* k) {
+        FillTriangle(target, clip, ToFixed(v[k[0]]), ToFixed(v[k[1]]), ToFixed(v[k[2]]), blend, v[k[0]].color,
+                     v[k[1]].color, v[k[2]].color);
+    };
+    // SDL_SW_RenderGeometryRaw's walk: a rectangle of two triangles is a blended rectangle fill,
+    // which also leaves the draw blend at "blend" for the triangles after it in the call.
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i < indexCount; i += 3) {
+        const int k0 = indices[i], k1 = indices[i + 1], k2 = indices[i + 2];
+        if (prev[0] == -1) {
+            prev[0] = k0, prev[1] = k1, prev[2] = k2;
+            continue;
+        }
+        int A = -1, B = -1;
+        if (RectQuad(v, prev, k0, k1, k2, A, B)) {
+            const SDL_Color col = v[k0].color;
+            const SDL_FRect d{XY(v, A)[0], XY(v, A)[1], XY(v, B)[0] - XY(v, A)[0], XY(v, B)[1] - XY(v, A)[1]};
+            if (d.w != 0.0f && d.h != 0.0f) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(r, &d);
+                SDL_RenderFlush(r);
+                blend = SDL_BLENDMODE_BLEND;
+                changedState = true;
+            }
+            prev[0] = -1;
+        } else {
+            triangle(prev);
+            prev[0] = k0, prev[1] = k1, prev[2] = k2;
+        }
+    }
+    if (prev[0] != -1) triangle(prev);
+    if (changedState) {
+        SDL_SetRenderDrawBlendMode(r, savedMode);
+        SDL_SetRenderDrawColor(r, sr, sg, sb, sa);
+    }
+    return true;
+}
+
+bool SoftGeometry::DrawTextured(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex,
+                                uint64_t version, const SDL_Vertex* v, int vertexCount, const int* indices,
+                                int indexCount) {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // textured triangles take the picture's blend
+    if (!tex || SDL_GetTextureBlendMode(tex, &blend) != 0) return false;
+    SDL_Rect clip;
+    if (!Suitable(r, target, blend, v, vertexCount, indices, indexCount, clip)) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
+    for (int i = 0; i < vertexCount; ++i) {
+        const float u = v[i].tex_coord.x, w = v[i].tex_coord.y;
+        if (u < 0.0f || w < 0.0f || u > 1.0f || w > 1.0f) return false;  // SDL refuses them
+    }
+    // Where SDL would copy a rectangle instead, it is SDL's (its copies also leave the picture's tint).
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i < indexCount; i += 3) {
+        const int k0 = indices[i], k1 = indices[i + 1], k2 = indices[i + 2];
+        int A, B;
+        if (prev[0] != -1 && RectQuad(v, prev, k0, k1, k2, A, B)) return false;
+        prev[0] = k0, prev[1] = k1, prev[2] = k2;
+    }
+    // Source points as SDL makes them, each triangle's corners at its right and bottom edges
+    // moved in by one (SDL's interpolation reaches them), and the texels they span.
+    struct Tri {
+        int k[3];
+        SDL_Point s[3];
+    };
+    static std::vector<Tri> tris;  // (kept for its capacity)
+    tris.clear();
+    int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+    for (int i = 0; i < indexCount; i += 3) {
+        Tri t{{indices[i], indices[i + 1], indices[i + 2]}, {}};
+        for (int n = 0; n < 3; ++n)
+            t.s[n] = {int(v[t.k[n]].tex_coord.x * float(tw)), int(v[t.k[n]].tex_coord.y * float(th))};
+        const int minx = std::min({t.s[0].x, t.s[1].x, t.s[2].x}), maxx = std::max({t.s[0].x, t.s[1].x, t.s[2].x});
+        const int miny = std::min({t.s[0].y, t.s[1].y, t.s[2].y}), maxy = std::max({t.s[0].y, t.s[1].y, t.s[2].y});
+        for (int n = 0; n < 3; ++n) {
+            if (maxx > minx && t.s[n].x == maxx) --t.s[n].x;
+            if (maxy > miny && t.s[n].y == maxy) --t.s[n].y;
+            x0 = std::min(x0, t.s[n].x), y0 = std::min(y0, t.s[n].y);
+            x1 = std::max(x1, t.s[n].x), y1 = std::max(y1, t.s[n].y);
+        }
+        tris.push_back(t);
+    }
+    if (x1 < x0 || y1 < y0 || x1 >= tw || y1 >= th) return false;
+    const SDL_Rect span{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    int pitch = 0;
+    SDL_RenderFlush(r);  // what SDL has queued goes down first (and before a read-back)
+    const uint8_t* texels = TheTexels().Get(r, generation, tex, version, span, pitch);
+    if (!texels) return false;
+    for (const Tri& t : tris)
+        BlitTriangle(texels, pitch, x0, y0, target, clip, ToFixed(v[t.k[0]]), ToFixed(v[t.k[1]]), ToFixed(v[t.k[2]]),
+                     t.s[0], t.s[1], t.s[2], blend, v[t.k[0]].color, v[t.k[1]].color, v[t.k[2]].color);
+    return true;
+}
+
+}  // namespace eng

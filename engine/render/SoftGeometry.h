@@ -1,0 +1,43 @@
+#pragma once
+// Triangles put straight into a software renderer's target, pixel for pixel what
+// SDL_RenderGeometry puts down there. SDL's software renderer fills each blended untextured
+// triangle into a cleared picture of its whole box and blends that picture over the target, and
+// tests every pixel of a textured triangle's box, about 250 instructions each; a long diagonal
+// trail or a turned picture pays for its boxes. Here the triangles' own spans are walked with
+// SDL's integers (the same edge functions, top-left rule, interpolation and rounding), each
+// pixel blended as SDL's blitter blends it, and SDL's own way is taken where SDL takes another
+// (two triangles it draws as a rectangle).
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace eng {
+
+class SoftGeometry {
+public:
+    // Draws the untextured triangles `indices` of `v` into `target`, the pixels of the software
+    // renderer `r`, with its draw blend and within its clip, as SDL_RenderGeometry(r, nullptr,
+    // ...) would. False, with nothing drawn, where it cannot stand in for SDL (a target other
+    // than 32-bit XRGB, a blend other than blend or add, a viewport or scale, coordinates too
+    // large, input SDL refuses): the caller draws them through SDL then.
+    static bool Draw(SDL_Renderer* r, SDL_Surface* target, const SDL_Vertex* v, int vertexCount, const int* indices,
+                     int indexCount);
+    // The same for triangles textured with `tex` (RGBA pixels, `version` changing with them;
+    // `generation` the renderer's), with the picture's blend. Its pixels are read back from the
+    // renderer's copy (all of a picture up to 512 KB, else the part the triangles use) and kept,
+    // up to 3 MB with the copies' pictures (SoftBlit), while they do not change.
+    // False as above, and where SDL would copy a rectangle of the picture instead.
+    static bool DrawTextured(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex,
+                             uint64_t version, const SDL_Vertex* v, int vertexCount, const int* indices,
+                             int indexCount);
+    // The pixels (ABGR8888 rows, `pitch` apart) of `rect` of `tex` as the renderer holds them,
+    // read back and kept as for the textured triangles; null where they cannot be had.
+    static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
+                                 const SDL_Rect& rect, int& pitch);
+    // Whether pixels of `tex` at `version` are kept (a read of them costs no read-back).
+    static bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
+    // Triangles drawn here since the start (for tests and profiles).
+    static int64_t triangles();
+};
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/SoftBlit.h"
+
+using namespace eng;
+
+namespace {
+
+// Two XRGB targets with the same busy picture (the padding byte too): SDL's software renderer
+// copies into one, SoftBlit into the other, and every byte must come out the same.
+class SoftBlitTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 160, kH = 120;
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(surface[i], nullptr);
+            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
+            ASSERT_NE(renderer[i], nullptr);
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            SDL_DestroyRenderer(renderer[i]);
+            SDL_FreeSurface(surface[i]);
+        }
+    }
+    // The same picture in both: any colour, clear, opaque and between (a glyph's edges).
+    void MakeTextures(int w, int h, uint32_t seed, Uint32 format = SDL_PIXELFORMAT_ABGR8888) {
+        std::mt19937 rng(seed);
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (uint32_t& p : px) {
+            const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
+            p = (rng() & 0x00ffffffu) | (a << 24);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            texture[i] = SDL_CreateTexture(renderer[i], format, SDL_TEXTUREACCESS_STATIC, w, h);
+            ASSERT_NE(texture[i], nullptr);
+            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
+        }
+        ++version;
+        // A picture is read back once it was asked for in an earlier frame: asked for here,
+        // off the target (nothing drawn), a frame before the copies.
+        SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_BLEND);
+        SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{0, 0, w, h}, -10000, 0);
+        Time::BeginFrame(1.0f / 60);
+    }
+    void Paint(uint32_t seed) {
+        std::mt19937 rng(seed);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t p = rng();
+                for (int i = 0; i < 2; ++i)
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x] = p;
+            }
+    }
+    // Copies through both; the first differing pixel ("" when none), and whether SoftBlit took it.
+    std::string Compare(SDL_BlendMode blend, SDL_Color mod, const SDL_Rect& src, int x, int y, const SDL_Rect* clip,
+                        bool& taken) {
+        for (int i = 0; i < 2; ++i) {
+            SDL_RenderSetClipRect(renderer[i], clip);
+            SDL_SetTextureBlendMode(texture[i], blend);
+            SDL_SetTextureColorMod(texture[i], mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(texture[i], mod.a);
+        }
+        const SDL_Rect to{x, y, src.w, src.h};
+        SDL_RenderCopy(renderer[0], texture[0], &src, &to);
+        SDL_RenderFlush(renderer[0]);
+        taken = SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, x, y);
+        if (!taken) {
+            SDL_RenderCopy(renderer[1], texture[1], &src, &to);
+            SDL_RenderFlush(renderer[1]);
+        }
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px) {
+                const uint32_t a = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[0]->pixels) + py * surface[0]->pitch)[px];
+                const uint32_t b = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[1]->pixels) + py * surface[1]->pitch)[px];
+                if (a != b) {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "(%d,%d) SDL %08x SoftBlit %08x", px, py, a, b);
+                    return buf;
+                }
+            }
+        return "";
+    }
+    SDL_Surface* surface[2]{};
+    SDL_Renderer* renderer[2]{};
+    SDL_Texture* texture[2]{};
+    uint64_t version = 0;
+};
+
+// Tints, fades, both blends, parts of pictures, copies inside, across and outside the target and
+// its clip: SDL's bytes every time, padding byte included.
+TEST_F(SoftBlitTest, TintedFadedAndAddedCopiesAreSdlsPixels) {
+    const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 255, 1},   {255, 255, 255, 0},
+                              {200, 120, 40, 255},  {0, 0, 0, 255},       {90, 255, 170, 77},   {255, 254, 255, 254},
+                              {13, 200, 255, 200},  {128, 128, 128, 128}};
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}};
+    std::mt19937 rng(29);
+    int cases = 0, taken = 0;
+    for (int round = 0; round < 24; ++round) {
+        const int w = 1 + int(rng() % 90), h = 1 + int(rng() % 70);
+        MakeTextures(w, h, 1000 + round);
+        for (const SDL_Color& mod : mods)
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+                for (int c = -1; c < int(std::size(clips)); ++c) {
+                    Paint(rng());
+                    const int sx = int(rng() % w), sy = int(rng() % h);
+                    const SDL_Rect src{sx, sy, 1 + int(rng() % (w - sx)), 1 + int(rng() % (h - sy))};
+                    const int x = int(rng() % (kW + 60)) - 40, y = int(rng() % (kH + 60)) - 40;
+                    bool took = false;
+                    const std::string diff = Compare(blend, mod, src, x, y, c < 0 ? nullptr : &clips[c], took);
+                    ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
+                                        << src.w << "x" << src.h << " at " << x << "," << y << " blend " << blend
+                                        << " mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << ","
+                                        << int(mod.a) << " clip " << c;
+                    ++cases, taken += took;
+                }
+    }
+    EXPECT_EQ(taken, cases);
+}
+
+// What SDL draws another way is left to it, with nothing drawn: other blends, another picture
+// format, a source outside the picture, a scaled or offset renderer.
+TEST_F(SoftBlitTest, LeavesOtherCopiesToSdl) {
+    MakeTextures(40, 30, 7);
+    bool took = true;
+    const SDL_Rect src{0, 0, 40, 30};
+    Paint(1);
+    for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_MOD, SDL_BLENDMODE_MUL}) {
+        EXPECT_EQ(Compare(blend, {200, 100, 50, 128}, src, 10, 10, nullptr, took), "");
+        EXPECT_FALSE(took) << blend;
+    }
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{20, 0, 40, 30}, 0, 0));
+    // A picture first asked for in this frame is SDL's (it may be changing every frame).
+    MakeTextures(40, 30, 9);
+    SDL_UpdateTexture(texture[1], nullptr, std::vector<uint32_t>(40 * 30, 0x80ff0000u).data(), 40 * 4);
+    ++version;
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+    Time::BeginFrame(1.0f / 60);
+    EXPECT_TRUE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+    SDL_RenderSetScale(renderer[1], 2, 2);
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+    SDL_RenderSetScale(renderer[1], 1, 1);
+    const SDL_Rect vp{5, 5, 100, 100};
+    SDL_RenderSetViewport(renderer[1], &vp);
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+    SDL_RenderSetViewport(renderer[1], nullptr);
+    MakeTextures(40, 30, 8, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
+}
+
+}  // namespace
