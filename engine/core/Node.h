@@ -65,9 +65,10 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool on);
 
-    // --- parked: a subtree kept whole and active but switched off (a closed screen): the draw
-    // walk skips it; its components get no enable or disable calls and tick on, so what they
-    // started (tweens, routines, particle streams) goes on as it would have.
+    // --- parked: a subtree kept whole and active but out of view (a closed screen); its
+    // components get no enable or disable calls and tick on, so what they started (tweens,
+    // routines, particle streams) goes on as it would have. The draw walk still collects it: its
+    // texts' glyphs then take the same places in the glyph pages as before.
     bool parked() const { return parked_; }
     bool parkedInHierarchy() const;
     void SetParked(bool on);

@@ -697,7 +697,7 @@ void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, con
 
 namespace {
 void Walk(Node* n, DrawContext& ctx) {
-    if (!n->activeSelf() || n->parked() || n->isDestroyed()) return;
+    if (!n->activeSelf() || n->isDestroyed()) return;
     ctx.hierarchy++;
     // The walk only enters active nodes: an enabled drawable here is active and enabled.
     if (n->hasComponentOf(Component::kDrawable))

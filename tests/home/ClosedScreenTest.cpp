@@ -1,4 +1,4 @@
-// A closed screen is switched off (parked at the hidden position, not drawn) and
+// A closed screen is switched off (parked at the hidden position) and
 // comes back the same picture when it opens again; the home's own view over a level and back.
 #include <gtest/gtest.h>
 
