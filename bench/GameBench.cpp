@@ -225,18 +225,16 @@ BENCHMARK(BM_BusyLevelFrame)
     ->Args({0, 79})
     ->Unit(benchmark::kMicrosecond);
 
-// A frame of the home screen, drawn with the software renderer: its logic and timers run;
-// nothing on it changed, so nothing is drawn. Target: under 20 microseconds. `drawn` is the
-// share of frames that drew.
-static void BM_StillFrame(benchmark::State& state) {
+// Frames of the home screen drawn with the software renderer, its logic and timers running,
+// the portrait's bob held still or running; `drawn` is the share of frames that drew.
+static void HomeFrames(benchmark::State& state, bool bob) {
     BootedLevel booted(0, true);
     eng::App& app = eng::App::Get();
     app.StepFrames(600);  // the idle hints and wobbles of the first seconds are over
     benchscene::CloseArrivalPopups();
-    // The portrait's bob is the home's one endless motion (it redraws the portrait about 20
-    // times a second; tools/desktopcost counts it): held still here.
-    if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))
-        if (auto* view = dynamic_cast<UIMainView*>(home->GetView())) view->PausePortraitBob(true);
+    if (!bob)
+        if (UICtrlBase* home = UIMgr::Instance().GetCtrl(UIId::Main))
+            if (auto* view = dynamic_cast<UIMainView*>(home->GetView())) view->PausePortraitBob(true);
     app.StepFrames(2);
     const int64_t before = eng::Graphics::drawnFrames();
     int64_t frames = 0;
@@ -247,26 +245,17 @@ static void BM_StillFrame(benchmark::State& state) {
     state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
     state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
 }
+
+// The home with nothing changed: nothing is drawn. Target: under 20 microseconds. The
+// portrait's bob, the home's one endless motion (it redraws the portrait about 20 times a
+// second; tools/desktopcost counts it), is held still.
+static void BM_StillFrame(benchmark::State& state) { HomeFrames(state, false); }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
-// The idle home as the window shows it: BM_StillFrame with the portrait's bob running, its one
-// endless motion (every frame collects the scene; about one in three draws the portrait's
-// area). No target of its own: tools/desktopcost's idle home CPU is its figure in the window.
-static void BM_HomeBobFrame(benchmark::State& state) {
-    BootedLevel booted(0, true);
-    eng::App& app = eng::App::Get();
-    app.StepFrames(600);
-    benchscene::CloseArrivalPopups();
-    app.StepFrames(2);
-    const int64_t before = eng::Graphics::drawnFrames();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        TimedStep(app);
-        ++frames;
-    }
-    state.counters["drawn"] = frames ? double(eng::Graphics::drawnFrames() - before) / double(frames) : 0;
-    state.counters["home"] = SceneMgr::CurScene == SceneType::Main && UIMgr::Instance().IsUIOpen(UIId::Main);
-}
+// The idle home as the window shows it, the bob running (every frame collects the scene; about
+// one in three draws the portrait's area). No target of its own: tools/desktopcost's idle home
+// CPU is its figure in the window.
+static void BM_HomeBobFrame(benchmark::State& state) { HomeFrames(state, true); }
 BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare

@@ -280,30 +280,18 @@ private:
         if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
         SDL_Texture* picture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!picture) return nullptr;
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-        Uint8 alpha = 255, cr = 255, cg = 255, cb = 255;
-        SDL_GetTextureBlendMode(tex, &mode);
-        SDL_GetTextureAlphaMod(tex, &alpha);
-        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
-        SDL_Texture* target = SDL_GetRenderTarget(r);
-        SDL_SetRenderTarget(r, picture);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        if (tiled) {
-            for (int y = 0; y < h; y += src.h)
-                for (int x = 0; x < w; x += src.w) {
-                    const SDL_Rect part{src.x, src.y, std::min(src.w, w - x), std::min(src.h, h - y)};
-                    const SDL_Rect to{x, y, part.w, part.h};
-                    SDL_RenderCopy(r, tex, &part, &to);
-                }
-        } else {
-            SDL_RenderCopy(r, tex, &src, nullptr);
-        }
-        SDL_SetRenderTarget(r, target);
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetTextureAlphaMod(tex, alpha);
-        SDL_SetTextureColorMod(tex, cr, cg, cb);
+        SoftGeometry::DrawPlain(r, tex, picture, [&] {
+            if (tiled) {
+                for (int y = 0; y < h; y += src.h)
+                    for (int x = 0; x < w; x += src.w) {
+                        const SDL_Rect part{src.x, src.y, std::min(src.w, w - x), std::min(src.h, h - y)};
+                        const SDL_Rect to{x, y, part.w, part.h};
+                        SDL_RenderCopy(r, tex, &part, &to);
+                    }
+            } else {
+                SDL_RenderCopy(r, tex, &src, nullptr);
+            }
+        });
         return picture;
     }
     std::unordered_map<Key, Entry, KeyHash> map_;

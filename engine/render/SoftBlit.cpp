@@ -79,24 +79,6 @@ inline __m128i Plain(__m128i s, __m128i d) {
 }
 #endif
 
-// The renderer's clip as its software target holds it: the clip within the viewport and the
-// target. False where the renderer is scaled or has a viewport of its own.
-bool TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip) {
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(r, &sx, &sy);
-    SDL_Rect vp{};
-    SDL_RenderGetViewport(r, &vp);
-    if (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0 || vp.w != target->w || vp.h != target->h) return false;
-    clip = vp;
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_Rect c{};
-        SDL_RenderGetClipRect(r, &c);
-        SDL_IntersectRect(&vp, &c, &clip);
-    }
-    const SDL_Rect whole{0, 0, target->w, target->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
-    return true;
-}
 }  // namespace
 
 int64_t SoftBlit::pixels() { return g_pixels; }
@@ -119,7 +101,7 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     const bool add = blend == SDL_BLENDMODE_ADD;
     if (!add && blend != SDL_BLENDMODE_BLEND) return false;
     SDL_Rect clip;
-    if (!TargetClip(r, target, clip)) return false;
+    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
     if (!SoftGeometry::Kept(r, generation, tex, version) && !SeenBefore(tex, version)) return false;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};

@@ -310,21 +310,7 @@ bool Suitable(SDL_Renderer* r, SDL_Surface* target, SDL_BlendMode blend, const S
         if (indices[i] < 0 || indices[i] >= vertexCount) return false;
     for (int i = 0; i < vertexCount; ++i)
         if (!(std::fabs(v[i].position.x) < 4096.0f) || !(std::fabs(v[i].position.y) < 4096.0f)) return false;
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(r, &sx, &sy);
-    SDL_Rect vp{};
-    SDL_RenderGetViewport(r, &vp);
-    if (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0 || vp.w != target->w || vp.h != target->h) return false;
-    // The surface's clip as the software renderer sets it: the clip within the viewport.
-    clip = vp;
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_Rect c{};
-        SDL_RenderGetClipRect(r, &c);
-        SDL_IntersectRect(&vp, &c, &clip);
-    }
-    SDL_Rect whole{0, 0, target->w, target->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
-    return true;
+    return SoftGeometry::TargetClip(r, target, clip);
 }
 
 Fixed ToFixed(const SDL_Vertex& v) { return Fixed{int(v.position.x) * 2, int(v.position.y) * 2}; }
@@ -394,23 +380,12 @@ private:
     static bool Read(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& rect, std::vector<uint8_t>& out) {
         SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
         if (!copy) return false;
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-        Uint8 alpha = 255, cr = 255, cg = 255, cb = 255;
-        SDL_GetTextureBlendMode(tex, &mode);
-        SDL_GetTextureAlphaMod(tex, &alpha);
-        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
-        SDL_Texture* target = SDL_GetRenderTarget(r);
-        SDL_SetRenderTarget(r, copy);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        bool ok = SDL_RenderCopy(r, tex, &rect, nullptr) == 0;
-        out.resize(size_t(rect.w) * size_t(rect.h) * 4);
-        ok = ok && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), rect.w * 4) == 0;
-        SDL_SetRenderTarget(r, target);
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetTextureAlphaMod(tex, alpha);
-        SDL_SetTextureColorMod(tex, cr, cg, cb);
+        bool ok = false;
+        SoftGeometry::DrawPlain(r, tex, copy, [&] {
+            ok = SDL_RenderCopy(r, tex, &rect, nullptr) == 0;
+            out.resize(size_t(rect.w) * size_t(rect.h) * 4);
+            ok = ok && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), rect.w * 4) == 0;
+        });
         SDL_DestroyTexture(copy);
         return ok;
     }
@@ -423,6 +398,23 @@ Texels& TheTexels() {
     return *t;
 }
 }  // namespace
+
+bool SoftGeometry::TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(r, &vp);
+    if (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0 || vp.w != target->w || vp.h != target->h) return false;
+    clip = vp;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(r, &c);
+        SDL_IntersectRect(&vp, &c, &clip);
+    }
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    return true;
+}
 
 int64_t SoftGeometry::triangles() { return g_triangles; }
 

@@ -36,6 +36,29 @@ public:
                                  const SDL_Rect& rect, int& pitch);
     // Whether pixels of `tex` at `version` are kept (a read of them costs no read-back).
     static bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
+    // The renderer's clip as its software target holds it: the clip within the viewport and the
+    // target. False where the renderer is scaled or has a viewport of its own.
+    static bool TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip);
+    // Runs `draw` with `to` as the render target and `tex`'s blend, tint and fade turned off (a
+    // copy of its pixels as they are), then puts the target and `tex`'s settings back.
+    template <class Draw>
+    static void DrawPlain(SDL_Renderer* r, SDL_Texture* tex, SDL_Texture* to, Draw&& draw) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 alpha = 255, cr = 255, cg = 255, cb = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureAlphaMod(tex, &alpha);
+        SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+        SDL_Texture* target = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, to);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        draw();
+        SDL_SetRenderTarget(r, target);
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_SetTextureColorMod(tex, cr, cg, cb);
+    }
     // Triangles drawn here since the start (for tests and profiles).
     static int64_t triangles();
 };

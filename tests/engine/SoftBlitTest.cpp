@@ -9,6 +9,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
+#include "tests/engine/TwoSoftTargets.h"
 
 using namespace eng;
 
@@ -16,24 +17,8 @@ namespace {
 
 // Two XRGB targets with the same busy picture (the padding byte too): SDL's software renderer
 // copies into one, SoftBlit into the other, and every byte must come out the same.
-class SoftBlitTest : public ::testing::Test {
+class SoftBlitTest : public TwoSoftTargets {
 protected:
-    static constexpr int kW = 160, kH = 120;
-    void SetUp() override {
-        for (int i = 0; i < 2; ++i) {
-            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-            ASSERT_NE(surface[i], nullptr);
-            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
-            ASSERT_NE(renderer[i], nullptr);
-        }
-    }
-    void TearDown() override {
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            SDL_DestroyRenderer(renderer[i]);
-            SDL_FreeSurface(surface[i]);
-        }
-    }
     // The same picture in both: any colour, clear, opaque and between (a glyph's edges).
     void MakeTextures(int w, int h, uint32_t seed, Uint32 format = SDL_PIXELFORMAT_ABGR8888) {
         std::mt19937 rng(seed);
@@ -93,10 +78,6 @@ protected:
             }
         return "";
     }
-    SDL_Surface* surface[2]{};
-    SDL_Renderer* renderer[2]{};
-    SDL_Texture* texture[2]{};
-    uint64_t version = 0;
 };
 
 // Tints, fades, both blends, parts of pictures, copies inside, across and outside the target and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/SoftGeometry.h"
+#include "tests/engine/TwoSoftTargets.h"
 
 using namespace eng;
 
@@ -17,17 +18,8 @@ namespace {
 
 // Two XRGB targets with the same picture: SDL's software renderer draws into one, SoftGeometry
 // into the other, and every pixel must come out the same.
-class SoftGeometryTest : public ::testing::Test {
+class SoftGeometryTest : public TwoSoftTargets {
 protected:
-    static constexpr int kW = 160, kH = 120;
-    void SetUp() override {
-        for (int i = 0; i < 2; ++i) {
-            surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-            ASSERT_NE(surface[i], nullptr);
-            renderer[i] = SDL_CreateSoftwareRenderer(surface[i]);
-            ASSERT_NE(renderer[i], nullptr);
-        }
-    }
     // The same picture in both renderers: any colour, clear, opaque and between.
     void MakeTextures(int w, int h, uint32_t seed) {
         std::mt19937 rng(seed);
@@ -43,13 +35,6 @@ protected:
             SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
         }
         ++version;
-    }
-    void TearDown() override {
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            SDL_DestroyRenderer(renderer[i]);
-            SDL_FreeSurface(surface[i]);
-        }
     }
     // A busy background (the blends read it), the same in both.
     void Paint(uint32_t seed) {
@@ -95,10 +80,6 @@ protected:
     uint32_t Pixel(int i, int x, int y) const {
         return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x];
     }
-    SDL_Surface* surface[2] = {};
-    SDL_Renderer* renderer[2] = {};
-    SDL_Texture* texture[2] = {};
-    uint64_t version = 0;
 };
 
 SDL_Vertex V(float x, float y, SDL_Color c) { return SDL_Vertex{{x, y}, c, {0, 0}}; }
