@@ -245,18 +245,17 @@ void UIMgr::_finishClose(UICtrlBase* ctrl) {
     UIViewBase* view = ctrl->GetView();
     if (view) {
         view->OnHide();
-        view->node()->setLocalPosition(HiddenPos);
+        _park(view);
     }
     ctrl->OnClose();
     ctrl->IsOpen = false;
     SetRaycaster(ctrl->GetView(), false);
-    if (UIViewBase* still = ctrl->GetView()) _park(still);
 }
 
 void UIMgr::_park(UIViewBase* view) {
-    // Off: not walked or drawn; it stays active (no enable or disable calls: ticks, a particle
-    // stream, a looping tween, the controller's subscriptions and the routines, hosted by the
-    // boot node, go on as they were, and so do the game's random draws).
+    // Out of view but active (no enable or disable calls: ticks, a particle stream, a looping
+    // tween, the controller's subscriptions and the routines, hosted by the boot node, go on as
+    // they were, and so do the game's random draws).
     eng::Node* n = view->node();
     n->setLocalPosition(HiddenPos);
     n->SetParked(true);
