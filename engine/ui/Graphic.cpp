@@ -163,8 +163,10 @@ float Graphic::inheritedAlpha() {
     return alpha;
 }
 
-SortKey Graphic::sortKeyAt(uint32_t hierarchy) {
-    if (Canvas* c = ancestry().sortCanvas) return {c->sortingLayerID, c->sortingOrder, hierarchy};
+SortKey Graphic::sortKeyAt(uint32_t hierarchy) { return sortKeyFor(ancestry(), hierarchy); }
+
+SortKey Graphic::sortKeyFor(const Ancestry& a, uint32_t hierarchy) const {
+    if (Canvas* c = a.sortCanvas) return {c->sortingLayerID, c->sortingOrder, hierarchy};
     return {sortingLayerID, sortingOrder, hierarchy};
 }
 
@@ -256,8 +258,7 @@ void Graphic::Draw(DrawContext& ctx) {
     Rect screen{-kCullMargin, -kCullMargin, kDesignWidth + 2 * kCullMargin, kDesignHeight + 2 * kCullMargin};
     if (!Overlaps(bounds, screen)) return;
     if (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip))) return;
-    const SortKey key = a.sortCanvas ? SortKey{a.sortCanvas->sortingLayerID, a.sortCanvas->sortingOrder, ctx.hierarchy}
-                                     : SortKey{sortingLayerID, sortingOrder, ctx.hierarchy};
+    const SortKey key = sortKeyFor(a, ctx.hierarchy);
     for (const UiMesh& m : ms) {
         if (m.mesh.empty()) continue;
         const Mesh* mesh = &m.mesh;

@@ -108,6 +108,7 @@ protected:
 private:
     void Rebuild();
     Projection projectionFor(const Ancestry& a, const DrawContext* ctx);
+    SortKey sortKeyFor(const Ancestry& a, uint32_t hierarchy) const;
     void Register();
     void Unregister();
     Color color_ = Color::White();
