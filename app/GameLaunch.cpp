@@ -28,6 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Art.h"
 #include "engine/render/ArtCache.h"
+#include "engine/render/ComposeCache.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +151,7 @@ int CheckLaunchArgs(int argc, char** argv) {
 
 void BootGame(int argc, char** argv) {
     using namespace eng;
+    namespace fs = std::filesystem;
     Settings::ParseArgs(argc, argv);
     // --KeepFreedMemory=1 (the simulation's runs): memory stays in the process between screens.
     if (Settings::GetBool("KeepFreedMemory", false)) {
@@ -178,6 +180,12 @@ void BootGame(int argc, char** argv) {
     const std::string artCache = Settings::GetString("ArtCache", app.headless() ? "none" : "");
     if (artCache != "none")
         ArtCache::SetFolder(artCache.empty() ? ArtCache::UserFolder("bubblegame") : std::filesystem::path(artCache));
+    // The input method SDL opens with its video keeps libX11's parsed Compose table beside the
+    // art (a user's, not root's), for the next start. Set before any thread starts: setenv is
+    // not safe beside another thread's getenv.
+    std::optional<ComposeCache> compose;
+    if (!app.headless())
+        if (fs::path art = ArtCache::UserFolder("bubblegame"); !art.empty()) compose.emplace(art.parent_path() / "compose");
     // The recipes are read while the window opens (headless runs, which fork, read them at once).
     if (!app.headless()) Art::LoadInBackground();
     InstallCoreSystems();
@@ -200,6 +208,7 @@ void BootGame(int argc, char** argv) {
     go.width = Settings::GetInt("width", 0);
     go.height = Settings::GetInt("height", 0);
     if (!Graphics::Open(go)) Log::Warn("bubblegame: running without a renderer");
+    compose.reset();
     // A game in a window opens web pages in the system browser; headless runs only record them.
     if (!app.headless()) Browser::UseSystemBrowser();
     // Headless runs stay silent (null audio) unless a device is asked for. A window opens its
