@@ -1,17 +1,19 @@
 #include "engine/render/ArtRaster.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/render/CairoLib.h"
 
 namespace eng::art {
 
 namespace {
+// Drawing starts only once the library is there (Draw), so every call finds it loaded.
+const CairoLib& Cairo() { return *CairoLib::Get(); }
+
 using PathFn = std::function<void(cairo_t*)>;
 
 double Num(const Json& j, const char* key, double def) {
@@ -87,23 +89,23 @@ struct Ctx {
     }
 };
 
-void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, Color c) { Cairo().cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    Cairo().cairo_new_sub_path(cr);
+    Cairo().cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    Cairo().cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    Cairo().cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    Cairo().cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    Cairo().cairo_close_path(cr);
 }
 
 void Polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts) {
     if (pts.empty()) return;
-    cairo_move_to(cr, pts[0].first, pts[0].second);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].first, pts[i].second);
-    cairo_close_path(cr);
+    Cairo().cairo_move_to(cr, pts[0].first, pts[0].second);
+    for (size_t i = 1; i < pts.size(); ++i) Cairo().cairo_line_to(cr, pts[i].first, pts[i].second);
+    Cairo().cairo_close_path(cr);
 }
 
 // Fill (solid or a vertical gradient [top, bottom]) then stroke, with an optional drop shadow.
@@ -113,40 +115,40 @@ void PaintPath(Ctx& c, const Json& L, const PathFn& path, double top, double bot
     if (sh != L.end() && sh->is_array() && sh->size() >= 2) {
         Color sc{0, 0, 0, 0.3f};
         if (sh->size() >= 3 && (*sh)[2].is_string()) ParseColor((*sh)[2].get<std::string>(), sc);
-        cairo_save(cr);
-        cairo_translate(cr, (*sh)[0].get<double>(), (*sh)[1].get<double>());
+        Cairo().cairo_save(cr);
+        Cairo().cairo_translate(cr, (*sh)[0].get<double>(), (*sh)[1].get<double>());
         path(cr);
         SetColor(cr, sc);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        Cairo().cairo_fill(cr);
+        Cairo().cairo_restore(cr);
     }
     Color fill;
     auto g = L.find("gradient");
     path(cr);
     if (g != L.end() && g->is_array() && g->size() >= 2) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+        cairo_pattern_t* p = Cairo().cairo_pattern_create_linear(0, top, 0, bottom);
         for (size_t i = 0; i < g->size(); ++i) {
             Color gc;
             if ((*g)[i].is_string() && ParseColor((*g)[i].get<std::string>(), gc)) {
                 gc = Tint(gc, c.tint);
-                cairo_pattern_add_color_stop_rgba(p, double(i) / (g->size() - 1), gc.r, gc.g, gc.b, gc.a);
+                Cairo().cairo_pattern_add_color_stop_rgba(p, double(i) / (g->size() - 1), gc.r, gc.g, gc.b, gc.a);
             }
         }
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        Cairo().cairo_set_source(cr, p);
+        Cairo().cairo_fill_preserve(cr);
+        Cairo().cairo_pattern_destroy(p);
     } else if (c.ColorOf(L, "fill", fill)) {
         SetColor(cr, fill);
-        cairo_fill_preserve(cr);
+        Cairo().cairo_fill_preserve(cr);
     }
     Color stroke;
     if (c.ColorOf(L, "stroke", stroke)) {
-        cairo_set_line_width(cr, Num(L, "line", 2));
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        Cairo().cairo_set_line_width(cr, Num(L, "line", 2));
+        Cairo().cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, stroke);
-        cairo_stroke_preserve(cr);
+        Cairo().cairo_stroke_preserve(cr);
     }
-    cairo_new_path(cr);
+    Cairo().cairo_new_path(cr);
 }
 
 // A glossy sphere: shaded body, darker rim, reflected light below, soft highlight on top.
@@ -159,65 +161,65 @@ void GlossyCircle(Ctx& c, const Json& L, double x, double y, double r) {
     if (sh != L.end() && sh->is_array() && sh->size() >= 2) {
         Color sc{0, 0, 0, 0.3f};
         if (sh->size() >= 3 && (*sh)[2].is_string()) ParseColor((*sh)[2].get<std::string>(), sc);
-        cairo_arc(cr, x + (*sh)[0].get<double>(), y + (*sh)[1].get<double>(), r, 0, 2 * M_PI);
+        Cairo().cairo_arc(cr, x + (*sh)[0].get<double>(), y + (*sh)[1].get<double>(), r, 0, 2 * M_PI);
         SetColor(cr, sc);
-        cairo_fill(cr);
+        Cairo().cairo_fill(cr);
     }
-    cairo_pattern_t* body = cairo_pattern_create_radial(x - 0.32 * r, y - 0.38 * r, 0.05 * r, x, y, r);
+    cairo_pattern_t* body = Cairo().cairo_pattern_create_radial(x - 0.32 * r, y - 0.38 * r, 0.05 * r, x, y, r);
     Color c0 = Tint(base, 0.55), c1 = base, c2 = Tint(base, -shade * 0.5), c3 = Tint(base, -shade);
-    cairo_pattern_add_color_stop_rgba(body, 0.0, c0.r, c0.g, c0.b, base.a);
-    cairo_pattern_add_color_stop_rgba(body, 0.45, c1.r, c1.g, c1.b, base.a);
-    cairo_pattern_add_color_stop_rgba(body, 0.85, c2.r, c2.g, c2.b, base.a);
-    cairo_pattern_add_color_stop_rgba(body, 1.0, c3.r, c3.g, c3.b, base.a);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    Cairo().cairo_pattern_add_color_stop_rgba(body, 0.0, c0.r, c0.g, c0.b, base.a);
+    Cairo().cairo_pattern_add_color_stop_rgba(body, 0.45, c1.r, c1.g, c1.b, base.a);
+    Cairo().cairo_pattern_add_color_stop_rgba(body, 0.85, c2.r, c2.g, c2.b, base.a);
+    Cairo().cairo_pattern_add_color_stop_rgba(body, 1.0, c3.r, c3.g, c3.b, base.a);
+    Cairo().cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    Cairo().cairo_set_source(cr, body);
+    Cairo().cairo_fill(cr);
+    Cairo().cairo_pattern_destroy(body);
 
-    cairo_save(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_clip(cr);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    Cairo().cairo_clip(cr);
     // Light bounced back into the lower part of the sphere.
-    cairo_save(cr);
-    cairo_translate(cr, x + 0.08 * r, y + 0.62 * r);
-    cairo_scale(cr, 0.62 * r, 0.3 * r);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* bounce = cairo_pattern_create_linear(0, y + 0.3 * r, 0, y + r);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_translate(cr, x + 0.08 * r, y + 0.62 * r);
+    Cairo().cairo_scale(cr, 0.62 * r, 0.3 * r);
+    Cairo().cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    Cairo().cairo_restore(cr);
+    cairo_pattern_t* bounce = Cairo().cairo_pattern_create_linear(0, y + 0.3 * r, 0, y + r);
     Color bl = Tint(base, 0.45);
-    cairo_pattern_add_color_stop_rgba(bounce, 0, bl.r, bl.g, bl.b, 0.0);
-    cairo_pattern_add_color_stop_rgba(bounce, 1, bl.r, bl.g, bl.b, 0.45 * base.a);
-    cairo_set_source(cr, bounce);
-    cairo_fill(cr);
-    cairo_pattern_destroy(bounce);
-    cairo_restore(cr);
+    Cairo().cairo_pattern_add_color_stop_rgba(bounce, 0, bl.r, bl.g, bl.b, 0.0);
+    Cairo().cairo_pattern_add_color_stop_rgba(bounce, 1, bl.r, bl.g, bl.b, 0.45 * base.a);
+    Cairo().cairo_set_source(cr, bounce);
+    Cairo().cairo_fill(cr);
+    Cairo().cairo_pattern_destroy(bounce);
+    Cairo().cairo_restore(cr);
 
     // Rim.
     Color rim = Tint(base, -0.55);
     double lw = std::max(1.2, r * 0.05);
-    cairo_arc(cr, x, y, r - lw / 2, 0, 2 * M_PI);
-    cairo_set_line_width(cr, lw);
-    cairo_set_source_rgba(cr, rim.r, rim.g, rim.b, 0.75 * base.a);
-    cairo_stroke(cr);
+    Cairo().cairo_arc(cr, x, y, r - lw / 2, 0, 2 * M_PI);
+    Cairo().cairo_set_line_width(cr, lw);
+    Cairo().cairo_set_source_rgba(cr, rim.r, rim.g, rim.b, 0.75 * base.a);
+    Cairo().cairo_stroke(cr);
 
     if (hl > 0) {
         // The window-like highlight, fading downwards.
-        cairo_save(cr);
-        cairo_translate(cr, x - 0.3 * r, y - 0.45 * r);
-        cairo_rotate(cr, -0.6);
-        cairo_scale(cr, 0.42 * r, 0.24 * r);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 0.72 * r, 0, y - 0.2 * r);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, hl * base.a);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.08 * base.a);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        Cairo().cairo_save(cr);
+        Cairo().cairo_translate(cr, x - 0.3 * r, y - 0.45 * r);
+        Cairo().cairo_rotate(cr, -0.6);
+        Cairo().cairo_scale(cr, 0.42 * r, 0.24 * r);
+        Cairo().cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        Cairo().cairo_restore(cr);
+        cairo_pattern_t* p = Cairo().cairo_pattern_create_linear(0, y - 0.72 * r, 0, y - 0.2 * r);
+        Cairo().cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, hl * base.a);
+        Cairo().cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.08 * base.a);
+        Cairo().cairo_set_source(cr, p);
+        Cairo().cairo_fill(cr);
+        Cairo().cairo_pattern_destroy(p);
         // A small sparkle.
-        cairo_arc(cr, x + 0.08 * r, y - 0.68 * r, 0.07 * r, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.7 * hl * base.a);
-        cairo_fill(cr);
+        Cairo().cairo_arc(cr, x + 0.08 * r, y - 0.68 * r, 0.07 * r, 0, 2 * M_PI);
+        Cairo().cairo_set_source_rgba(cr, 1, 1, 1, 0.7 * hl * base.a);
+        Cairo().cairo_fill(cr);
     }
 }
 
@@ -225,20 +227,20 @@ void Glyph(Ctx& c, const Json& L) {
     cairo_t* cr = c.cr;
     std::string text = Str(L, "text", "?");
     double size = Num(L, "size", std::min(c.w, c.h) * 0.6);
-    cairo_select_font_face(cr, Str(L, "font", "DejaVu Sans").c_str(), CAIRO_FONT_SLANT_NORMAL,
+    Cairo().cairo_select_font_face(cr, Str(L, "font", "DejaVu Sans").c_str(), CAIRO_FONT_SLANT_NORMAL,
                            Flag(L, "bold", true) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    Cairo().cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
+    Cairo().cairo_text_extents(cr, text.c_str(), &ext);
     double x = Num(L, "x", c.w / 2.0), y = Num(L, "y", c.h / 2.0);
     double rot = Num(L, "rotate", 0) * M_PI / 180;
     PathFn path = [&](cairo_t* k) {
-        cairo_save(k);
-        cairo_translate(k, x, y);
-        cairo_rotate(k, rot);
-        cairo_move_to(k, -ext.x_bearing - ext.width / 2, -ext.y_bearing - ext.height / 2);
-        cairo_text_path(k, text.c_str());
-        cairo_restore(k);
+        Cairo().cairo_save(k);
+        Cairo().cairo_translate(k, x, y);
+        Cairo().cairo_rotate(k, rot);
+        Cairo().cairo_move_to(k, -ext.x_bearing - ext.width / 2, -ext.y_bearing - ext.height / 2);
+        Cairo().cairo_text_path(k, text.c_str());
+        Cairo().cairo_restore(k);
     };
     PaintPath(c, L, path, y - ext.height / 2, y + ext.height / 2);
 }
@@ -255,19 +257,19 @@ void DrawLayer(Ctx& c, const Json& L) {
             GlossyCircle(c, L, cx, cy, r);
             return;
         }
-        PaintPath(c, L, [&](cairo_t* k) { cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, cy - r, cy + r);
+        PaintPath(c, L, [&](cairo_t* k) { Cairo().cairo_arc(k, cx, cy, r, 0, 2 * M_PI); }, cy - r, cy + r);
     } else if (shape == "ellipse") {
         double rx = Num(L, "rx", W / 2 - 1), ry = Num(L, "ry", H / 2 - 1);
         double rot = Num(L, "rotate", 0) * M_PI / 180;
         PathFn path = [&](cairo_t* k) {
-            cairo_save(k);
-            cairo_translate(k, cx, cy);
-            cairo_rotate(k, rot);
-            cairo_scale(k, std::max(0.01, rx), std::max(0.01, ry));
-            cairo_new_sub_path(k);
-            cairo_arc(k, 0, 0, 1, 0, 2 * M_PI);
-            cairo_close_path(k);
-            cairo_restore(k);
+            Cairo().cairo_save(k);
+            Cairo().cairo_translate(k, cx, cy);
+            Cairo().cairo_rotate(k, rot);
+            Cairo().cairo_scale(k, std::max(0.01, rx), std::max(0.01, ry));
+            Cairo().cairo_new_sub_path(k);
+            Cairo().cairo_arc(k, 0, 0, 1, 0, 2 * M_PI);
+            Cairo().cairo_close_path(k);
+            Cairo().cairo_restore(k);
         };
         const double reach = std::max(rx, ry);
         PaintPath(c, L, path, cy - reach, cy + reach);
@@ -294,24 +296,24 @@ void DrawLayer(Ctx& c, const Json& L) {
             }
             RoundRect(cr, x, y + depth, w, h - depth, r);
             SetColor(cr, side);
-            cairo_fill(cr);
+            Cairo().cairo_fill(cr);
             h -= depth;
         }
         PaintPath(c, L, [&](cairo_t* k) { RoundRect(k, x, y, w, h, r); }, y, y + h);
         double gloss = Num(L, "gloss", 0);
         if (gloss > 0) {
-            cairo_save(cr);
+            Cairo().cairo_save(cr);
             RoundRect(cr, x, y, w, h, r);
-            cairo_clip(cr);
+            Cairo().cairo_clip(cr);
             double pad = std::max(2.0, Num(L, "line", 2) + 1);
             RoundRect(cr, x + pad, y + pad, w - 2 * pad, h * 0.45, std::max(0.0, r - pad));
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
-            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, gloss);
-            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, gloss * 0.15);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-            cairo_restore(cr);
+            cairo_pattern_t* p = Cairo().cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+            Cairo().cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, gloss);
+            Cairo().cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, gloss * 0.15);
+            Cairo().cairo_set_source(cr, p);
+            Cairo().cairo_fill(cr);
+            Cairo().cairo_pattern_destroy(p);
+            Cairo().cairo_restore(cr);
         }
         if (shape == "card") {
             // An inner panel inside a frame.
@@ -320,28 +322,28 @@ void DrawLayer(Ctx& c, const Json& L) {
             if (c.ColorOf(L, "inner", inner)) {
                 RoundRect(cr, x + frame, y + frame, w - 2 * frame, h - 2 * frame, std::max(0.0, r - frame * 0.6));
                 SetColor(cr, inner);
-                cairo_fill(cr);
+                Cairo().cairo_fill(cr);
                 // A soft inner shadow along the top edge.
-                cairo_save(cr);
+                Cairo().cairo_save(cr);
                 RoundRect(cr, x + frame, y + frame, w - 2 * frame, h - 2 * frame, std::max(0.0, r - frame * 0.6));
-                cairo_clip(cr);
-                cairo_pattern_t* p = cairo_pattern_create_linear(0, y + frame, 0, y + frame + 14);
-                cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.22);
-                cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-                cairo_set_source(cr, p);
-                cairo_paint(cr);
-                cairo_pattern_destroy(p);
-                cairo_restore(cr);
+                Cairo().cairo_clip(cr);
+                cairo_pattern_t* p = Cairo().cairo_pattern_create_linear(0, y + frame, 0, y + frame + 14);
+                Cairo().cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.22);
+                Cairo().cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+                Cairo().cairo_set_source(cr, p);
+                Cairo().cairo_paint(cr);
+                Cairo().cairo_pattern_destroy(p);
+                Cairo().cairo_restore(cr);
             }
         }
     } else if (shape == "ring") {
         double r = Num(L, "r", std::min(W, H) / 2 - 2), lw = Num(L, "width", 4);
         Color col;
         if (!c.ColorOf(L, "fill", col)) c.ColorOf(L, "stroke", col);
-        cairo_arc(cr, cx, cy, r - lw / 2, 0, 2 * M_PI);
-        cairo_set_line_width(cr, lw);
+        Cairo().cairo_arc(cr, cx, cy, r - lw / 2, 0, 2 * M_PI);
+        Cairo().cairo_set_line_width(cr, lw);
         SetColor(cr, col);
-        cairo_stroke(cr);
+        Cairo().cairo_stroke(cr);
     } else if (shape == "star" || shape == "poly") {
         std::vector<std::pair<double, double>> pts;
         auto given = L.find("points");
@@ -387,18 +389,18 @@ void DrawLayer(Ctx& c, const Json& L) {
         c.ColorOf(L, "to", to);
         cairo_pattern_t* p;
         if (Flag(L, "radial")) {
-            p = cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, std::max(w, h) / 2);
+            p = Cairo().cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, std::max(w, h) / 2);
         } else {
             double a = Num(L, "angle", 90) * M_PI / 180;  // 90: top to bottom
             double dx = std::cos(a) * w / 2, dy = std::sin(a) * h / 2;
-            p = cairo_pattern_create_linear(x + w / 2 - dx, y + h / 2 - dy, x + w / 2 + dx, y + h / 2 + dy);
+            p = Cairo().cairo_pattern_create_linear(x + w / 2 - dx, y + h / 2 - dy, x + w / 2 + dx, y + h / 2 + dy);
         }
-        cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
-        cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
+        Cairo().cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+        Cairo().cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
         RoundRect(cr, x, y, w, h, Num(L, "radius", 0));
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        Cairo().cairo_set_source(cr, p);
+        Cairo().cairo_fill(cr);
+        Cairo().cairo_pattern_destroy(p);
     } else if (shape == "glyph") {
         Glyph(c, L);
     } else {
@@ -407,9 +409,9 @@ void DrawLayer(Ctx& c, const Json& L) {
 }
 
 void ToStraightRgba(cairo_surface_t* s, int w, int h, std::vector<uint8_t>& out) {
-    cairo_surface_flush(s);
-    const uint8_t* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
+    Cairo().cairo_surface_flush(s);
+    const uint8_t* data = Cairo().cairo_image_surface_get_data(s);
+    int stride = Cairo().cairo_image_surface_get_stride(s);
     out.assign(static_cast<size_t>(w) * h * 4, 0);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
@@ -428,13 +430,17 @@ void ToStraightRgba(cairo_surface_t* s, int w, int h, std::vector<uint8_t>& out)
 }
 
 void Draw(int w, int h, std::vector<uint8_t>& rgba, const std::function<void(cairo_t*)>& body) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+    if (!CairoLib::Get()) {  // logged once: a clear picture of the asked size
+        rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+        return;
+    }
+    cairo_surface_t* s = Cairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = Cairo().cairo_create(s);
+    Cairo().cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     body(cr);
-    cairo_destroy(cr);
+    Cairo().cairo_destroy(cr);
     ToStraightRgba(s, w, h, rgba);
-    cairo_surface_destroy(s);
+    Cairo().cairo_surface_destroy(s);
 }
 }  // namespace
 
@@ -445,8 +451,8 @@ void Rasterize(const Json& layers, int w, int h, std::vector<uint8_t>& rgba, con
             if (!L.is_object()) continue;
             double alpha = Num(L, "alpha", 1);
             bool group = alpha < 1;
-            cairo_save(cr);
-            if (group) cairo_push_group(cr);
+            Cairo().cairo_save(cr);
+            if (group) Cairo().cairo_push_group(cr);
             Ctx c{cr, w, h, name};
             try {
                 DrawLayer(c, L);
@@ -454,10 +460,10 @@ void Rasterize(const Json& layers, int w, int h, std::vector<uint8_t>& rgba, con
                 Log::Error("Art: \"" + name + "\": bad layer " + L.dump() + ": " + e.what());
             }
             if (group) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, std::max(0.0, alpha));
+                Cairo().cairo_pop_group_to_source(cr);
+                Cairo().cairo_paint_with_alpha(cr, std::max(0.0, alpha));
             }
-            cairo_restore(cr);
+            Cairo().cairo_restore(cr);
         }
     });
 }
@@ -468,14 +474,14 @@ void RasterizePlaceholder(int w, int h, std::vector<uint8_t>& rgba) {
         for (int y = 0; y < h; y += cell)
             for (int x = 0; x < w; x += cell) {
                 bool odd = ((x / cell) + (y / cell)) % 2;
-                cairo_set_source_rgba(cr, odd ? 1.0 : 0.1, odd ? 0.0 : 0.0, odd ? 1.0 : 0.1, 1);
-                cairo_rectangle(cr, x, y, cell, cell);
-                cairo_fill(cr);
+                Cairo().cairo_set_source_rgba(cr, odd ? 1.0 : 0.1, odd ? 0.0 : 0.0, odd ? 1.0 : 0.1, 1);
+                Cairo().cairo_rectangle(cr, x, y, cell, cell);
+                Cairo().cairo_fill(cr);
             }
-        cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
-        cairo_set_source_rgba(cr, 1, 1, 0, 1);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        Cairo().cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+        Cairo().cairo_set_source_rgba(cr, 1, 1, 0, 1);
+        Cairo().cairo_set_line_width(cr, 3);
+        Cairo().cairo_stroke(cr);
         Ctx c{cr, w, h, "placeholder"};
         Json q = {{"shape", "glyph"}, {"text", "?"}, {"fill", "#ffffff"}, {"stroke", "#000000"}, {"line", 3}};
         Glyph(c, q);
