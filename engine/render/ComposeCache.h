@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -9,8 +12,10 @@ namespace eng {
 // frame. Given a cache folder of the user's own (XCOMPOSECACHE) it keeps the parsed table there
 // and maps it at the next start (0.3 ms), checking it against the table file itself; it never
 // does so for root. While alive, an instance points libX11 at `folder` (made, private to the
-// user), unless the user set XCOMPOSECACHE or has libX11's own ~/.compose-cache. The table and
-// what it composes are the same either way; deleting the folder is always safe.
+// user), unless the user set XCOMPOSECACHE or has libX11's own ~/.compose-cache. libX11 does not
+// check a cached table's contents, so each is kept with a check sum of its bytes, and one that
+// differs is deleted first (libX11 then parses and writes it again). The table and what it
+// composes are the same either way; deleting the folder is always safe.
 class ComposeCache {
 public:
     // `uid` is the process's effective user unless given (-1).
@@ -23,6 +28,9 @@ public:
     bool active() const { return set_; }
 
 private:
+    static std::string Stamp(const std::filesystem::path& file);  // size and time
+    std::filesystem::path folder_;
+    std::vector<std::pair<std::filesystem::path, std::string>> checked_;  // tables whose sum held
     bool set_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,43 @@ TEST_F(ComposeCacheTest, AUsersInputMethodKeepsItsTableInAPrivateFolderWhileTheV
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);  // libX11 wants it the user's own
     }
     EXPECT_EQ(Env("XCOMPOSECACHE"), std::nullopt);  // programs started later keep their own
+}
+
+namespace {
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// libX11 maps a cached table without checking its contents: a table is kept with the sum of
+// the bytes libX11 left, and one that differs is gone before libX11 looks.
+TEST_F(ComposeCacheTest, ATableThatIsNotTheBytesLibX11LeftIsDeletedBeforeItLooks) {
+    const fs::path folder = dir_ / "compose";
+    const fs::path table = folder / "l4_030_table";
+    {
+        ComposeCache first(folder, kUser);
+        std::ofstream(table, std::ios::binary) << std::string(5000, 'a') << "tail";  // libX11 writes it
+    }
+    ASSERT_TRUE(fs::exists(fs::path(table) += ".sum"));
+    { ComposeCache second(folder, kUser); }
+    EXPECT_EQ(Read(table), std::string(5000, 'a') + "tail");  // intact: kept, read as it is
+    {
+        std::fstream f(table, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(1234);
+        f.put('b');  // the same size, one byte off
+    }
+    {
+        ComposeCache third(folder, kUser);
+        EXPECT_TRUE(third.active());
+        EXPECT_FALSE(fs::exists(table));
+        EXPECT_FALSE(fs::exists(fs::path(table) += ".sum"));
+    }
+    std::ofstream(folder / "unsummed", std::ios::binary) << "x";  // one that came without us
+    std::ofstream(folder / "gone.sum") << "1 2";                  // a sum left alone
+    { ComposeCache fourth(folder, kUser); }
+    EXPECT_FALSE(fs::exists(folder / "unsummed"));
+    EXPECT_FALSE(fs::exists(folder / "gone.sum"));
 }
 
 TEST_F(ComposeCacheTest, RootTheUsersOwnCacheOrAFolderThatCannotBeMadeLeaveLibX11AsItWas) {
