@@ -64,7 +64,8 @@ std::string ComposeCache::Stamp(const fs::path& file) {
 
 ComposeCache::ComposeCache(const fs::path& folder, long uid) {
     if (uid < 0) uid = static_cast<long>(geteuid());
-    if (folder.empty() || std::getenv(kVariable) || uid == 0) return;
+    // libX11 reads "DIR=NAME" from the variable: a folder with '=' in its path is not given.
+    if (folder.empty() || folder.string().find('=') != std::string::npos || std::getenv(kVariable) || uid == 0) return;
     std::error_code ec;
     if (const char* home = std::getenv("HOME"); home && fs::is_directory(fs::path(home) / ".compose-cache", ec)) return;
     // libX11 takes a folder only when it is the user's own.

@@ -102,6 +102,8 @@ TEST_F(ComposeCacheTest, RootTheUsersOwnCacheOrAFolderThatCannotBeMadeLeaveLibX1
         EXPECT_FALSE(root.active());
         ComposeCache none(fs::path(), kUser);
         EXPECT_FALSE(none.active());
+        ComposeCache named(dir_ / "a=b", kUser);  // libX11 would read "a" and a name "b"
+        EXPECT_FALSE(named.active());
     }
     EXPECT_FALSE(fs::exists(folder));
     {
