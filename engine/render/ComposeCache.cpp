@@ -1,10 +1,10 @@
 #include "engine/render/ComposeCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,9 +25,11 @@ bool IsSum(const fs::path& p) { return p.extension() == kSum; }
 
 // A check sum of a file's bytes and its size, as text; empty when it cannot be read.
 std::string SumOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
     uint64_t h = 1469598103934665603ull;
     size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
