@@ -216,7 +216,8 @@ public:
             if (id) *id = it->second.id;
             return it->second.picture;
         }
-        SDL_Texture* picture = Make(r, tex, src, w, h, tiled);
+        std::vector<uint8_t> pixels;
+        SDL_Texture* picture = Make(r, tex, src, w, h, tiled, id ? &pixels : nullptr);
         if (!picture) return nullptr;
         const size_t bytes = size_t(w) * size_t(h) * 4;
         int ow = 0, oh = 0;
@@ -228,7 +229,11 @@ public:
             return picture;
         }
         const uint64_t made = ++made_;
-        if (id) *id = made;
+        if (id) {
+            *id = made;
+            // Its pixels are at hand: copies of it need not wait a frame to be read back.
+            if (!pixels.empty()) SoftGeometry::Keep(r, generation, picture, made, w, h, std::move(pixels));
+        }
         map_.emplace(key, Entry{picture, now, bytes, made});
         bytes_ += bytes;
         if (now - swept_ >= kSweepFrames) {
@@ -274,8 +279,9 @@ private:
         }
     }
     // Stretched by SDL itself, as it does for the copy: no blending, no tint, into a target of
-    // the source's format.
-    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool tiled) {
+    // the source's format; `pixels`, when given, receives the result (ABGR8888) where it is that.
+    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool tiled,
+                             std::vector<uint8_t>* pixels = nullptr) {
         Uint32 format = 0;
         if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
         SDL_Texture* picture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -290,6 +296,10 @@ private:
                     }
             } else {
                 SDL_RenderCopy(r, tex, &src, nullptr);
+            }
+            if (pixels && format == SDL_PIXELFORMAT_ABGR8888) {
+                pixels->resize(size_t(w) * size_t(h) * 4);
+                if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels->data(), w * 4) != 0) pixels->clear();
             }
         });
         return picture;
