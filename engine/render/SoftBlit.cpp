@@ -129,11 +129,15 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
                 const __m128i a = _mm_srli_epi32(t, 24);
                 const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
                 if (_mm_movemask_epi8(clear) == 0xffff) continue;
-                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
-                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
                 const __m128i copied = _mm_or_si128(
                     _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
                     _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
+                if (_mm_movemask_epi8(opaque) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), copied);
+                    continue;
+                }
+                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
+                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
                 const __m128i out = _mm_or_si128(
                     _mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
                     _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
@@ -172,6 +176,11 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
         for (; i + 4 <= to.w; i += 4) {
             const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            // Four clear pixels (most of a glyph's box) leave the colour and clear the padding.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(p, rgb));
+                continue;
+            }
             const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), mod, add);
             const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), mod, add);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
