@@ -140,12 +140,14 @@ bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
 }
 
 void DrawList::Swap(DrawList& o) noexcept {
+    memo_.live = o.memo_.live = false;
     commands_.swap(o.commands_);
     vertices_.swap(o.vertices_);
     indices_.swap(o.indices_);
 }
 
 void DrawList::Clear() {
+    memo_.live = false;
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -478,6 +480,9 @@ size_t DrawList::BatchEnd(size_t i) const {
 PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) {
     PixelRect box;
     to = std::min(to, commands_.size());
+    // The draw that follows asks the same of the same batches.
+    exactMemo_.assign(commands_.size(), -1);
+    memo_ = {true, from, to, &selected};
     for (size_t i = 0; i < to;) {
         const size_t end = BatchEnd(i);
         bool any = false;
@@ -521,6 +526,16 @@ bool DrawList::StretchExact(size_t i) const {
 
 bool DrawList::BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
                           bool software) {
+    const bool memo = software && memo_.live && memo_.from == from && memo_.to == to && memo_.selected == selected &&
+                      begin < exactMemo_.size();
+    if (memo && exactMemo_[begin] >= 0) return exactMemo_[begin] != 0;
+    const bool exact = BatchExactNow(begin, end, from, to, selected, software);
+    if (memo) exactMemo_[begin] = exact;
+    return exact;
+}
+
+bool DrawList::BatchExactNow(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
+                             bool software) {
     auto wanted = [&](size_t k) { return k >= from && k < to && (!selected || (*selected)[k]); };
     bool exact = true;
     for (size_t k = begin; k < end && exact; ++k)
@@ -673,6 +688,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+    memo_.live = false;
     return batches;
 }
 
