@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/core/Time.h"
 #include "engine/render/SoftGeometry.h"
 
 namespace eng {
@@ -15,25 +14,24 @@ namespace eng {
 namespace {
 int64_t g_pixels = 0;
 
-// A picture is read back only once it was asked for in an earlier frame with the same pixels:
-// one that changes every frame (a growing glyph atlas, a redrawn text) stays SDL's, rather than
-// be read again each time.
+// A picture is read back only once it was asked for in an earlier frame with the same pixels,
+// or again in this one: one that changes every frame (a growing glyph atlas, a redrawn text) and
+// is copied once stays SDL's, rather than be read again each time; a glyph atlas that just grew
+// is copied many times in the frame (a text, its outline), each of them worth a read of its part.
 bool SeenBefore(SDL_Texture* tex, uint64_t version) {
     struct Sight {
         SDL_Texture* tex;
         uint64_t version;
-        int64_t frame;
     };
     static std::vector<Sight> sights;
-    const int64_t now = Time::frameCount();
     for (Sight& s : sights)
         if (s.tex == tex) {
-            if (s.version == version) return s.frame < now;
-            s = {tex, version, now};
+            if (s.version == version) return true;
+            s = {tex, version};
             return false;
         }
     if (sights.size() >= 1024) sights.erase(sights.begin(), sights.begin() + 512);  // the oldest half
-    sights.push_back({tex, version, now});
+    sights.push_back({tex, version});
     return false;
 }
 
