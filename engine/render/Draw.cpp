@@ -140,12 +140,14 @@ bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
 }
 
 void DrawList::Swap(DrawList& o) noexcept {
+    memo_.live = o.memo_.live = false;
     commands_.swap(o.commands_);
     vertices_.swap(o.vertices_);
     indices_.swap(o.indices_);
 }
 
 void DrawList::Clear() {
+    memo_.live = false;
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -216,7 +218,8 @@ public:
             if (id) *id = it->second.id;
             return it->second.picture;
         }
-        SDL_Texture* picture = Make(r, tex, src, w, h, tiled);
+        std::vector<uint8_t> pixels;
+        SDL_Texture* picture = Make(r, tex, src, w, h, tiled, id ? &pixels : nullptr);
         if (!picture) return nullptr;
         const size_t bytes = size_t(w) * size_t(h) * 4;
         int ow = 0, oh = 0;
@@ -228,7 +231,11 @@ public:
             return picture;
         }
         const uint64_t made = ++made_;
-        if (id) *id = made;
+        if (id) {
+            *id = made;
+            // Its pixels are at hand: copies of it need not wait a frame to be read back.
+            if (!pixels.empty()) SoftGeometry::Keep(r, generation, picture, made, w, h, std::move(pixels));
+        }
         map_.emplace(key, Entry{picture, now, bytes, made});
         bytes_ += bytes;
         if (now - swept_ >= kSweepFrames) {
@@ -274,8 +281,9 @@ private:
         }
     }
     // Stretched by SDL itself, as it does for the copy: no blending, no tint, into a target of
-    // the source's format.
-    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool tiled) {
+    // the source's format; `pixels`, when given, receives the result (ABGR8888) where it is that.
+    static SDL_Texture* Make(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, bool tiled,
+                             std::vector<uint8_t>* pixels = nullptr) {
         Uint32 format = 0;
         if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
         SDL_Texture* picture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -290,6 +298,10 @@ private:
                     }
             } else {
                 SDL_RenderCopy(r, tex, &src, nullptr);
+            }
+            if (pixels && format == SDL_PIXELFORMAT_ABGR8888) {
+                pixels->resize(size_t(w) * size_t(h) * 4);
+                if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels->data(), w * 4) != 0) pixels->clear();
             }
         });
         return picture;
@@ -468,6 +480,9 @@ size_t DrawList::BatchEnd(size_t i) const {
 PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) {
     PixelRect box;
     to = std::min(to, commands_.size());
+    // The draw that follows asks the same of the same batches.
+    exactMemo_.assign(commands_.size(), -1);
+    memo_ = {true, from, to, &selected};
     for (size_t i = 0; i < to;) {
         const size_t end = BatchEnd(i);
         bool any = false;
@@ -511,6 +526,16 @@ bool DrawList::StretchExact(size_t i) const {
 
 bool DrawList::BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
                           bool software) {
+    const bool memo = software && memo_.live && memo_.from == from && memo_.to == to && memo_.selected == selected &&
+                      begin < exactMemo_.size();
+    if (memo && exactMemo_[begin] >= 0) return exactMemo_[begin] != 0;
+    const bool exact = BatchExactNow(begin, end, from, to, selected, software);
+    if (memo) exactMemo_[begin] = exact;
+    return exact;
+}
+
+bool DrawList::BatchExactNow(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
+                             bool software) {
     auto wanted = [&](size_t k) { return k >= from && k < to && (!selected || (*selected)[k]); };
     bool exact = true;
     for (size_t k = begin; k < end && exact; ++k)
@@ -663,6 +688,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+    memo_.live = false;
     return batches;
 }
 

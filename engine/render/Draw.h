@@ -159,6 +159,7 @@ private:
     // The selected commands of the batch [begin, end) put down, clipped to any rectangle, the
     // pixels they put down unclipped.
     bool BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
+    bool BatchExactNow(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
     // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
@@ -169,6 +170,14 @@ private:
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
     std::vector<char> sel_;
+    // BatchExact's answers from Spill to the Execute after it (same range and selection), by
+    // the batch's first command: -1 not asked yet.
+    struct Memo {
+        bool live = false;
+        size_t from = 0, to = 0;
+        const std::vector<char>* selected = nullptr;
+    } memo_;
+    std::vector<signed char> exactMemo_;
     // Sort(): the packed keys, the keys in submission order it last sorted and the order it gave.
     struct SortEntry {
         uint64_t a = 0, b = 0;  // layer and order; hierarchy and seq

@@ -105,6 +105,30 @@ void SelectTouching(const Region& region, const DrawList& list, size_t from, siz
     for (size_t i = from; i < to; ++i) selected[i] = region.Intersects(now[i].bounds);
 }
 
+using Batch = FrameCache::Batch;
+
+void BatchesFrom(const DrawList& list, size_t from, std::vector<Batch>& out) {
+    out.clear();
+    for (size_t i = from, n = list.commands().size(); i < n;) {
+        const size_t e = list.BatchEnd(i);
+        out.push_back({i, e});
+        i = e;
+    }
+}
+
+// Two batches put down the same pixels: the same commands, so also the same way of drawing them
+// (whether a batch is blitted is decided on all of it).
+bool SameBatch(const DrawList& a, const Batch& x, const DrawList& b, const Batch& y) {
+    if (x.end - x.begin != y.end - y.begin) return false;
+    for (size_t k = 0; k < x.end - x.begin; ++k)
+        if (!a.Same(x.begin + k, b, y.begin + k)) return false;
+    return true;
+}
+
+// How far ahead the alignment looks for a batch again (a few inserted or dropped ones: a trail's
+// new piece, a particle system started or ended).
+constexpr size_t kLookAhead = 48;
+
 struct Locked {
     explicit Locked(SDL_Surface* s) : s(s) {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -115,6 +139,52 @@ struct Locked {
     SDL_Surface* s;
 };
 }  // namespace
+
+void FrameCache::AddChanged(const DrawList& list, size_t from, Region& region) {
+    // The batches of both lists from `from` are aligned in order (a common subsequence of equal
+    // batches); the pixels of a pixel only equal batches touch are the same in both frames, so
+    // the changed area is what the others cover, then and now.
+    BatchesFrom(list, from, nowBatches_);
+    BatchesFrom(last_, from, thenBatches_);
+    const auto& now = list.commands();
+    const auto& was = last_.commands();
+    auto addNow = [&](const Batch& b) {
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(now[k].bounds);
+    };
+    auto addThen = [&](const Batch& b) {
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(was[k].bounds);
+    };
+    size_t i = 0, j = 0;
+    const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
+    constexpr size_t kNone = ~size_t(0);
+    while (i < nb && j < mb) {
+        if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t inserted = kNone, dropped = kNone;
+        for (size_t k = 1; k <= kLookAhead && i + k < nb; ++k)
+            if (SameBatch(list, nowBatches_[i + k], last_, thenBatches_[j])) {
+                inserted = k;
+                break;
+            }
+        for (size_t k = 1; k <= kLookAhead && j + k < mb && k < inserted; ++k)
+            if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j + k])) {
+                dropped = k;
+                break;
+            }
+        if (inserted == kNone && dropped == kNone) {
+            addNow(nowBatches_[i++]);
+            addThen(thenBatches_[j++]);
+        } else if (dropped == kNone) {
+            for (size_t k = 0; k < inserted; ++k) addNow(nowBatches_[i++]);
+        } else {
+            for (size_t k = 0; k < dropped; ++k) addThen(thenBatches_[j++]);
+        }
+    }
+    for (; i < nb; ++i) addNow(nowBatches_[i]);
+    for (; j < mb; ++j) addThen(thenBatches_[j]);
+}
 
 void FrameCache::Select(const Region& region, const DrawList& list, size_t from, size_t to) {
     SelectTouching(region, list, from, to, selected_);
@@ -244,6 +314,17 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         last_.Swap(list);
         return false;
     }
+    // The start of the first batch that differs: the batches before it are the same in both
+    // lists, and a batch is drawn whole or not at all alike, so the kept picture ends at one.
+    if (same) {
+        size_t s = 0;
+        while (s < p) {
+            const size_t e = list.BatchEnd(s);
+            if (e > p || e != last_.BatchEnd(s)) break;
+            s = e;
+        }
+        p = s;
+    }
 
     if (!f.target || !same || !keptValid_ || keptAt_ > p) {
         // Keep the picture below the first change, where the next frame's change most likely is.
@@ -252,7 +333,6 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         // Everything up to the first change has stood still: keep the picture there. The target
         // holds the last frame, which outside the area of its commands from `p` on already is
         // that picture; only that area is put back and drawn up to `p`.
-        const auto& now = list.commands();
         const auto& then = last_.commands();
         Region above;
         above.bounds = {0, 0, w, h};
@@ -265,9 +345,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         const size_t below = keptAt_;
         keptAt_ = p;
         // Then the frame itself over that area and what changed.
-        for (size_t i = p; i < n; ++i)
-            if (i >= m || !list.Same(i, last_, i)) above.Add(now[i].bounds);
-        for (size_t i = p; i < m && i >= n; ++i) above.Add(then[i].bounds);
+        AddChanged(list, p, above);
         Select(above, list, p, n);
         DrawClipped(f, list, above, p, n);
         if (f.overlay) f.overlay();
@@ -279,24 +357,10 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         retake_ = 0;
     } else {
         if (p <= keptAt_) retake_ = 0;
-        // The changed commands, then and now: with the ends that match taken off, pairs that
-        // differ when the count is the same, the whole middle when it is not.
-        size_t q = 0;
-        while (q < n - p && q < m - p && list.Same(n - 1 - q, last_, m - 1 - q)) ++q;
+        // The changed batches, then and now.
         Region region;
         region.bounds = {0, 0, w, h};
-        const auto& now = list.commands();
-        const auto& then = last_.commands();
-        if (n == m) {
-            for (size_t i = p; i < n - q; ++i)
-                if (!list.Same(i, last_, i)) {
-                    region.Add(now[i].bounds);
-                    region.Add(then[i].bounds);
-                }
-        } else {
-            for (size_t i = p; i < m - q; ++i) region.Add(then[i].bounds);
-            for (size_t i = p; i < n - q; ++i) region.Add(now[i].bounds);
-        }
+        AddChanged(list, p, region);
         // Every command above the kept picture that touches the region is drawn over it, clipped
         // to each of its rectangles; one whose pixels clipping would change (a scaled blit) is
         // drawn whole, so the region grows to hold it.

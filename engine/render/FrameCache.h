@@ -51,8 +51,15 @@ public:
     const DrawList& last() const { return last_; }
 
     struct Region;
+    // The commands [begin, end) drawn in one call (same texture, blend and clip).
+    struct Batch {
+        size_t begin, end;
+    };
 
 private:
+    // Adds to `region` what the batches of `list` and of the last list from command `from` on
+    // cover that have no equal in the other, aligned in order.
+    void AddChanged(const DrawList& list, size_t from, Region& region);
     // Marks the commands of [from, to) that touch the region.
     void Select(const Region& region, const DrawList& list, size_t from, size_t to);
     // Draws the commands of [from, to) selected by Select over the region's rectangles, clipped
@@ -76,6 +83,7 @@ private:
     int keptPitch_ = 0;
     std::vector<char> selected_;
     std::vector<uint8_t> saved_;
+    std::vector<Batch> nowBatches_, thenBatches_;
     int retake_ = 0;
     Stats stats_;
 };

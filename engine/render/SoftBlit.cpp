@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/core/Time.h"
 #include "engine/render/SoftGeometry.h"
 
 namespace eng {
@@ -15,25 +14,24 @@ namespace eng {
 namespace {
 int64_t g_pixels = 0;
 
-// A picture is read back only once it was asked for in an earlier frame with the same pixels:
-// one that changes every frame (a growing glyph atlas, a redrawn text) stays SDL's, rather than
-// be read again each time.
+// A picture is read back only once it was asked for in an earlier frame with the same pixels,
+// or again in this one: one that changes every frame (a growing glyph atlas, a redrawn text) and
+// is copied once stays SDL's, rather than be read again each time; a glyph atlas that just grew
+// is copied many times in the frame (a text, its outline), each of them worth a read of its part.
 bool SeenBefore(SDL_Texture* tex, uint64_t version) {
     struct Sight {
         SDL_Texture* tex;
         uint64_t version;
-        int64_t frame;
     };
     static std::vector<Sight> sights;
-    const int64_t now = Time::frameCount();
     for (Sight& s : sights)
         if (s.tex == tex) {
-            if (s.version == version) return s.frame < now;
-            s = {tex, version, now};
+            if (s.version == version) return true;
+            s = {tex, version};
             return false;
         }
     if (sights.size() >= 1024) sights.erase(sights.begin(), sights.begin() + 512);  // the oldest half
-    sights.push_back({tex, version, now});
+    sights.push_back({tex, version});
     return false;
 }
 
@@ -129,11 +127,15 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
                 const __m128i a = _mm_srli_epi32(t, 24);
                 const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
                 if (_mm_movemask_epi8(clear) == 0xffff) continue;
-                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
-                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
                 const __m128i copied = _mm_or_si128(
                     _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
                     _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
+                if (_mm_movemask_epi8(opaque) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), copied);
+                    continue;
+                }
+                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
+                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
                 const __m128i out = _mm_or_si128(
                     _mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
                     _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
@@ -172,6 +174,11 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
         for (; i + 4 <= to.w; i += 4) {
             const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            // Four clear pixels (most of a glyph's box) leave the colour and clear the padding.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(p, rgb));
+                continue;
+            }
             const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), mod, add);
             const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), mod, add);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));

@@ -19,8 +19,8 @@ public:
     // nothing drawn, where it cannot stand in for SDL: a target other than 32-bit XRGB, a
     // viewport or scale, a picture other than ABGR8888, a blend other than blend or add, `src`
     // outside the picture; and where the picture's pixels are not at hand: they are read back
-    // from the renderer (SoftGeometry::Texels) once they were asked for in an earlier frame
-    // unchanged and there is room for them.
+    // from the renderer (SoftGeometry::Texels) once they were asked for before unchanged (in an
+    // earlier frame or this one) and there is room for them.
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y);
     // Pixels put down here since the start (for tests and profiles).

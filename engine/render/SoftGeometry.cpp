@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -322,14 +323,17 @@ public:
     // The pixels of `rect` of `tex`, or null (kept ones up to a budget; `pitch` that of the rows).
     const uint8_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& rect,
                        int& pitch) {
-        for (Entry& e : entries_)
-            if (e.renderer == r && e.generation == generation && e.tex == tex && e.version == version && e.rect.x <= rect.x && e.rect.y <= rect.y &&
-                e.rect.x + e.rect.w >= rect.x + rect.w && e.rect.y + e.rect.h >= rect.y + rect.h) {
-                pitch = e.rect.w * 4;
-                e.used = ++clock_;
-                e.frame = Time::frameCount();
-                return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
-            }
+        const Key key{r, generation, tex, version};
+        const int64_t now = Time::frameCount();
+        if (auto it = map_.find(key); it != map_.end())
+            for (Entry& e : it->second)
+                if (e.rect.x <= rect.x && e.rect.y <= rect.y && e.rect.x + e.rect.w >= rect.x + rect.w &&
+                    e.rect.y + e.rect.h >= rect.y + rect.h) {
+                    pitch = e.rect.w * 4;
+                    e.used = ++clock_;
+                    e.frame = now;
+                    return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
+                }
         // A whole picture that fits is read at once, so that other parts of it (the particles of
         // an atlas) are read no more; a bigger one a part at a time.
         int tw = 0, th = 0;
@@ -337,46 +341,71 @@ public:
         const SDL_Rect whole{0, 0, tw, th};
         const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
         if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
-        // Room is made from pictures not used in this frame or the last; where that is not
-        // enough the picture stays SDL's (a frame using more than the budget would read its
-        // pictures again every frame).
-        const int64_t now = Time::frameCount();
-        size_t bytes = size_t(read.w) * size_t(read.h) * 4;
-        for (const Entry& o : entries_) bytes += o.pixels.size();
-        while (bytes > kBudget) {
-            auto oldest = entries_.end();
-            for (auto it = entries_.begin(); it != entries_.end(); ++it)
-                if (it->frame < now - 1 && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
-            if (oldest == entries_.end()) return nullptr;
-            bytes -= oldest->pixels.size();
-            entries_.erase(oldest);
-        }
-        Entry e{r, generation, tex, version, read, {}, ++clock_, now};
+        if (!MakeRoom(size_t(read.w) * size_t(read.h) * 4, now)) return nullptr;
+        Entry e{read, {}, ++clock_, now};
         if (!Read(r, tex, read, e.pixels)) return nullptr;
-        entries_.push_back(std::move(e));
-        const Entry& kept = entries_.back();
+        const Entry& kept = Add(key, std::move(e));
         pitch = kept.rect.w * 4;
         return kept.pixels.data() + size_t(rect.y - kept.rect.y) * pitch + size_t(rect.x - kept.rect.x) * 4;
     }
 
+    // Keeps `pixels`, all of `tex` (w x h), where there is room.
+    void Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int w, int h,
+              std::vector<uint8_t>&& pixels) {
+        const int64_t now = Time::frameCount();
+        if (pixels.size() != size_t(w) * size_t(h) * 4 || pixels.size() > kWhole || !MakeRoom(pixels.size(), now)) return;
+        Add({r, generation, tex, version}, Entry{{0, 0, w, h}, std::move(pixels), ++clock_, now});
+    }
+
     bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) const {
-        for (const Entry& e : entries_)
-            if (e.renderer == r && e.generation == generation && e.tex == tex && e.version == version) return true;
-        return false;
+        return map_.count({r, generation, tex, version}) != 0;
     }
 
 private:
     static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10;
-    struct Entry {
+    struct Key {
         SDL_Renderer* renderer;
         uint64_t generation;
         SDL_Texture* tex;
         uint64_t version;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 1000003u) ^
+                   (std::hash<uint64_t>()(k.generation) * 31u) ^ std::hash<const void*>()(k.renderer);
+        }
+    };
+    struct Entry {
         SDL_Rect rect;
         std::vector<uint8_t> pixels;
         uint64_t used;
         int64_t frame;  // of the last use
     };
+    // Room is made from pictures not used in this frame or the last; where that is not enough
+    // the picture stays SDL's (a frame using more than the budget would read its pictures again
+    // every frame).
+    bool MakeRoom(size_t bytes, int64_t now) {
+        while (bytes_ + bytes > kBudget) {
+            Entry* oldest = nullptr;
+            decltype(map_)::iterator at = map_.end();
+            for (auto it = map_.begin(); it != map_.end(); ++it)
+                for (Entry& e : it->second)
+                    if (e.frame < now - 1 && (!oldest || e.used < oldest->used)) oldest = &e, at = it;
+            if (!oldest) return false;
+            bytes_ -= oldest->pixels.size();
+            auto& list = at->second;
+            list.erase(list.begin() + (oldest - list.data()));
+            if (list.empty()) map_.erase(at);
+        }
+        return true;
+    }
+    const Entry& Add(const Key& key, Entry&& e) {
+        bytes_ += e.pixels.size();
+        auto& list = map_[key];
+        list.push_back(std::move(e));
+        return list.back();
+    }
     static bool Read(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& rect, std::vector<uint8_t>& out) {
         SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
         if (!copy) return false;
@@ -389,7 +418,8 @@ private:
         SDL_DestroyTexture(copy);
         return ok;
     }
-    std::vector<Entry> entries_;
+    std::unordered_map<Key, std::vector<Entry>, KeyHash> map_;
+    size_t bytes_ = 0;
     uint64_t clock_ = 0;
 };
 
@@ -420,6 +450,11 @@ int64_t SoftGeometry::triangles() { return g_triangles; }
 
 bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
     return TheTexels().Kept(r, generation, tex, version);
+}
+
+void SoftGeometry::Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int w, int h,
+                        std::vector<uint8_t>&& pixels) {
+    TheTexels().Keep(r, generation, tex, version, w, h, std::move(pixels));
 }
 
 const uint8_t* SoftGeometry::Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,

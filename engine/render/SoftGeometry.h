@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -34,6 +35,11 @@ public:
     // read back and kept as for the textured triangles; null where they cannot be had.
     static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
                                  const SDL_Rect& rect, int& pitch);
+    // Keeps `pixels` (ABGR8888 rows), all of `tex` (w x h) at `version`, as if read back, where
+    // the budget has room: a picture made here and known whole (a stretched copy) need not be
+    // read back a frame later.
+    static void Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int w, int h,
+                     std::vector<uint8_t>&& pixels);
     // Whether pixels of `tex` at `version` are kept (a read of them costs no read-back).
     static bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
     // The renderer's clip as its software target holds it: the clip within the viewport and the

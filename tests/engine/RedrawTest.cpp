@@ -164,6 +164,72 @@ TEST_F(RedrawTest, AScaledSpriteWithADiagonalTrailRedrawsTheirPiecesNotTheirBox)
     EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
 }
 
+TEST_F(RedrawTest, EveryPartialFrameOfMovingTurningFadingAndReorderedShapesIsTheWholeRedraw) {
+    // Pictures with soft edges and gradients (a clipped or skipped pixel shows), shapes changed
+    // every frame in the ways a level changes them; the check draws each partial frame whole as
+    // well and logs where a pixel differs, so a changed area too small fails here.
+    Art::AddRecipes(R"({
+        "t_ball": {"size": 64, "layers": [{"shape": "circle", "r": 28, "gloss": true, "fill": "#3080ff", "highlight": 0.5, "alpha": 0.8}]},
+        "t_gem": {"size": 64, "layers": [{"shape": "poly", "points": [[32, 2], [62, 32], [32, 62], [2, 32]], "gradient": ["#fff7b0", "#ff4020"], "stroke": "#802000", "line": 3}]}
+    })", "test");
+    auto sprite = [](const char* name, const char* art, Vec3 at, int order) {
+        Node* n = Node::Create(name);
+        n->setLocalPosition(at);
+        auto* r = n->AddComponent<SpriteRenderer>();
+        r->sprite = Art::GetSprite(art);
+        r->sortingOrder = order;
+        return n;
+    };
+    // A row of balls and gems overlapping the squares, each case changing some of them.
+    std::vector<Node*> row;
+    for (int i = 0; i < 6; ++i)
+        row.push_back(sprite("row", i % 3 == 1 ? "t_gem" : "t_ball", {-2.2f + i * 0.8f, -0.5f + 0.3f * (i % 2), 0}, 20 + i));
+    Node* flyer = sprite("flyer", "t_ball", {-3, -5, 0}, 40);
+    auto* trail = flyer->AddComponent<TrailRenderer>();
+    trail->desc.time = 0.5f;
+    trail->desc.startWidth = 0.4f, trail->desc.endWidth = 0.1f;
+    trail->desc.color.keys = {{0, Color{1, 0.8f, 0.2f, 0.9f}}, {1, Color{1, 1, 1, 0.05f}}};
+    Node* extra = nullptr;
+    Step(2);
+    struct Case {
+        const char* name;
+        std::function<void(int)> change;  // frame k
+    };
+    const Case cases[] = {
+        {"move", [&](int k) { row[0]->setLocalPosition({-2.2f + 0.07f * k, -0.5f + 0.05f * k, 0}); }},
+        {"turn", [&](int k) { row[1]->setLocalRotationZ(13.0f * k); }},
+        {"fade", [&](int k) { row[2]->GetComponent<SpriteRenderer>()->color = Color{1, 1, 1, 1.0f - 0.06f * k}; }},
+        {"scale", [&](int k) { row[3]->setLocalScale(1.0f + 0.04f * k); }},
+        // A middle one off and on: the commands after it shift, and its neighbours of one picture
+        // join into one batch (one of them turned, so the joined batch is not blitted).
+        {"shown and hidden", [&](int k) {
+             row[5]->setLocalRotationZ(30);
+             row[4]->SetActive(k % 2 == 0);
+         }},
+        {"reordered", [&](int k) { row[k % 6]->GetComponent<SpriteRenderer>()->sortingOrder = 30 + k; }},
+        {"flight", [&](int k) { flyer->setLocalPosition({-3 + 0.3f * k, -5 + 0.5f * k, 0}); }},
+        {"added and destroyed", [&](int k) {
+             if (extra) {
+                 Node::Destroy(extra);
+                 extra = nullptr;
+             } else {
+                 extra = sprite("extra", k % 4 ? "t_gem" : "t_ball", {-1.0f + 0.2f * k, 0.2f, 0}, 23);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        int partial = 0;
+        for (int k = 1; k <= 12; ++k) {
+            c.change(k);
+            EXPECT_EQ(Step(1), 1) << c.name << " frame " << k;
+            partial += !Graphics::lastDraw().whole;
+        }
+        EXPECT_GT(partial, 6) << c.name;  // drawn in part, so the check ran
+        EXPECT_EQ(errors->Count(LogLevel::Error), 0)
+            << c.name << ": " << (errors->lines().empty() ? "" : errors->lines().front().text);
+    }
+}
+
 TEST(RendererChoiceTest, SoftwareRasterisersAndMissingDriversGetTheSoftwareRenderer) {
     struct Case {
         const char* glRenderer;
