@@ -19,10 +19,13 @@
 namespace eng {
 
 namespace {
+// A recipe keeps its body as JSON text, parsed when a sprite of it is looked up (a cache miss):
+// the parsed bodies of all recipes took five times the memory of their text for the whole run.
+// The names a range makes share one text.
 struct Raw {
     std::string name;    // as written, expanded
     std::string origin;  // file, for messages
-    Json body;
+    std::shared_ptr<const std::string> body;
     Json rangeValue;     // the value of $n for names made from a range, else null
 };
 
@@ -184,7 +187,10 @@ bool Resolve(const std::string& key, Resolved& out, int depth) {
     auto it = s.raw.find(key);
     if (it == s.raw.end()) return false;
     const Raw& r = it->second;
-    const Json& b = r.body;
+    // (the text was written from a parsed object)
+    Json parsed = r.body ? Json::parse(*r.body, nullptr, false) : Json::object();
+    if (!parsed.is_object()) parsed = Json::object();
+    const Json& b = parsed;
     if (depth > 16) {
         Log::Error("Art: recipe \"" + r.name + "\" has a 'like' chain that loops");
         return false;
@@ -299,11 +305,8 @@ bool ParseInto(Batch& b, std::string_view text, std::string_view origin) {
             continue;
         }
         auto names = ExpandName(key);
-        for (size_t i = 0; i < names.size(); ++i) {
-            auto& [name, value] = names[i];
-            // The document is dropped after this: the last name takes the body itself.
-            b.raw[Art::NormalizeName(name)] = Raw{name, std::string(origin), i + 1 == names.size() ? std::move(body) : body, value};
-        }
+        auto text = std::make_shared<const std::string>(body.dump(-1, ' ', false, Json::error_handler_t::replace));
+        for (auto& [name, value] : names) b.raw[Art::NormalizeName(name)] = Raw{name, std::string(origin), text, value};
     }
     b.added = true;
     return true;

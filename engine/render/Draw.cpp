@@ -713,11 +713,16 @@ namespace {
 void Walk(Node* n, DrawContext& ctx) {
     if (!n->activeSelf() || n->isDestroyed()) return;
     ctx.hierarchy++;
+    // A parked subtree is collected as any other (its texts' glyphs go into the glyph pages when
+    // and where they did); its drawables only learn that they are parked.
+    const bool parked = ctx.parked;
+    ctx.parked = parked || n->parked();
     // The walk only enters active nodes: an enabled drawable here is active and enabled.
     if (n->hasComponentOf(Component::kDrawable))
         for (auto& c : n->components())
             if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
     for (size_t i = 0; i < n->childCount(); ++i) Walk(n->child(i), ctx);
+    ctx.parked = parked;
 }
 }  // namespace
 

@@ -63,6 +63,7 @@ struct DrawContext {
     explicit DrawContext(DrawList& l) : list(l) {}
     DrawList& list;
     uint32_t hierarchy = 0;     // of the node being drawn
+    bool parked = false;        // the node is in a parked subtree (Node::SetParked)
     Projection mainProjection;  // the main camera's view this frame
     Mesh& scratch() { scratch_.Clear(); return scratch_; }
     Mesh scratch_;

@@ -184,10 +184,21 @@ Projection Graphic::projectionFor(const Ancestry& a, const DrawContext* ctx) {
     return ctx ? ctx->mainProjection : Camera::MainProjection();
 }
 
-const std::vector<UiMesh>& Graphic::meshes() {
+bool Graphic::NeedsRebuild() {
     RectTransform* rt = rectTransform();
-    if (rt && (dirty_ || rebuildEveryFrame_ || builtRectVersion_ != rt->rectVersion())) Rebuild();
+    return rt && (meshesLetGo_ || dirty_ || rebuildEveryFrame_ || builtRectVersion_ != rt->rectVersion());
+}
+
+const std::vector<UiMesh>& Graphic::meshes() {
+    if (NeedsRebuild()) Rebuild();
     return meshes_;
+}
+
+void Graphic::LetMeshesGo() {
+    if (!meshesFromOwnFields_ || rebuildEveryFrame_ || meshesLetGo_) return;
+    for (UiMesh& m : meshes_) m.mesh = Mesh{};
+    scratch_ = Mesh{};
+    meshesLetGo_ = true;
 }
 
 void Graphic::Rebuild() {
@@ -203,6 +214,7 @@ void Graphic::Rebuild() {
             if (!m.mesh.empty()) mm->ModifyMesh(m.mesh);
     }
     dirty_ = false;
+    meshesLetGo_ = false;
     builtRectVersion_ = rt->rectVersion();
 }
 
@@ -237,10 +249,14 @@ void Graphic::Draw(DrawContext& ctx) {
     if (alpha <= 0) return;
     // A clear graphic (a tap target) only takes taps.
     if (color_.a * tint_.a <= 0) return;
-    const std::vector<UiMesh>& ms = meshes();
-    bool any = false;
-    for (const UiMesh& m : ms) any = any || !m.mesh.empty();
-    if (!any) return;
+    // Meshes let go while parked are what a rebuild would make again, and they drew something:
+    // a parked graphic that has not changed since needs none to be culled.
+    const bool letGo = ctx.parked && meshesLetGo_ && !dirty_ && builtRectVersion_ == rt->rectVersion();
+    if (!letGo) {
+        bool any = false;
+        for (const UiMesh& m : meshes()) any = any || !m.mesh.empty();
+        if (!any) return;
+    }
     const Ancestry& a = ancestry();  // (as it is after the rebuild)
     Projection proj = projectionFor(a, &ctx);
     const Affine& world = node()->worldMatrix();
@@ -256,8 +272,11 @@ void Graphic::Draw(DrawContext& ctx) {
     }
     const Rect& bounds = bounds_.Get(world, cullBounds(rt->rect()), proj);
     Rect screen{-kCullMargin, -kCullMargin, kDesignWidth + 2 * kCullMargin, kDesignHeight + 2 * kCullMargin};
-    if (!Overlaps(bounds, screen)) return;
-    if (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip))) return;
+    if (!Overlaps(bounds, screen) || (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip)))) {
+        if (ctx.parked) LetMeshesGo();
+        return;
+    }
+    const std::vector<UiMesh>& ms = letGo ? meshes() : meshes_;  // (built again if they were let go)
     const SortKey key = sortKeyFor(a, ctx.hierarchy);
     for (const UiMesh& m : ms) {
         if (m.mesh.empty()) continue;

@@ -53,6 +53,8 @@ public:
     }
     // The local meshes as they will be drawn (rebuilt first when dirty). Tests read them.
     const std::vector<UiMesh>& meshes();
+    // Culled in a parked subtree, the meshes' vertices were let go (built again when drawn).
+    bool meshesLetGo() const { return meshesLetGo_; }
 
     // Hit test of a point in local space; the default is the rect. Overridden by shapes that
     // pass taps in places (inverse mask holes) or everywhere (input blocker).
@@ -88,6 +90,9 @@ protected:
     virtual Rect cullBounds(Rect rect) { return rect; }
     // Rebuild every frame (shapes that follow other nodes).
     bool rebuildEveryFrame_ = false;
+    // The meshes are made from this graphic's own fields and rect alone (every change of them
+    // marks it dirty), so meshes let go while it is parked are built again the same.
+    bool meshesFromOwnFields_ = false;
     Color32 FinalColor32() const;
     // The mesh of one texture in `out`, added when missing.
     static Mesh& MeshFor(std::vector<UiMesh>& out, Texture* texture);
@@ -107,6 +112,10 @@ protected:
 
 private:
     void Rebuild();
+    bool NeedsRebuild();
+    // A culled graphic in a parked subtree lets its meshes' vertices go (the list of their
+    // textures stays, in its order); the next draw out of the parked subtree builds them again.
+    void LetMeshesGo();
     Projection projectionFor(const Ancestry& a, const DrawContext* ctx);
     SortKey sortKeyFor(const Ancestry& a, uint32_t hierarchy) const;
     void Register();
@@ -115,6 +124,7 @@ private:
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
     bool dirty_ = true;
+    bool meshesLetGo_ = false;  // (they had something to draw)
     bool registered_ = false;
     int raycastSlot_ = -1;
     uint64_t builtRectVersion_ = 0;

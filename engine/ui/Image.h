@@ -13,6 +13,7 @@ namespace eng::ui {
 class Image : public Graphic {
 public:
     static void DescribeFields(FieldSet<Image>& f);
+    Image() { meshesFromOwnFields_ = true; }
     enum class Type : int { Simple = 0, Sliced = 1, Filled = 2 };
     enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial360 = 2 };
     // Fill origins: horizontal Left 0 / Right 1; vertical Bottom 0 / Top 1;
@@ -59,6 +60,7 @@ private:
 class RawImage : public Graphic {
 public:
     static void DescribeFields(FieldSet<RawImage>& f);
+    RawImage() { meshesFromOwnFields_ = true; }
     const TexturePtr& texture() const { return texture_; }
     void setTexture(TexturePtr t);
     Rect uvRect() const { return uvRect_; }

@@ -14,6 +14,7 @@ namespace eng::ui {
 class Text : public Graphic {
 public:
     static void DescribeFields(FieldSet<Text>& f);
+    Text() { meshesFromOwnFields_ = true; }
     const std::string& text() const { return text_; }
     void setText(std::string_view t);
     const FontPtr& font() const { return style_.font; }

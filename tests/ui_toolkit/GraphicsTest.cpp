@@ -146,6 +146,71 @@ TEST_F(GraphicsTest, MeshesAreRebuiltOnlyWhenSomethingChanged) {
     EXPECT_EQ(counter->count, 3);
 }
 
+// A parked view (a closed screen, out of view) keeps no mesh vertices: culled, its graphics let
+// them go, rebuild nothing while unchanged, and draw the same once the view is back.
+TEST_F(GraphicsTest, AParkedViewLetsItsMeshesGoAndDrawsTheSameWhenBack) {
+    Node* view = MakeRect("view", {}, {720, 1280});
+    Image* img = Box("img", {0, 100}, {200, 80}, view)->GetComponent<Image>();
+    Node* label = MakeRect("label", {0, -100}, {300, 80}, view);
+    auto* t = label->AddComponent<Text>();
+    t->setText("Hi");
+    t->setFontSize(40);
+    auto* o = label->AddComponent<Outline>();
+    o->setEffectDistance({2, -2});
+    auto* counter = label->AddComponent<RebuildCounter>();
+    UISystem::FlushLayout();
+    auto collect = [](DrawList& l) {
+        CollectFrame(l);
+        return l.commands().size();
+    };
+    auto same = [](const DrawList& a, const DrawList& b) {
+        if (a.commands().size() != b.commands().size()) return false;
+        for (size_t i = 0; i < a.commands().size(); ++i)
+            if (!a.Same(i, b, i)) return false;
+        return true;
+    };
+    DrawList shown;
+    ASSERT_EQ(collect(shown), 2u);  // the image, the glyphs behind their outline
+    const int builds = counter->count;
+
+    view->setLocalPosition({9999, 0, 0});
+    view->SetParked(true);
+    DrawList parked;
+    EXPECT_EQ(collect(parked), 0u);
+    EXPECT_TRUE(img->meshesLetGo());
+    EXPECT_TRUE(t->meshesLetGo());
+    for (const UiMesh& m : t->meshes()) EXPECT_FALSE(m.mesh.empty());  // (a test's read builds them)
+    collect(parked);
+    collect(parked);
+    EXPECT_TRUE(t->meshesLetGo());
+    const int whileParked = counter->count;
+
+    view->SetParked(false);
+    view->setLocalPosition({0, 0, 0});
+    DrawList back;
+    collect(back);
+    EXPECT_TRUE(same(shown, back));
+    EXPECT_FALSE(t->meshesLetGo());
+    EXPECT_EQ(counter->count, whileParked + 1);
+
+    // Changed while parked: drawn, once back, as a fresh build draws it.
+    view->setLocalPosition({9999, 0, 0});
+    view->SetParked(true);
+    collect(parked);
+    t->setText("Changed");
+    collect(parked);
+    EXPECT_TRUE(t->meshesLetGo());
+    view->SetParked(false);
+    view->setLocalPosition({0, 0, 0});
+    collect(back);
+    t->SetVerticesDirty();
+    img->SetVerticesDirty();
+    DrawList fresh;
+    collect(fresh);
+    EXPECT_TRUE(same(back, fresh));
+    EXPECT_GT(counter->count, builds);
+}
+
 TEST_F(GraphicsTest, OutlineAndShadowCopyTheGlyphsBehindThem) {
     Node* n = MakeRect("label", {}, {300, 80});
     auto* t = n->AddComponent<Text>();
