@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
+#include "engine/render/SoftStretch.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
@@ -415,6 +416,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip, generation, picture->version()))
             continue;
         if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
+            if (target && SoftStretch::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y),
+                                            int(dst.w), int(dst.h)))
+                continue;
             bool temporary = false;
             uint64_t id = 0;
             if (SDL_Texture* stretched = TheStretches().Get(r, generation, tex, picture->version(), src, int(dst.w),
