@@ -1,6 +1,7 @@
 #include "engine/render/SoftStretch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -164,6 +165,23 @@ Kept& TheKept() {
 }  // namespace
 
 int64_t SoftStretch::pixels() { return g_pixels; }
+
+bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& rect, SDL_Color colour) {
+    if (!r || !target || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target))
+        return false;
+    // As SDL's software renderer queues it: truncated, at least a pixel a side.
+    if (!(std::fabs(rect.x) < 1e8f) || !(std::fabs(rect.y) < 1e8f) || !(rect.w < 1e8f) || !(rect.h < 1e8f)) return false;
+    SDL_Rect clip;
+    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
+    SDL_RenderFlush(r);
+    SDL_Rect to{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    const uint32_t value = SDL_MapRGBA(target->format, colour.r, colour.g, colour.b, colour.a);
+    g_pixels += int64_t(to.w) * to.h;
+    uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+    for (int j = 0; j < to.h; ++j, out += target->pitch) std::fill_n(reinterpret_cast<uint32_t*>(out), to.w, value);
+    return true;
+}
 
 bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                        const SDL_Rect& src, int x, int y, int w, int h) {

@@ -20,6 +20,12 @@ public:
     // `src` outside the picture, sizes SDL would refuse.
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y, int w, int h);
+    // Fills `rect` of `target` with one colour, as SDL_RenderFillRectF does with no blending
+    // (the whole pixels SDL truncates the rectangle to, within the renderer's clip): a picture
+    // of one colour copied opaque at any scale comes to this. SDL fills with stores that bypass
+    // the cache, so the copies blended over the fill next read it back from memory; these stay.
+    // False, with nothing drawn, where the target or renderer is not as SoftBlit::Copy needs.
+    static bool Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& rect, SDL_Color colour);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };

@@ -140,6 +140,30 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
     EXPECT_EQ(taken, cases);
 }
 
+// Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
+// fill, padding byte included.
+TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {-10, -10, 30, 30}};
+    std::mt19937 rng(37);
+    for (int round = 0; round < 200; ++round) {
+        Paint(rng());
+        const SDL_Rect* clip = round % 4 == 3 ? nullptr : &clips[round % 3];
+        auto coord = [&](int span) { return float(int(rng() % (span * 20)) - span * 5) / 10.0f; };
+        const SDL_FRect rect{coord(kW), coord(kH), float(rng() % (kW * 15)) / 10.0f, float(rng() % (kH * 15)) / 10.0f};
+        const SDL_Color colour{Uint8(rng()), Uint8(rng()), Uint8(rng()), 255};
+        for (int i = 0; i < 2; ++i) SDL_RenderSetClipRect(renderer[i], clip);
+        SDL_SetRenderDrawBlendMode(renderer[0], SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer[0], colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer[0], &rect);
+        SDL_RenderFlush(renderer[0]);
+        ASSERT_TRUE(SoftStretch::Fill(renderer[1], surface[1], rect, colour));
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px)
+                ASSERT_EQ(Pixel(0, px, py), Pixel(1, px, py))
+                    << "at " << px << "," << py << " rect " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+    }
+}
+
 // What it cannot stand in for is left to SDL, with nothing drawn.
 TEST_F(SoftStretchTest, LeavesOtherCopiesToSdl) {
     MakeTextures(40, 30, 7);
