@@ -179,7 +179,21 @@ bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& re
     const uint32_t value = SDL_MapRGBA(target->format, colour.r, colour.g, colour.b, colour.a);
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    for (int j = 0; j < to.h; ++j, out += target->pitch) std::fill_n(reinterpret_cast<uint32_t*>(out), to.w, value);
+    for (int j = 0; j < to.h; ++j, out += target->pitch) {
+        auto* d = reinterpret_cast<uint32_t*>(out);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(int(value));
+        for (; i + 16 <= to.w; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+        }
+        for (; i + 4 <= to.w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+        for (; i < to.w; ++i) d[i] = value;
+    }
     return true;
 }
 
