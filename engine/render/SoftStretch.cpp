@@ -210,6 +210,7 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
     if (SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
     if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     Uint8 mod[4] = {255, 255, 255, 255};
     SDL_GetTextureBlendMode(tex, &blend);
