@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
+#include "engine/render/SoftStretch.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
@@ -415,6 +416,7 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
             SDL_BlendMode mode = SDL_BLENDMODE_NONE;
             SDL_GetRenderDrawBlendMode(r, &mode);
             const bool opaque = c.a == 255 && mode == SDL_BLENDMODE_BLEND;
+            if (opaque && target && SoftStretch::Fill(r, target, dst, SDL_Color{c.r, c.g, c.b, c.a})) continue;
             if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
@@ -427,6 +429,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip, generation, picture->version()))
             continue;
         if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
+            if (target && SoftStretch::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y),
+                                            int(dst.w), int(dst.h)))
+                continue;
             bool temporary = false;
             uint64_t id = 0;
             if (SDL_Texture* stretched = TheStretches().Get(r, generation, tex, picture->version(), src, int(dst.w),
@@ -551,6 +556,32 @@ bool DrawList::BatchExactNow(size_t begin, size_t end, size_t from, size_t to, c
     for (size_t k = begin; k < end; ++k)
         if (wanted(k) && !ClipExact(k) && !StretchExact(k)) return false;
     return true;
+}
+
+PixelRect DrawList::OpaqueFill(size_t i) {
+    if (i >= commands_.size()) return {};
+    const Command& c = commands_[i];
+    if (c.texture || c.blend == BlendMode::Additive || c.blend == BlendMode::Multiply || c.clipped || c.indexCount < 6)
+        return {};
+    const int first = indices_[c.firstIndex];
+    if (first < 0 || uint32_t(first) + 3 >= c.vertexCount) return {};
+    const Vertex* bl = vertices_.data() + c.firstVertex + first;
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip = SDL_FLIP_NONE;
+    if (bl->color.a != 255 || !QuadRects(bl, 1, 1, dst, src, flip)) return {};
+    if (!(std::fabs(dst.x) < 1e8f) || !(std::fabs(dst.y) < 1e8f) || !(dst.w < 1e8f) || !(dst.h < 1e8f)) return {};
+    // Filled as a rectangle (the pixels SDL truncates it to) only when its whole batch is blitted.
+    size_t begin = 0;
+    while (BatchEnd(begin) <= i) begin = BatchEnd(begin);
+    batchV_.clear();
+    batchI_.clear();
+    AppendBatch(begin, BatchEnd(begin), 0, commands_.size(), nullptr);
+    if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                   static_cast<uint32_t>(batchV_.size())))
+        return {};
+    const int x = int(dst.x), y = int(dst.y);
+    return {x, y, x + std::max(int(dst.w), 1), y + std::max(int(dst.h), 1)};
 }
 
 bool DrawList::ClipExact(size_t i) const {

@@ -146,6 +146,9 @@ public:
     // Drawn with limits, a batch holding a selected command that is not ClipExact is drawn
     // unlimited (its pixels are then the whole list's); the box of what such batches draw.
     PixelRect Spill(size_t from, size_t to, const std::vector<char>& selected);
+    // The pixels command i, drawn first on the software renderer, certainly fills with one opaque
+    // colour, whatever lay there before (empty: none known).
+    PixelRect OpaqueFill(size_t i);
     // The end of the batch that starts at command i (same texture, blend and clip).
     size_t BatchEnd(size_t i) const;
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,

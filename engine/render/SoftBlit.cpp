@@ -95,12 +95,11 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     SDL_GetTextureBlendMode(tex, &blend);
     SDL_GetTextureColorMod(tex, &mr, &mg, &mb);
     SDL_GetTextureAlphaMod(tex, &ma);
-    const bool modulated = mr != 255 || mg != 255 || mb != 255 || ma != 255;
     const bool add = blend == SDL_BLENDMODE_ADD;
     if (!add && blend != SDL_BLENDMODE_BLEND) return false;
     SDL_Rect clip;
     if (!SoftGeometry::TargetClip(r, target, clip)) return false;
-    if (!SoftGeometry::Kept(r, generation, tex, version) && !SeenBefore(tex, version)) return false;
+    if (!Readable(r, generation, tex, version)) return false;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
@@ -111,99 +110,101 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     if (!texels) return false;
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    if (!add && !modulated) {
+    const uint8_t mod[4] = {mr, mg, mb, ma};
+    for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch)
+        Row(reinterpret_cast<const uint32_t*>(texels), reinterpret_cast<uint32_t*>(row), to.w, mod, add);
+    return true;
+}
+
+bool SoftBlit::Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
+    return SoftGeometry::Kept(r, generation, tex, version) || SeenBefore(tex, version);
+}
+
+void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) {
+    const uint8_t mr = mod[0], mg = mod[1], mb = mod[2], ma = mod[3];
+    if (!add && (mr & mg & mb & ma) == 255) {
         // SDL's per-pixel alpha blit of a picture with red and blue swapped: a clear pixel left
         // alone (padding byte too), an opaque one copied, else d + ((s - d) * a >> 8) a channel
         // and a + (dA * (255 - a) >> 8) for the padding byte.
-        for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
-            const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
-            uint32_t* d = reinterpret_cast<uint32_t*>(row);
-            int i = 0;
+        int i = 0;
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
-            for (; i + 4 <= to.w; i += 4) {
-                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-                const __m128i a = _mm_srli_epi32(t, 24);
-                const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
-                if (_mm_movemask_epi8(clear) == 0xffff) continue;
-                const __m128i copied = _mm_or_si128(
-                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
-                    _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
-                if (_mm_movemask_epi8(opaque) == 0xffff) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), copied);
-                    continue;
-                }
-                const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
-                                                         Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
-                const __m128i out = _mm_or_si128(
-                    _mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
-                    _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i a = _mm_srli_epi32(t, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, low);
+            if (_mm_movemask_epi8(clear) == 0xffff) continue;
+            const __m128i copied = _mm_or_si128(
+                _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16), _mm_and_si128(_mm_srli_epi32(t, 16), low)),
+                _mm_or_si128(_mm_and_si128(t, green), _mm_set1_epi32(int(0xff000000u))));
+            if (_mm_movemask_epi8(opaque) == 0xffff) {  // no blending, and the target need not be read
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), copied);
+                continue;
             }
-#endif
-            for (; i < to.w; ++i) {
-                const uint32_t t = s[i], a = t >> 24;
-                if (a == 0) continue;
-                const uint32_t rb = ((t & 0xffu) << 16) | ((t >> 16) & 0xffu), g = t & 0xff00u;
-                if (a == 255) {
-                    d[i] = 0xff000000u | rb | g;
-                    continue;
-                }
-                const uint32_t p = d[i], prb = p & 0xff00ffu, pg = p & 0xff00u;
-                // Two channels at once: the borrow of a negative difference cancels out.
-                const uint32_t orb = (prb + ((rb - prb) * a >> 8)) & 0xff00ffu;
-                const uint32_t og = (pg + ((g - pg) * a >> 8)) & 0xff00u;
-                d[i] = orb | og | ((a + ((p >> 24) * (255 - a) >> 8)) << 24);
-            }
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i blended = _mm_packus_epi16(Plain(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero)),
+                                                     Plain(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero)));
+            const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(clear, p), _mm_and_si128(opaque, copied)),
+                                             _mm_andnot_si128(_mm_or_si128(clear, opaque), blended));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
         }
-        return true;
+#endif
+        for (; i < n; ++i) {
+            const uint32_t t = s[i], a = t >> 24;
+            if (a == 0) continue;
+            const uint32_t rb = ((t & 0xffu) << 16) | ((t >> 16) & 0xffu), g = t & 0xff00u;
+            if (a == 255) {
+                d[i] = 0xff000000u | rb | g;
+                continue;
+            }
+            const uint32_t p = d[i], prb = p & 0xff00ffu, pg = p & 0xff00u;
+            // Two channels at once: the borrow of a negative difference cancels out.
+            const uint32_t orb = (prb + ((rb - prb) * a >> 8)) & 0xff00ffu;
+            const uint32_t og = (pg + ((g - pg) * a >> 8)) & 0xff00u;
+            d[i] = orb | og | ((a + ((p >> 24) * (255 - a) >> 8)) << 24);
+        }
+        return;
     }
     // SDL's generated ABGR8888 -> XRGB8888 blit: s = s * mod / 255, a = a * modA / 255, the
     // colour premultiplied (s * a / 255) where a < 255, then d = s + (255 - a) * d / 255 for a
     // blend, min(255, s + d) for an add; the padding byte written 0.
     const auto& mul = Products();
     const uint8_t *tr = mul[mr], *tg = mul[mg], *tb = mul[mb], *ta = mul[ma];
-    for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(texels);
-        uint32_t* d = reinterpret_cast<uint32_t*>(row);
-        int i = 0;
+    int i = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
-        const __m128i mod = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);
-        for (; i + 4 <= to.w; i += 4) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            // Four clear pixels (most of a glyph's box) leave the colour and clear the padding.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xffff) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(p, rgb));
-                continue;
-            }
-            const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), mod, add);
-            const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), mod, add);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
+    const __m128i modv = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        // Four clear pixels (most of a glyph's box) leave the colour and clear the padding.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(p, rgb));
+            continue;
         }
-#endif
-        for (; i < to.w; ++i) {
-            const uint32_t t = s[i], p = d[i];
-            const uint32_t a = ta[t >> 24];
-            if (a == 0) {
-                d[i] = p & 0x00ffffffu;
-                continue;
-            }
-            const uint8_t* pa = mul[a];
-            uint32_t cr = pa[tr[t & 0xff]], cg = pa[tg[(t >> 8) & 0xff]], cb = pa[tb[(t >> 16) & 0xff]];
-            const uint32_t dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
-            if (add) {
-                cr = std::min(255u, cr + dr), cg = std::min(255u, cg + dg), cb = std::min(255u, cb + db);
-            } else {
-                const uint8_t* na = mul[255 - a];
-                cr += na[dr], cg += na[dg], cb += na[db];
-            }
-            d[i] = (cr << 16) | (cg << 8) | cb;
-        }
+        const __m128i lo = Modulated(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(p, zero), modv, add);
+        const __m128i hi = Modulated(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(p, zero), modv, add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
     }
-    return true;
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = s[i], p = d[i];
+        const uint32_t a = ta[t >> 24];
+        if (a == 0) {
+            d[i] = p & 0x00ffffffu;
+            continue;
+        }
+        const uint8_t* pa = mul[a];
+        uint32_t cr = pa[tr[t & 0xff]], cg = pa[tg[(t >> 8) & 0xff]], cb = pa[tb[(t >> 16) & 0xff]];
+        const uint32_t dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
+        if (add) {
+            cr = std::min(255u, cr + dr), cg = std::min(255u, cg + dg), cb = std::min(255u, cb + db);
+        } else {
+            const uint8_t* na = mul[255 - a];
+            cr += na[dr], cg += na[dg], cb += na[db];
+        }
+        d[i] = (cr << 16) | (cg << 8) | cb;
+    }
 }
 
 }  // namespace eng

@@ -23,6 +23,12 @@ public:
     // earlier frame or this one) and there is room for them.
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y);
+    // Whether the pixels of `tex` at `version` may be read back (they are kept, or were asked
+    // for in an earlier frame unchanged); asking counts as a sight of them.
+    static bool Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
+    // One row of `n` RGBA pixels `s` put over the target's `d` as Copy puts them, with the
+    // picture's colour and alpha modulation `mod` (r, g, b, a) and a blend or an add.
+    static void Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };

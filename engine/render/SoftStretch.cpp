@@ -1,0 +1,257 @@
+#include "engine/render/SoftStretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/core/Time.h"
+#include "engine/render/SoftBlit.h"
+#include "engine/render/SoftGeometry.h"
+
+namespace eng {
+
+namespace {
+int64_t g_pixels = 0;
+
+// Where one output pixel samples the source along one axis: the two source pixels and the
+// second one's weight in 128ths (the first weighs 128 - f).
+struct Tap {
+    int a, b, f;
+};
+
+// SDL_SoftStretchLinear's sampling of `dst` pixels from `src` (its get_scaler_datas): 16.16
+// fixed point, the first centre at (step + 1) / 2 - 0.5 with step = (src << 16) / dst; positions
+// before the first pixel take it whole, those past the last pair take the last pixel whole.
+// Only the taps of the `count` pixels from `first` are made.
+void Taps(int src, int dst, int first, int count, std::vector<Tap>& out) {
+    const int step = int((uint32_t(src) << 16) / uint32_t(dst));
+    const int x0 = int((int64_t(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    out.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const int fp = x0 + (first + k) * step;
+        if (fp < 0) {
+            out[size_t(k)] = {0, 0, 0};
+            continue;
+        }
+        const int index = int(uint32_t(fp) >> 16);
+        if (index > src - 2)
+            out[size_t(k)] = {src - 1, src - 1, 0};
+        else
+            out[size_t(k)] = {index, index + 1, int(uint32_t(fp >> 9) & 127)};
+    }
+}
+
+// The stretched pixels of one output row: rows `r0` and `r1` of the source mixed with weight
+// `fh` of r1, then the columns' taps, each channel ((p00 (128 - fh) + p10 fh) (128 - fw) +
+// (p01 (128 - fh) + p11 fh) fw) >> 14, as SDL's SSE2 stretch rounds (only at the end).
+void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, int n, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w0 = _mm_set1_epi16(short(128 - fh)), w1 = _mm_set1_epi16(short(fh));
+    for (; i < n; ++i) {
+        const Tap& t = taps[i];
+        const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[t.a])), _mm_cvtsi32_si128(int(r0[t.b])));
+        const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[t.a])), _mm_cvtsi32_si128(int(r1[t.b])));
+        const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), w0),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), w1));
+        const __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));  // (a, b) of each channel
+        const __m128i fw = _mm_set_epi16(short(t.f), short(128 - t.f), short(t.f), short(128 - t.f), short(t.f),
+                                         short(128 - t.f), short(t.f), short(128 - t.f));
+        const __m128i v = _mm_srli_epi32(_mm_madd_epi16(pairs, fw), 14);
+        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zero)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Tap& t = taps[i];
+        const uint32_t p00 = r0[t.a], p01 = r0[t.b], p10 = r1[t.a], p11 = r1[t.b];
+        uint32_t px = 0;
+        for (int c = 0; c < 32; c += 8) {
+            const uint32_t ka = ((p00 >> c) & 0xff) * uint32_t(128 - fh) + ((p10 >> c) & 0xff) * uint32_t(fh);
+            const uint32_t kb = ((p01 >> c) & 0xff) * uint32_t(128 - fh) + ((p11 >> c) & 0xff) * uint32_t(fh);
+            px |= ((ka * uint32_t(128 - t.f) + kb * uint32_t(t.f)) >> 14) << c;
+        }
+        out[i] = px;
+    }
+}
+// Stretched pictures kept between frames: most copies are the same pieces at the same sizes
+// (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
+class Kept {
+public:
+    // The stretched pixels (w x h, rows of w) of `src` of `tex`, made if need be; null when there
+    // is no room for them (then the caller stretches the rows it draws).
+    const uint32_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                        int w, int h, const uint8_t* texels, int pitch, size_t cap) {
+        if (r != renderer_ || generation != generation_) {
+            map_.clear();
+            renderer_ = r, generation_ = generation, bytes_ = 0;
+        }
+        const int64_t now = Time::frameCount();
+        const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
+        if (auto it = map_.find(key); it != map_.end()) {
+            it->second.used = now;
+            return it->second.pixels.data();
+        }
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (bytes_ + bytes > cap) Evict(now - 1);
+        if (bytes_ + bytes > cap) return nullptr;
+        Entry& e = map_[key];
+        e.used = now;
+        e.pixels.resize(size_t(w) * size_t(h));
+        bytes_ += bytes;
+        std::vector<Tap> columns, rows;
+        Taps(src.w, w, 0, w, columns);
+        Taps(src.h, h, 0, h, rows);
+        for (int j = 0; j < h; ++j) {
+            const Tap& t = rows[size_t(j)];
+            StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
+                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns.data(), w,
+                       e.pixels.data() + size_t(j) * w);
+        }
+        if (now - swept_ >= kSweepFrames) {
+            swept_ = now;
+            Evict(now - kSweepFrames);
+        }
+        return map_.find(key)->second.pixels.data();
+    }
+
+private:
+    static constexpr int64_t kSweepFrames = 120;
+    struct Key {
+        const SDL_Texture* tex;
+        uint64_t version;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Entry {
+        std::vector<uint32_t> pixels;
+        int64_t used = 0;
+    };
+    // Drops the pictures last used before `before`.
+    void Evict(int64_t before) {
+        for (auto it = map_.begin(); it != map_.end();) {
+            if (it->second.used >= before) {
+                ++it;
+                continue;
+            }
+            bytes_ -= it->second.pixels.size() * 4;
+            it = map_.erase(it);
+        }
+    }
+    std::unordered_map<Key, Entry, KeyHash> map_;
+    SDL_Renderer* renderer_ = nullptr;
+    uint64_t generation_ = 0;
+    size_t bytes_ = 0;
+    int64_t swept_ = 0;
+};
+
+Kept& TheKept() {
+    static Kept* k = new Kept;
+    return *k;
+}
+}  // namespace
+
+int64_t SoftStretch::pixels() { return g_pixels; }
+
+bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& rect, SDL_Color colour) {
+    if (!r || !target || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target))
+        return false;
+    // As SDL's software renderer queues it: truncated, at least a pixel a side.
+    if (!(std::fabs(rect.x) < 1e8f) || !(std::fabs(rect.y) < 1e8f) || !(rect.w < 1e8f) || !(rect.h < 1e8f)) return false;
+    SDL_Rect clip;
+    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
+    SDL_RenderFlush(r);
+    SDL_Rect to{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    const uint32_t value = SDL_MapRGBA(target->format, colour.r, colour.g, colour.b, colour.a);
+    g_pixels += int64_t(to.w) * to.h;
+    uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+    for (int j = 0; j < to.h; ++j, out += target->pitch) {
+        auto* d = reinterpret_cast<uint32_t*>(out);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(int(value));
+        for (; i + 16 <= to.w; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+        }
+        for (; i + 4 <= to.w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+        for (; i < to.w; ++i) d[i] = value;
+    }
+    return true;
+}
+
+bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                       const SDL_Rect& src, int x, int y, int w, int h) {
+    if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_MUSTLOCK(target))
+        return false;
+    // SDL stretches up to 65535 pixels a side; a kept picture is far smaller.
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 mod[4] = {255, 255, 255, 255};
+    SDL_GetTextureBlendMode(tex, &blend);
+    SDL_GetTextureColorMod(tex, &mod[0], &mod[1], &mod[2]);
+    SDL_GetTextureAlphaMod(tex, &mod[3]);
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    if (!add && blend != SDL_BLENDMODE_BLEND) return false;
+    SDL_Rect clip;
+    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
+    if (!SoftBlit::Readable(r, generation, tex, version)) return false;
+    SDL_Rect to{x, y, w, h};
+    SDL_RenderFlush(r);  // what SDL has queued goes down first
+    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    int pitch = 0;
+    const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, src, pitch);
+    if (!texels) return false;
+    g_pixels += int64_t(to.w) * to.h;
+    uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+    // Kept up to half the target's bytes, when most of the picture is drawn.
+    const uint32_t* kept = nullptr;
+    if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
+        kept = TheKept().Get(r, generation, tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
+    if (kept) {
+        const uint32_t* row = kept + size_t(to.y - y) * w + (to.x - x);
+        for (int j = 0; j < to.h; ++j, out += target->pitch, row += w)
+            SoftBlit::Row(row, reinterpret_cast<uint32_t*>(out), to.w, mod, add);
+        return true;
+    }
+    static std::vector<Tap> columns, rows;
+    static std::vector<uint32_t> line;
+    Taps(src.w, w, to.x - x, to.w, columns);
+    Taps(src.h, h, to.y - y, to.h, rows);
+    line.resize(size_t(to.w));
+    for (int j = 0; j < to.h; ++j, out += target->pitch) {
+        const Tap& t = rows[size_t(j)];
+        const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
+        const auto* r1 = reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch);
+        StretchRow(r0, r1, t.f, columns.data(), to.w, line.data());
+        SoftBlit::Row(line.data(), reinterpret_cast<uint32_t*>(out), to.w, mod, add);
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/SoftBlit.h"
+#include "engine/render/SoftStretch.h"
+#include "tests/engine/TwoSoftTargets.h"
+
+using namespace eng;
+
+namespace {
+
+// SDL's software renderer stretches a linearly filtered copy into one target, SoftStretch into
+// the other, over the same busy picture; every byte must come out the same.
+class SoftStretchTest : public TwoSoftTargets {
+protected:
+    void MakeTextures(int w, int h, uint32_t seed) {
+        std::mt19937 rng(seed);
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (uint32_t& p : px) {
+            const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
+            p = (rng() & 0x00ffffffu) | (a << 24);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            ASSERT_NE(texture[i], nullptr);
+            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
+            SDL_SetTextureScaleMode(texture[i], SDL_ScaleModeLinear);
+        }
+        ++version;
+        // Pixels are read back once asked for in an earlier frame.
+        SoftBlit::Readable(renderer[1], 1, texture[1], version);
+        Time::BeginFrame(1.0f / 60);
+    }
+    void Paint(uint32_t seed) {
+        std::mt19937 rng(seed);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t p = rng();
+                for (int i = 0; i < 2; ++i) Pixel(i, x, y) = p;
+            }
+    }
+    uint32_t& Pixel(int i, int x, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x];
+    }
+    // SDL's side: unclipped, the scaled copy itself (stretched whole into a temporary where it
+    // crosses the target's edge, else stretched and blended in place); clipped, as Draw.cpp's
+    // kept pictures are made: stretched whole into a picture of its size, then copied unscaled.
+    void SdlCopy(const SDL_Rect& src, const SDL_Rect& to, const SDL_Rect* clip) {
+        SDL_Renderer* r = renderer[0];
+        if (!clip) {
+            SDL_RenderCopy(r, texture[0], &src, &to);
+            SDL_RenderFlush(r);
+            return;
+        }
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        Uint8 m[4];
+        SDL_GetTextureBlendMode(texture[0], &blend);
+        SDL_GetTextureColorMod(texture[0], &m[0], &m[1], &m[2]);
+        SDL_GetTextureAlphaMod(texture[0], &m[3]);
+        SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+        ASSERT_NE(picture, nullptr);
+        SDL_SetTextureBlendMode(texture[0], SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture[0], 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture[0], 255);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderTarget(r, picture);
+        SDL_RenderCopy(r, texture[0], &src, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, clip);
+        SDL_SetTextureBlendMode(picture, blend);
+        SDL_SetTextureColorMod(picture, m[0], m[1], m[2]);
+        SDL_SetTextureAlphaMod(picture, m[3]);
+        SDL_RenderCopy(r, picture, nullptr, &to);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(picture);
+    }
+    // Copies through both; the first differing pixel ("" when none), and whether SoftStretch took it.
+    std::string Compare(SDL_BlendMode blend, SDL_Color mod, const SDL_Rect& src, const SDL_Rect& to,
+                        const SDL_Rect* clip, bool& taken) {
+        for (int i = 0; i < 2; ++i) {
+            SDL_RenderSetClipRect(renderer[i], clip);
+            SDL_SetTextureBlendMode(texture[i], blend);
+            SDL_SetTextureColorMod(texture[i], mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(texture[i], mod.a);
+        }
+        SdlCopy(src, to, clip);
+        taken = SoftStretch::Copy(renderer[1], 1, surface[1], texture[1], version, src, to.x, to.y, to.w, to.h);
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px)
+                if (Pixel(0, px, py) != Pixel(1, px, py)) {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "(%d,%d) SDL %08x SoftStretch %08x", px, py, Pixel(0, px, py),
+                                  Pixel(1, px, py));
+                    return buf;
+                }
+        return "";
+    }
+};
+
+// Stretched up and down, one side or both, from single pixels to wide strips, tinted, faded,
+// blended and added, at places inside, across and outside the target and four clips.
+TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
+    const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 255, 0},
+                              {200, 120, 40, 255},  {90, 255, 170, 77},   {255, 254, 255, 254}};
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}};
+    std::mt19937 rng(31);
+    int cases = 0, taken = 0;
+    for (int round = 0; round < 24; ++round) {
+        const int w = 1 + int(rng() % (round % 4 == 0 ? 3 : 70)), h = 1 + int(rng() % (round % 5 == 0 ? 3 : 60));
+        MakeTextures(w, h, 2000 + round);
+        for (const SDL_Color& mod : mods)
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+                for (int c = -1; c < int(std::size(clips)); ++c) {
+                    Paint(rng());
+                    const int sx = int(rng() % w), sy = int(rng() % h);
+                    const SDL_Rect src{sx, sy, 1 + int(rng() % (w - sx)), 1 + int(rng() % (h - sy))};
+                    // Each side shrunk, kept or grown (at least one of them changed).
+                    auto side = [&](int s) { return rng() % 4 == 0 ? s : 1 + int(rng() % (rng() % 2 ? 2 * s + 3 : 220)); };
+                    SDL_Rect to{0, 0, side(src.w), side(src.h)};
+                    if (to.w == src.w && to.h == src.h) to.w += 1 + int(rng() % 9);
+                    to.x = int(rng() % (kW + to.w)) - to.w + int(rng() % 20) - 10;
+                    to.y = int(rng() % (kH + to.h)) - to.h + int(rng() % 20) - 10;
+                    bool took = false;
+                    const std::string diff = Compare(blend, mod, src, to, c < 0 ? nullptr : &clips[c], took);
+                    ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
+                                        << src.w << "x" << src.h << " to " << to.x << "," << to.y << " " << to.w << "x"
+                                        << to.h << " blend " << blend << " mod " << int(mod.r) << "," << int(mod.g)
+                                        << "," << int(mod.b) << "," << int(mod.a) << " clip " << c;
+                    ++cases, taken += took;
+                }
+    }
+    EXPECT_EQ(taken, cases);
+}
+
+// Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
+// fill, padding byte included.
+TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {-10, -10, 30, 30}};
+    std::mt19937 rng(37);
+    for (int round = 0; round < 200; ++round) {
+        Paint(rng());
+        const SDL_Rect* clip = round % 4 == 3 ? nullptr : &clips[round % 3];
+        auto coord = [&](int span) { return float(int(rng() % (span * 20)) - span * 5) / 10.0f; };
+        const SDL_FRect rect{coord(kW), coord(kH), float(rng() % (kW * 15)) / 10.0f, float(rng() % (kH * 15)) / 10.0f};
+        const SDL_Color colour{Uint8(rng()), Uint8(rng()), Uint8(rng()), 255};
+        for (int i = 0; i < 2; ++i) SDL_RenderSetClipRect(renderer[i], clip);
+        SDL_SetRenderDrawBlendMode(renderer[0], SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer[0], colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer[0], &rect);
+        SDL_RenderFlush(renderer[0]);
+        ASSERT_TRUE(SoftStretch::Fill(renderer[1], surface[1], rect, colour));
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px)
+                ASSERT_EQ(Pixel(0, px, py), Pixel(1, px, py))
+                    << "at " << px << "," << py << " rect " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+    }
+}
+
+// What it cannot stand in for is left to SDL, with nothing drawn.
+TEST_F(SoftStretchTest, LeavesOtherCopiesToSdl) {
+    MakeTextures(40, 30, 7);
+    Paint(1);
+    const std::vector<uint32_t> before(static_cast<uint32_t*>(surface[1]->pixels),
+                                       static_cast<uint32_t*>(surface[1]->pixels) + kW * kH);
+    const SDL_Rect src{0, 0, 40, 30};
+    auto copy = [&](const SDL_Rect& s, int w, int h) {
+        return SoftStretch::Copy(renderer[1], 1, surface[1], texture[1], version, s, 5, 5, w, h);
+    };
+    EXPECT_FALSE(copy(src, 40, 30));                    // not scaled: SoftBlit's
+    EXPECT_FALSE(copy(SDL_Rect{20, 0, 40, 30}, 80, 60));  // outside the picture
+    EXPECT_FALSE(copy(src, 0, 60));
+    EXPECT_FALSE(copy(src, 20000, 60));
+    SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_MOD);
+    EXPECT_FALSE(copy(src, 80, 60));
+    SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture[1], SDL_ScaleModeNearest);
+    EXPECT_FALSE(copy(src, 80, 60));
+    SDL_SetTextureScaleMode(texture[1], SDL_ScaleModeLinear);
+    SDL_RenderSetScale(renderer[1], 2, 2);
+    EXPECT_FALSE(copy(src, 80, 60));
+    SDL_RenderSetScale(renderer[1], 1, 1);
+    // A picture first asked for in this frame stays SDL's.
+    SDL_UpdateTexture(texture[1], nullptr, std::vector<uint32_t>(40 * 30, 0x80ff0000u).data(), 40 * 4);
+    ++version;
+    EXPECT_FALSE(copy(src, 80, 60));
+    EXPECT_EQ(std::vector<uint32_t>(static_cast<uint32_t*>(surface[1]->pixels),
+                                    static_cast<uint32_t*>(surface[1]->pixels) + kW * kH),
+              before);
+    Time::BeginFrame(1.0f / 60);
+    EXPECT_TRUE(copy(src, 80, 60));
+}
+
+}  // namespace
