@@ -21,34 +21,14 @@ class SoftBlitTest : public TwoSoftTargets {
 protected:
     // The same picture in both: any colour, clear, opaque and between (a glyph's edges).
     void MakeTextures(int w, int h, uint32_t seed, Uint32 format = SDL_PIXELFORMAT_ABGR8888) {
-        std::mt19937 rng(seed);
-        std::vector<uint32_t> px(size_t(w) * h);
-        for (uint32_t& p : px) {
-            const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
-            p = (rng() & 0x00ffffffu) | (a << 24);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            texture[i] = SDL_CreateTexture(renderer[i], format, SDL_TEXTUREACCESS_STATIC, w, h);
-            ASSERT_NE(texture[i], nullptr);
-            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
-        }
-        ++version;
+        MakeSameTextures(w, h, seed, 3, format);
         // A picture is read back once it was asked for in an earlier frame: asked for here,
         // off the target (nothing drawn), a frame before the copies.
         SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_BLEND);
         SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{0, 0, w, h}, -10000, 0);
         Time::BeginFrame(1.0f / 60);
     }
-    void Paint(uint32_t seed) {
-        std::mt19937 rng(seed);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const uint32_t p = rng();
-                for (int i = 0; i < 2; ++i)
-                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x] = p;
-            }
-    }
+    void Paint(uint32_t seed) { PaintBoth(seed); }
     // Copies through both; the first differing pixel ("" when none), and whether SoftBlit took it.
     std::string Compare(SDL_BlendMode blend, SDL_Color mod, const SDL_Rect& src, int x, int y, const SDL_Rect* clip,
                         bool& taken) {

@@ -20,32 +20,8 @@ namespace {
 // into the other, and every pixel must come out the same.
 class SoftGeometryTest : public TwoSoftTargets {
 protected:
-    // The same picture in both renderers: any colour, clear, opaque and between.
-    void MakeTextures(int w, int h, uint32_t seed) {
-        std::mt19937 rng(seed);
-        std::vector<uint32_t> px(size_t(w) * h);
-        for (uint32_t& p : px) {
-            const uint32_t a = rng() % 4 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
-            p = (rng() & 0x00ffffffu) | (a << 24);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            ASSERT_NE(texture[i], nullptr);
-            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
-        }
-        ++version;
-    }
-    // A busy background (the blends read it), the same in both.
-    void Paint(uint32_t seed) {
-        std::mt19937 rng(seed);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const uint32_t p = rng() & 0x00ffffffu;
-                for (int i = 0; i < 2; ++i)
-                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x] = p;
-            }
-    }
+    void MakeTextures(int w, int h, uint32_t seed) { MakeSameTextures(w, h, seed, 4); }
+    void Paint(uint32_t seed) { PaintBoth(seed, 0x00ffffffu); }
     // Draws through both; returns the first differing pixel ("" when none), and whether SoftGeometry
     // took the triangles.
     // With `textured`, through each renderer's copy of the same picture.

@@ -21,35 +21,13 @@ namespace {
 class SoftStretchTest : public TwoSoftTargets {
 protected:
     void MakeTextures(int w, int h, uint32_t seed) {
-        std::mt19937 rng(seed);
-        std::vector<uint32_t> px(size_t(w) * h);
-        for (uint32_t& p : px) {
-            const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
-            p = (rng() & 0x00ffffffu) | (a << 24);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            ASSERT_NE(texture[i], nullptr);
-            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
-            SDL_SetTextureScaleMode(texture[i], SDL_ScaleModeLinear);
-        }
-        ++version;
+        MakeSameTextures(w, h, seed, 3);
+        for (int i = 0; i < 2; ++i) SDL_SetTextureScaleMode(texture[i], SDL_ScaleModeLinear);
         // Pixels are read back once asked for in an earlier frame.
         SoftBlit::Readable(renderer[1], 1, texture[1], version);
         Time::BeginFrame(1.0f / 60);
     }
-    void Paint(uint32_t seed) {
-        std::mt19937 rng(seed);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const uint32_t p = rng();
-                for (int i = 0; i < 2; ++i) Pixel(i, x, y) = p;
-            }
-    }
-    uint32_t& Pixel(int i, int x, int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x];
-    }
+    void Paint(uint32_t seed) { PaintBoth(seed); }
     // SDL's side: unclipped, the scaled copy itself (stretched whole into a temporary where it
     // crosses the target's edge, else stretched and blended in place); clipped, as Draw.cpp's
     // kept pictures are made: stretched whole into a picture of its size, then copied unscaled.
