@@ -110,6 +110,22 @@ struct Edges {
     }
 };
 
+// The corners' values per channel (r, g, b, a) and each channel's step along a row; a channel
+// whose three corners agree is constant and needs no interpolation.
+struct Corners {
+    int v[4][3];
+    bool constant[4];
+    int64_t step[4];
+    Corners(const Edges& e, SDL_Color c0, SDL_Color c1, SDL_Color c2) {
+        const SDL_Color cs[3] = {c0, c1, c2};
+        for (int i = 0; i < 3; ++i) v[0][i] = cs[i].r, v[1][i] = cs[i].g, v[2][i] = cs[i].b, v[3][i] = cs[i].a;
+        for (int k = 0; k < 4; ++k) {
+            constant[k] = v[k][0] == v[k][1] && v[k][1] == v[k][2];
+            step[k] = e.Step(v[k][0], v[k][1], v[k][2]);
+        }
+    }
+};
+
 // Byte by byte, each sum held at 255.
 uint32_t SaturatingAdd(uint32_t a, uint32_t b) {
 #if defined(__SSE2__)
@@ -143,23 +159,15 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     ++g_triangles;
     const SDL_Rect& box = e.box;
     const int64_t area = e.area;
-    const SDL_Color cs[3] = {c0, c1, c2};
-    // Per channel (r, g, b, a): the corner values, constant when all three agree.
-    int corner[4][3];
-    for (int v = 0; v < 3; ++v) corner[0][v] = cs[v].r, corner[1][v] = cs[v].g, corner[2][v] = cs[v].b, corner[3][v] = cs[v].a;
-    bool constant[4];
-    int value[4];
-    int64_t step[4];
-    for (int k = 0; k < 4; ++k) {
-        constant[k] = corner[k][0] == corner[k][1] && corner[k][1] == corner[k][2];
-        value[k] = corner[k][0];
-        step[k] = e.Step(corner[k][0], corner[k][1], corner[k][2]);
-    }
+    const Corners cn(e, c0, c1, c2);
+    const auto& corner = cn.v;
+    const bool* constant = cn.constant;
+    const int64_t* step = cn.step;
     const bool add = blend == SDL_BLENDMODE_ADD;
     uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
     if (add && constant[0] && constant[1] && constant[2]) {
         // One colour fading (a trail): the added colour premultiplied by each alpha, looked up.
-        const uint32_t* added = AddedColours(uint32_t(value[0]), uint32_t(value[1]), uint32_t(value[2]));
+        const uint32_t* added = AddedColours(uint32_t(corner[0][0]), uint32_t(corner[1][0]), uint32_t(corner[2][0]));
         for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
             int64_t lo, hi;
             if (!e.Span(lo, hi)) continue;
@@ -167,7 +175,7 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
             if (!constant[3]) alpha.Start(e.At(lo, corner[3][0], corner[3][1], corner[3][2]), step[3], area);
             uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
             for (int64_t x = lo; x <= hi; ++x, ++p) {
-                const uint32_t a = constant[3] ? uint32_t(value[3]) : uint32_t(alpha.q);
+                const uint32_t a = constant[3] ? uint32_t(corner[3][0]) : uint32_t(alpha.q);
                 if (!constant[3]) alpha.Next();
                 *p = SaturatingAdd(*p, added[a]) & 0x00ffffffu;
             }
@@ -184,7 +192,7 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
             for (int64_t x = lo; x <= hi; ++x, ++p) {
                 uint32_t c[4];
                 for (int k = 0; k < 4; ++k) {
-                    c[k] = constant[k] ? uint32_t(value[k]) : uint32_t(ch[k].q);
+                    c[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
                     if (!constant[k]) ch[k].Next();
                 }
                 const uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
@@ -225,14 +233,10 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
     const SDL_Color cs[3] = {c0, c1, c2};
     bool modColour = false, modAlpha = false;
     for (const SDL_Color& c : cs) modColour |= c.r != 255 || c.g != 255 || c.b != 255, modAlpha |= c.a != 255;
-    int corner[4][3];
-    for (int v = 0; v < 3; ++v) corner[0][v] = cs[v].r, corner[1][v] = cs[v].g, corner[2][v] = cs[v].b, corner[3][v] = cs[v].a;
-    bool constant[4];
-    int64_t step[4];
-    for (int k = 0; k < 4; ++k) {
-        constant[k] = corner[k][0] == corner[k][1] && corner[k][1] == corner[k][2];
-        step[k] = e.Step(corner[k][0], corner[k][1], corner[k][2]);
-    }
+    const Corners cn(e, c0, c1, c2);
+    const auto& corner = cn.v;
+    const bool* constant = cn.constant;
+    const int64_t* step = cn.step;
     // Source point: (w0*s0 + w1*s1 + w2*s2) / area, as SDL's (w0*(s0-s2) + w1*(s1-s2) + s2*area).
     const int64_t stepU = e.Step(s0.x, s1.x, s2.x), stepV = e.Step(s0.y, s1.y, s2.y);
     const bool add = blend == SDL_BLENDMODE_ADD;
