@@ -76,8 +76,7 @@ TEST_F(SoftBlitTest, TintedFadedAndAddedCopiesAreSdlsPixels) {
             for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
                 for (int c = -1; c < int(std::size(clips)); ++c) {
                     Paint(rng());
-                    const int sx = int(rng() % w), sy = int(rng() % h);
-                    const SDL_Rect src{sx, sy, 1 + int(rng() % (w - sx)), 1 + int(rng() % (h - sy))};
+                    const SDL_Rect src = RandomPart(rng, w, h);
                     const int x = int(rng() % (kW + 60)) - 40, y = int(rng() % (kH + 60)) - 40;
                     bool took = false;
                     const std::string diff = Compare(blend, mod, src, x, y, c < 0 ? nullptr : &clips[c], took);

@@ -98,8 +98,7 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
             for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
                 for (int c = -1; c < int(std::size(clips)); ++c) {
                     Paint(rng());
-                    const int sx = int(rng() % w), sy = int(rng() % h);
-                    const SDL_Rect src{sx, sy, 1 + int(rng() % (w - sx)), 1 + int(rng() % (h - sy))};
+                    const SDL_Rect src = RandomPart(rng, w, h);
                     // Each side shrunk, kept or grown (at least one of them changed).
                     auto side = [&](int s) { return rng() % 4 == 0 ? s : 1 + int(rng() % (rng() % 2 ? 2 * s + 3 : 220)); };
                     SDL_Rect to{0, 0, side(src.w), side(src.h)};

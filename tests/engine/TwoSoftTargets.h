@@ -53,6 +53,11 @@ protected:
                 for (int i = 0; i < 2; ++i) Pixel(i, x, y) = p;
             }
     }
+    // A random part (at least one pixel) of a w x h picture.
+    static SDL_Rect RandomPart(std::mt19937& rng, int w, int h) {
+        const int sx = int(rng() % w), sy = int(rng() % h);
+        return SDL_Rect{sx, sy, 1 + int(rng() % (w - sx)), 1 + int(rng() % (h - sy))};
+    }
     uint32_t& Pixel(int i, int x, int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface[i]->pixels) + y * surface[i]->pitch)[x];
     }
