@@ -374,12 +374,11 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         if (area > kWholeShare * double(w) * h) {
             // Only what the first command's opaque fill leaves uncovered needs the kept picture.
             const PixelRect all{0, 0, w, h}, fill = list.OpaqueFill(keptAt_);
-            if (fill.Contains(all)) {
-            } else if (fill.Intersects(all)) {
+            if (!fill.Intersects(all)) {
+                Restore(f.target, {all});
+            } else if (!fill.Contains(all)) {
                 const PixelRect in{std::max(fill.x0, 0), std::max(fill.y0, 0), std::min(fill.x1, w), std::min(fill.y1, h)};
                 Restore(f.target, {{0, 0, w, in.y0}, {0, in.y1, w, h}, {0, in.y0, in.x0, in.y1}, {in.x1, in.y0, w, in.y1}});
-            } else {
-                Restore(f.target, {all});
             }
             list.Execute(f.renderer, f.generation, keptAt_, n, nullptr);
             stats_.whole = true;
