@@ -81,8 +81,8 @@ inline __m128i Plain(__m128i s, __m128i d) {
 
 int64_t SoftBlit::pixels() { return g_pixels; }
 
-bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
-                    const SDL_Rect& src, int x, int y) {
+bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, Copying& out) {
     if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
         SDL_MUSTLOCK(target))
         return false;
@@ -91,15 +91,21 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
     if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+    out.mod[0] = out.mod[1] = out.mod[2] = out.mod[3] = 255;
     SDL_GetTextureBlendMode(tex, &blend);
-    SDL_GetTextureColorMod(tex, &mr, &mg, &mb);
-    SDL_GetTextureAlphaMod(tex, &ma);
-    const bool add = blend == SDL_BLENDMODE_ADD;
-    if (!add && blend != SDL_BLENDMODE_BLEND) return false;
-    SDL_Rect clip;
-    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
-    if (!Readable(r, generation, tex, version)) return false;
+    SDL_GetTextureColorMod(tex, &out.mod[0], &out.mod[1], &out.mod[2]);
+    SDL_GetTextureAlphaMod(tex, &out.mod[3]);
+    out.add = blend == SDL_BLENDMODE_ADD;
+    if (!out.add && blend != SDL_BLENDMODE_BLEND) return false;
+    if (!SoftGeometry::TargetClip(r, target, out.clip)) return false;
+    return Readable(r, generation, tex, version);
+}
+
+bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                    const SDL_Rect& src, int x, int y) {
+    Copying c;
+    if (!Takes(r, generation, target, tex, version, src, c)) return false;
+    const SDL_Rect& clip = c.clip;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
@@ -110,9 +116,8 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     if (!texels) return false;
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    const uint8_t mod[4] = {mr, mg, mb, ma};
     for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch)
-        Row(reinterpret_cast<const uint32_t*>(texels), reinterpret_cast<uint32_t*>(row), to.w, mod, add);
+        Row(reinterpret_cast<const uint32_t*>(texels), reinterpret_cast<uint32_t*>(row), to.w, c.mod, c.add);
     return true;
 }
 

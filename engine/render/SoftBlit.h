@@ -23,6 +23,17 @@ public:
     // earlier frame or this one) and there is room for them.
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y);
+    // What a copy put down here takes from SDL's state: the target's clip, the picture's colour
+    // and alpha modulation (r, g, b, a), and whether it adds rather than blends.
+    struct Copying {
+        SDL_Rect clip;
+        uint8_t mod[4];
+        bool add;
+    };
+    // Whether a copy of `src` of `tex` onto `target` can be put down here, as Copy says; asks for
+    // the picture's pixels last (see Readable), so a copy left to SDL for another reason is no sight.
+    static bool Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                      const SDL_Rect& src, Copying& out);
     // Whether the pixels of `tex` at `version` may be read back (they are kept, or were asked
     // for in an earlier frame unchanged); asking counts as a sight of them.
     static bool Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);

@@ -199,28 +199,16 @@ bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& re
 
 bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                        const SDL_Rect& src, int x, int y, int w, int h) {
-    if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
-        SDL_MUSTLOCK(target))
-        return false;
     // SDL stretches up to 65535 pixels a side; a kept picture is far smaller.
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
-    Uint32 format = 0;
-    int tw = 0, th = 0;
-    SDL_ScaleMode scale = SDL_ScaleModeNearest;
-    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
-    if (SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
-    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
     if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 mod[4] = {255, 255, 255, 255};
-    SDL_GetTextureBlendMode(tex, &blend);
-    SDL_GetTextureColorMod(tex, &mod[0], &mod[1], &mod[2]);
-    SDL_GetTextureAlphaMod(tex, &mod[3]);
-    const bool add = blend == SDL_BLENDMODE_ADD;
-    if (!add && blend != SDL_BLENDMODE_BLEND) return false;
-    SDL_Rect clip;
-    if (!SoftGeometry::TargetClip(r, target, clip)) return false;
-    if (!SoftBlit::Readable(r, generation, tex, version)) return false;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (!tex || SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
+    SoftBlit::Copying c;
+    if (!SoftBlit::Takes(r, generation, target, tex, version, src, c)) return false;
+    const SDL_Rect& clip = c.clip;
+    const uint8_t* mod = c.mod;
+    const bool add = c.add;
     SDL_Rect to{x, y, w, h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
     if (!SDL_IntersectRect(&to, &clip, &to)) return true;
