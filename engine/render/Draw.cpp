@@ -558,30 +558,56 @@ bool DrawList::BatchExactNow(size_t begin, size_t end, size_t from, size_t to, c
     return true;
 }
 
-PixelRect DrawList::OpaqueFill(size_t i) {
-    if (i >= commands_.size()) return {};
-    const Command& c = commands_[i];
-    if (c.texture || c.blend == BlendMode::Additive || c.blend == BlendMode::Multiply || c.clipped || c.indexCount < 6)
-        return {};
-    const int first = indices_[c.firstIndex];
-    if (first < 0 || uint32_t(first) + 3 >= c.vertexCount) return {};
-    const Vertex* bl = vertices_.data() + c.firstVertex + first;
-    SDL_FRect dst;
-    SDL_Rect src;
-    int flip = SDL_FLIP_NONE;
-    if (bl->color.a != 255 || !QuadRects(bl, 1, 1, dst, src, flip)) return {};
-    if (!(std::fabs(dst.x) < 1e8f) || !(std::fabs(dst.y) < 1e8f) || !(dst.w < 1e8f) || !(dst.h < 1e8f)) return {};
-    // Filled as a rectangle (the pixels SDL truncates it to) only when its whole batch is blitted.
-    size_t begin = 0;
-    while (BatchEnd(begin) <= i) begin = BatchEnd(begin);
-    batchV_.clear();
-    batchI_.clear();
-    AppendBatch(begin, BatchEnd(begin), 0, commands_.size(), nullptr);
-    if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                   static_cast<uint32_t>(batchV_.size())))
-        return {};
-    const int x = int(dst.x), y = int(dst.y);
-    return {x, y, x + std::max(int(dst.w), 1), y + std::max(int(dst.h), 1)};
+void DrawList::OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out) {
+    out.clear();
+    to = std::min(to, commands_.size());
+    // Batches are cut over the whole list, as Execute cuts them.
+    for (size_t begin = 0; begin < to;) {
+        const size_t end = BatchEnd(begin);
+        const Command& first = commands_[begin];
+        const size_t b = begin;
+        begin = end;
+        if (end <= from || first.texture || first.blend != BlendMode::Alpha) continue;
+        // An untextured batch is filled as rectangles (the pixels SDL truncates each quad to,
+        // with no blending where it is opaque) only when the whole batch is blitted.
+        bool any = false;
+        for (size_t k = std::max(b, from); k < std::min(end, to) && !any; ++k) {
+            const Command& c = commands_[k];
+            any = c.indexCount >= 6 && vertices_[c.firstVertex].color.a == 255;
+        }
+        if (!any) continue;
+        PixelRect clip{-100000000, -100000000, 100000000, 100000000};
+        if (first.clipped) {
+            if (first.clip.w <= 0 || first.clip.h <= 0) continue;  // not drawn at all
+            const SDL_Rect own = ClipPixels(first.clip);
+            clip = {own.x, own.y, own.x + own.w, own.y + own.h};
+        }
+        batchV_.clear();
+        batchI_.clear();
+        AppendBatch(b, end, 0, commands_.size(), nullptr);
+        if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                       static_cast<uint32_t>(batchV_.size())))
+            continue;
+        for (size_t k = std::max(b, from); k < std::min(end, to); ++k) {
+            const Command& c = commands_[k];
+            const Vertex* v = vertices_.data() + c.firstVertex;
+            const int* idx = indices_.data() + c.firstIndex;
+            for (uint32_t q = 0; q + 6 <= c.indexCount; q += 6) {
+                if (idx[q] < 0 || uint32_t(idx[q]) + 3 >= c.vertexCount) continue;
+                const Vertex* bl = v + idx[q];
+                SDL_FRect dst;
+                SDL_Rect src;
+                int flip = SDL_FLIP_NONE;
+                if (bl->color.a != 255 || !QuadRects(bl, 1, 1, dst, src, flip)) continue;
+                if (!(std::fabs(dst.x) < 1e8f) || !(std::fabs(dst.y) < 1e8f) || !(dst.w < 1e8f) || !(dst.h < 1e8f))
+                    continue;
+                const int x = int(dst.x), y = int(dst.y);
+                const PixelRect r{std::max(x, clip.x0), std::max(y, clip.y0), std::min(x + std::max(int(dst.w), 1), clip.x1),
+                                  std::min(y + std::max(int(dst.h), 1), clip.y1)};
+                if (!r.empty()) out.push_back(r);
+            }
+        }
+    }
 }
 
 bool DrawList::ClipExact(size_t i) const {

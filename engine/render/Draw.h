@@ -146,9 +146,10 @@ public:
     // Drawn with limits, a batch holding a selected command that is not ClipExact is drawn
     // unlimited (its pixels are then the whole list's); the box of what such batches draw.
     PixelRect Spill(size_t from, size_t to, const std::vector<char>& selected);
-    // The pixels command i, drawn first on the software renderer, certainly fills with one opaque
-    // colour, whatever lay there before (empty: none known).
-    PixelRect OpaqueFill(size_t i);
+    // Rectangles the commands [from, to) certainly paint over with opaque pixels on the software
+    // renderer, whatever lay there before (their opaque fills, within their clips); a pixel one
+    // of them covers does not depend on what was under the first command.
+    void OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out);
     // The end of the batch that starts at command i (same texture, blend and clip).
     size_t BatchEnd(size_t i) const;
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,

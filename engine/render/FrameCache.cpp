@@ -18,6 +18,8 @@ constexpr size_t kMaxRects = 24;
 // Pixels of box a join of two rectangles may add without question (a rectangle more costs a
 // pass of every command over it).
 constexpr long kJoinSlack = 2048;
+// Pieces of the frame a put-back before a whole redraw is cut into at most.
+constexpr size_t kMaxPieces = 48;
 
 }  // namespace
 
@@ -241,6 +243,20 @@ void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const 
     }
 }
 
+void FrameCache::Uncovered(const PixelRect& all, std::vector<PixelRect>& covers, std::vector<PixelRect>& out) {
+    // The biggest covers first; past a few dozen pieces the rest is put back as it is (more than
+    // needed, never less).
+    std::sort(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) { return a.area() > b.area(); });
+    out.assign(1, all);
+    std::vector<PixelRect> rest;
+    for (const PixelRect& c : covers) {
+        if (out.empty() || out.size() > kMaxPieces) break;
+        rest.clear();
+        for (const PixelRect& p : out) Region::Cut(p, c, rest);
+        out.swap(rest);
+    }
+}
+
 void FrameCache::Invalidate() {
     valid_ = false;
     keptValid_ = false;
@@ -372,15 +388,12 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             return false;
         }
         if (area > kWholeShare * double(w) * h) {
-            // Only what the first command's opaque fill leaves uncovered needs the kept picture.
-            const PixelRect all{0, 0, w, h}, fill = list.OpaqueFill(keptAt_);
-            if (!fill.Intersects(all)) {
-                Restore(f.target, {all});
-            } else if (!fill.Contains(all)) {
-                const PixelRect in{std::max(fill.x0, 0), std::max(fill.y0, 0), std::min(fill.x1, w), std::min(fill.y1, h)};
-                Restore(f.target, {{0, 0, w, in.y0}, {0, in.y1, w, h}, {0, in.y0, in.x0, in.y1}, {in.x1, in.y0, w, in.y1}});
-            }
+            // Only what the commands' opaque covers leave uncovered needs the kept picture.
+            list.OpaqueCovers(keptAt_, n, covers_);
+            Uncovered({0, 0, w, h}, covers_, restore_);
+            Restore(f.target, restore_);
             list.Execute(f.renderer, f.generation, keptAt_, n, nullptr);
+            stats_.putBack = true;
             stats_.whole = true;
             stats_.commands = n - keptAt_;
             stats_.pixels = long(w) * h;

@@ -23,6 +23,7 @@ struct FrameCacheStats {
     long pixels = 0;          // area put back and drawn over
     size_t commands = 0;      // commands drawn
     size_t keptBelow = 0;     // commands in the kept picture
+    bool putBack = false;     // drawn whole over the kept picture put back where no opaque cover lies
 };
 
 class FrameCache {
@@ -71,6 +72,8 @@ private:
     void Save(SDL_Surface* target, const PixelRect& box);
     void PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
+    // The pieces of `all` that none of `covers` covers (a superset of them past a few dozen pieces).
+    static void Uncovered(const PixelRect& all, std::vector<PixelRect>& covers, std::vector<PixelRect>& out);
 
     DrawList last_;
     bool valid_ = false;
@@ -83,6 +86,7 @@ private:
     int keptPitch_ = 0;
     std::vector<char> selected_;
     std::vector<uint8_t> saved_;
+    std::vector<PixelRect> covers_, restore_;
     std::vector<Batch> nowBatches_, thenBatches_;
     int retake_ = 0;
     Stats stats_;

@@ -178,8 +178,10 @@ bool DrawScene() {
     CollectFrame(s.list);
     const bool drawn = s.cache.Draw(f, s.list, s.damage);
     if (drawn) s.batches = static_cast<int>(s.cache.stats().commands);
-    if (drawn && !s.cache.stats().whole && Settings::GetBool("RedrawCheck", false)) {
-        // Checking runs (tests, tools): a partial frame must be the whole frame's pixels.
+    const FrameCacheStats& drawnHow = s.cache.stats();
+    if (drawn && (!drawnHow.whole || drawnHow.putBack) && Settings::GetBool("RedrawCheck", false)) {
+        // Checking runs (tests, tools): a partial frame, or one drawn whole over what was put
+        // back only where no opaque cover lies, must be the whole frame's pixels.
         std::vector<uint8_t> part, whole;
         int w = 0, h = 0;
         ReadBack(part, w, h);

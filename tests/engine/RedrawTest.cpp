@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -228,6 +229,68 @@ TEST_F(RedrawTest, EveryPartialFrameOfMovingTurningFadingAndReorderedShapesIsThe
         EXPECT_EQ(errors->Count(LogLevel::Error), 0)
             << c.name << ": " << (errors->lines().empty() ? "" : errors->lines().front().text);
     }
+}
+
+namespace {
+// Quads of one colour each, in design points, redrawn every frame.
+class Quads : public Drawable {
+public:
+    struct Quad {
+        Rect rect;
+        Color32 colour;
+        BlendMode blend;
+    };
+    std::vector<Quad> quads;
+    void Draw(DrawContext& ctx) override {
+        for (const Quad& q : quads) {
+            Mesh& m = ctx.scratch();
+            m.AddRect(q.rect, q.colour);
+            Submit(ctx, m, nullptr, q.blend);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(RedrawTest, AWholeRedrawPutsBackOnlyWhatNoOpaqueQuadCoversAndGivesTheSamePixels) {
+    // Every frame moves all: drawn whole over the kept picture (the background), put back only
+    // where no opaque quad lies; the check draws it plainly and compares. Random stacks of
+    // opaque, clear, added and clipped quads, some off the screen, over and under the squares.
+    std::mt19937 rng(29);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Quads*> layers;
+    for (int i = 0; i < 4; ++i) {
+        Node* n = Node::Create("quads");
+        auto* q = n->AddComponent<Quads>();
+        q->designSpace = true;
+        q->sortingOrder = i * 3 - 1;  // between the squares
+        layers.push_back(q);
+    }
+    int putBack = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (size_t i = 0; i < layers.size(); ++i) {
+            Quads* q = layers[i];
+            q->quads.clear();
+            const int count = 1 + int(rng() % 4);
+            for (int k = 0; k < count; ++k) {
+                // Wide bands now and then, so that the covers together often hold the screen.
+                const bool band = rng() % 3 == 0;
+                const float x = band ? uniform(-60, 10) : uniform(-100, 700), w = band ? uniform(700, 800) : uniform(1, 500);
+                const float y = uniform(-200, 1300), h = band ? uniform(200, 900) : uniform(0.5f, 400);
+                const uint8_t alpha = rng() % 3 ? 255 : uint8_t(rng() % 255);
+                const BlendMode blend = rng() % 6 == 0 ? BlendMode::Additive : BlendMode::Alpha;
+                q->quads.push_back({{x, y, w, h}, Color32{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), alpha}, blend});
+            }
+            if (rng() % 4 == 0)
+                q->clipRect = Rect{uniform(0, 400), uniform(0, 800), uniform(0, 500), uniform(0, 600)};
+            else
+                q->clipRect = std::nullopt;
+        }
+        for (size_t i = 0; i < squares.size(); ++i) squares[i]->setLocalPosition({uniform(-3, 3), uniform(-5, 5), 0});
+        EXPECT_EQ(Step(1), 1) << "frame " << frame;
+        putBack += Graphics::lastDraw().putBack;
+    }
+    EXPECT_GT(putBack, 40);  // the put-back ran, so the check did
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
 }
 
 TEST(RendererChoiceTest, SoftwareRasterisersAndMissingDriversGetTheSoftwareRenderer) {
