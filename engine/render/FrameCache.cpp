@@ -392,6 +392,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             list.OpaqueCovers(keptAt_, n, covers_);
             Uncovered({0, 0, w, h}, covers_, restore_);
             Restore(f.target, restore_);
+            for (const PixelRect& r : restore_) stats_.putBackPixels += r.area();
             list.Execute(f.renderer, f.generation, keptAt_, n, nullptr);
             stats_.putBack = true;
             stats_.whole = true;

@@ -24,6 +24,7 @@ struct FrameCacheStats {
     size_t commands = 0;      // commands drawn
     size_t keptBelow = 0;     // commands in the kept picture
     bool putBack = false;     // drawn whole over the kept picture put back where no opaque cover lies
+    long putBackPixels = 0;   // the area put back then
 };
 
 class FrameCache {

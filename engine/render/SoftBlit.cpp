@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/render/SoftGeometry.h"
 
@@ -77,6 +80,54 @@ inline __m128i Plain(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SOFTBLIT_AVX2 1
+// Plain()'s (s * a + d * (256 - a)) >> 8 a lane, (256 * a + dA * (255 - a)) >> 8 in the padding
+// lane, for four pixels.
+__attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp) {
+    const __m256i lane3 = _mm256_set_epi16(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    sp = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    sp = _mm256_or_si256(_mm256_andnot_si256(_mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0), sp),
+                         _mm256_slli_epi16(lane3, 8));
+    const __m256i na = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), a), lane3);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sp, a), _mm256_mullo_epi16(dp, na)), 8);
+}
+
+// The plain blend eight pixels at a time where the processor has AVX2 (the same integers as the
+// SSE2 and scalar paths below); returns how many pixels it put down (a multiple of eight).
+__attribute__((target("avx2"))) int PlainRowAvx2(const uint32_t* s, uint32_t* d, int n) {
+    const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xff);
+    // Red and blue swapped a pixel (RGBA bytes to the target's BGRX); an opaque pixel's alpha
+    // byte is 255, the padding byte SDL writes for it.
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                          10, 9, 8, 11, 14, 13, 12, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i a = _mm256_srli_epi32(t, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, low);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        const __m256i copied = _mm256_shuffle_epi8(t, swap);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), copied);
+            continue;
+        }
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i blended = _mm256_packus_epi16(PlainAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero)),
+                                                    PlainAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero)));
+        const __m256i out = _mm256_blendv_epi8(_mm256_blendv_epi8(blended, copied, opaque), p, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 int64_t SoftBlit::pixels() { return g_pixels; }
@@ -132,6 +183,9 @@ void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], 
         // alone (padding byte too), an opaque one copied, else d + ((s - d) * a >> 8) a channel
         // and a + (dA * (255 - a) >> 8) for the padding byte.
         int i = 0;
+#if defined(SOFTBLIT_AVX2)
+        if (n >= 8 && HasAvx2()) i = PlainRowAvx2(s, d, n);
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
         for (; i + 4 <= n; i += 4) {

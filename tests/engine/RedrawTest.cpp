@@ -265,7 +265,7 @@ TEST_F(RedrawTest, AWholeRedrawPutsBackOnlyWhatNoOpaqueQuadCoversAndGivesTheSame
         q->sortingOrder = i * 3 - 1;  // between the squares
         layers.push_back(q);
     }
-    int putBack = 0;
+    int putBack = 0, covered = 0;
     for (int frame = 0; frame < 60; ++frame) {
         for (size_t i = 0; i < layers.size(); ++i) {
             Quads* q = layers[i];
@@ -288,8 +288,10 @@ TEST_F(RedrawTest, AWholeRedrawPutsBackOnlyWhatNoOpaqueQuadCoversAndGivesTheSame
         for (size_t i = 0; i < squares.size(); ++i) squares[i]->setLocalPosition({uniform(-3, 3), uniform(-5, 5), 0});
         EXPECT_EQ(Step(1), 1) << "frame " << frame;
         putBack += Graphics::lastDraw().putBack;
+        covered += Graphics::lastDraw().putBack && Graphics::lastDraw().putBackPixels < 360L * 640;
     }
     EXPECT_GT(putBack, 40);  // the put-back ran, so the check did
+    EXPECT_GT(covered, 20);  // and the covers spared some of it
     EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
 }
 

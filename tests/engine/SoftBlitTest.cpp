@@ -28,6 +28,27 @@ protected:
         SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{0, 0, w, h}, -10000, 0);
         Time::BeginFrame(1.0f / 60);
     }
+    // The same in runs of one kind (clear, opaque, between) up to 20 pixels long, as scenery's
+    // clear margins and opaque insides come, so that whole blocks of each kind are blitted.
+    void MakeRunTextures(int w, int h, uint32_t seed) {
+        std::mt19937 rng(seed);
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (size_t i = 0; i < px.size();) {
+            const uint32_t kind = rng() % 3;
+            for (size_t run = 1 + rng() % 20; run > 0 && i < px.size(); --run, ++i)
+                px[i] = (rng() & 0x00ffffffu) | ((kind == 0 ? 0u : kind == 1 ? 255u : rng() & 0xffu) << 24);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            ASSERT_NE(texture[i], nullptr);
+            SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
+        }
+        ++version;
+        SDL_SetTextureBlendMode(texture[1], SDL_BLENDMODE_BLEND);
+        SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, SDL_Rect{0, 0, w, h}, -10000, 0);
+        Time::BeginFrame(1.0f / 60);
+    }
     void Paint(uint32_t seed) { PaintBoth(seed); }
     // Copies through both; the first differing pixel ("" when none), and whether SoftBlit took it.
     std::string Compare(SDL_BlendMode blend, SDL_Color mod, const SDL_Rect& src, int x, int y, const SDL_Rect* clip,
@@ -71,7 +92,10 @@ TEST_F(SoftBlitTest, TintedFadedAndAddedCopiesAreSdlsPixels) {
     int cases = 0, taken = 0;
     for (int round = 0; round < 24; ++round) {
         const int w = 1 + int(rng() % 90), h = 1 + int(rng() % 70);
-        MakeTextures(w, h, 1000 + round);
+        if (round % 2)
+            MakeRunTextures(w, h, 1000 + round);
+        else
+            MakeTextures(w, h, 1000 + round);
         for (const SDL_Color& mod : mods)
             for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
                 for (int c = -1; c < int(std::size(clips)); ++c) {
