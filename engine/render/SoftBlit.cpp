@@ -122,6 +122,41 @@ __attribute__((target("avx2"))) int PlainRowAvx2(const uint32_t* s, uint32_t* d,
     return i;
 }
 
+// x / 255 in every 16-bit lane (as Div255).
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Modulated() for four pixels.
+__attribute__((target("avx2"))) inline __m256i ModulatedAvx2(__m256i s, __m256i d, __m256i mod, bool add) {
+    s = Div255Avx2(_mm256_mullo_epi16(s, mod));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    s = Div255Avx2(_mm256_mullo_epi16(s, a));
+    s = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    if (add) return _mm256_min_epi16(_mm256_add_epi16(s, d), _mm256_set1_epi16(255));
+    return _mm256_add_epi16(s, Div255Avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+
+// The tinted, faded or added copy eight pixels at a time (as the SSE2 loop below); returns how
+// many pixels it put down.
+__attribute__((target("avx2"))) int ModulatedRowAvx2(const uint32_t* s, uint32_t* d, int n, const uint8_t m[4], bool add) {
+    const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00ffffff);
+    const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[0]) | uint64_t(m[1]) << 16 | uint64_t(m[2]) << 32 | uint64_t(m[3]) << 48));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(p, rgb));
+            continue;
+        }
+        const __m256i lo = ModulatedAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero), mod, add);
+        const __m256i hi = ModulatedAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero), mod, add);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+    }
+    return i;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -230,6 +265,9 @@ void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], 
     const auto& mul = Products();
     const uint8_t *tr = mul[mr], *tg = mul[mg], *tb = mul[mb], *ta = mul[ma];
     int i = 0;
+#if defined(SOFTBLIT_AVX2)
+    if (n >= 8 && HasAvx2()) i = ModulatedRowAvx2(s, d, n, mod, add);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
     const __m128i modv = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);
