@@ -430,12 +430,16 @@ const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {
             GlyphPage* pageData = nullptr;
             int ax = 0, ay = 0;
             if (Atlases()[this].Insert(w, h, page, pageData, ax, ay, name_)) {
+                // The page's picture changes only here: white, the glyph's coverage as alpha.
+                std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        pageData->alpha[static_cast<size_t>(ay + y) * pageData->w + ax + x] =
-                            p[(y0 + y) * surf->pitch + (x0 + x) * 4 + 3];
+                    for (int x = 0; x < w; ++x) {
+                        const uint8_t a = p[(y0 + y) * surf->pitch + (x0 + x) * 4 + 3];
+                        pageData->alpha[static_cast<size_t>(ay + y) * pageData->w + ax + x] = a;
+                        rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = a;
+                    }
                 pageData->rects.push_back({ax, ay, w, h});
-                page->Remake();
+                page->Amend(ax, ay, w, h, rgba.data(), w * 4);
                 g.page = page;
                 g.x = ax;
                 g.y = ay;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -47,27 +48,55 @@ void Taps(int src, int dst, int first, int count, std::vector<Tap>& out) {
     }
 }
 
+// Column taps as pairs of neighbours, so that each reads two adjacent pixels at once: a tap
+// taking one pixel whole (before the first pair or past the last) becomes the pair it ends,
+// weighing 128 on that pixel, the same products. Needs a source at least two pixels wide.
+void PairTaps(std::vector<Tap>& taps) {
+    for (Tap& t : taps)
+        if (t.a == t.b) t = t.a == 0 ? Tap{0, 1, 0} : Tap{t.a - 1, t.a, 128};
+}
+
 // The stretched pixels of one output row: rows `r0` and `r1` of the source mixed with weight
 // `fh` of r1, then the columns' taps, each channel ((p00 (128 - fh) + p10 fh) (128 - fw) +
-// (p01 (128 - fh) + p11 fh) fw) >> 14, as SDL's SSE2 stretch rounds (only at the end).
-void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, int n, uint32_t* out) {
+// (p01 (128 - fh) + p11 fh) fw) >> 14, as SDL's SSE2 stretch rounds (only at the end). With
+// `paired` taps (PairTaps) each output pixel reads its pair at once, two pixels at a time.
+void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, int n, uint32_t* out, bool paired) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w0 = _mm_set1_epi16(short(128 - fh)), w1 = _mm_set1_epi16(short(fh));
+    // mixed: the pair's two source pixels, rows mixed (at most 255 * 128), a channel a lane (a0..a3, b0..b3).
+    auto horizontal = [](const Tap& t, __m128i mixed) {
+        const __m128i pairs = _mm_unpacklo_epi16(mixed, _mm_srli_si128(mixed, 8));  // (a, b) of each channel
+        const __m128i fw = _mm_set1_epi32(int((uint32_t(t.f) << 16) | uint32_t(128 - t.f)));
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, fw), 14);
+    };
+    if (paired) {
+        auto load = [](const uint32_t* row, const Tap& t) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.a)); };
+        auto vertical = [&](__m128i top, __m128i bottom) {
+            return _mm_add_epi16(_mm_mullo_epi16(top, w0), _mm_mullo_epi16(bottom, w1));
+        };
+        for (; i + 2 <= n; i += 2) {
+            const Tap &t0 = taps[i], &t1 = taps[i + 1];
+            const __m128i top = _mm_unpacklo_epi64(load(r0, t0), load(r0, t1));
+            const __m128i bottom = _mm_unpacklo_epi64(load(r1, t0), load(r1, t1));
+            const __m128i v0 = horizontal(t0, vertical(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero)));
+            const __m128i v1 = horizontal(t1, vertical(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero)));
+            const __m128i v = _mm_packs_epi32(v0, v1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+        }
+    }
     for (; i < n; ++i) {
         const Tap& t = taps[i];
         const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[t.a])), _mm_cvtsi32_si128(int(r0[t.b])));
         const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[t.a])), _mm_cvtsi32_si128(int(r1[t.b])));
         const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), w0),
                                         _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), w1));
-        const __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));  // (a, b) of each channel
-        const __m128i fw = _mm_set_epi16(short(t.f), short(128 - t.f), short(t.f), short(128 - t.f), short(t.f),
-                                         short(128 - t.f), short(t.f), short(128 - t.f));
-        const __m128i v = _mm_srli_epi32(_mm_madd_epi16(pairs, fw), 14);
+        const __m128i v = horizontal(t, k);
         out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zero)));
     }
 #endif
+    (void)paired;
     for (; i < n; ++i) {
         const Tap& t = taps[i];
         const uint32_t p00 = r0[t.a], p01 = r0[t.b], p10 = r1[t.a], p11 = r1[t.b];
@@ -79,6 +108,14 @@ void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps,
         }
         out[i] = px;
     }
+}
+
+// The column taps of `count` output pixels from `first`, paired where the source allows.
+bool ColumnTaps(int src, int dst, int first, int count, std::vector<Tap>& out) {
+    Taps(src, dst, first, count, out);
+    if (src < 2) return false;
+    PairTaps(out);
+    return true;
 }
 // Stretched pictures kept between frames: most copies are the same pieces at the same sizes
 // (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
@@ -96,29 +133,30 @@ public:
         const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
         if (auto it = map_.find(key); it != map_.end()) {
             it->second.used = now;
-            return it->second.pixels.data();
+            return it->second.pixels.get();
+        }
+        if (now - swept_ >= kSweepFrames) {
+            swept_ = now;
+            Evict(now - kSweepFrames);
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
         if (bytes_ + bytes > cap) Evict(now - 1);
         if (bytes_ + bytes > cap) return nullptr;
         Entry& e = map_[key];
         e.used = now;
-        e.pixels.resize(size_t(w) * size_t(h));
+        e.pixels.reset(new uint32_t[size_t(w) * size_t(h)]);  // every pixel written below
+        e.bytes = bytes;
         bytes_ += bytes;
         std::vector<Tap> columns, rows;
-        Taps(src.w, w, 0, w, columns);
+        const bool paired = ColumnTaps(src.w, w, 0, w, columns);
         Taps(src.h, h, 0, h, rows);
         for (int j = 0; j < h; ++j) {
             const Tap& t = rows[size_t(j)];
             StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
                        reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns.data(), w,
-                       e.pixels.data() + size_t(j) * w);
+                       e.pixels.get() + size_t(j) * w, paired);
         }
-        if (now - swept_ >= kSweepFrames) {
-            swept_ = now;
-            Evict(now - kSweepFrames);
-        }
-        return map_.find(key)->second.pixels.data();
+        return e.pixels.get();
     }
 
 private:
@@ -137,7 +175,8 @@ private:
         }
     };
     struct Entry {
-        std::vector<uint32_t> pixels;
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t bytes = 0;
         int64_t used = 0;
     };
     // Drops the pictures last used before `before`.
@@ -147,7 +186,7 @@ private:
                 ++it;
                 continue;
             }
-            bytes_ -= it->second.pixels.size() * 4;
+            bytes_ -= it->second.bytes;
             it = map_.erase(it);
         }
     }
@@ -229,14 +268,14 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     }
     static std::vector<Tap> columns, rows;
     static std::vector<uint32_t> line;
-    Taps(src.w, w, to.x - x, to.w, columns);
+    const bool paired = ColumnTaps(src.w, w, to.x - x, to.w, columns);
     Taps(src.h, h, to.y - y, to.h, rows);
     line.resize(size_t(to.w));
     for (int j = 0; j < to.h; ++j, out += target->pitch) {
         const Tap& t = rows[size_t(j)];
         const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
         const auto* r1 = reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch);
-        StretchRow(r0, r1, t.f, columns.data(), to.w, line.data());
+        StretchRow(r0, r1, t.f, columns.data(), to.w, line.data(), paired);
         SoftBlit::Row(line.data(), reinterpret_cast<uint32_t*>(out), to.w, mod, add);
     }
     return true;

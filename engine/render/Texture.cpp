@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -55,6 +56,7 @@ void Texture::DropGpuCopy() {
     // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
     if (gpu_ && gpuGen_ == Graphics::generation()) SDL_DestroyTexture(static_cast<SDL_Texture*>(gpu_));
     gpu_ = nullptr;
+    pending_.clear();
     if (gpuSlot_ < 0) return;
     auto& list = WithGpuCopy();
     Texture* last = list.back();
@@ -121,15 +123,23 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     Redraw::Mark();
 }
 
-void Texture::Remake() {
-    if (!raster_) return;
-    std::vector<uint8_t>().swap(px_);
-    rasterized_ = false;
-    released_ = false;
-    uniform_ = false;
+void Texture::Amend(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, w_), y1 = std::min(y + h, h_);
+    if (x1 <= x0 || y1 <= y0) return;
     version_ = NextVersion();
-    gpuDirty_ = true;
     Redraw::Mark();
+    const size_t rowBytes = size_t(x1 - x0) * 4;
+    auto from = [&](int ty) { return rgba + size_t(ty - y) * pitchBytes + size_t(x0 - x) * 4; };
+    if (rasterized_ && !released_) {
+        for (int ty = y0; ty < y1; ++ty) std::memcpy(&px_[(size_t(ty) * w_ + x0) * 4], from(ty), rowBytes);
+        NoteUniform();
+    } else if (rasterized_) {
+        uniform_ = false;  // not known without the pixels; only a cheaper path is given up
+    }
+    if (!gpu_ || gpuDirty_) return;  // the next upload is whole
+    Part part{x0, y0, x1 - x0, y1 - y0, std::vector<uint8_t>(rowBytes * size_t(y1 - y0))};
+    for (int ty = y0; ty < y1; ++ty) std::memcpy(&part.rgba[size_t(ty - y0) * rowBytes], from(ty), rowBytes);
+    pending_.push_back(std::move(part));
 }
 
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
@@ -153,7 +163,7 @@ void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pit
 void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
     if (!sdlRenderer) return nullptr;
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
-    if (gpu_ && gpuGen_ != generation) gpu_ = nullptr;  // freed with its old renderer
+    if (gpu_ && gpuGen_ != generation) gpu_ = nullptr, pending_.clear();  // freed with its old renderer
     gpuUsed_ = Time::frameCount();
     if (!gpu_) {
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
@@ -172,7 +182,15 @@ void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
         gpuFilter_ = !linearFilter;  // force the scale mode below
     }
     auto* t = static_cast<SDL_Texture*>(gpu_);
+    if (!gpuDirty_) {
+        for (const Part& p : pending_) {
+            const SDL_Rect rect{p.x, p.y, p.w, p.h};
+            SDL_UpdateTexture(t, &rect, p.rgba.data(), p.w * 4);
+        }
+        pending_.clear();
+    }
     if (gpuDirty_) {
+        pending_.clear();
         SDL_UpdateTexture(t, nullptr, Pixels().data(), w_ * 4);
         gpuDirty_ = false;
         // The renderer holds the picture now. Pixels that the rasteriser can make again are

@@ -34,9 +34,11 @@ public:
     void SetPixels(std::vector<uint8_t> rgba);
     // Writes a rectangle of pixels (for atlases that grow glyph by glyph).
     void WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
-    // The rasteriser now makes other pixels (a glyph page that gained glyphs): they are made again
-    // on next use, and the GPU copy is refreshed.
-    void Remake();
+    // The rasteriser now makes other pixels inside this rectangle alone, `rgba` (a glyph added to
+    // its page): the pixels held are written there and the renderer's copy gets only that part,
+    // rather than the whole picture made and uploaded again. Pixels not yet made or let go are
+    // made whole when next needed, with it.
+    void Amend(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes);
 
     // Changes whenever the pixels change (a drawn frame that used them is out of date); no two
     // textures' pixels share a version after their first change.
@@ -70,6 +72,12 @@ private:
     bool released_ = false;  // pixels let go after the upload; the rasteriser makes them again
     int64_t gpuUsed_ = 0;    // the frame the GPU copy was last drawn
     int gpuSlot_ = -1;       // in the list of textures with a GPU copy
+    // Amended parts waiting for the renderer's copy (a whole upload takes them with it).
+    struct Part {
+        int x, y, w, h;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Part> pending_;
     void DropGpuCopy();
     bool uniform_ = false;
     void NoteUniform();

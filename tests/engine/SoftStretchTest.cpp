@@ -84,11 +84,12 @@ protected:
 };
 
 // Stretched up and down, one side or both, from single pixels to wide strips, tinted, faded,
-// blended and added, at places inside, across and outside the target and four clips.
+// blended and added, at places inside, across and outside the target and five clips (one
+// outside it), each copy twice.
 TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
     const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 255, 0},
                               {200, 120, 40, 255},  {90, 255, 170, 77},   {255, 254, 255, 254}};
-    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}};
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}, {170, 20, 30, 30}};
     std::mt19937 rng(31);
     int cases = 0, taken = 0;
     for (int round = 0; round < 24; ++round) {
@@ -105,13 +106,18 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
                     if (to.w == src.w && to.h == src.h) to.w += 1 + int(rng() % 9);
                     to.x = int(rng() % (kW + to.w)) - to.w + int(rng() % 20) - 10;
                     to.y = int(rng() % (kH + to.h)) - to.h + int(rng() % 20) - 10;
-                    bool took = false;
-                    const std::string diff = Compare(blend, mod, src, to, c < 0 ? nullptr : &clips[c], took);
-                    ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
-                                        << src.w << "x" << src.h << " to " << to.x << "," << to.y << " " << to.w << "x"
-                                        << to.h << " blend " << blend << " mod " << int(mod.r) << "," << int(mod.g)
-                                        << "," << int(mod.b) << "," << int(mod.a) << " clip " << c;
-                    ++cases, taken += took;
+                    // Twice: the second copy blends the stretched picture the first one kept
+                    // (where most of it is drawn and it fits), or stretches its rows again.
+                    for (int again = 0; again < 2; ++again) {
+                        bool took = false;
+                        const std::string diff = Compare(blend, mod, src, to, c < 0 ? nullptr : &clips[c], took);
+                        ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
+                                            << src.w << "x" << src.h << " to " << to.x << "," << to.y << " " << to.w
+                                            << "x" << to.h << " blend " << blend << " mod " << int(mod.r) << ","
+                                            << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " clip " << c
+                                            << " copy " << again;
+                        ++cases, taken += took;
+                    }
                 }
     }
     EXPECT_EQ(taken, cases);
