@@ -339,6 +339,7 @@ bool Graphics::Open(const GraphicsOptions& o) {
     s.renderSystem = app.AddSystem(Phase::Render, [] { Graphics::RenderFrame(); }, 0, "render");
     // Between steps the loop sleeps on the window's events, so a tap or a key is stepped at once.
     app.SetIdleWait([](double seconds) {
+        if (const int x = X11WaitForEvent(S().window, seconds); x >= 0) return x == 1;
         const int ms = static_cast<int>(seconds * 1000.0);
         if (ms < 1) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
