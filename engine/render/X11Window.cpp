@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -20,6 +21,11 @@ Display* X11Display(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     return info.info.x11.display;
+}
+
+// Events read and not yet taken: SDL's queue (a window event SDL posted during the step) and Xlib's.
+bool Queued(Display* display) {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
 }
 }  // namespace
 #endif
@@ -49,15 +55,15 @@ int X11WaitForEvent(SDL_Window* window, double seconds) {
 #if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
     Display* display = X11Display(window);
     if (!display) return -1;
-    // Events already queued (a window event SDL posted during the step, a pointer motion Xlib
-    // read along with a reply) would not make the socket readable.
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) return 1;
-    XFlush(display);  // the requests of the step reach the server before the sleep
+    // The step's requests reach the server before the sleep; the flush also reads what came
+    // (events read along with a sync's reply sit in xcb's queue and would not make the socket
+    // readable), so the queues below hold every event already there.
+    XFlush(display);
+    if (Queued(display)) return 1;
     if (!(seconds > 0)) return 0;
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
     const double whole = std::floor(seconds);
-    timespec left{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
-    if (left.tv_nsec > 999999999) left.tv_nsec = 999999999;
+    timespec left{static_cast<time_t>(whole), std::min(static_cast<long>((seconds - whole) * 1e9), 999999999L)};
     const int r = ppoll(&fd, 1, &left, nullptr);
     if (r > 0) return 1;
     // A signal (an interrupt asking to quit): step, and SDL's pump turns it into a quit.
@@ -66,6 +72,21 @@ int X11WaitForEvent(SDL_Window* window, double seconds) {
 #else
     (void)window;
     (void)seconds;
+    return -1;
+#endif
+}
+
+int X11HasInput(SDL_Window* window, bool askSocket) {
+#if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = X11Display(window);
+    if (!display) return -1;
+    if (Queued(display)) return 1;
+    if (!askSocket) return 0;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    return poll(&fd, 1, 0) != 0 ? 1 : 0;  // an error too: let SDL's pump meet it
+#else
+    (void)window;
+    (void)askSocket;
     return -1;
 #endif
 }
