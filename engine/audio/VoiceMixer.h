@@ -8,8 +8,8 @@
 namespace eng {
 
 // The voices of the audio device: up to 32 clips playing at once, mixed into 16-bit stereo at the
-// clips' rate, each added at its volume with SDL's own mixing (clipped sums, as a mixer library
-// does). Not locked: the device backend calls it under the device's lock. A voice keeps its clip
+// clips' rate, each added at its volume as SDL's own mixing adds it (clipped sums, as a mixer
+// library does). Not locked: the device backend calls it under the device's lock. A voice keeps its clip
 // alive while it holds it; ids guard against touching a voice whose slot now plays another clip.
 class VoiceMixer {
 public:
@@ -40,9 +40,7 @@ private:
         int id = -1;
     };
     Voice* Own(int id);
-    static constexpr size_t kChunk = 1024;
     std::array<Voice, kVoices> voices_;
-    std::array<int16_t, kChunk * 2> chunk_{};
     int nextId_ = 0;
 };
 

@@ -42,29 +42,40 @@ void App::RunAtEndOfFrame(Callback cb) { endOfFrame_.push_back(std::move(cb)); }
 void App::Step(float dt) {
     Time::BeginFrame(dt);
     inFrame_ = true;
-    // Systems added during the frame join from the next frame on.
-    std::vector<int> ids;
-    ids.reserve(systems_.size());
+    // Systems added during the frame join from the next frame on. The ids are taken in a kept
+    // buffer (a nested step takes its own), and a system is looked for where it stood.
+    std::vector<int> nested;
+    std::vector<int>& ids = stepping_++ == 0 ? stepIds_ : nested;
+    ids.clear();
     for (auto& s : systems_) ids.push_back(s.id);
-    for (int id : ids) {
-        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int id = ids[i];
+        auto it = i < systems_.size() && systems_[i].id == id
+                      ? systems_.begin() + static_cast<std::ptrdiff_t>(i)
+                      : std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
         if (it == systems_.end() || !it->cb) continue;
         Callback cb = it->cb;  // a system may remove itself
-        std::string name = it->name;
         try {
             cb();
         } catch (const std::exception& e) {
-            ReportException("App.Step " + name, &e);
+            ReportException("App.Step " + NameOf(id), &e);
         } catch (...) {
-            ReportException("App.Step " + name, nullptr);
+            ReportException("App.Step " + NameOf(id), nullptr);
         }
     }
+    --stepping_;
     if (dirty_) {
         systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return !s.cb; }),
                        systems_.end());
         dirty_ = false;
     }
     inFrame_ = false;
+}
+
+std::string App::NameOf(int id) const {
+    for (const System& s : systems_)
+        if (s.id == id) return s.name;
+    return "?";
 }
 
 void App::RunEndOfFrame() {

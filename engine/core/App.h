@@ -70,7 +70,10 @@ private:
         std::string name;
         Callback cb;
     };
+    std::string NameOf(int id) const;
     std::vector<System> systems_;
+    std::vector<int> stepIds_;  // the ids a step runs, kept between steps
+    int stepping_ = 0;          // steps running (a system may step the app)
     std::vector<Callback> endOfFrame_;
     int nextId_ = 1;
     bool quit_ = false, paused_ = false, headless_ = true, inFrame_ = false, dirty_ = false;

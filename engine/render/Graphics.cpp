@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,9 @@ struct State {
     uint64_t generation = 0;
     uint64_t nextGeneration = 1;
     int pollSystem = 0, renderSystem = 0;
+    // SDL's pump left out while the window is quiet (PollEvents).
+    int quietSteps = 0, pumpsLeftOut = 0;
+    bool waitedQuietly = false;
     bool fullscreen = false;
     // Full screen by a borderless window over the display (where nobody applies SDL's request),
     // and the windowed place to go back to.
@@ -341,6 +345,10 @@ bool Graphics::Open(const GraphicsOptions& o) {
     s.renderSystem = app.AddSystem(Phase::Render, [] { Graphics::RenderFrame(); }, 0, "render");
     // Between steps the loop sleeps on the window's events, so a tap or a key is stepped at once.
     app.SetIdleWait([](double seconds) {
+        if (const int x = X11WaitForEvent(S().window, seconds); x >= 0) {
+            S().waitedQuietly = x == 0;
+            return x == 1;
+        }
         const int ms = static_cast<int>(seconds * 1000.0);
         if (ms < 1) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -359,6 +367,8 @@ void Graphics::Close() {
     if (s.renderSystem) app.RemoveSystem(s.renderSystem);
     app.SetIdleWait(nullptr);
     s.pollSystem = s.renderSystem = 0;
+    s.quietSteps = s.pumpsLeftOut = 0;
+    s.waitedQuietly = false;
     s.list.Clear();
     s.cache.Invalidate();
     s.damage.clear();
@@ -500,8 +510,19 @@ void Graphics::SetWindowSize(int w, int h) {
 void Graphics::PollEvents() {
     State& s = S();
     if (!s.renderer) return;
+    // SDL's pump reads the X socket several times and goes through its own state in every step.
+    // While the connection brings nothing it is left out (after a wait that timed out, nothing
+    // came on the socket), yet kept in every step for a second after an event (an input
+    // method's text comes over a connection of its own) and in every quarter of a second (SDL's
+    // own timers: the screen saver kept off, a signal turned into a quit).
+    constexpr int kQuietSteps = 60, kPumpEvery = 15;
+    const bool waitedQuietly = std::exchange(s.waitedQuietly, false);
+    if (s.quietSteps >= kQuietSteps && ++s.pumpsLeftOut < kPumpEvery && X11HasInput(s.window, !waitedQuietly) == 0) return;
+    s.pumpsLeftOut = 0;
+    bool any = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        any = true;
         switch (e.type) {
             case SDL_QUIT: App::Get().RequestQuit(); break;
             case SDL_WINDOWEVENT:
@@ -575,6 +596,7 @@ void Graphics::PollEvents() {
             default: break;
         }
     }
+    s.quietSteps = any ? 0 : std::min(s.quietSteps + 1, kQuietSteps);
 }
 
 }  // namespace eng

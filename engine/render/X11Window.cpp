@@ -3,9 +3,32 @@
 #ifdef BG_HAVE_X11
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
 #endif
 
 namespace eng {
+
+#if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+Display* X11Display(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+// Events read and not yet taken: SDL's queue (a window event SDL posted during the step) and Xlib's.
+bool Queued(Display* display) {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
+}
+}  // namespace
+#endif
 
 bool X11WindowSize(SDL_Window* window, int& width, int& height) {
 #if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -25,6 +48,46 @@ bool X11WindowSize(SDL_Window* window, int& width, int& height) {
     (void)width;
     (void)height;
     return false;
+#endif
+}
+
+int X11WaitForEvent(SDL_Window* window, double seconds) {
+#if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = X11Display(window);
+    if (!display) return -1;
+    // The step's requests reach the server before the sleep; the flush also reads what came
+    // (events read along with a sync's reply sit in xcb's queue and would not make the socket
+    // readable), so the queues below hold every event already there.
+    XFlush(display);
+    if (Queued(display)) return 1;
+    if (!(seconds > 0)) return 0;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    const double whole = std::floor(seconds);
+    timespec left{static_cast<time_t>(whole), std::min(static_cast<long>((seconds - whole) * 1e9), 999999999L)};
+    const int r = ppoll(&fd, 1, &left, nullptr);
+    if (r > 0) return 1;
+    // A signal (an interrupt asking to quit): step, and SDL's pump turns it into a quit.
+    if (r < 0 && errno == EINTR) return 1;
+    return r < 0 ? -1 : 0;
+#else
+    (void)window;
+    (void)seconds;
+    return -1;
+#endif
+}
+
+int X11HasInput(SDL_Window* window, bool askSocket) {
+#if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = X11Display(window);
+    if (!display) return -1;
+    if (Queued(display)) return 1;
+    if (!askSocket) return 0;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    return poll(&fd, 1, 0) != 0 ? 1 : 0;  // an error too: let SDL's pump meet it
+#else
+    (void)window;
+    (void)askSocket;
+    return -1;
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -89,4 +90,19 @@ TEST_F(InputTest, WindowMouseEventsArriveInDesignPointsThroughTheLetterbox) {
     ASSERT_TRUE(Input::touchDown());
     EXPECT_NEAR(Input::touchPosition().x, 180, 0.5f);
     EXPECT_NEAR(Input::touchPosition().y, 0, 0.5f);
+}
+
+// The window's pump is left out of quiet steps only where the X connection says nothing came:
+// after two quiet seconds an event SDL holds is still stepped at the next frame.
+TEST_F(InputTest, AQuietWindowStillStepsAnEventAtTheNextFrame) {
+    ASSERT_TRUE(testenv::OpenOffscreen(640, 640));
+    App::Get().StepFrames(120);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 320;
+    e.button.y = 320;
+    SDL_PushEvent(&e);
+    testenv::Step();
+    EXPECT_TRUE(Input::touchDown());
 }
