@@ -291,6 +291,14 @@ void Graphic::Draw(DrawContext& ctx) {
     }
 }
 
+bool Graphic::Reusable() const {
+    if (rebuildEveryFrame_) return false;
+    // (the ancestry as Draw read it)
+    if (const Canvas* root = ancestry_.rootCanvas)
+        return root->renderMode == RenderMode::ScreenSpace || !root->worldCamera.get();
+    return designSpace || !camera.get();
+}
+
 Mesh& Graphic::MeshFor(std::vector<UiMesh>& out, Texture* tex) {
     for (UiMesh& m : out)
         if (m.texture == tex) return m.mesh;
