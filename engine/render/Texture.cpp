@@ -49,7 +49,10 @@ std::shared_ptr<Texture> Texture::Lazy(std::string name, int width, int height, 
     return t;
 }
 
-Texture::~Texture() { DropGpuCopy(); }
+Texture::~Texture() {
+    DropGpuCopy();
+    Redraw::Mark();  // no collected command may keep pointing at it
+}
 
 void Texture::DropGpuCopy() {
     // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
@@ -118,7 +121,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     NoteUniform();
     gpuDirty_ = true;
     version_ = NextVersion();
-    Redraw::Mark();
+    Redraw::MarkLocal();  // new pixels, the same size: collected geometry stands (Draw.h)
 }
 
 void Texture::Remake() {
@@ -129,7 +132,7 @@ void Texture::Remake() {
     uniform_ = false;
     version_ = NextVersion();
     gpuDirty_ = true;
-    Redraw::Mark();
+    Redraw::MarkLocal();
 }
 
 void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
@@ -137,7 +140,7 @@ void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pit
     raster_ = nullptr;  // written to: its pixels can no longer be made again
     uniform_ = false;
     version_ = NextVersion();
-    Redraw::Mark();
+    Redraw::MarkLocal();
     for (int row = 0; row < h; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= h_) continue;
