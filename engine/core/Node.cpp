@@ -47,7 +47,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && n
 
 Node::Node(std::string_view name) : name_(name) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // A child that outlives its parent (kept by a shared pointer) must not climb to it (marks do).
+    for (auto& ch : children_) ch->parent_ = nullptr;
+}
 
 std::shared_ptr<Node> Node::NewDetached(std::string_view name) {
     return std::shared_ptr<Node>(new Node(name));
