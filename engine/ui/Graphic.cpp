@@ -190,7 +190,12 @@ bool Graphic::NeedsRebuild() {
 }
 
 const std::vector<UiMesh>& Graphic::meshes() {
-    if (NeedsRebuild()) Rebuild();
+    if (NeedsRebuild()) {
+        // Built again after they were let go (read outside the walk): the collection must cull
+        // this graphic again to let them go, not copy what it put down.
+        if (meshesLetGo_) MarkChanged();
+        Rebuild();
+    }
     return meshes_;
 }
 
