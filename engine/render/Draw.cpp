@@ -803,8 +803,9 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     const uint32_t begin = static_cast<uint32_t>(ctx.list.commands().size());
     // Its commands lie in the last list where its record says when the record is for its
     // parent's commands as they lie there, and it lies in a parked subtree or not as then.
-    const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked;
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
+    const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
+                      size_t(was) + (rec.end - rec.begin) <= r.last->commands().size();  // (never false)
     // Copied, their keys take the node's new numbers: each node's commands carry its own (Walk
     // checks it), and a whole walk numbers the subtree's nodes again in the same order.
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
