@@ -27,6 +27,9 @@ public:
     enum Kind : uint8_t { kPlain = 0, kDrawable = 1, kMeshModifier = 2, kRectTransform = 4 };
     bool is(Kind k) const { return (kinds_ & k) != 0; }
     bool destroyed() const { return destroyed_; }
+    // What this component's node draws may have changed (Node::MarkChanged; without a node, the
+    // whole scene: Redraw::Mark).
+    void MarkChanged();
 
 protected:
     explicit Component(Kind kind) : kinds_(kind) {}

@@ -28,11 +28,17 @@ std::vector<PendingComponent>& PendingComponents() {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    Redraw::Mark();
+    if (node_) node_->MarkChanged();
+    else Redraw::Mark();
     if (!node_ || destroyed_) return;
     bool shouldLive = on && node_->activeInHierarchy();
     if (shouldLive && !live_) { live_ = true; OnEnable(); }
     else if (!shouldLive && live_) { live_ = false; OnDisable(); }
+}
+
+void Component::MarkChanged() {
+    if (node_) node_->MarkChanged();
+    else Redraw::Mark();
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy(); }
@@ -41,7 +47,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && n
 
 Node::Node(std::string_view name) : name_(name) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // A child that outlives its parent (kept by a shared pointer) must not climb to it (marks do).
+    for (auto& ch : children_) ch->parent_ = nullptr;
+}
 
 std::shared_ptr<Node> Node::NewDetached(std::string_view name) {
     return std::shared_ptr<Node>(new Node(name));
@@ -50,10 +59,10 @@ std::shared_ptr<Node> Node::NewDetached(std::string_view name) {
 Node* Node::Create(std::string_view name, Node* parent) {
     auto n = NewDetached(name);
     Node* raw = n.get();
-    Redraw::Mark();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(n));
+        raw->MarkChanged();
     } else {
         SceneManager::Active().AddRoot(std::move(n));
     }
@@ -108,13 +117,13 @@ bool Node::parkedInHierarchy() const {
 
 void Node::SetParked(bool on) {
     if (parked_ == on) return;
-    Redraw::Mark();
+    MarkChanged();
     parked_ = on;
 }
 
 void Node::SetActive(bool on) {
     if (activeSelf_ == on) return;
-    Redraw::Mark();
+    MarkChanged();
     bool was = activeInHierarchy();
     activeSelf_ = on;
     auto keep = shared_from_this();
@@ -144,8 +153,8 @@ bool Node::surviveScene() const {
 
 void Node::Detach() {
     // Caller keeps a shared_ptr alive.
-    Redraw::Mark();
     if (parent_) {
+        parent_->MarkBelow();
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
         if (it != sib.end()) sib.erase(it);
@@ -203,7 +212,8 @@ int Node::siblingIndex() const {
 void Node::SetSiblingIndex(int index) {
     std::vector<std::shared_ptr<Node>>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list) return;
-    Redraw::Mark();
+    if (parent_) parent_->MarkBelow();
+    else Redraw::Mark();
     int cur = siblingIndex();
     auto self = (*list)[cur];
     list->erase(list->begin() + cur);
@@ -246,9 +256,22 @@ std::string Node::Path() const {
 
 // --- transform
 
+void Node::MarkChanged() {
+    Redraw::MarkLocal();
+    drawMarks_ |= kDrawSelf | kDrawBelow;
+    // An ancestor already marked below has its own ancestors marked (the walk clears them top
+    // down, and marks made during it climb past the cleared ones).
+    for (Node* p = parent_; p && !(p->drawMarks_ & kDrawBelow); p = p->parent_) p->drawMarks_ |= kDrawBelow;
+}
+
+void Node::MarkBelow() {
+    Redraw::MarkLocal();
+    for (Node* p = this; p && !(p->drawMarks_ & kDrawBelow); p = p->parent_) p->drawMarks_ |= kDrawBelow;
+}
+
 void Node::MarkDirty() {
     ++s_transformEpoch;
-    Redraw::Mark();
+    MarkChanged();
     if (dirty_) return;
     dirty_ = true;
     if (watchCount_ > 0 && s_onWatchedMoved) s_onWatchedMoved(this);
@@ -332,7 +355,7 @@ Vec2 Node::lossyScale() const {
 void Node::Attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
-    Redraw::Mark();
+    MarkChanged();
     componentKinds_ |= raw->kinds_;
     components_.push_back(std::move(c));
     auto keep = components_.back();
@@ -345,7 +368,7 @@ void Node::Attach(std::shared_ptr<Component> c) {
 
 void Node::RemoveComponent(Component* c) {
     if (!c || c->destroyed_) return;
-    Redraw::Mark();
+    MarkChanged();
     PendingComponents().push_back({weak_from_this(), c});
 }
 
@@ -366,7 +389,7 @@ void Node::DestroyComponents() {
 void Node::Destroy(Node* node) {
     if (!node || node->destroyed_) return;
     node->destroyed_ = true;
-    Redraw::Mark();
+    node->MarkChanged();
     PendingDestroy().push_back(node->weak_from_this());
 }
 

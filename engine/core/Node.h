@@ -160,6 +160,28 @@ public:
     // Deferred like node destruction.
     void RemoveComponent(Component* c);
 
+    // --- change marks for the frame's collection (Draw.cpp): what this node and its subtree put
+    // in the draw list may differ from the last collection (its transform, activity, parking,
+    // components, rect, or a drawable's own state changed). Ancestors learn that something below
+    // them changed. MarkBelow: only the children (their set or order) changed.
+    void MarkChanged();
+    void MarkBelow();
+    enum DrawMark : uint8_t { kDrawSelf = 1, kDrawBelow = 2 };
+    uint8_t drawMarks() const { return drawMarks_; }
+    void ClearDrawMarks() { drawMarks_ = 0; }
+    // Where the subtree's commands lie among its parent's as the parent's were made (Draw.cpp).
+    struct DrawRecord {
+        uint64_t built = 0;        // the collection that last walked the node (made its commands)
+        uint64_t parentBuilt = 0;  // the parent's `built` the places below are for; 0: none
+        uint32_t number = 0;       // hierarchy number, after the parent's
+        uint32_t count = 0;        // active nodes of the subtree walked
+        uint32_t begin = 0, own = 0, end = 0;  // commands after the parent's first: the subtree's,
+                                               // the end of its own drawables', the subtree's end
+        bool parked = false;       // inside a parked subtree
+        bool reusable = false, ownReusable = false;
+    };
+    DrawRecord& drawRecord() { return drawRecord_; }
+
     // Internal: used by Scene and the destroy flush.
     static void FlushDestroyed();
     static std::shared_ptr<Node> NewDetached(std::string_view name);
@@ -180,6 +202,8 @@ private:
     std::vector<std::shared_ptr<Node>> children_;
     std::vector<std::shared_ptr<Component>> components_;
     uint8_t componentKinds_ = 0;  // the kinds of components_, or'ed
+    uint8_t drawMarks_ = kDrawSelf | kDrawBelow;  // a new node was never collected
+    DrawRecord drawRecord_;
     bool activeSelf_ = true;
     bool parked_ = false;
     bool destroyed_ = false;

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Component.h"
+
 namespace eng {
 
 // "The scene may look different from the last drawn frame." Everything that can change a
@@ -12,18 +14,27 @@ namespace eng {
 // the output size, window exposes. The Render phase draws only while it is set, so a still
 // screen costs its logic alone. A mark that changed nothing visible costs one collection of the
 // scene (the drawn frame is compared with the last one before any pixel is touched).
+//
+// The frame's collection copies what a subtree put in the last list while nothing in it changed
+// (Draw.h): a change marked on the nodes it touches (Node::MarkChanged) calls MarkLocal; any
+// other one, Mark, after which the next collection walks and draws the whole scene again.
 class Redraw {
 public:
-    static void Mark() { s_pending = true; ++s_marks; }
+    static void Mark() { s_pending = true; ++s_marks; ++s_wholeMarks; }
+    // The change is marked on its nodes as well.
+    static void MarkLocal() { s_pending = true; ++s_marks; }
     static bool pending() { return s_pending; }
     // The Render phase took the scene as it is now.
     static void Clear() { s_pending = false; }
     // Count of marks since the start (tests).
     static uint64_t marks() { return s_marks; }
+    // Count of the marks not marked on nodes: when it moved, the collection reuses nothing.
+    static uint64_t wholeMarks() { return s_wholeMarks; }
 
 private:
     static inline bool s_pending = true;
     static inline uint64_t s_marks = 0;
+    static inline uint64_t s_wholeMarks = 0;
 };
 
 template <class T>
@@ -35,12 +46,15 @@ inline constexpr bool kIsWatchedType<Watched<T>> = true;
 
 // A public field of a drawable that marks a redraw when a different value is assigned. Reads
 // convert to the value (`value()`, `->`); `edit()` hands out the value to change in place (and marks).
+// A field of a component (`Watched<int> order{this, 0};`) marks the component's node
+// (Component::MarkChanged), one without an owner the whole scene.
 template <class T>
 class Watched {
 public:
     Watched() = default;
     Watched(const T& v) : v_(v) {}  // NOLINT: reads like the plain field it replaces
     Watched(T&& v) : v_(std::move(v)) {}  // NOLINT
+    Watched(Component* owner, const T& v) : v_(v), owner_(owner) {}
     Watched(const Watched&) = default;
     Watched& operator=(const Watched& o) { return *this = o.v_; }
     Watched& operator=(const T& v) {
@@ -48,7 +62,7 @@ public:
             if (v_ == v) return *this;
         }
         v_ = v;
-        Redraw::Mark();
+        Mark();
         return *this;
     }
     Watched& operator=(T&& v) {
@@ -56,7 +70,7 @@ public:
             if (v_ == v) return *this;
         }
         v_ = std::move(v);
-        Redraw::Mark();
+        Mark();
         return *this;
     }
     // Any value the field's type is made from (a string from a string_view).
@@ -136,12 +150,17 @@ public:
         return static_cast<bool>(v_);
     }
     T& edit() {
-        Redraw::Mark();
+        Mark();
         return v_;
     }
 
 private:
+    void Mark() {
+        if (owner_) owner_->MarkChanged();
+        else Redraw::Mark();
+    }
     T v_{};
+    Component* owner_ = nullptr;
 };
 
 }  // namespace eng

@@ -205,7 +205,7 @@ void ParticleSystem::Step(float dt) {
 
 void ParticleSystem::Advance(float dt) {
     if (playFrame_ == Time::frameCount() || dt <= 0) return;
-    if (IsAlive()) Redraw::Mark();
+    if (IsAlive()) MarkChanged();
     Step(dt);
 }
 
@@ -252,14 +252,14 @@ float TrailRenderer::Age01(const Point& p) const {
 
 void TrailRenderer::Advance(float dt) {
     clock_ += dt;
-    if (!points_.empty()) Redraw::Mark();
+    if (!points_.empty()) MarkChanged();
     while (!points_.empty() && clock_ - points_.front().birth >= desc.time) points_.pop_front();
     if (!emitting || !node()) return;
     Vec2 at = node()->position().xy();
     if (points_.empty() || Vec2::Distance(points_.back().position, at) >= desc.minVertexDistance)
     {
         points_.push_back({at, clock_});
-        Redraw::Mark();
+        MarkChanged();
     }
 }
 

@@ -79,7 +79,7 @@ bool LoadSkeletonDesc(const Json& j, SkeletonDesc& out) {
 void SkeletonAnimation::SetDesc(std::shared_ptr<const SkeletonDesc> desc) {
     desc_ = std::move(desc);
     sprite_ = desc_ && !desc_->sprite.empty() ? Art::GetSprite(desc_->sprite) : nullptr;
-    Redraw::Mark();
+    MarkChanged();
     ClearTracks();
     SetToSetupPose();
 }
@@ -113,7 +113,7 @@ SkeletonAnimation::EntryPtr SkeletonAnimation::MakeEntry(const char* op, int tra
 void SkeletonAnimation::Begin(const EntryPtr& e) {
     e->setFrame = Time::frameCount();
     // An animation with a picture of its own shows it from its start.
-    if (e->desc && !e->desc->sprite.empty()) Redraw::Mark();
+    if (e->desc && !e->desc->sprite.empty()) MarkChanged();
     UpdatePose();
     if (onStart_) onStart_(*e);
 }

@@ -65,9 +65,9 @@ public:
     std::string startAnimation;
     bool startLoop = true;
     float timeScale = 1;
-    Watched<Color> color = Color::White();  // tints the drawn sprite
+    Watched<Color> color{this, Color::White()};  // tints the drawn sprite
     // False while a ui::SkeletonGraphic on the node draws the skeleton on its canvas.
-    Watched<bool> drawn = true;
+    Watched<bool> drawn{this, true};
 
     void SetDesc(std::shared_ptr<const SkeletonDesc> desc);
     const SkeletonDesc* desc() const { return desc_.get(); }
@@ -121,7 +121,7 @@ private:
     void SetPose(const Pose& p) {
         if (p == pose_) return;
         pose_ = p;
-        Redraw::Mark();
+        MarkChanged();
     }
     SpritePtr sprite_;
     EntryPtr current_;

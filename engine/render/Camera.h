@@ -90,9 +90,9 @@ private:
 // drawables use; without any camera they use a default view centred on the origin.
 class Camera : public Component {
 public:
-    Watched<float> orthographicSize = kDefaultOrthoHalfHeight;  // half-height in world units
+    Watched<float> orthographicSize{this, kDefaultOrthoHalfHeight};  // half-height in world units
     static constexpr Color kDefaultBackground{0.08f, 0.10f, 0.18f, 1};
-    Watched<Color> backgroundColor = kDefaultBackground;
+    Watched<Color> backgroundColor{this, kDefaultBackground};
 
     Projection projection() const;
     Vec2 WorldToDesign(Vec2 w) const { return projection().WorldToDesign(w); }

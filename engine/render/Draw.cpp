@@ -7,7 +7,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
@@ -54,6 +56,11 @@ Projection Drawable::projection(const DrawContext& ctx) const {
     if (designSpace) return Projection::Design();
     if (Camera* c = camera.get()) return c->projection();
     return ctx.mainProjection;
+}
+
+bool Drawable::SubmitsReusably() const {
+    return (designSpace || !camera.get()) && maskInteraction == MaskInteraction::None &&
+           !(node() && node()->hasComponentOf(Component::kMeshModifier));
 }
 
 void Drawable::Submit(DrawContext& ctx, Mesh& localMesh, Texture* texture, BlendMode blend) {
@@ -152,6 +159,36 @@ void DrawList::Clear() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hierarchyShift) {
+    if (begin >= end) return;
+    memo_.live = false;
+    const Command& first = o.commands_[begin];
+    const Command& last = o.commands_[end - 1];
+    // Add appends each command's vertices and indices after the last one's.
+    const uint32_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
+    const uint32_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
+    const uint32_t vAt = static_cast<uint32_t>(vertices_.size()), iAt = static_cast<uint32_t>(indices_.size());
+    vertices_.insert(vertices_.end(), o.vertices_.begin() + v0, o.vertices_.begin() + v1);
+    indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
+    commands_.reserve(commands_.size() + (end - begin));
+    for (size_t k = begin; k < end; ++k) {
+        Command c = o.commands_[k];
+        c.firstVertex = c.firstVertex - v0 + vAt;
+        c.firstIndex = c.firstIndex - i0 + iAt;
+        c.key.hierarchy += static_cast<uint32_t>(hierarchyShift);
+        c.seq = static_cast<uint32_t>(commands_.size());
+        c.textureVersion = c.texture ? c.texture->version() : 0;
+        commands_.push_back(c);
+    }
+}
+
+void DrawList::Assign(const DrawList& o) {
+    memo_.live = false;
+    commands_ = o.commands_;
+    vertices_ = o.vertices_;
+    indices_ = o.indices_;
 }
 
 void DrawList::Sort() {
@@ -767,29 +804,180 @@ void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, con
 // --- collection
 
 namespace {
-void Walk(Node* n, DrawContext& ctx) {
-    if (!n->activeSelf() || n->isDestroyed()) return;
+// What the walk reuses: the last collection's list (null: nothing, a whole walk).
+struct Reuse {
+    const DrawList* last = nullptr;
+    uint64_t then = 0, now = 0;  // the last collection's number and this one's
+    bool record = true;          // false for the check's walk: marks and records are left alone
+    size_t copied = 0;
+};
+
+// A parent's commands in a list: made in collection `built`, from command `begin`, the parent
+// numbered `number`. `valid` false: not in the last list, or not as they were made.
+struct Base {
+    bool valid = false;
+    uint64_t built = 0;
+    uint32_t begin = 0, number = 0;
+};
+
+// Collects n's subtree; true when all of it may be copied next time. `then` places its parent's
+// commands in the last list, `now` in this one.
+bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
+    if (!n->activeSelf() || n->isDestroyed()) return true;
+    Node::DrawRecord& rec = n->drawRecord();
+    const uint32_t number = ctx.hierarchy + 1;
+    const uint32_t begin = static_cast<uint32_t>(ctx.list.commands().size());
+    // Its commands lie in the last list where its record says when the record is for its
+    // parent's commands as they lie there, and it lies in a parked subtree or not as then.
+    const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
+    const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
+                      size_t(was) + (rec.end - rec.begin) <= r.last->commands().size();  // (never false)
+    // Copied, their keys take the node's new numbers: each node's commands carry its own (Walk
+    // checks it), and a whole walk numbers the subtree's nodes again in the same order.
+    const int32_t shift = static_cast<int32_t>(number - wasNumber);
+    if (same && !forced && n->drawMarks() == 0 && rec.reusable) {
+        ctx.list.CopyFrom(*r.last, was, was + (rec.end - rec.begin), shift);
+        r.copied += rec.end - rec.begin;
+        ctx.hierarchy += rec.count;
+        const uint32_t length = rec.end - rec.begin, ownLength = rec.own - rec.begin;
+        rec.parentBuilt = now.built;
+        rec.number = number - now.number;
+        rec.begin = begin - now.begin;
+        rec.own = rec.begin + ownLength;
+        rec.end = rec.begin + length;
+        return true;
+    }
+    // A node marked itself is drawn again with all of its subtree (its transform, activity or
+    // parking reach every node below); one marked below only is entered.
+    const bool self = forced || (n->drawMarks() & Node::kDrawSelf);
+    if (r.record) n->ClearDrawMarks();
     ctx.hierarchy++;
     // A parked subtree is collected as any other (its texts' glyphs go into the glyph pages when
     // and where they did); its drawables only learn that they are parked.
     const bool parked = ctx.parked;
     ctx.parked = parked || n->parked();
+    bool ownReusable = true;
     // The walk only enters active nodes: an enabled drawable here is active and enabled.
-    if (n->hasComponentOf(Component::kDrawable))
-        for (auto& c : n->components())
-            if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) static_cast<Drawable*>(c.get())->Draw(ctx);
-    for (size_t i = 0; i < n->childCount(); ++i) Walk(n->child(i), ctx);
+    if (n->hasComponentOf(Component::kDrawable)) {
+        if (same && !self && rec.ownReusable) {
+            ctx.list.CopyFrom(*r.last, was, was + (rec.own - rec.begin), shift);
+            r.copied += rec.own - rec.begin;
+        } else {
+            for (auto& c : n->components())
+                if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) {
+                    auto* d = static_cast<Drawable*>(c.get());
+                    d->Draw(ctx);
+                    ownReusable = ownReusable && d->Reusable();
+                }
+            const auto& cs = ctx.list.commands();
+            for (size_t k = begin; k < cs.size() && ownReusable; ++k) ownReusable = cs[k].key.hierarchy == number;
+        }
+    }
+    const uint32_t own = static_cast<uint32_t>(ctx.list.commands().size());
+    bool reusable = ownReusable;
+    const Base childrenThen{same && !self, rec.built, was, wasNumber};
+    const Base childrenNow{true, r.now, begin, number};
+    for (size_t i = 0; i < n->childCount(); ++i)
+        reusable = Walk(n->child(i), ctx, r, self, childrenThen, childrenNow) && reusable;
     ctx.parked = parked;
+    if (r.record)
+        rec = {r.now, now.built, number - now.number, ctx.hierarchy - number + 1, begin - now.begin, own - now.begin,
+               static_cast<uint32_t>(ctx.list.commands().size()) - now.begin, parked, reusable, ownReusable};
+    return reusable;
+}
+
+void WalkScenes(DrawContext& ctx, Reuse& r, bool forced) {
+    // The roots' places are the list's own.
+    const Base then{r.last != nullptr, r.then, 0, 0}, now{true, r.now, 0, 0};
+    for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()}) {
+        auto roots = s->roots();  // a drawable must not invalidate the walk
+        for (auto& root : roots) Walk(root.get(), ctx, r, forced, then, now);
+    }
+}
+
+// Where two lists in submission order differ; empty when they are the same.
+std::string Difference(const DrawList& a, const DrawList& b) {
+    if (a.commands().size() != b.commands().size())
+        return std::to_string(a.commands().size()) + " commands, a whole walk " + std::to_string(b.commands().size());
+    for (size_t i = 0; i < a.commands().size(); ++i) {
+        const DrawList::Command& x = a.commands()[i];
+        const DrawList::Command& y = b.commands()[i];
+        // A picture changed after the command was made (a glyph added by a text drawn later)
+        // has another version in the second walk.
+        const bool versions = !x.texture || x.texture->version() == x.textureVersion;
+        const bool same = x.key.layer == y.key.layer && x.key.order == y.key.order && x.key.hierarchy == y.key.hierarchy &&
+                          x.texture == y.texture && x.blend == y.blend && x.clipped == y.clipped &&
+                          (!x.clipped || std::memcmp(&x.clip, &y.clip, sizeof(Rect)) == 0) &&
+                          x.firstVertex == y.firstVertex && x.vertexCount == y.vertexCount &&
+                          x.firstIndex == y.firstIndex && x.indexCount == y.indexCount && x.seq == y.seq &&
+                          x.source == y.source && (!versions || x.textureVersion == y.textureVersion) &&
+                          x.bounds == y.bounds &&
+                          (!x.vertexCount || std::memcmp(&a.vertices()[x.firstVertex], &b.vertices()[y.firstVertex],
+                                                         x.vertexCount * sizeof(Vertex)) == 0) &&
+                          (!x.indexCount || std::memcmp(&a.indices()[x.firstIndex], &b.indices()[y.firstIndex],
+                                                        x.indexCount * sizeof(int)) == 0);
+        if (!same) {
+            std::string at = "command " + std::to_string(i) + " (hierarchy " + std::to_string(x.key.hierarchy);
+            if (x.source && x.source->node()) at += ", " + x.source->node()->Path();
+            return at + ")";
+        }
+    }
+    if (a.vertices().size() != b.vertices().size() || a.indices().size() != b.indices().size())
+        return "the vertex or index counts";
+    return {};
+}
+
+struct Collector {
+    DrawList last;  // the last collection, in submission order
+    uint64_t collection = 0;
+    uint64_t wholeMarks = 0;
+    Projection main;
+    Letterbox box;
+    bool valid = false;
+    CollectStats stats;
+};
+
+Collector& TheCollector() {
+    static Collector* c = new Collector;  // lives as long as the nodes' records of it
+    return *c;
 }
 }  // namespace
 
+const CollectStats& LastCollectStats() { return TheCollector().stats; }
+
 void CollectFrame(DrawList& list) {
+    Collector& c = TheCollector();
     list.Clear();
     DrawContext ctx(list);
     ctx.mainProjection = Camera::MainProjection();
-    for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()}) {
-        auto roots = s->roots();  // a drawable must not invalidate the walk
-        for (auto& r : roots) Walk(r.get(), ctx);
+    const Letterbox box = Screen::letterbox();
+    const uint64_t wholeMarks = Redraw::wholeMarks();
+    // Anything not marked on nodes, another camera view or letterbox: every node is drawn again.
+    const bool reuse = c.valid && wholeMarks == c.wholeMarks &&
+                       std::memcmp(&ctx.mainProjection, &c.main, sizeof(Projection)) == 0 &&
+                       std::memcmp(&box, &c.box, sizeof(Letterbox)) == 0;
+    Reuse r;
+    r.last = reuse ? &c.last : nullptr;
+    r.then = c.collection;
+    r.now = ++c.collection;
+    WalkScenes(ctx, r, !reuse);
+    c.last.Assign(list);
+    c.wholeMarks = wholeMarks;  // (marks made while collecting count for the next one)
+    c.main = ctx.mainProjection;
+    c.box = box;
+    c.valid = true;
+    c.stats = {list.commands().size(), r.copied, !reuse};
+    if (Settings::GetBool("CollectCheck", false)) {
+        // Checking runs: the list must be the one a walk of every node gives.
+        DrawList whole;
+        DrawContext wctx(whole);
+        wctx.mainProjection = ctx.mainProjection;
+        Reuse none;
+        none.record = false;
+        WalkScenes(wctx, none, true);
+        const std::string d = Difference(list, whole);
+        if (!d.empty())
+            Log::Error("Graphics.CollectCheck failed, frame " + std::to_string(Time::frameCount()) + " differs from a whole walk at " + d);
     }
     list.Sort();
 }

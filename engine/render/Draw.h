@@ -74,12 +74,12 @@ class Drawable : public Component {
 public:
     Drawable() : Component(kDrawable) {}
     // Assigning a different value marks a redraw (Redraw.h).
-    Watched<int> sortingLayerID = 0;
-    Watched<int> sortingOrder = 0;
-    Watched<Ref<Camera>> camera;        // null: the main camera
-    Watched<bool> designSpace = false;  // world units are design points (UI)
-    Watched<std::optional<Rect>> clipRect;  // in design points
-    Watched<MaskInteraction> maskInteraction = MaskInteraction::None;
+    Watched<int> sortingLayerID{this, 0};
+    Watched<int> sortingOrder{this, 0};
+    Watched<Ref<Camera>> camera{this, {}};        // null: the main camera
+    Watched<bool> designSpace{this, false};  // world units are design points (UI)
+    Watched<std::optional<Rect>> clipRect{this, {}};  // in design points
+    Watched<MaskInteraction> maskInteraction{this, MaskInteraction::None};
 
     void SetSortingLayer(std::string_view name);
     SortKey sortKey(const DrawContext& ctx) const { return {sortingLayerID, sortingOrder, ctx.hierarchy}; }
@@ -87,8 +87,15 @@ public:
 
     // Builds and submits this frame's triangles.
     virtual void Draw(DrawContext& ctx) = 0;
+    // What Draw submitted may be copied from the last collection while nothing is marked on the
+    // node or above it (Node::MarkChanged): it depends only on state whose changes mark the node
+    // or the whole scene (Redraw::Mark), on the main camera and the letterbox. Asked after Draw.
+    virtual bool Reusable() const { return false; }
 
 protected:
+    // Reusable() for a drawable drawn through Submit: seen by the main camera or in design
+    // points, not masked by sprite masks, without mesh modifiers (whose fields mark nothing).
+    bool SubmitsReusably() const;
     // Runs the mesh modifiers on `localMesh`, then submits it with the node's world transform.
     void Submit(DrawContext& ctx, Mesh& localMesh, Texture* texture, BlendMode blend = BlendMode::Alpha);
     // Same with an explicit key and a mesh already in world space (local transform skipped
@@ -127,6 +134,12 @@ public:
     void Add(const SortKey& key, Texture* texture, BlendMode blend, const Projection& proj, const Affine& toWorld,
              const Mesh& mesh, const Rect* clipDesign, const Drawable* source = nullptr);
     void Clear();
+    // Appends commands [begin, end) of `from` (in submission order, not sorted) with their
+    // vertices and indices, as Add made them, their keys' hierarchy shifted; their texture
+    // versions are read again.
+    void CopyFrom(const DrawList& from, size_t begin, size_t end, int32_t hierarchyShift = 0);
+    // This list's commands, vertices and indices become a copy of `from`'s.
+    void Assign(const DrawList& from);
     // Sorts the commands into drawing order (stable).
     void Sort();
     const std::vector<Command>& commands() const { return commands_; }
@@ -195,6 +208,17 @@ private:
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.
+// A subtree with nothing marked since the last collection (Node::MarkChanged, Redraw::Mark) that
+// holds only Reusable drawables is not walked: its commands are copied from the last
+// collection's list (their hierarchy numbers shifted to the subtree's new ones). The setting "CollectCheck" collects each frame a
+// second time walking everything and logs "Graphics.CollectCheck failed, ..." where it differs.
 void CollectFrame(DrawList& list);
+// What the last CollectFrame did: its commands, those copied from the collection before it, and
+// whether it walked every node (something not marked on nodes changed).
+struct CollectStats {
+    size_t commands = 0, copied = 0;
+    bool whole = false;
+};
+const CollectStats& LastCollectStats();
 
 }  // namespace eng

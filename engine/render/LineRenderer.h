@@ -18,14 +18,14 @@ namespace eng {
 // in units per second of game time, so a guide seems to flow.
 class LineRenderer : public Drawable, public TextureWrap {
 public:
-    Watched<std::vector<Vec3>> positions;
-    Watched<bool> useWorldSpace = true;
-    Watched<bool> loop = false;
-    Watched<float> startWidth = 0.1f, endWidth = 0.1f;
-    Watched<Color> startColor = Color::White(), endColor = Color::White();
-    Watched<TexturePtr> texture;
-    Watched<float> dotSpacing = 0.0f;
-    Watched<float> dotScroll = 0.0f;
+    Watched<std::vector<Vec3>> positions{this, {}};
+    Watched<bool> useWorldSpace{this, true};
+    Watched<bool> loop{this, false};
+    Watched<float> startWidth{this, 0.1f}, endWidth{this, 0.1f};
+    Watched<Color> startColor{this, Color::White()}, endColor{this, Color::White()};
+    Watched<TexturePtr> texture{this, {}};
+    Watched<float> dotSpacing{this, 0.0f};
+    Watched<float> dotScroll{this, 0.0f};
 
     void SetWidth(float w) { startWidth = endWidth = w; }
     void SetColor(Color c) { startColor = endColor = c; }

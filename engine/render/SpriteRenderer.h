@@ -19,15 +19,16 @@ enum class SpriteDrawMode { Simple, Sliced };
 // repeats by its texture tiling and offset (TextureWrap); a sliced one ignores them.
 class SpriteRenderer : public Drawable, public TextureWrap {
 public:
-    Watched<SpritePtr> sprite;
-    Watched<Color> color = Color::White();
-    Watched<bool> flipX = false, flipY = false;
-    Watched<SpriteDrawMode> drawMode = SpriteDrawMode::Simple;
-    Watched<Vec2> size = Vec2{1, 1};  // world size when sliced
+    Watched<SpritePtr> sprite{this, {}};
+    Watched<Color> color{this, Color::White()};
+    Watched<bool> flipX{this, false}, flipY{this, false};
+    Watched<SpriteDrawMode> drawMode{this, SpriteDrawMode::Simple};
+    Watched<Vec2> size{this, Vec2{1, 1}};  // world size when sliced
 
     // Local bounds (before flips) in world units; empty without a sprite.
     Rect localBounds() const;
     void Draw(DrawContext& ctx) override;
+    bool Reusable() const override { return SubmitsReusably(); }
 };
 
 }  // namespace eng

@@ -69,16 +69,17 @@ void BuildTextMeshes(const TextLayout& layout, Color32 color, std::vector<std::p
 // UI text builds on LayoutText and BuildTextMeshes with its own rect.
 class TextRenderer : public Drawable {
 public:
-    Watched<std::string> text;
-    Watched<TextStyle> style;
-    Watched<Vec2> size = Vec2{4, 1};          // box, local units
-    Watched<Vec2> pivot = Vec2{0.5f, 0.5f};   // of the box
-    Watched<float> unitsPerPixel = 0.01f;  // 100 font pixels per world unit, like sprites
+    Watched<std::string> text{this, {}};
+    Watched<TextStyle> style{this, {}};
+    Watched<Vec2> size{this, Vec2{4, 1}};          // box, local units
+    Watched<Vec2> pivot{this, Vec2{0.5f, 0.5f}};   // of the box
+    Watched<float> unitsPerPixel{this, 0.01f};  // 100 font pixels per world unit, like sprites
 
     Rect box() const { return {-pivot->x * size->x, -pivot->y * size->y, size->x, size->y}; }
     // Layout for the current fields (cached until one changes).
     const TextLayout& layout();
     void Draw(DrawContext& ctx) override;
+    bool Reusable() const override { return SubmitsReusably(); }
 
 private:
     struct Key {

@@ -50,7 +50,10 @@ std::shared_ptr<Texture> Texture::Lazy(std::string name, int width, int height, 
     return t;
 }
 
-Texture::~Texture() { DropGpuCopy(); }
+Texture::~Texture() {
+    DropGpuCopy();
+    Redraw::Mark();  // no collected command may keep pointing at it
+}
 
 void Texture::DropGpuCopy() {
     // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
@@ -120,14 +123,14 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     NoteUniform();
     gpuDirty_ = true;
     version_ = NextVersion();
-    Redraw::Mark();
+    Redraw::MarkLocal();  // new pixels, the same size: collected geometry stands (Draw.h)
 }
 
 void Texture::Amend(int x, int y, int w, int h, const uint8_t* rgba, int pitchBytes) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, w_), y1 = std::min(y + h, h_);
     if (x1 <= x0 || y1 <= y0) return;
     version_ = NextVersion();
-    Redraw::Mark();
+    Redraw::MarkLocal();  // new pixels, the same size: collected geometry stands (Draw.h)
     const size_t rowBytes = size_t(x1 - x0) * 4;
     auto from = [&](int ty) { return rgba + size_t(ty - y) * pitchBytes + size_t(x0 - x) * 4; };
     if (rasterized_ && !released_) {
@@ -147,7 +150,7 @@ void Texture::WriteRect(int x, int y, int w, int h, const uint8_t* rgba, int pit
     raster_ = nullptr;  // written to: its pixels can no longer be made again
     uniform_ = false;
     version_ = NextVersion();
-    Redraw::Mark();
+    Redraw::MarkLocal();
     for (int row = 0; row < h; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= h_) continue;

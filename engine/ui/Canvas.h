@@ -31,11 +31,11 @@ class Canvas : public Component {
 public:
     static void DescribeFields(FieldSet<Canvas>& f);
     // Assigning a different value marks a redraw (Redraw.h).
-    Watched<RenderMode> renderMode = RenderMode::ScreenSpace;
-    Watched<bool> overrideSorting = false;
-    Watched<int> sortingLayerID = 0;
-    Watched<int> sortingOrder = 0;
-    Watched<Ref<Camera>> worldCamera;
+    Watched<RenderMode> renderMode{this, RenderMode::ScreenSpace};
+    Watched<bool> overrideSorting{this, false};
+    Watched<int> sortingLayerID{this, 0};
+    Watched<int> sortingOrder{this, 0};
+    Watched<Ref<Camera>> worldCamera{this, {}};
 
     void SetSortingLayer(std::string_view name);
     std::string_view sortingLayerName() const;
@@ -128,7 +128,7 @@ public:
     void setAlpha(float a) {
         if (Clamp01(a) == alpha_) return;
         alpha_ = Clamp01(a);
-        Redraw::Mark();
+        MarkChanged();
     }
     bool blocksRaycasts = true;
     bool interactable = true;
@@ -152,7 +152,7 @@ private:
 class RectMask : public Component {
 public:
     static void DescribeFields(FieldSet<RectMask>& f);
-    Watched<bool> showMaskGraphic = true;
+    Watched<bool> showMaskGraphic{this, true};
     void setShowMaskGraphic(bool on) { showMaskGraphic = on; }
 
 protected:

@@ -190,7 +190,12 @@ bool Graphic::NeedsRebuild() {
 }
 
 const std::vector<UiMesh>& Graphic::meshes() {
-    if (NeedsRebuild()) Rebuild();
+    if (NeedsRebuild()) {
+        // Built again after they were let go (read outside the walk): the collection must cull
+        // this graphic again to let them go, not copy what it put down.
+        if (meshesLetGo_) MarkChanged();
+        Rebuild();
+    }
     return meshes_;
 }
 
@@ -289,6 +294,14 @@ void Graphic::Draw(DrawContext& ctx) {
         }
         ctx.list.Add(key, m.texture, BlendMode::Alpha, proj, world, *mesh, clip ? &*clip : nullptr, this);
     }
+}
+
+bool Graphic::Reusable() const {
+    if (rebuildEveryFrame_) return false;
+    // (the ancestry as Draw read it)
+    if (const Canvas* root = ancestry_.rootCanvas)
+        return root->renderMode == RenderMode::ScreenSpace || !root->worldCamera.get();
+    return designSpace || !camera.get();
 }
 
 Mesh& Graphic::MeshFor(std::vector<UiMesh>& out, Texture* tex) {

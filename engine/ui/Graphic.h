@@ -49,7 +49,7 @@ public:
     // The meshes are rebuilt before the next draw.
     void SetVerticesDirty() {
         dirty_ = true;
-        Redraw::Mark();
+        MarkChanged();
     }
     // The local meshes as they will be drawn (rebuilt first when dirty). Tests read them.
     const std::vector<UiMesh>& meshes();
@@ -82,6 +82,8 @@ public:
     Projection canvasProjection(const DrawContext* ctx);
 
     void Draw(DrawContext& ctx) override;
+    // Not for shapes rebuilt every frame, nor seen through a camera other than the main one.
+    bool Reusable() const override;
 
 protected:
     // Fills `out` with the graphic's meshes for its current rect (local units).

@@ -48,7 +48,7 @@ void RectTransform::NotifyParentLayout() {
 
 void RectTransform::MarkDirty() {
     dirty_ = true;
-    Redraw::Mark();
+    MarkChanged();
     LayoutQueue::Add(this);
 }
 
@@ -184,6 +184,7 @@ void RectTransform::Recompute() {
         bool sized = r.w != rect_.w || r.h != rect_.h;
         rect_ = r;
         ++rectVersion_;
+        MarkChanged();
         // Children hang off this rect; a pivot-only change moves them too.
         for (auto& ch : node()->children())
             if (RectTransform* c = RectTransform::Of(ch.get())) c->MarkDirty();

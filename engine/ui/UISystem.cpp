@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Node.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
@@ -65,7 +66,10 @@ void UISystem::Install() {
 void UISystem::FlushLayout() { LayoutQueue::Flush(); }
 
 uint64_t UISystem::ancestryEpoch() { return State().epoch; }
-void UISystem::BumpAncestry() { ++State().epoch; }
+void UISystem::BumpAncestry() {
+    ++State().epoch;
+    Redraw::Mark();  // graphics anywhere may see other canvases, groups or masks
+}
 
 // --- layout queue
 

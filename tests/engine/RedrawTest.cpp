@@ -33,6 +33,7 @@ protected:
         testenv::UseTestSquares();
         ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
         Settings::Set("RedrawCheck", "1");  // every partial frame is checked against a whole one
+        Settings::Set("CollectCheck", "1");  // and every list against a walk of every node
         for (int i = 0; i < 6; ++i) {
             Node* n = Node::Create("square");
             n->setLocalPosition({-2.5f + i, float(i % 3) - 1, 0});
@@ -49,7 +50,10 @@ protected:
         errors = std::make_unique<testenv::LogCapture>();
         Step(2);  // the first frame draws, the second has nothing new
     }
-    void TearDown() override { Settings::Set("RedrawCheck", "0"); }
+    void TearDown() override {
+        Settings::Set("RedrawCheck", "0");
+        Settings::Set("CollectCheck", "0");
+    }
     // Frames drawn over n steps.
     int64_t Step(int n) {
         const int64_t before = Graphics::drawnFrames();

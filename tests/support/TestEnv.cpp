@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "core/ProcessCtrl.h"
 #include "engine/core/App.h"
@@ -12,6 +13,7 @@
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "ui/UIMgr.h"
 
@@ -47,6 +49,8 @@ void ResetEngine() {
     eng::InstallCoreSystems();
     eng::PrefStore::OpenAt(TempDir("prefs") / "prefs.db");
     eng::RunResetHooks();
+    // A checking run of the whole suite: every collected list against a walk of every node.
+    if (std::getenv("BG_COLLECT_CHECK")) eng::Settings::Set("CollectCheck", "1");
 }
 
 ProcessCtrl* BootProcessCtrl() {
