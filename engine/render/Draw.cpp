@@ -131,6 +131,8 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     }
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     commands_.push_back(c);
+    permuted_ = false;
+    collection_ = 0;
 }
 
 bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
@@ -152,6 +154,9 @@ void DrawList::Swap(DrawList& o) noexcept {
     commands_.swap(o.commands_);
     vertices_.swap(o.vertices_);
     indices_.swap(o.indices_);
+    sorted_.swap(o.sorted_);
+    std::swap(permuted_, o.permuted_);
+    std::swap(collection_, o.collection_);
 }
 
 void DrawList::Clear() {
@@ -159,13 +164,18 @@ void DrawList::Clear() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    permuted_ = false;
+    collection_ = 0;
 }
 
 void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hierarchyShift) {
     if (begin >= end) return;
     memo_.live = false;
-    const Command& first = o.commands_[begin];
-    const Command& last = o.commands_[end - 1];
+    permuted_ = false;
+    collection_ = 0;
+    const std::vector<Command>& from = o.submitted();
+    const Command& first = from[begin];
+    const Command& last = from[end - 1];
     // Add appends each command's vertices and indices after the last one's.
     const uint32_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
     const uint32_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
@@ -174,7 +184,7 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
     commands_.reserve(commands_.size() + (end - begin));
     for (size_t k = begin; k < end; ++k) {
-        Command c = o.commands_[k];
+        Command c = from[k];
         c.firstVertex = c.firstVertex - v0 + vAt;
         c.firstIndex = c.firstIndex - i0 + iAt;
         c.key.hierarchy += static_cast<uint32_t>(hierarchyShift);
@@ -189,6 +199,9 @@ void DrawList::Assign(const DrawList& o) {
     commands_ = o.commands_;
     vertices_ = o.vertices_;
     indices_ = o.indices_;
+    sorted_ = o.sorted_;
+    permuted_ = o.permuted_;
+    collection_ = o.collection_;
 }
 
 void DrawList::Sort() {
@@ -217,6 +230,7 @@ void DrawList::Sort() {
     sorted_.resize(n);
     for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
     commands_.swap(sorted_);
+    permuted_ = true;
 }
 
 namespace {
@@ -831,7 +845,7 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     // parent's commands as they lie there, and it lies in a parked subtree or not as then.
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
     const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
-                      size_t(was) + (rec.end - rec.begin) <= r.last->commands().size();  // (never false)
+                      size_t(was) + (rec.end - rec.begin) <= r.last->submitted().size();  // (never false)
     // Copied, their keys take the node's new numbers: each node's commands carry its own (Walk
     // checks it), and a whole walk numbers the subtree's nodes again in the same order.
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
@@ -945,23 +959,33 @@ Collector& TheCollector() {
 
 const CollectStats& LastCollectStats() { return TheCollector().stats; }
 
-void CollectFrame(DrawList& list) {
+namespace {
+// `last`: the caller's list of the last collection, or null when the collector keeps a copy.
+void Collect(DrawList& list, const DrawList* last) {
     Collector& c = TheCollector();
     list.Clear();
     DrawContext ctx(list);
     ctx.mainProjection = Camera::MainProjection();
     const Letterbox box = Screen::letterbox();
     const uint64_t wholeMarks = Redraw::wholeMarks();
+    // The last collection's list, where it is still as that collection left it (sorted or not).
+    const DrawList* was = last && last->collection() == c.collection ? last
+                          : c.last.collection() == c.collection  ? &c.last
+                                                                  : nullptr;
     // Anything not marked on nodes, another camera view or letterbox: every node is drawn again.
-    const bool reuse = c.valid && wholeMarks == c.wholeMarks &&
+    const bool reuse = c.valid && was && wholeMarks == c.wholeMarks &&
                        std::memcmp(&ctx.mainProjection, &c.main, sizeof(Projection)) == 0 &&
                        std::memcmp(&box, &c.box, sizeof(Letterbox)) == 0;
     Reuse r;
-    r.last = reuse ? &c.last : nullptr;
+    r.last = reuse ? was : nullptr;
     r.then = c.collection;
     r.now = ++c.collection;
     WalkScenes(ctx, r, !reuse);
-    c.last.Assign(list);
+    list.setCollection(c.collection);
+    if (!last)
+        c.last.Assign(list);
+    else if (!c.last.commands().empty())
+        c.last = DrawList();  // the caller keeps it now
     c.wholeMarks = wholeMarks;  // (marks made while collecting count for the next one)
     c.main = ctx.mainProjection;
     c.box = box;
@@ -981,5 +1005,10 @@ void CollectFrame(DrawList& list) {
     }
     list.Sort();
 }
+}  // namespace
+
+void CollectFrame(DrawList& list) { Collect(list, nullptr); }
+
+void CollectFrame(DrawList& list, const DrawList& last) { Collect(list, &last); }
 
 }  // namespace eng

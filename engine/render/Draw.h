@@ -143,6 +143,11 @@ public:
     // Sorts the commands into drawing order (stable).
     void Sort();
     const std::vector<Command>& commands() const { return commands_; }
+    // The commands in submission order (as Add and CopyFrom made them), sorted or not.
+    const std::vector<Command>& submitted() const { return permuted_ ? sorted_ : commands_; }
+    // The CollectFrame that made this list; 0 when none did or it changed since.
+    uint64_t collection() const { return collection_; }
+    void setCollection(uint64_t c) { collection_ = c; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
@@ -204,7 +209,10 @@ private:
     };
     std::vector<SortEntry> keys_, sortedFrom_;
     std::vector<uint32_t> order_;
+    // After a Sort that moved commands: the commands in submission order (permuted_ set).
     std::vector<Command> sorted_;
+    bool permuted_ = false;
+    uint64_t collection_ = 0;
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.
@@ -213,6 +221,9 @@ private:
 // collection's list (their hierarchy numbers shifted to the subtree's new ones). The setting "CollectCheck" collects each frame a
 // second time walking everything and logs "Graphics.CollectCheck failed, ..." where it differs.
 void CollectFrame(DrawList& list);
+// Same, reading the last collection from `last` (the list the last call gave, sorted since,
+// kept by its drawer) instead of a copy of it; a list no collection gave last is not read.
+void CollectFrame(DrawList& list, const DrawList& last);
 // What the last CollectFrame did: its commands, those copied from the collection before it, and
 // whether it walked every node (something not marked on nodes changed).
 struct CollectStats {

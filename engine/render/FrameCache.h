@@ -49,7 +49,7 @@ public:
     // frame equals the whole one).
     void DrawLastWhole(const Frame& frame);
     const Stats& stats() const { return stats_; }
-    // The last drawn list (the one Draw took).
+    // The last drawn list (the one Draw took; the next collection copies from it).
     const DrawList& last() const { return last_; }
 
     struct Region;

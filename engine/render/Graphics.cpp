@@ -179,7 +179,7 @@ bool DrawScene() {
     for (float v : {s.bar.r, s.bar.g, s.bar.b, background.r, background.g, background.b, vp.x, vp.y, vp.w, vp.h})
         key = Hash(key, v);
     f.key = key ^ s.generation;
-    CollectFrame(s.list);
+    CollectFrame(s.list, s.cache.last());  // the list the cache took last time
     const bool drawn = s.cache.Draw(f, s.list, s.damage);
     if (drawn) s.batches = static_cast<int>(s.cache.stats().commands);
     const FrameCacheStats& drawnHow = s.cache.stats();

@@ -151,3 +151,31 @@ TEST_F(CollectTest, ADrawableReadingUnmarkedStateIsCaughtByTheCheck) {
     EXPECT_EQ(errors->Count("Graphics.CollectCheck failed"), 1) << FirstError();
     EXPECT_TRUE(errors->Contains("board/group/liar")) << FirstError();
 }
+
+TEST_F(CollectTest, TheDrawersKeptListIsReadSortedWhereItLiesAndAnEmptiedOneIsNot) {
+    DrawList kept;  // as FrameCache keeps the last list: swapped away after each collection
+    auto frame = [&] {
+        testenv::Step(1);
+        CollectFrame(list, kept);
+        kept.Swap(list);
+    };
+    frame();  // (from the collector's own copy of the fixture's last collection)
+    EXPECT_FALSE(LastCollectStats().whole);
+    bool sorted = false;  // the kept list's commands are not in submission order
+    for (size_t i = 0; i < kept.commands().size(); ++i) sorted = sorted || kept.commands()[i].seq != i;
+    EXPECT_TRUE(sorted);
+    const std::function<void()> changes[] = {[&] { leaves[1]->setLocalPosition({0.2f, 0.1f, 0}); },
+                                             [&] { text->text = "Moves 11"; }, [] {}};
+    for (const auto& change : changes) {
+        change();
+        frame();
+        EXPECT_FALSE(LastCollectStats().whole);
+        EXPECT_GT(LastCollectStats().copied, 0u);
+    }
+    kept.Clear();  // no longer the last collection's list: not read
+    frame();
+    EXPECT_TRUE(LastCollectStats().whole);
+    frame();
+    EXPECT_GT(LastCollectStats().copied, 0u);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << FirstError();
+}
