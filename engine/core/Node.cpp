@@ -28,8 +28,7 @@ std::vector<PendingComponent>& PendingComponents() {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (node_) node_->MarkChanged();
-    else Redraw::Mark();
+    MarkChanged();
     if (!node_ || destroyed_) return;
     bool shouldLive = on && node_->activeInHierarchy();
     if (shouldLive && !live_) { live_ = true; OnEnable(); }
