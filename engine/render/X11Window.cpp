@@ -15,12 +15,16 @@ namespace eng {
 
 #if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-Display* X11Display(SDL_Window* window) {
-    if (!window) return nullptr;
-    SDL_SysWMinfo info;
+// The window's X11 side; false when it has none.
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    if (!window) return false;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+Display* X11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, info) ? info.info.x11.display : nullptr;
 }
 
 // Events read and not yet taken: SDL's queue (a window event SDL posted during the step) and Xlib's.
@@ -32,10 +36,8 @@ bool Queued(Display* display) {
 
 bool X11WindowSize(SDL_Window* window, int& width, int& height) {
 #if defined(BG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    if (!window) return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!X11Info(window, info)) return false;
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
