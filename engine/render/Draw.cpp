@@ -649,12 +649,11 @@ void DrawList::OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out)
                 SDL_FRect dst;
                 SDL_Rect src;
                 int flip = SDL_FLIP_NONE;
-                if (bl->color.a != 255 || !QuadRects(bl, 1, 1, dst, src, flip)) continue;
-                if (!(std::fabs(dst.x) < 1e8f) || !(std::fabs(dst.y) < 1e8f) || !(dst.w < 1e8f) || !(dst.h < 1e8f))
+                SDL_Rect px;
+                if (bl->color.a != 255 || !QuadRects(bl, 1, 1, dst, src, flip) || !SoftStretch::FillPixels(dst, px))
                     continue;
-                const int x = int(dst.x), y = int(dst.y);
-                const PixelRect r{std::max(x, clip.x0), std::max(y, clip.y0), std::min(x + std::max(int(dst.w), 1), clip.x1),
-                                  std::min(y + std::max(int(dst.h), 1), clip.y1)};
+                const PixelRect r{std::max(px.x, clip.x0), std::max(px.y, clip.y0), std::min(px.x + px.w, clip.x1),
+                                  std::min(px.y + px.h, clip.y1)};
                 if (!r.empty()) out.push_back(r);
             }
         }

@@ -205,15 +205,21 @@ Kept& TheKept() {
 
 int64_t SoftStretch::pixels() { return g_pixels; }
 
+bool SoftStretch::FillPixels(const SDL_FRect& rect, SDL_Rect& out) {
+    // As SDL's software renderer queues it: truncated, at least a pixel a side.
+    if (!(std::fabs(rect.x) < 1e8f) || !(std::fabs(rect.y) < 1e8f) || !(rect.w < 1e8f) || !(rect.h < 1e8f)) return false;
+    out = {int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+    return true;
+}
+
 bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& rect, SDL_Color colour) {
     if (!r || !target || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target))
         return false;
-    // As SDL's software renderer queues it: truncated, at least a pixel a side.
-    if (!(std::fabs(rect.x) < 1e8f) || !(std::fabs(rect.y) < 1e8f) || !(rect.w < 1e8f) || !(rect.h < 1e8f)) return false;
+    SDL_Rect to;
+    if (!FillPixels(rect, to)) return false;
     SDL_Rect clip;
     if (!SoftGeometry::TargetClip(r, target, clip)) return false;
     SDL_RenderFlush(r);
-    SDL_Rect to{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
     if (!SDL_IntersectRect(&to, &clip, &to)) return true;
     const uint32_t value = SDL_MapRGBA(target->format, colour.r, colour.g, colour.b, colour.a);
     g_pixels += int64_t(to.w) * to.h;

@@ -26,6 +26,9 @@ public:
     // the cache, so the copies blended over the fill next read it back from memory; these stay.
     // False, with nothing drawn, where the target or renderer is not as SoftBlit::Copy needs.
     static bool Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& rect, SDL_Color colour);
+    // The whole pixels SDL's software renderer truncates a filled `rect` to (at least one a
+    // side), before any clip; false for a rectangle out of any range.
+    static bool FillPixels(const SDL_FRect& rect, SDL_Rect& out);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };
