@@ -174,6 +174,7 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     ShootManager& shooter = ShootManager::Instance();
     const PrefabName bursts[] = {PrefabName::KTV_EFFECT_RAY_RED, PrefabName::KTV_EFFECT_RAY_BLUE};
     int frame = 0, shots = 0, flying = 0, restarts = 0;
+    long pixels = 0, wholes = 0;
     bool release = false;
     eng::Vec2 aim{};
     WebTheBoard(match.Grid());
@@ -212,10 +213,15 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
                 ParticleMgr::Instance().PlayAtCell(cell, bursts[frame / 6 % 2], 1);
         TimedStep(app);
         if (match.State() != MatchState::Play) ++flying;
+        pixels += eng::Graphics::lastDraw().pixels;
+        wholes += eng::Graphics::lastDraw().whole;
     }
+    state.counters["pixels"] = frame ? double(pixels) / frame : 0;
+    state.counters["wholes"] = frame ? double(wholes) / frame : 0;
     state.counters["shots"] = shots;
     state.counters["restarts"] = restarts;
-    // The share of frames with a shot in flight or resolving.
+    // The share of frames with a shot in flight or resolving; `pixels` the average area drawn a
+    // frame, `wholes` the share of frames drawn whole.
     state.counters["run_share"] = frame ? static_cast<double>(flying) / frame : 0;
 }
 // Arguments: draw, level.
@@ -259,7 +265,7 @@ static void BM_HomeBobFrame(benchmark::State& state) { HomeFrames(state, true); 
 BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare
-// BM_BusyLevelFrame/1/25, which redraws everything): what stays still is kept, the bubble's and its
+// BM_BusyLevelFrame/1/25, which redraws far more): what stays still is kept, the bubble's and its
 // trail's area then and now is drawn. Only frames of the flight are timed (the landing, pops,
 // falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1/25.
 // `pixels` is the average area drawn a frame.

@@ -271,8 +271,15 @@ void FrameCache::DrawLastWhole(const Frame& f) {
 void FrameCache::Snapshot(SDL_Surface* target) {
     Locked lock(target);
     keptPitch_ = target->pitch;
-    kept_.resize(static_cast<size_t>(target->pitch) * target->h);
-    std::memcpy(kept_.data(), target->pixels, kept_.size());
+    // Rows copied between two pictures whose addresses differ by a few bytes modulo a page
+    // copy several times slower on some processors (the loads alias the stores just made), and
+    // two big allocations tend to sit at nearly the same page offset: the kept rows start half
+    // a page away from the target's.
+    const size_t bytes = static_cast<size_t>(target->pitch) * target->h;
+    kept_.resize(bytes + kPage);
+    const auto gap = (reinterpret_cast<uintptr_t>(target->pixels) + kPage / 2 - reinterpret_cast<uintptr_t>(kept_.data())) % kPage;
+    keptStart_ = kept_.data() + gap;
+    std::memcpy(keptStart_, target->pixels, bytes);
 }
 
 void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area) {
@@ -282,7 +289,7 @@ void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area
     for (const PixelRect& r : area)
         for (int y = r.y0; y < r.y1; ++y)
             std::memcpy(px + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(r.x0) * bpp,
-                        kept_.data() + static_cast<size_t>(y) * keptPitch_ + static_cast<size_t>(r.x0) * bpp,
+                        keptStart_ + static_cast<size_t>(y) * keptPitch_ + static_cast<size_t>(r.x0) * bpp,
                         static_cast<size_t>(r.x1 - r.x0) * bpp);
 }
 

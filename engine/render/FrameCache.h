@@ -82,6 +82,8 @@ private:
     int width_ = 0, height_ = 0;
     // The target's pixels after the underlay and the commands [0, keptAt_).
     std::vector<uint8_t> kept_;
+    uint8_t* keptStart_ = nullptr;  // its first row, within kept_ (see Snapshot)
+    static constexpr size_t kPage = 4096;
     size_t keptAt_ = 0;
     bool keptValid_ = false;
     int keptPitch_ = 0;
