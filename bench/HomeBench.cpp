@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>  // under callgrind --collect-atstart=no, the timed map frames alone
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "app/GameLaunch.h"
 #include "bench/BenchScene.h"
@@ -143,7 +150,9 @@ static void BM_HomeMapFrame(benchmark::State& state) {
             y = std::clamp(y, top, 0.0f);
         }
         strip->setAnchoredPosition({0, y});
+        CALLGRIND_TOGGLE_COLLECT;
         app.Step(1.0f / 60.0f);
+        CALLGRIND_TOGGLE_COLLECT;
         most = std::max(most, view->ActiveNodes().size());
     }
     state.counters["sections"] = static_cast<double>(view->Map().SectionCount());
@@ -158,3 +167,13 @@ static void BM_HomeMapFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeMapFrame)->Args({100, 0})->Args({2000, 0})->Args({100, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+// BENCH_MAP_FRAMES=N adds BM_HomeMapFrameFixed/100/1, N frames exactly: profiles of two builds
+// then count the same frames.
+[[maybe_unused]] static const bool kMapFramesFixed = [] {
+    if (const char* n = std::getenv("BENCH_MAP_FRAMES"); n && std::atoi(n) > 0)
+        benchmark::RegisterBenchmark("BM_HomeMapFrameFixed", BM_HomeMapFrame)
+            ->Args({100, 1})
+            ->Iterations(std::atoi(n))
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
