@@ -517,6 +517,44 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
 }
 }  // namespace
 
+bool DrawList::Blits(size_t i) const {
+    const Command& c = commands_[i];
+    if (c.indexCount == 0) return false;
+    const int* idx = indices_.data() + c.firstIndex;
+    for (uint32_t k = 0; k < c.indexCount; ++k)
+        if (idx[k] < 0 || uint32_t(idx[k]) >= c.vertexCount) return false;
+    return BlitQuads(nullptr, nullptr, vertices_.data() + c.firstVertex, idx, c.indexCount, c.vertexCount);
+}
+
+bool DrawList::SameBlits(size_t i, const DrawList& o, size_t j) const {
+    const Command& a = commands_[i];
+    const Command& b = o.commands_[j];
+    if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
+        a.clipped != b.clipped || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+        return false;
+    if (a.clipped && !(a.clip == b.clip)) return false;
+    if (std::memcmp(&indices_[a.firstIndex], &o.indices_[b.firstIndex], a.indexCount * sizeof(int)) != 0) return false;
+    if (!Blits(i) || !o.Blits(j)) return false;
+    const int tw = a.texture ? a.texture->width() : 1, th = a.texture ? a.texture->height() : 1;
+    const Vertex* va = vertices_.data() + a.firstVertex;
+    const Vertex* vb = o.vertices_.data() + b.firstVertex;
+    const int* idx = indices_.data() + a.firstIndex;
+    for (uint32_t q = 0; q < a.indexCount / 6; ++q) {
+        const Vertex* qa = va + idx[q * 6];
+        const Vertex* qb = vb + idx[q * 6];
+        SDL_FRect da, db;
+        SDL_Rect sa, sb;
+        int fa = 0, fb = 0;
+        const bool ka = QuadRects(qa, tw, th, da, sa, fa), kb = QuadRects(qb, tw, th, db, sb, fb);
+        if (ka != kb) return false;
+        if (!ka) continue;  // empty in both: not drawn
+        if (da.x != db.x || da.y != db.y || da.w != db.w || da.h != db.h || sa.x != sb.x || sa.y != sb.y ||
+            sa.w != sb.w || sa.h != sb.h || fa != fb || !(qa->color == qb->color))
+            return false;
+    }
+    return true;
+}
+
 int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     return Execute(sdlRenderer, generation, 0, commands_.size(), nullptr);
 }

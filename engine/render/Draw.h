@@ -173,6 +173,12 @@ public:
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
     bool Same(size_t i, const DrawList& other, size_t j) const;
+    // Command i's quads can be blitted on the software renderer: upright, one colour each.
+    bool Blits(size_t i) const;
+    // Command i, blitted, copies what command j of `other` copied, though their vertices may
+    // differ: the same picture, blend and clip, each quad copied to and from the same whole-pixel
+    // rectangles in the same colour (a bob of a fraction of a pixel moves no copy).
+    bool SameBlits(size_t i, const DrawList& other, size_t j) const;
     void Swap(DrawList& other) noexcept;
 
 private:

@@ -105,7 +105,10 @@ TEST_F(RedrawTest, EachKindOfChangeDrawsTheNextFrameOnly) {
 }
 
 TEST_F(RedrawTest, TweensAndParticlesDrawWhileTheyRun) {
+    // Steady, so that the square lands on new pixels in each of the tween's frames (a frame that
+    // moved it less than half a pixel would put down the same pixels and draw nothing).
     Tween t = tw::LocalMove(squares[0], {1, 1, 0}, 0.5f);
+    t.SetEase(Ease::Linear);
     EXPECT_EQ(Step(30), 30);  // the tween's frames (it starts in the frame it was made)
     EXPECT_LE(Step(5), 1);
     EXPECT_EQ(Step(5), 0);
@@ -142,6 +145,41 @@ TEST_F(RedrawTest, OneMovingSpriteRedrawsItsOwnArea) {
     // What is on screen is what a whole redraw gives.
     testenv::Frame f = testenv::CaptureFrame();
     EXPECT_GT(f.width, 0);
+}
+
+TEST_F(RedrawTest, ASpriteBobbingByFractionsOfAPixelDrawsOnlyWhenItsPixelsMove) {
+    // A fortieth of a pixel a frame: its copy lands on the same whole pixels, the frame would put
+    // down what the last one did, and nothing is drawn until an edge crosses half a pixel.
+    Node* bird = Node::Create("bird");
+    auto* sprite = bird->AddComponent<SpriteRenderer>();
+    sprite->sprite = Art::GetSprite("t_white");
+    sprite->sortingOrder = 50;
+    auto bob = [&](int k) { bird->setLocalPosition({1.5f, 4.0f + 0.0005f * k, 0}); };
+    bob(0);
+    Step(2);
+    int64_t drawn = 0;
+    for (int k = 1; k <= 40; ++k) {  // one pixel in all
+        bob(k);
+        drawn += Step(1);
+    }
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 2);  // its lower and upper edge may cross apart
+    // A turned one of the same picture joins its batch, which is then drawn as triangles, where
+    // every fraction counts: each frame is drawn.
+    Node* turned = Node::Create("turned");
+    turned->setLocalPosition({-1.5f, 4.0f, 0});
+    turned->setLocalRotationZ(30);
+    auto* other = turned->AddComponent<SpriteRenderer>();
+    other->sprite = Art::GetSprite("t_white");
+    other->sortingOrder = 51;
+    Step(2);
+    drawn = 0;
+    for (int k = 41; k <= 60; ++k) {
+        bob(k);
+        drawn += Step(1);
+    }
+    EXPECT_EQ(drawn, 20);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
 }
 
 TEST_F(RedrawTest, AScaledSpriteWithADiagonalTrailRedrawsTheirPiecesNotTheirBox) {
@@ -204,7 +242,7 @@ TEST_F(RedrawTest, EveryPartialFrameOfMovingTurningFadingAndReorderedShapesIsThe
         {"move", [&](int k) { row[0]->setLocalPosition({-2.2f + 0.07f * k, -0.5f + 0.05f * k, 0}); }},
         {"turn", [&](int k) { row[1]->setLocalRotationZ(13.0f * k); }},
         {"fade", [&](int k) { row[2]->GetComponent<SpriteRenderer>()->color = Color{1, 1, 1, 1.0f - 0.06f * k}; }},
-        {"scale", [&](int k) { row[3]->setLocalScale(1.0f + 0.04f * k); }},
+        {"scale", [&](int k) { row[3]->setLocalScale(1.0f + 0.08f * k); }},
         // A middle one off and on: the commands after it shift, and its neighbours of one picture
         // join into one batch (one of them turned, so the joined batch is not blitted).
         {"shown and hidden", [&](int k) {
