@@ -126,33 +126,32 @@ struct Edges {
 };
 
 // One channel interpolated, exactly (w0*c0 + w1*c1 + w2*c2) / area, at the first pixel of each
-// row's span: moved there from the last span's first pixel, a row down and a few pixels
-// across, by its steps' quotients and remainders; divided only for the first span and far moves.
+// row's span: moved there from the last span's first pixel, a row down and up to four pixels
+// across, by that move's quotient and remainder; divided for the first span and farther moves.
 struct Lead {
-    int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, dqy = 0, dry = 0, x = 0, y = -1;
+    static constexpr int kNear = 4;
+    int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, x = 0, y = -2;
+    int64_t nearQ[2 * kNear + 1] = {}, nearR[2 * kNear + 1] = {};
     int64_t c[3] = {0, 0, 0};
     void Set(const Edges& e, int64_t a, int64_t b, int64_t cc) {
         area = e.area, c[0] = a, c[1] = b, c[2] = cc;
         const int64_t sx = e.Step(a, b, cc), sy = e.StepY(a, b, cc);
         dqx = FloorDiv(sx, area), drx = sx - dqx * area;
-        dqy = FloorDiv(sy, area), dry = sy - dqy * area;
+        for (int dx = -kNear; dx <= kNear; ++dx) {
+            const int64_t move = dx * sx + sy;
+            nearQ[dx + kNear] = FloorDiv(move, area), nearR[dx + kNear] = move - nearQ[dx + kNear] * area;
+        }
     }
     // To pixel (lo, row) of the box, rows coming in order.
     void To(const Edges& e, int64_t lo, int64_t row) {
-        if (y < 0) {
-            const int64_t n = e.At(lo, row, c[0], c[1], c[2]);  // >= 0 inside the triangle
-            q = n / area, r = n - q * area, x = lo, y = row;
-            return;
-        }
-        const int64_t dx = lo - x, dy = row - y;
-        x = lo, y = row, q += dx * dqx + dy * dqy, r += dx * drx + dy * dry;
-        if (dy == 1 && dx >= -4 && dx <= 4) {
-            while (r >= area) r -= area, ++q;
-            while (r < 0) r += area, --q;
-        } else {
-            const int64_t k = FloorDiv(r, area);
-            q += k, r -= k * area;
-        }
+        const int64_t dx = lo - x;
+        if (row != y + 1 || dx < -kNear || dx > kNear) return Far(e, lo, row);
+        x = lo, y = row, q += nearQ[dx + kNear], r += nearR[dx + kNear];
+        if (r >= area) r -= area, ++q;
+    }
+    void Far(const Edges& e, int64_t lo, int64_t row) {
+        const int64_t n = e.At(lo, row, c[0], c[1], c[2]);  // >= 0 inside the triangle
+        q = n / area, r = n - q * area, x = lo, y = row;
     }
 };
 
