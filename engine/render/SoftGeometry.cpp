@@ -290,19 +290,31 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     if (add && constant[0] && constant[1] && constant[2]) {
         // One colour fading (a trail): c * a / 255 added, four pixels a step.
         const __m128i colour = _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
+        const auto addOne = [](uint32_t* p, int64_t n, __m128i added) {
+            for (; n > 0; n -= 4, p += 4)
+                StorePixels(p, _mm_and_si128(_mm_adds_epu8(LoadPixels(p, n), added), _mm_set1_epi32(0x00ffffff)), n);
+        };
         if (constant[3]) {
             const __m128i added = AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(corner[3][0]));
             e.Walk([&](int y, int64_t lo, int64_t hi) {
-                uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
-                for (int64_t n = hi - lo + 1; n > 0; n -= 4, p += 4)
-                    StorePixels(p, _mm_and_si128(_mm_adds_epu8(LoadPixels(p, n), added), _mm_set1_epi32(0x00ffffff)), n);
+                addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, hi - lo + 1, added);
             });
             return;
         }
         LaneSteps steps{};
         steps.Set(lead[3].dqx, lead[3].drx, e.area);
+        const Lead& alpha = lead[3];
         e.Walk([&](int y, int64_t lo, int64_t hi) {
             lead[3].To(e, lo, y);
+            // A span across a trail fading along its length often has one alpha from end to end
+            // (the quotient at its last pixel is the first's): no steps then.
+            const int64_t last = hi - lo;
+            if ((alpha.dqx == 0 && alpha.r + last * alpha.drx < alpha.area) ||
+                (alpha.dqx == -1 && alpha.r - last * (alpha.area - alpha.drx) >= 0)) {
+                addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, last + 1,
+                       AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(int32_t(alpha.q))));
+                return;
+            }
             __m128i q = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].q)), steps.kq);
             __m128i rem = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].r)), steps.kr);
             q = _mm_sub_epi32(q, steps.Carry(rem));
