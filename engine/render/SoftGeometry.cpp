@@ -166,8 +166,8 @@ struct Channel {
     }
 };
 
-// The corners' values per channel (r, g, b, a) and each channel's step along a row; a channel
-// whose three corners agree is constant and needs no interpolation.
+// The corners' values per channel (r, g, b, a); a channel whose three corners agree is
+// constant and needs no interpolation.
 struct Corners {
     int v[4][3];
     bool constant[4];
