@@ -404,10 +404,10 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     });
 }
 
+#if defined(__SSE2__)
 // What k pixels along add to a lead's quotient (k * step / area, floored).
 int64_t Along(const Lead& l, int k) { return k * l.dqx + (k * l.drx) / l.area; }
 
-#if defined(__SSE2__)
 // A textured triangle of one tint, four pixels a step: each pixel's texel by its index in the
 // picture, (v - ty) * w + (u - tx), stepped with the carries of u's and v's remainders.
 template <bool Modulate, bool Add>
