@@ -33,23 +33,22 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-// One channel interpolated along a span, exactly (w0*c0 + w1*c1 + w2*c2) / area at each pixel
-// without a division per pixel: the quotient and remainder are stepped.
-struct Channel {
-    int64_t q = 0, rem = 0, dq = 0, drem = 0, area = 1;
-    void Start(int64_t n, int64_t step, int64_t a) {
-        area = a;
-        q = n / a;  // n >= 0 inside the triangle
-        rem = n - q * a;
-        dq = FloorDiv(step, a);
-        drem = step - dq * a;
+// A value stepped by a constant, held as its floor quotient and remainder by `div`: the
+// quotient at every step without a division per step.
+struct Stepped {
+    int64_t q = 0, r = 0, dq = 0, dr = 0, div = 1;
+    void Start(int64_t n, int64_t step, int64_t d) {
+        div = d;
+        q = FloorDiv(n, d);
+        r = n - q * d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
     }
     void Next() {
         q += dq;
-        rem += drem;
-        if (rem >= area) rem -= area, ++q;
+        r += dr;
+        if (r >= div) r -= div, ++q;
     }
 };
 
@@ -62,8 +61,13 @@ struct Channel {
 struct Edges {
     SDL_Rect box;
     int64_t area;
-    int64_t sx[3], sy[3], row[3];
-    int bias[3];
+    int64_t sx[3], sy[3], row[3];  // row: at the box's first pixel
+    // Each row's span as SDL's test of every pixel has it, c being an edge function plus its
+    // bias at the row's first pixel: from -floor(c / sx) for an edge with sx > 0, up to
+    // floor(c / -sx) for one with sx < 0, none where a flat edge's c < 0. Stepped a row at a
+    // time; the ones a triangle does not have bound nothing.
+    Stepped left[2], right[2];
+    int64_t flat = 0, flatStep = 0;
     // False where SDL draws nothing (a flat triangle, an empty box).
     bool Set(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2) {
         int a = Cross(d0, d1, d2.x, d2.y);
@@ -85,72 +89,187 @@ struct Edges {
         const int px = box.x * 2 + 1, py = box.y * 2 + 1;
         row[0] = int64_t(Cross(d1, d2, px, py)) * sign, row[1] = int64_t(Cross(d2, d0, px, py)) * sign;
         row[2] = int64_t(Cross(d0, d1, px, py)) * sign;
-        bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1, bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
-        bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+        const int bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1, TopLeft(d2, d0, clockwise) ? 0 : -1,
+                             TopLeft(d0, d1, clockwise) ? 0 : -1};
+        // The edges' steps along x sum to 0: at most two on either side, at most one flat.
+        int l = 0, rt = 0;
+        for (int e = 0; e < 3; ++e) {
+            const int64_t c = row[e] + bias[e];
+            if (sx[e] > 0) left[l++].Start(c, sy[e], sx[e]);
+            else if (sx[e] < 0) right[rt++].Start(c, sy[e], -sx[e]);
+            else flat = c, flatStep = sy[e];
+        }
+        for (; rt < 2; ++rt) right[rt].q = box.w - 1;
         return true;
     }
-    // The pixels [lo, hi] of the current row (relative to the box) inside the triangle.
-    bool Span(int64_t& lo, int64_t& hi) const {
-        lo = 0, hi = box.w - 1;
-        for (int e = 0; e < 3 && lo <= hi; ++e) {
-            const int64_t c = row[e] + bias[e];
-            if (sx[e] > 0) lo = std::max(lo, CeilDiv(-c, sx[e]));
-            else if (sx[e] < 0) hi = std::min(hi, FloorDiv(c, -sx[e]));
-            else if (c < 0) hi = -1;
+    // Calls span(y, lo, hi) for each row y of the box (from 0) with pixels [lo, hi] (relative
+    // to the box) inside the triangle.
+    template <class Span>
+    void Walk(Span&& span) const {
+        Stepped l0 = left[0], l1 = left[1], r0 = right[0], r1 = right[1];
+        int64_t f = flat;
+        const int64_t last = box.w - 1;
+        for (int y = 0; y < box.h; ++y) {
+            const int64_t lo = std::max({int64_t(0), -l0.q, -l1.q}), hi = std::min({last, r0.q, r1.q});
+            if (f >= 0 && lo <= hi) span(y, lo, hi);
+            l0.Next(), l1.Next(), r0.Next(), r1.Next();
+            f += flatStep;
         }
-        return lo <= hi;
     }
-    // (w0*a + w1*b + w2*c) at pixel x of the current row, and its step along x.
-    int64_t At(int64_t x, int64_t a, int64_t b, int64_t c) const {
-        return (row[0] + x * sx[0]) * a + (row[1] + x * sx[1]) * b + (row[2] + x * sx[2]) * c;
+    // (w0*a + w1*b + w2*c) at pixel (x, y) of the box, and its steps along x and y.
+    int64_t At(int64_t x, int64_t y, int64_t a, int64_t b, int64_t c) const {
+        return (row[0] + x * sx[0] + y * sy[0]) * a + (row[1] + x * sx[1] + y * sy[1]) * b +
+               (row[2] + x * sx[2] + y * sy[2]) * c;
     }
     int64_t Step(int64_t a, int64_t b, int64_t c) const { return sx[0] * a + sx[1] * b + sx[2] * c; }
-    void NextRow() {
-        for (int e = 0; e < 3; ++e) row[e] += sy[e];
+    int64_t StepY(int64_t a, int64_t b, int64_t c) const { return sy[0] * a + sy[1] * b + sy[2] * c; }
+};
+
+// One channel interpolated, exactly (w0*c0 + w1*c1 + w2*c2) / area, at the first pixel of each
+// row's span: moved there from the last span's first pixel, a row down and up to four pixels
+// across, by that move's quotient and remainder; divided for the first span and farther moves.
+struct Lead {
+    static constexpr int kNear = 4;
+    int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, x = 0, y = -2;
+    int64_t nearQ[2 * kNear + 1] = {}, nearR[2 * kNear + 1] = {};
+    int64_t c[3] = {0, 0, 0};
+    void Set(const Edges& e, int64_t a, int64_t b, int64_t cc) {
+        area = e.area, c[0] = a, c[1] = b, c[2] = cc;
+        const int64_t sx = e.Step(a, b, cc), sy = e.StepY(a, b, cc);
+        dqx = FloorDiv(sx, area), drx = sx - dqx * area;
+        for (int dx = -kNear; dx <= kNear; ++dx) {
+            const int64_t move = dx * sx + sy;
+            nearQ[dx + kNear] = FloorDiv(move, area), nearR[dx + kNear] = move - nearQ[dx + kNear] * area;
+        }
+    }
+    // To pixel (lo, row) of the box, rows coming in order.
+    void To(const Edges& e, int64_t lo, int64_t row) {
+        const int64_t dx = lo - x;
+        if (row != y + 1 || dx < -kNear || dx > kNear) return Far(e, lo, row);
+        x = lo, y = row, q += nearQ[dx + kNear], r += nearR[dx + kNear];
+        if (r >= area) r -= area, ++q;
+    }
+    void Far(const Edges& e, int64_t lo, int64_t row) {
+        const int64_t n = e.At(lo, row, c[0], c[1], c[2]);  // >= 0 inside the triangle
+        q = n / area, r = n - q * area, x = lo, y = row;
     }
 };
 
-// The corners' values per channel (r, g, b, a) and each channel's step along a row; a channel
-// whose three corners agree is constant and needs no interpolation.
+// A channel stepped pixel by pixel along a span from its lead.
+struct Channel {
+    int64_t q = 0, rem = 0, dq = 0, drem = 0, area = 1;
+    void Start(const Lead& l) { q = l.q, rem = l.r, dq = l.dqx, drem = l.drx, area = l.area; }
+    void Next() {
+        q += dq;
+        rem += drem;
+        if (rem >= area) rem -= area, ++q;
+    }
+};
+
+// The corners' values per channel (r, g, b, a); a channel whose three corners agree is
+// constant and needs no interpolation.
 struct Corners {
     int v[4][3];
     bool constant[4];
-    int64_t step[4];
-    Corners(const Edges& e, SDL_Color c0, SDL_Color c1, SDL_Color c2) {
+    Corners(SDL_Color c0, SDL_Color c1, SDL_Color c2) {
         const SDL_Color cs[3] = {c0, c1, c2};
         for (int i = 0; i < 3; ++i) v[0][i] = cs[i].r, v[1][i] = cs[i].g, v[2][i] = cs[i].b, v[3][i] = cs[i].a;
-        for (int k = 0; k < 4; ++k) {
-            constant[k] = v[k][0] == v[k][1] && v[k][1] == v[k][2];
-            step[k] = e.Step(v[k][0], v[k][1], v[k][2]);
+        for (int k = 0; k < 4; ++k) constant[k] = v[k][0] == v[k][1] && v[k][1] == v[k][2];
+    }
+    bool Constant() const { return constant[0] && constant[1] && constant[2] && constant[3]; }
+};
+
+#if defined(__SSE2__)
+// x / 255 in every 16-bit lane, exact for x <= 65280: (x + 1) * 257 >> 16.
+inline __m128i Div255(__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257)); }
+// Each pixel's lane `k` (0..3) in all four of its lanes (two pixels of 16-bit lanes).
+#define SOFTGEOMETRY_SPREAD(x, k) \
+    _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(k, k, k, k)), _MM_SHUFFLE(k, k, k, k))
+
+// n (1..4) pixels from p, the lanes past them zero, and back.
+inline __m128i LoadPixels(const uint32_t* p, int64_t n) {
+    if (n >= 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (n == 1) return _mm_cvtsi32_si128(int(p[0]));
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return n == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(int(p[2])));
+}
+inline void StorePixels(uint32_t* p, __m128i v, int64_t n) {
+    if (n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        return;
+    }
+    if (n == 1) {
+        p[0] = uint32_t(_mm_cvtsi128_si32(v));
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+}
+
+// A channel's remainders at four pixels of a row (32-bit lanes: below the area, which is under
+// 2^30 here), with what k pixels along add to the quotient and remainder.
+struct LaneSteps {
+    __m128i kq, kr;  // k = 0..3
+    __m128i q4, r4;  // four pixels along
+    __m128i area, below;
+    void Set(int64_t dq, int64_t dr, int64_t a) {
+        int32_t q[5], r[5];
+        for (int k = 0; k <= 4; ++k) {  // k * (dq * a + dr), its remainder below a
+            const int64_t rk = k * dr;
+            q[k] = int32_t(k * dq + rk / a), r[k] = int32_t(rk % a);
         }
+        kq = _mm_setr_epi32(q[0], q[1], q[2], q[3]), kr = _mm_setr_epi32(r[0], r[1], r[2], r[3]);
+        q4 = _mm_set1_epi32(q[4]), r4 = _mm_set1_epi32(r[4]);
+        area = _mm_set1_epi32(int32_t(a)), below = _mm_set1_epi32(int32_t(a - 1));
+    }
+    // The carry of each lane's remainder past the area: -1 where it was, taken off the remainder.
+    __m128i Carry(__m128i& r) const {
+        const __m128i over = _mm_cmpgt_epi32(r, below);
+        r = _mm_sub_epi32(r, _mm_and_si128(over, area));
+        return over;
     }
 };
 
+// The add blit of one colour (16-bit lanes b, g, r, 0 twice) fading by four alphas (32-bit lanes)
+// over four pixels: d + c * a / 255 a byte, held at 255, the padding byte 0.
+inline __m128i AddFaded(__m128i d, __m128i colour, __m128i alpha) {
+    const __m128i a16 = _mm_packs_epi32(alpha, alpha);
+    const __m128i aa = _mm_unpacklo_epi16(a16, a16);
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi32(aa, aa), colour));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi32(aa, aa), colour));
+    return _mm_and_si128(_mm_adds_epu8(d, _mm_packus_epi16(lo, hi)), _mm_set1_epi32(0x00ffffff));
+}
+
+// SDL_BlitTriangle_Slow's arithmetic for four texels `t` (RGBA bytes) over four target pixels
+// `d` with one tint `mod` (r, g, b, a 16-bit lanes twice): s = s * mod / 255, the colour
+// premultiplied (s * a / 255, the same where a = 255), then s + (255 - a) * d / 255 or a
+// saturated add; the padding byte 0.
+inline __m128i Textured(__m128i t, __m128i d, __m128i mod, bool modulate, bool add) {
+    const __m128i zero = _mm_setzero_si128(), alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i opaque = _mm_and_si128(alphaLane, _mm_set1_epi16(255));
+    __m128i half[2];
+    for (int i = 0; i < 2; ++i) {
+        __m128i s = i ? _mm_unpackhi_epi8(t, zero) : _mm_unpacklo_epi8(t, zero);
+        const __m128i p = i ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        if (modulate) s = Div255(_mm_mullo_epi16(s, mod));
+        const __m128i a = SOFTGEOMETRY_SPREAD(s, 3);
+        s = Div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLane, a), opaque)));
+        s = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        // Added lanes up to 510 are held at 255 by the packing.
+        half[i] = add ? _mm_add_epi16(s, p)
+                      : _mm_add_epi16(s, Div255(_mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    }
+    return _mm_and_si128(_mm_packus_epi16(half[0], half[1]), _mm_set1_epi32(0x00ffffff));
+}
+#else
 // Byte by byte, each sum held at 255.
 uint32_t SaturatingAdd(uint32_t a, uint32_t b) {
-#if defined(__SSE2__)
-    return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)))));
-#else
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
         out |= std::min(255u, ((a >> shift) & 0xff) + ((b >> shift) & 0xff)) << shift;
     return out;
+}
 #endif
-}
-
-// For SDL's add blit of an (r, g, b, a) pixel: r*a/255, g*a/255, b*a/255 packed as XRGB (the
-// colour as it is at a = 255), for every a; the last colour's table is kept.
-const uint32_t* AddedColours(uint32_t r, uint32_t g, uint32_t b) {
-    static uint32_t table[256];
-    static uint32_t made = 0xffffffffu;
-    const uint32_t key = (r << 16) | (g << 8) | b;
-    if (made != key) {
-        for (uint32_t a = 0; a < 256; ++a)
-            table[a] = a < 255 ? ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255) : key;
-        made = key;
-    }
-    return table;
-}
 
 void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2, SDL_BlendMode blend,
                   SDL_Color c0, SDL_Color c1, SDL_Color c2) {
@@ -158,67 +277,175 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     if (!e.Set(dst, clip, d0, d1, d2)) return;
     ++g_triangles;
     const SDL_Rect& box = e.box;
-    const int64_t area = e.area;
-    const Corners cn(e, c0, c1, c2);
+    const Corners cn(c0, c1, c2);
     const auto& corner = cn.v;
     const bool* constant = cn.constant;
-    const int64_t* step = cn.step;
     const bool add = blend == SDL_BLENDMODE_ADD;
     uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
+    Lead lead[4];
+    for (int k = 0; k < 4; ++k)
+        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2]);
+#if defined(__SSE2__)
+    const uint32_t r = uint32_t(corner[0][0]), g = uint32_t(corner[1][0]), b = uint32_t(corner[2][0]);
     if (add && constant[0] && constant[1] && constant[2]) {
-        // One colour fading (a trail): the added colour premultiplied by each alpha, looked up.
-        const uint32_t* added = AddedColours(uint32_t(corner[0][0]), uint32_t(corner[1][0]), uint32_t(corner[2][0]));
-        for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
-            int64_t lo, hi;
-            if (!e.Span(lo, hi)) continue;
+        // One colour fading (a trail): c * a / 255 added, four pixels a step.
+        const __m128i colour = _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
+        const auto addOne = [](uint32_t* p, int64_t n, __m128i added) {
+            for (; n > 0; n -= 4, p += 4)
+                StorePixels(p, _mm_and_si128(_mm_adds_epu8(LoadPixels(p, n), added), _mm_set1_epi32(0x00ffffff)), n);
+        };
+        if (constant[3]) {
+            const __m128i added = AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(corner[3][0]));
+            e.Walk([&](int y, int64_t lo, int64_t hi) {
+                addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, hi - lo + 1, added);
+            });
+            return;
+        }
+        LaneSteps steps{};
+        steps.Set(lead[3].dqx, lead[3].drx, e.area);
+        const Lead& alpha = lead[3];
+        e.Walk([&](int y, int64_t lo, int64_t hi) {
+            lead[3].To(e, lo, y);
+            // A span across a trail fading along its length often has one alpha from end to end
+            // (the quotient at its last pixel is the first's): no steps then.
+            const int64_t last = hi - lo;
+            if ((alpha.dqx == 0 && alpha.r + last * alpha.drx < alpha.area) ||
+                (alpha.dqx == -1 && alpha.r - last * (alpha.area - alpha.drx) >= 0)) {
+                addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, last + 1,
+                       AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(int32_t(alpha.q))));
+                return;
+            }
+            __m128i q = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].q)), steps.kq);
+            __m128i rem = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].r)), steps.kr);
+            q = _mm_sub_epi32(q, steps.Carry(rem));
+            uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
+            for (int64_t n = hi - lo + 1; n > 0; n -= 4, p += 4) {
+                StorePixels(p, AddFaded(LoadPixels(p, n), colour, q), n);
+                q = _mm_add_epi32(q, steps.q4), rem = _mm_add_epi32(rem, steps.r4);
+                q = _mm_sub_epi32(q, steps.Carry(rem));
+            }
+        });
+        return;
+    }
+    if (!add && cn.Constant()) {
+        // One colour blended, as SDL's MMX per-pixel alpha blit: (s*a >> 8) + (d*(255-a) >> 8) a
+        // lane, 255 for s in the alpha lane.
+        const uint32_t a = uint32_t(corner[3][0]);
+        if (a == 0) return;
+        const __m128i s = _mm_set_epi16(short((255 * a) >> 8), short((r * a) >> 8), short((g * a) >> 8),
+                                        short((b * a) >> 8), short((255 * a) >> 8), short((r * a) >> 8),
+                                        short((g * a) >> 8), short((b * a) >> 8));
+        const __m128i na = _mm_set1_epi16(short(255 - a)), zero = _mm_setzero_si128();
+        const __m128i whole = _mm_set1_epi32(int(0xff000000u | (r << 16) | (g << 8) | b));
+        e.Walk([&](int y, int64_t lo, int64_t hi) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
+            for (int64_t n = hi - lo + 1; n > 0; n -= 4, p += 4) {
+                if (a == 255) {
+                    StorePixels(p, whole, n);
+                    continue;
+                }
+                const __m128i d = LoadPixels(p, n);
+                const __m128i lo16 = _mm_add_epi16(s, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), na), 8));
+                const __m128i hi16 = _mm_add_epi16(s, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), na), 8));
+                StorePixels(p, _mm_packus_epi16(lo16, hi16), n);
+            }
+        });
+        return;
+    }
+#else
+    if (add && constant[0] && constant[1] && constant[2]) {
+        // One colour fading (a trail): the added colour premultiplied by each alpha.
+        const uint32_t r = uint32_t(corner[0][0]), g = uint32_t(corner[1][0]), b = uint32_t(corner[2][0]);
+        e.Walk([&](int y, int64_t lo, int64_t hi) {
             Channel alpha;
-            if (!constant[3]) alpha.Start(e.At(lo, corner[3][0], corner[3][1], corner[3][2]), step[3], area);
-            uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
+            if (!constant[3]) lead[3].To(e, lo, y), alpha.Start(lead[3]);
+            uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
             for (int64_t x = lo; x <= hi; ++x, ++p) {
                 const uint32_t a = constant[3] ? uint32_t(corner[3][0]) : uint32_t(alpha.q);
                 if (!constant[3]) alpha.Next();
-                *p = SaturatingAdd(*p, added[a]) & 0x00ffffffu;
+                *p = SaturatingAdd(*p, ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255)) & 0x00ffffffu;
             }
-        }
+        });
         return;
     }
-    for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
-        int64_t lo, hi;
-        if (e.Span(lo, hi)) {
-            Channel ch[4];
-            for (int k = 0; k < 4; ++k)
-                if (!constant[k]) ch[k].Start(e.At(lo, corner[k][0], corner[k][1], corner[k][2]), step[k], area);
-            uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
-            for (int64_t x = lo; x <= hi; ++x, ++p) {
-                uint32_t c[4];
-                for (int k = 0; k < 4; ++k) {
-                    c[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
-                    if (!constant[k]) ch[k].Next();
+#endif
+    e.Walk([&](int y, int64_t lo, int64_t hi) {
+        Channel ch[4];
+        for (int k = 0; k < 4; ++k)
+            if (!constant[k]) lead[k].To(e, lo, y), ch[k].Start(lead[k]);
+        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
+        for (int64_t x = lo; x <= hi; ++x, ++p) {
+            uint32_t c[4];
+            for (int k = 0; k < 4; ++k) {
+                c[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
+                if (!constant[k]) ch[k].Next();
+            }
+            const uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
+            const uint32_t d = *p;
+            const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+            if (add) {
+                // SDL's generated ARGB8888 -> RGB888 blend blit.
+                uint32_t sr = r, sg = g, sb = b;
+                if (a < 255) sr = sr * a / 255, sg = sg * a / 255, sb = sb * a / 255;
+                *p = (std::min(255u, sr + dr) << 16) | (std::min(255u, sg + dg) << 8) | std::min(255u, sb + db);
+            } else {
+                // SDL's MMX per-pixel alpha blit: every lane is (s*a >> 8) + (d*(255-a) >> 8),
+                // the alpha lane with 255 for a.
+                if (a == 0) continue;
+                if (a == 255) {
+                    *p = 0xff000000u | (r << 16) | (g << 8) | b;
+                    continue;
                 }
-                const uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
-                const uint32_t d = *p;
-                const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-                if (add) {
-                    // SDL's generated ARGB8888 -> RGB888 blend blit.
-                    uint32_t sr = r, sg = g, sb = b;
-                    if (a < 255) sr = sr * a / 255, sg = sg * a / 255, sb = sb * a / 255;
-                    *p = (std::min(255u, sr + dr) << 16) | (std::min(255u, sg + dg) << 8) | std::min(255u, sb + db);
-                } else {
-                    // SDL's MMX per-pixel alpha blit: every lane is (s*a >> 8) + (d*(255-a) >> 8),
-                    // the alpha lane with 255 for a.
-                    if (a == 0) continue;
-                    if (a == 255) {
-                        *p = 0xff000000u | (r << 16) | (g << 8) | b;
-                        continue;
-                    }
-                    const uint32_t na = 255 - a, dx = d >> 24;
-                    *p = ((((a * 255) >> 8) + ((dx * na) >> 8)) << 24) | ((((r * a) >> 8) + ((dr * na) >> 8)) << 16) |
-                         ((((g * a) >> 8) + ((dg * na) >> 8)) << 8) | (((b * a) >> 8) + ((db * na) >> 8));
-                }
+                const uint32_t na = 255 - a, dx = d >> 24;
+                *p = ((((a * 255) >> 8) + ((dx * na) >> 8)) << 24) | ((((r * a) >> 8) + ((dr * na) >> 8)) << 16) |
+                     ((((g * a) >> 8) + ((dg * na) >> 8)) << 8) | (((b * a) >> 8) + ((db * na) >> 8));
             }
         }
-    }
+    });
 }
+
+#if defined(__SSE2__)
+// What k pixels along add to a lead's quotient (k * step / area, floored).
+int64_t Along(const Lead& l, int k) { return k * l.dqx + (k * l.drx) / l.area; }
+
+// A textured triangle of one tint, four pixels a step: each pixel's texel by its index in the
+// picture, (v - ty) * w + (u - tx), stepped with the carries of u's and v's remainders.
+template <bool Modulate, bool Add>
+void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch, int tx, int ty, uint8_t* base,
+                   int targetPitch, __m128i mod) {
+    const int64_t w = pitch / 4;
+    LaneSteps su{}, sv{};
+    su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
+    const __m128i wv = _mm_set1_epi32(int32_t(w));
+    // Indices wrap as 32-bit integers: the ones read are the picture's.
+    const __m128i kIndex = _mm_setr_epi32(0, int32_t(Along(u, 1) + Along(v, 1) * w),
+                                          int32_t(Along(u, 2) + Along(v, 2) * w), int32_t(Along(u, 3) + Along(v, 3) * w));
+    const __m128i index4 = _mm_set1_epi32(int32_t(Along(u, 4) + Along(v, 4) * w));
+    e.Walk([&](int y, int64_t lo, int64_t hi) {
+        u.To(e, lo, y), v.To(e, lo, y);
+        __m128i ru = _mm_add_epi32(_mm_set1_epi32(int32_t(u.r)), su.kr);
+        __m128i rv = _mm_add_epi32(_mm_set1_epi32(int32_t(v.r)), sv.kr);
+        __m128i index = _mm_add_epi32(_mm_set1_epi32(int32_t((v.q - ty) * w + (u.q - tx))), kIndex);
+        index = _mm_add_epi32(_mm_sub_epi32(index, su.Carry(ru)), _mm_and_si128(sv.Carry(rv), wv));
+        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * targetPitch) + lo;
+        for (int64_t n = hi - lo + 1; n > 0; n -= 4, p += 4) {
+            alignas(16) int32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+            const auto texel = [&](int k) {
+                uint32_t t;
+                std::memcpy(&t, texels + size_t(at[k]) * 4, 4);
+                return int(t);
+            };
+            const __m128i t = n >= 4 ? _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3))
+                                     : _mm_setr_epi32(texel(0), n > 1 ? texel(1) : 0, n > 2 ? texel(2) : 0, 0);
+            StorePixels(p, Textured(t, LoadPixels(p, n), mod, Modulate, Add), n);
+            ru = _mm_add_epi32(ru, su.r4), rv = _mm_add_epi32(rv, sv.r4);
+            index = _mm_add_epi32(index, index4);
+            index = _mm_add_epi32(_mm_sub_epi32(index, su.Carry(ru)), _mm_and_si128(sv.Carry(rv), wv));
+        }
+    });
+}
+#endif
 
 // SDL_BlitTriangle_Slow for an ABGR8888 picture over a 32-bit XRGB target: the texel at the
 // interpolated source point, tinted by the corners' colours, blended per pixel.
@@ -229,27 +456,38 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
     if (!e.Set(dst, clip, d0, d1, d2)) return;
     ++g_triangles;
     const SDL_Rect& box = e.box;
-    const int64_t area = e.area;
     const SDL_Color cs[3] = {c0, c1, c2};
     bool modColour = false, modAlpha = false;
     for (const SDL_Color& c : cs) modColour |= c.r != 255 || c.g != 255 || c.b != 255, modAlpha |= c.a != 255;
-    const Corners cn(e, c0, c1, c2);
+    const Corners cn(c0, c1, c2);
     const auto& corner = cn.v;
     const bool* constant = cn.constant;
-    const int64_t* step = cn.step;
     // Source point: (w0*s0 + w1*s1 + w2*s2) / area, as SDL's (w0*(s0-s2) + w1*(s1-s2) + s2*area).
-    const int64_t stepU = e.Step(s0.x, s1.x, s2.x), stepV = e.Step(s0.y, s1.y, s2.y);
+    Lead u, v, lead[4];
+    u.Set(e, s0.x, s1.x, s2.x), v.Set(e, s0.y, s1.y, s2.y);
     const bool add = blend == SDL_BLENDMODE_ADD;
     uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
-    for (int y = 0; y < box.h; ++y, base += dst->pitch, e.NextRow()) {
-        int64_t lo, hi;
-        if (!e.Span(lo, hi)) continue;
-        Channel ch[4], u, v;
+#if defined(__SSE2__)
+    if (cn.Constant()) {
+        const __m128i mod = _mm_set_epi16(short(corner[3][0]), short(corner[2][0]), short(corner[1][0]),
+                                          short(corner[0][0]), short(corner[3][0]), short(corner[2][0]),
+                                          short(corner[1][0]), short(corner[0][0]));
+        const bool modulate = modColour || modAlpha;
+        auto spans = modulate ? (add ? TexturedSpans<true, true> : TexturedSpans<true, false>)
+                              : (add ? TexturedSpans<false, true> : TexturedSpans<false, false>);
+        spans(e, u, v, texels, pitch, tx, ty, base, dst->pitch, mod);
+        return;
+    }
+#endif
+    for (int k = 0; k < 4; ++k)
+        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2]);
+    e.Walk([&](int y, int64_t lo, int64_t hi) {
+        Channel ch[4], cu, cv;
         for (int k = 0; k < 4; ++k)
-            if (!constant[k]) ch[k].Start(e.At(lo, corner[k][0], corner[k][1], corner[k][2]), step[k], area);
-        u.Start(e.At(lo, s0.x, s1.x, s2.x), stepU, area);
-        v.Start(e.At(lo, s0.y, s1.y, s2.y), stepV, area);
-        uint32_t* p = reinterpret_cast<uint32_t*>(base) + lo;
+            if (!constant[k]) lead[k].To(e, lo, y), ch[k].Start(lead[k]);
+        u.To(e, lo, y), v.To(e, lo, y);
+        cu.Start(u), cv.Start(v);
+        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
         for (int64_t x = lo; x <= hi; ++x, ++p) {
             uint32_t m[4];
             for (int k = 0; k < 4; ++k) {
@@ -257,8 +495,8 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
                 if (!constant[k]) ch[k].Next();
             }
             uint32_t t;
-            std::memcpy(&t, texels + (v.q - ty) * pitch + (u.q - tx) * 4, 4);
-            u.Next(), v.Next();
+            std::memcpy(&t, texels + (cv.q - ty) * pitch + (cu.q - tx) * 4, 4);
+            cu.Next(), cv.Next();
             uint32_t sr = t & 0xff, sg = (t >> 8) & 0xff, sb = (t >> 16) & 0xff, sa = t >> 24;
             const uint32_t d = *p;
             uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
@@ -272,7 +510,7 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
             }
             *p = (dr << 16) | (dg << 8) | db;
         }
-    }
+    });
 }
 
 const float* XY(const SDL_Vertex* v, int k) { return &v[k].position.x; }

@@ -61,8 +61,8 @@ protected:
 SDL_Vertex V(float x, float y, SDL_Color c) { return SDL_Vertex{{x, y}, c, {0, 0}}; }
 
 // A band through points like a trail's: two corners a point, the colour fading along it.
-void Band(std::mt19937& rng, std::vector<SDL_Vertex>& v, std::vector<int>& idx, bool straight) {
-    std::uniform_real_distribution<float> pos(-20, 180), step(-14, 14), width(0.5f, 9);
+void Band(std::mt19937& rng, std::vector<SDL_Vertex>& v, std::vector<int>& idx, bool straight, float wide = 9) {
+    std::uniform_real_distribution<float> pos(-20, 180), step(-14, 14), width(0.5f, wide);
     float x = pos(rng), y = pos(rng), dx = step(rng), dy = step(rng);
     const int points = 3 + int(rng() % 12);
     const SDL_Color base{Uint8(rng()), Uint8(rng()), Uint8(rng()), 255};
@@ -91,11 +91,11 @@ TEST_F(SoftGeometryTest, PutsDownSdlsPixelsOverATableOfShapesBlendsAndClips) {
                               {1, 1, 1, 1}};
     std::uniform_real_distribution<float> anywhere(-40, 200), near(-3, 3);
     int taken = 0, cases = 0;
-    for (int n = 0; n < 600; ++n) {
+    for (int n = 0; n < 720; ++n) {
         Paint(uint32_t(n));
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
-        const int shape = n % 6;
+        const int shape = n < 600 ? n % 6 : 6;
         if (shape == 0 || shape == 1) {
             // Loose triangles: any size, either winding, colours alike or not.
             const int count = 1 + int(rng() % 6);
@@ -122,6 +122,8 @@ TEST_F(SoftGeometryTest, PutsDownSdlsPixelsOverATableOfShapesBlendsAndClips) {
             v = {V(x, y, c), V(x + 30, y, c), V(x + 30, y + 20, c), V(x, y + 20, c)};
             idx = {0, 1, 2, 0, 2, 3};
             Band(rng, v, idx, false);
+        } else if (shape == 6) {
+            Band(rng, v, idx, false, 60);  // long spans, four pixels a step, and their tails
         } else {
             Band(rng, v, idx, shape == 5);
         }
