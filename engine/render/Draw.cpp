@@ -192,16 +192,16 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     const uint32_t vAt = static_cast<uint32_t>(vertices_.size()), iAt = static_cast<uint32_t>(indices_.size());
     vertices_.insert(vertices_.end(), o.vertices_.begin() + v0, o.vertices_.begin() + v1);
     indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
-    commands_.reserve(commands_.size() + (end - begin));
+    const size_t at = commands_.size();
+    commands_.insert(commands_.end(), from.begin() + static_cast<long>(begin), from.begin() + static_cast<long>(end));
     for (size_t k = begin; k < end; ++k) {
-        Command c = from[k];
+        Command& c = commands_[at + (k - begin)];
         c.firstVertex = c.firstVertex - v0 + vAt;
         c.firstIndex = c.firstIndex - i0 + iAt;
         c.key.hierarchy += static_cast<uint32_t>(hierarchyShift);
-        c.seq = static_cast<uint32_t>(commands_.size());
+        c.seq = static_cast<uint32_t>(at + (k - begin));
         c.textureVersion = c.texture ? c.texture->version() : 0;
         c.origin = static_cast<uint32_t>(k + 1);
-        commands_.push_back(c);
     }
 }
 
@@ -951,8 +951,11 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     bool reusable = ownReusable;
     const Base childrenThen{same && !self, rec.built, was, wasNumber};
     const Base childrenNow{true, r.now, begin, number};
-    for (size_t i = 0; i < n->childCount(); ++i)
-        reusable = Walk(n->child(i), ctx, r, self, childrenThen, childrenNow) && reusable;
+    for (size_t i = 0; i < n->childCount(); ++i) {
+        Node* child = n->child(i);
+        if (!child->activeSelf() || child->isDestroyed()) continue;  // (Walk's own first test)
+        reusable = Walk(child, ctx, r, self, childrenThen, childrenNow) && reusable;
+    }
     ctx.parked = parked;
     if (r.record)
         rec = {r.now, now.built, number - now.number, ctx.hierarchy - number + 1, begin - now.begin, own - now.begin,
