@@ -843,12 +843,19 @@ bool DrawList::IndicesInRange(size_t i) const {
 bool DrawList::BatchQuads(size_t begin, size_t end) {
     uint8_t& f = Facts(begin);
     if (!(f & kQuadsKnown)) {
-        batchV_.clear();
-        batchI_.clear();
-        AppendBatch(begin, end, 0, commands_.size(), nullptr);
-        const bool quads = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                                     static_cast<uint32_t>(batchV_.size()));
-        f |= kQuadsKnown | (quads ? kQuads : 0);
+        bool quads = false;
+        if (end - begin == 1 && IndicesInRange(begin)) {  // what AppendBatch would copy, in place
+            const Command& c = commands_[begin];
+            quads = BlitQuads(nullptr, nullptr, vertices_.data() + c.firstVertex, indices_.data() + c.firstIndex,
+                              c.indexCount, c.vertexCount);
+        } else {
+            batchV_.clear();
+            batchI_.clear();
+            AppendBatch(begin, end, 0, commands_.size(), nullptr);
+            quads = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                              static_cast<uint32_t>(batchV_.size()));
+        }
+        Facts(begin) |= kQuadsKnown | (quads ? kQuads : 0);
     }
     return f & kQuads;
 }
