@@ -123,6 +123,8 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     auto lo = [](float v) { return v < -1e8f ? -100000000 : int(std::floor(v)) - 1; };
     auto hi = [](float v) { return v > 1e8f ? 100000000 : int(std::ceil(v)) + 1; };
     c.bounds = {lo(x0), lo(y0), hi(x1), hi(y1)};
+    auto whole = [](float v) { return std::fabs(v) > 1e8f ? (v < 0 ? -100000000 : 100000000) : int(std::round(v)); };
+    c.rounded = {whole(x0), whole(y0), whole(x1), whole(y1)};
     if (c.clipped) {
         c.bounds.x0 = std::max(c.bounds.x0, int(std::floor(c.clip.x)));
         c.bounds.y0 = std::max(c.bounds.y0, int(std::floor(c.clip.y)));
@@ -131,13 +133,19 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     }
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     commands_.push_back(c);
+    facts_.clear();
     permuted_ = false;
-    collection_ = 0;
+    collection_ = copiedFrom_ = 0;
 }
 
 bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
     const Command& a = commands_[i];
     const Command& b = o.commands_[j];
+    // Copied from that command of that list, its pixels' version the same: everything else is
+    // the same bit for bit.
+    if (a.origin && a.origin == b.seq + 1 && copiedFrom_ && copiedFrom_ == o.collection_ &&
+        a.textureVersion == b.textureVersion)
+        return true;
     if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
         a.clipped != b.clipped || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || !(a.bounds == b.bounds))
         return false;
@@ -155,24 +163,28 @@ void DrawList::Swap(DrawList& o) noexcept {
     vertices_.swap(o.vertices_);
     indices_.swap(o.indices_);
     sorted_.swap(o.sorted_);
+    facts_.swap(o.facts_);
     std::swap(permuted_, o.permuted_);
     std::swap(collection_, o.collection_);
+    std::swap(copiedFrom_, o.copiedFrom_);
 }
 
 void DrawList::Clear() {
     memo_.live = false;
+    facts_.clear();
     commands_.clear();
     vertices_.clear();
     indices_.clear();
     permuted_ = false;
-    collection_ = 0;
+    collection_ = copiedFrom_ = 0;
 }
 
 void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hierarchyShift) {
     if (begin >= end) return;
     memo_.live = false;
+    facts_.clear();
     permuted_ = false;
-    collection_ = 0;
+    collection_ = copiedFrom_ = 0;
     const std::vector<Command>& from = o.submitted();
     const Command& first = from[begin];
     const Command& last = from[end - 1];
@@ -182,26 +194,29 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     const uint32_t vAt = static_cast<uint32_t>(vertices_.size()), iAt = static_cast<uint32_t>(indices_.size());
     vertices_.insert(vertices_.end(), o.vertices_.begin() + v0, o.vertices_.begin() + v1);
     indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
-    commands_.reserve(commands_.size() + (end - begin));
+    const size_t at = commands_.size();
+    commands_.insert(commands_.end(), from.begin() + static_cast<long>(begin), from.begin() + static_cast<long>(end));
     for (size_t k = begin; k < end; ++k) {
-        Command c = from[k];
+        Command& c = commands_[at + (k - begin)];
         c.firstVertex = c.firstVertex - v0 + vAt;
         c.firstIndex = c.firstIndex - i0 + iAt;
         c.key.hierarchy += static_cast<uint32_t>(hierarchyShift);
-        c.seq = static_cast<uint32_t>(commands_.size());
+        c.seq = static_cast<uint32_t>(at + (k - begin));
         c.textureVersion = c.texture ? c.texture->version() : 0;
-        commands_.push_back(c);
+        c.origin = static_cast<uint32_t>(k + 1);
     }
 }
 
 void DrawList::Assign(const DrawList& o) {
     memo_.live = false;
+    facts_ = o.facts_;
     commands_ = o.commands_;
     vertices_ = o.vertices_;
     indices_ = o.indices_;
     sorted_ = o.sorted_;
     permuted_ = o.permuted_;
     collection_ = o.collection_;
+    copiedFrom_ = o.copiedFrom_;
 }
 
 void DrawList::Sort() {
@@ -230,6 +245,7 @@ void DrawList::Sort() {
     sorted_.resize(n);
     for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
     commands_.swap(sorted_);
+    facts_.clear();
     permuted_ = true;
 }
 
@@ -601,7 +617,15 @@ SDL_Rect ClipPixels(const Rect& clip) {
 
 bool DrawList::StretchExact(size_t i) const {
     const Command& c = commands_[i];
-    if (!c.texture || !c.texture->linearFilter || c.indexCount % 6) return false;
+    if (!c.texture || !c.texture->linearFilter) return false;
+    uint8_t& f = Facts(i);
+    if (!(f & kStretchKnown)) f |= kStretchKnown | (StretchExactGeometry(i) ? kStretch : 0);
+    return f & kStretch;
+}
+
+bool DrawList::StretchExactGeometry(size_t i) const {
+    const Command& c = commands_[i];
+    if (c.indexCount % 6) return false;
     const SDL_Rect own = ClipPixels(c.clip);
     const Vertex* v = vertices_.data() + c.firstVertex;
     const int* idx = indices_.data() + c.firstIndex;
@@ -636,12 +660,7 @@ bool DrawList::BatchExactNow(size_t begin, size_t end, size_t from, size_t to, c
         if (wanted(k)) exact = ClipExact(k);
     if (exact || !software) return exact;
     // Blitted quads that are scaled are drawn from their stretched pictures: exact as well.
-    batchV_.clear();
-    batchI_.clear();
-    AppendBatch(begin, end, 0, commands_.size(), nullptr);
-    if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                   static_cast<uint32_t>(batchV_.size())))
-        return false;
+    if (!BatchQuads(begin, end)) return false;
     for (size_t k = begin; k < end; ++k)
         if (wanted(k) && !ClipExact(k) && !StretchExact(k)) return false;
     return true;
@@ -671,12 +690,7 @@ void DrawList::OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out)
             const SDL_Rect own = ClipPixels(first.clip);
             clip = {own.x, own.y, own.x + own.w, own.y + own.h};
         }
-        batchV_.clear();
-        batchI_.clear();
-        AppendBatch(b, end, 0, commands_.size(), nullptr);
-        if (!BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                       static_cast<uint32_t>(batchV_.size())))
-            continue;
+        if (!BatchQuads(b, end)) continue;
         for (size_t k = std::max(b, from); k < std::min(end, to); ++k) {
             const Command& c = commands_[k];
             const Vertex* v = vertices_.data() + c.firstVertex;
@@ -701,6 +715,13 @@ void DrawList::OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out)
 bool DrawList::ClipExact(size_t i) const {
     const Command& c = commands_[i];
     if (!c.texture || c.texture->uniform()) return true;
+    uint8_t& f = Facts(i);
+    if (!(f & kClipKnown)) f |= kClipKnown | (ClipExactGeometry(i) ? kClip : 0);
+    return f & kClip;
+}
+
+bool DrawList::ClipExactGeometry(size_t i) const {
+    const Command& c = commands_[i];
     int tw = c.texture->width(), th = c.texture->height();
     const Vertex* v = vertices_.data() + c.firstVertex;
     const int* idx = indices_.data() + c.firstIndex;
@@ -764,14 +785,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
         if (!any) continue;
         const bool exact = limits && BatchExact(batchBegin, batchEnd, from, to, selected, software);
         // Whether the software path blits the batch is decided on all of it.
-        bool blit = false;
-        if (software) {
-            batchV_.clear();
-            batchI_.clear();
-            AppendBatch(batchBegin, batchEnd, 0, commands_.size(), nullptr);
-            blit = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                             static_cast<uint32_t>(batchV_.size()));
-        }
+        const bool blit = software && BatchQuads(batchBegin, batchEnd);
         SDL_BlendMode bm = first.blend == BlendMode::Additive   ? SDL_BLENDMODE_ADD
                            : first.blend == BlendMode::Multiply ? SDL_BLENDMODE_MUL
                                                                 : SDL_BLENDMODE_BLEND;
@@ -791,17 +805,34 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
         const size_t passes = limits && exact ? limits->size() : 1;
         for (size_t pass = 0; pass < passes; ++pass) {
             const PixelRect* limit = limits && exact ? &(*limits)[pass] : nullptr;
-            batchV_.clear();
-            batchI_.clear();
+            // The commands drawn in this pass; one alone is drawn from the list's own vertices and
+            // indices (they are what AppendBatch would copy: its indices count from its first vertex).
+            size_t drawn = 0, only = 0;
             if (limit) {
                 sel_.assign(batchEnd - batchBegin, 0);
-                bool touches = false;
                 for (size_t k = batchBegin; k < batchEnd; ++k)
-                    if (wanted(k) && commands_[k].bounds.Intersects(*limit)) sel_[k - batchBegin] = 1, touches = true;
-                if (!touches) continue;
-                AppendBatch(batchBegin, batchEnd, batchBegin, batchEnd, &sel_, batchBegin);
+                    if (wanted(k) && commands_[k].bounds.Intersects(*limit)) sel_[k - batchBegin] = 1, ++drawn, only = k;
+                if (!drawn) continue;
             } else {
-                AppendBatch(batchBegin, batchEnd, from, to, selected);
+                for (size_t k = batchBegin; k < batchEnd; ++k)
+                    if (wanted(k)) ++drawn, only = k;
+            }
+            const Vertex* pv = nullptr;
+            const int* pi = nullptr;
+            uint32_t nvs = 0, nis = 0;
+            if (drawn == 1 && IndicesInRange(only)) {
+                const Command& c = commands_[only];
+                pv = vertices_.data() + c.firstVertex, pi = indices_.data() + c.firstIndex;
+                nvs = c.vertexCount, nis = c.indexCount;
+            } else {
+                batchV_.clear();
+                batchI_.clear();
+                if (limit)
+                    AppendBatch(batchBegin, batchEnd, batchBegin, batchEnd, &sel_, batchBegin);
+                else
+                    AppendBatch(batchBegin, batchEnd, from, to, selected);
+                pv = batchV_.data(), pi = batchI_.data();
+                nvs = static_cast<uint32_t>(batchV_.size()), nis = static_cast<uint32_t>(batchI_.size());
             }
             SDL_Rect cr = own;
             if (limit) {
@@ -813,28 +844,67 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             }
             const bool clipped = first.clipped || limit;
             SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
-            if (blit && BlitQuads(r, tex, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
-                                  static_cast<uint32_t>(batchV_.size()), first.texture, clipped ? &cr : nullptr,
+            if (blit && BlitQuads(r, tex, pv, pi, nis, nvs, first.texture, clipped ? &cr : nullptr,
                                   first.clipped ? &own : nullptr, generation, target)) {
                 ++batches;
                 continue;
             }
-            const auto* sv = reinterpret_cast<const SDL_Vertex*>(batchV_.data());
-            const int nv = static_cast<int>(batchV_.size()), ni = static_cast<int>(batchI_.size());
+            const auto* sv = reinterpret_cast<const SDL_Vertex*>(pv);
+            const int nv = static_cast<int>(nvs), ni = static_cast<int>(nis);
             if (target && (tex ? SoftGeometry::DrawTextured(r, generation, target, tex, first.texture->version(), sv, nv,
-                                                            batchI_.data(), ni)
-                               : SoftGeometry::Draw(r, target, sv, nv, batchI_.data(), ni))) {
+                                                            pi, ni)
+                               : SoftGeometry::Draw(r, target, sv, nv, pi, ni))) {
                 ++batches;
                 continue;
             }
-            SDL_RenderGeometry(r, tex, reinterpret_cast<const SDL_Vertex*>(batchV_.data()),
-                               static_cast<int>(batchV_.size()), batchI_.data(), static_cast<int>(batchI_.size()));
+            SDL_RenderGeometry(r, tex, sv, nv, pi, ni);
             ++batches;
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
     memo_.live = false;
     return batches;
+}
+
+bool DrawList::IndicesInRange(size_t i) const {
+    uint8_t& f = Facts(i);
+    if (!(f & kIndicesKnown)) {
+        const Command& c = commands_[i];
+        bool in = true;
+        for (uint32_t n = 0; n < c.indexCount && in; ++n) {
+            const int idx = indices_[c.firstIndex + n];
+            in = idx >= 0 && idx < static_cast<int>(c.vertexCount);
+        }
+        f |= kIndicesKnown | (in ? kIndices : 0);
+    }
+    return f & kIndices;
+}
+
+bool DrawList::BatchQuads(size_t begin, size_t end) {
+    uint8_t& f = Facts(begin);
+    if (!(f & kQuadsKnown)) {
+        bool quads = false;
+        if (end - begin == 1 && IndicesInRange(begin)) {  // what AppendBatch would copy, in place
+            const Command& c = commands_[begin];
+            quads = BlitQuads(nullptr, nullptr, vertices_.data() + c.firstVertex, indices_.data() + c.firstIndex,
+                              c.indexCount, c.vertexCount);
+        } else {
+            batchV_.clear();
+            batchI_.clear();
+            AppendBatch(begin, end, 0, commands_.size(), nullptr);
+            quads = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
+                              static_cast<uint32_t>(batchV_.size()));
+        }
+        Facts(begin) |= kQuadsKnown | (quads ? kQuads : 0);
+    }
+    return f & kQuads;
+}
+
+void DrawList::TakeFacts(size_t i, const DrawList& o, size_t j, size_t count) {
+    if (!count || o.facts_.size() != o.commands_.size()) return;
+    Facts(i);
+    std::copy(o.facts_.begin() + static_cast<long>(j), o.facts_.begin() + static_cast<long>(j + count),
+              facts_.begin() + static_cast<long>(i));
 }
 
 void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
@@ -928,8 +998,11 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     bool reusable = ownReusable;
     const Base childrenThen{same && !self, rec.built, was, wasNumber};
     const Base childrenNow{true, r.now, begin, number};
-    for (size_t i = 0; i < n->childCount(); ++i)
-        reusable = Walk(n->child(i), ctx, r, self, childrenThen, childrenNow) && reusable;
+    for (size_t i = 0; i < n->childCount(); ++i) {
+        Node* child = n->child(i);
+        if (!child->activeSelf() || child->isDestroyed()) continue;  // (Walk's own first test)
+        reusable = Walk(child, ctx, r, self, childrenThen, childrenNow) && reusable;
+    }
     ctx.parked = parked;
     if (r.record)
         rec = {r.now, now.built, number - now.number, ctx.hierarchy - number + 1, begin - now.begin, own - now.begin,
@@ -1019,6 +1092,7 @@ void Collect(DrawList& list, const DrawList* last) {
     r.now = ++c.collection;
     WalkScenes(ctx, r, !reuse);
     list.setCollection(c.collection);
+    list.setCopiedFrom(reuse ? r.then : 0);
     if (!last)
         c.last.Assign(list);
     else if (!c.last.commands().empty())

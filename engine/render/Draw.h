@@ -128,6 +128,11 @@ public:
         const Drawable* source = nullptr;
         uint64_t textureVersion = 0;
         PixelRect bounds;  // every pixel the command can touch (its clip included)
+        // Its vertices' box with each edge rounded to a whole pixel: equal for two commands
+        // whose blitted quads are copied to the same rectangles (SameBlits).
+        PixelRect rounded;
+        // Copied by CopyFrom: 1 + its place in the list copied from (submission order); 0: made.
+        uint32_t origin = 0;
     };
 
     // Adds triangles given in `proj`'s world space after applying `toWorld`.
@@ -148,6 +153,9 @@ public:
     // The CollectFrame that made this list; 0 when none did or it changed since.
     uint64_t collection() const { return collection_; }
     void setCollection(uint64_t c) { collection_ = c; }
+    // The collection whose list the copied commands (`origin`) came from; 0: none.
+    uint64_t copiedFrom() const { return copiedFrom_; }
+    void setCopiedFrom(uint64_t c) { copiedFrom_ = c; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
@@ -179,6 +187,9 @@ public:
     // differ: the same picture, blend and clip, each quad copied to and from the same whole-pixel
     // rectangles in the same colour (a bob of a fraction of a pixel moves no copy).
     bool SameBlits(size_t i, const DrawList& other, size_t j) const;
+    // Commands [i, i + count) are Same as `other`'s from j, and batches there start alike: what
+    // was found of their geometry (ClipExact, StretchExact, whether a batch is all quads) holds.
+    void TakeFacts(size_t i, const DrawList& other, size_t j, size_t count);
     void Swap(DrawList& other) noexcept;
 
 private:
@@ -189,6 +200,23 @@ private:
     // pixels they put down unclipped.
     bool BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
     bool BatchExactNow(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
+    // The batch [begin, end) is quads BlitQuads can blit (asked of all of it).
+    bool BatchQuads(size_t begin, size_t end);
+    // What ClipExact, StretchExact and BatchQuads found of a command's (or its batch's) vertices
+    // and indices; what they read of its texture (uniform, filter) is read each time. Cleared
+    // when the commands change.
+    enum : uint8_t {
+        kClipKnown = 1, kClip = 2, kStretchKnown = 4, kStretch = 8, kQuadsKnown = 16, kQuads = 32,
+        kIndicesKnown = 64, kIndices = 128  // every index within the command's vertices
+    };
+    uint8_t& Facts(size_t i) const {
+        if (facts_.size() != commands_.size()) facts_.assign(commands_.size(), 0);
+        return facts_[i];
+    }
+    bool IndicesInRange(size_t i) const;
+    bool ClipExactGeometry(size_t i) const;
+    bool StretchExactGeometry(size_t i) const;
+    mutable std::vector<uint8_t> facts_;
     // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
@@ -219,6 +247,7 @@ private:
     std::vector<Command> sorted_;
     bool permuted_ = false;
     uint64_t collection_ = 0;
+    uint64_t copiedFrom_ = 0;
 };
 
 // Walks the scenes and collects every drawable into `list`, sorted. No renderer needed.

@@ -109,11 +109,32 @@ void SelectTouching(const Region& region, const DrawList& list, size_t from, siz
 
 using Batch = FrameCache::Batch;
 
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+
+// A batch's commands' fields that Same and SameBlits compare besides their vertices and indices
+// (the clip is the batch's own): batches with different digests are not the same, and the
+// alignment's look-ahead compares digests before it compares vertices.
+uint64_t Digest(const DrawList& list, size_t begin, size_t end) {
+    const auto& cs = list.commands();
+    const DrawList::Command& first = cs[begin];
+    uint64_t h = Mix(reinterpret_cast<uintptr_t>(first.texture), uint64_t(first.blend) << 1 | first.clipped);
+    h = Mix(h, end - begin);
+    for (size_t k = begin; k < end; ++k) {
+        const DrawList::Command& c = cs[k];
+        h = Mix(h, c.textureVersion);
+        h = Mix(h, uint64_t(c.vertexCount) << 32 | c.indexCount);
+        // Not the bounds, which SameBlits lets differ: the box rounded as the copies are.
+        h = Mix(h, uint64_t(uint32_t(c.rounded.x0)) << 32 | uint32_t(c.rounded.y0));
+        h = Mix(h, uint64_t(uint32_t(c.rounded.x1)) << 32 | uint32_t(c.rounded.y1));
+    }
+    return h;
+}
+
 void BatchesFrom(const DrawList& list, size_t from, std::vector<Batch>& out) {
     out.clear();
     for (size_t i = from, n = list.commands().size(); i < n;) {
         const size_t e = list.BatchEnd(i);
-        out.push_back({i, e});
+        out.push_back({i, e, Digest(list, i, e)});
         i = e;
     }
 }
@@ -121,7 +142,7 @@ void BatchesFrom(const DrawList& list, size_t from, std::vector<Batch>& out) {
 // Two batches put down the same pixels: the same commands, so also the same way of drawing them
 // (whether a batch is blitted is decided on all of it), or blitted both, copying the same.
 bool SameBatch(const DrawList& a, const Batch& x, const DrawList& b, const Batch& y) {
-    if (x.end - x.begin != y.end - y.begin) return false;
+    if (x.digest != y.digest || x.end - x.begin != y.end - y.begin) return false;
     bool copies = false;
     for (size_t k = 0; k < x.end - x.begin; ++k)
         if (!a.Same(x.begin + k, b, y.begin + k)) {
@@ -150,7 +171,7 @@ struct Locked {
 };
 }  // namespace
 
-void FrameCache::AddChanged(const DrawList& list, size_t from, Region& region) {
+void FrameCache::AddChanged(DrawList& list, size_t from, Region& region) {
     // The batches of both lists from `from` are aligned in order (a common subsequence of equal
     // batches); the pixels of a pixel only equal batches touch are the same in both frames, so
     // the changed area is what the others cover, then and now.
@@ -167,19 +188,21 @@ void FrameCache::AddChanged(const DrawList& list, size_t from, Region& region) {
     size_t i = 0, j = 0;
     const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
     constexpr size_t kNone = ~size_t(0);
+    // A matched batch's commands keep what was found of their geometry.
+    auto match = [&](const Batch& x, const Batch& y) { list.TakeFacts(x.begin, last_, y.begin, x.end - x.begin); };
     while (i < nb && j < mb) {
         if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j])) {
-            ++i, ++j;
+            match(nowBatches_[i++], thenBatches_[j++]);
             continue;
         }
         size_t inserted = kNone, dropped = kNone;
         for (size_t k = 1; k <= kLookAhead && i + k < nb; ++k)
-            if (SameBatch(list, nowBatches_[i + k], last_, thenBatches_[j])) {
+            if (nowBatches_[i + k].digest == thenBatches_[j].digest && SameBatch(list, nowBatches_[i + k], last_, thenBatches_[j])) {
                 inserted = k;
                 break;
             }
         for (size_t k = 1; k <= kLookAhead && j + k < mb && k < inserted; ++k)
-            if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j + k])) {
+            if (nowBatches_[i].digest == thenBatches_[j + k].digest && SameBatch(list, nowBatches_[i], last_, thenBatches_[j + k])) {
                 dropped = k;
                 break;
             }
@@ -355,6 +378,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             s = e;
         }
         p = s;
+        list.TakeFacts(0, last_, 0, p);
     }
 
     if (!f.target || !same || !keptValid_ || keptAt_ > p) {

@@ -56,12 +56,13 @@ public:
     // The commands [begin, end) drawn in one call (same texture, blend and clip).
     struct Batch {
         size_t begin, end;
+        uint64_t digest;  // of what Same compares but the vertices and indices: unequal, not Same
     };
 
 private:
     // Adds to `region` what the batches of `list` and of the last list from command `from` on
     // cover that have no equal in the other, aligned in order.
-    void AddChanged(const DrawList& list, size_t from, Region& region);
+    void AddChanged(DrawList& list, size_t from, Region& region);
     // Marks the commands of [from, to) that touch the region.
     void Select(const Region& region, const DrawList& list, size_t from, size_t to);
     // Draws the commands of [from, to) selected by Select over the region's rectangles, clipped

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "engine/render/Draw.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/TestEnv.h"
 
@@ -177,5 +180,58 @@ TEST_F(CollectTest, TheDrawersKeptListIsReadSortedWhereItLiesAndAnEmptiedOneIsNo
     EXPECT_TRUE(LastCollectStats().whole);
     frame();
     EXPECT_GT(LastCollectStats().copied, 0u);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << FirstError();
+}
+
+// FrameCache compares each new command with the last list's: a copied one is the same as the
+// command it was copied from without a look at its vertices, unless its picture's pixels changed.
+TEST_F(CollectTest, CopiedCommandsAreTheSameAsTheirOriginsWhileTheirPicturesStay) {
+    DrawList kept;
+    auto same = [](const DrawList& a, size_t i, const DrawList& b, size_t j) {  // field by field
+        const DrawList::Command& x = a.commands()[i];
+        const DrawList::Command& y = b.commands()[j];
+        return x.texture == y.texture && x.textureVersion == y.textureVersion && x.blend == y.blend &&
+               x.clipped == y.clipped && (!x.clipped || x.clip == y.clip) && x.bounds == y.bounds &&
+               x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+               std::equal(a.vertices().begin() + x.firstVertex, a.vertices().begin() + x.firstVertex + x.vertexCount,
+                          b.vertices().begin() + y.firstVertex,
+                          [](const Vertex& p, const Vertex& q) { return std::memcmp(&p, &q, sizeof(Vertex)) == 0; }) &&
+               std::equal(a.indices().begin() + x.firstIndex, a.indices().begin() + x.firstIndex + x.indexCount,
+                          b.indices().begin() + y.firstIndex);
+    };
+    Texture* picture = nullptr;
+    const std::function<void()> changes[] = {
+        [] {}, [&] { leaves[1]->setLocalPosition({0.2f, 0.1f, 0}); }, [&] { text->text = "Moves 11"; },
+        [&] {  // new pixels for the squares' picture: their copied commands are no longer the same
+            for (const auto& c : kept.commands())
+                if (c.texture && c.vertexCount == 4 && !picture) picture = c.texture;
+            ASSERT_NE(picture, nullptr);
+            picture->SetPixels(std::vector<uint8_t>(size_t(picture->width()) * picture->height() * 4, 200));
+        }};
+    testenv::Step(1);
+    CollectFrame(list, kept);
+    kept.Swap(list);
+    for (const auto& change : changes) {
+        change();
+        testenv::Step(1);
+        CollectFrame(list, kept);
+        EXPECT_EQ(list.copiedFrom(), kept.collection());
+        size_t copied = 0, sameCount = 0, stale = 0;
+        for (size_t i = 0; i < list.commands().size(); ++i) {
+            const auto& c = list.commands()[i];
+            copied += c.origin != 0;
+            stale += c.origin != 0 && c.texture == picture && picture;
+            for (size_t j = 0; j < kept.commands().size(); ++j) {
+                ASSERT_EQ(list.Same(i, kept, j), same(list, i, kept, j)) << i << " against " << j;
+                sameCount += same(list, i, kept, j);
+            }
+        }
+        EXPECT_GT(copied, 0u);
+        EXPECT_GT(sameCount, 0u);
+        if (picture) {
+            EXPECT_GT(stale, 0u);  // copied, yet Same says no (checked above)
+        }
+        kept.Swap(list);
+    }
     EXPECT_EQ(errors->Count(LogLevel::Error), 0) << FirstError();
 }
