@@ -6,6 +6,7 @@
 // a test. A plain blended copy is SDL's per-pixel alpha blit, the same integers.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace eng {
@@ -40,6 +41,13 @@ public:
     // One row of `n` RGBA pixels `s` put over the target's `d` as Copy puts them, with the
     // picture's colour and alpha modulation `mod` (r, g, b, a) and a blend or an add.
     static void Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);
+    // `h` rows of `n` pixels put down as Row puts each: the source's rows `spitch` bytes apart,
+    // the target's `dpitch` (the blend chosen once for all of them).
+    static void Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
+                     bool add);
+    // Row without AVX2 (SSE2 four pixels at a time, single pixels at the end): for processors
+    // without it, and for tests comparing both.
+    static void RowSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };
