@@ -213,35 +213,50 @@ const bool g_avx2 = [] {
 
 int64_t SoftBlit::pixels() { return g_pixels; }
 
-bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
-                     const SDL_Rect& src, Copying& out) {
+bool SoftBlit::Prepare(SDL_Renderer* r, SDL_Surface* target, SDL_Texture* tex, Copying& out) {
     if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
         SDL_MUSTLOCK(target))
         return false;
     Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
-    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    if (SDL_QueryTexture(tex, &format, nullptr, &out.w, &out.h) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    out.mod[0] = out.mod[1] = out.mod[2] = out.mod[3] = 255;
     SDL_GetTextureBlendMode(tex, &blend);
+    out.add = blend == SDL_BLENDMODE_ADD;
+    out.readable = false;
+    if (!out.add && blend != SDL_BLENDMODE_BLEND) return false;
+    return SoftGeometry::TargetClip(r, target, out.clip);
+}
+
+bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                     Copying& c) {
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > c.w || src.y + src.h > c.h) return false;
+    if (!c.readable) c.readable = Readable(r, generation, tex, version);
+    return c.readable;
+}
+
+bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, Copying& out) {
+    if (!Prepare(r, target, tex, out)) return false;
+    out.mod[0] = out.mod[1] = out.mod[2] = out.mod[3] = 255;
     SDL_GetTextureColorMod(tex, &out.mod[0], &out.mod[1], &out.mod[2]);
     SDL_GetTextureAlphaMod(tex, &out.mod[3]);
-    out.add = blend == SDL_BLENDMODE_ADD;
-    if (!out.add && blend != SDL_BLENDMODE_BLEND) return false;
-    if (!SoftGeometry::TargetClip(r, target, out.clip)) return false;
-    return Readable(r, generation, tex, version);
+    return Takes(r, generation, tex, version, src, out);
 }
 
 bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                     const SDL_Rect& src, int x, int y) {
     Copying c;
     if (!Takes(r, generation, target, tex, version, src, c)) return false;
-    const SDL_Rect& clip = c.clip;
+    return Copy(r, generation, target, tex, version, src, x, y, c);
+}
+
+bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                    const SDL_Rect& src, int x, int y, Copying& c) {
+    if (!Takes(r, generation, tex, version, src, c)) return false;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
-    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    if (!SDL_IntersectRect(&to, &c.clip, &to)) return true;
     const SDL_Rect from{src.x + (to.x - x), src.y + (to.y - y), to.w, to.h};
     int pitch = 0;
     const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, from, pitch);

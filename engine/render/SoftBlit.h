@@ -25,16 +25,31 @@ public:
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y);
     // What a copy put down here takes from SDL's state: the target's clip, the picture's colour
-    // and alpha modulation (r, g, b, a), and whether it adds rather than blends.
+    // and alpha modulation (r, g, b, a), whether it adds rather than blends; the picture's size,
+    // and whether its pixels were found readable (see Readable) for an earlier copy.
     struct Copying {
         SDL_Rect clip;
         uint8_t mod[4];
         bool add;
+        int w = 0, h = 0;
+        bool readable = false;
     };
     // Whether a copy of `src` of `tex` onto `target` can be put down here, as Copy says; asks for
     // the picture's pixels last (see Readable), so a copy left to SDL for another reason is no sight.
     static bool Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                       const SDL_Rect& src, Copying& out);
+    // What Takes asks of SDL for any copy of `tex` onto `target` but the tint (which the caller
+    // puts in `out.mod` for each copy): asked once for many copies of one picture, while neither
+    // the picture's blend nor the renderer's clip, target, viewport or scale change. False where
+    // no copy of it can be put down here.
+    static bool Prepare(SDL_Renderer* r, SDL_Surface* target, SDL_Texture* tex, Copying& out);
+    // Copy with what Prepare gave for `tex` and this copy's tint in `c.mod`; the source is checked
+    // and the pixels asked for as Copy does (`c.readable` kept once they are found readable).
+    static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, int x, int y, Copying& c);
+    // Whether `src` lies in the picture Prepare described and its pixels may be read (as Takes).
+    static bool Takes(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                      Copying& c);
     // Whether the pixels of `tex` at `version` may be read back (they are kept, or were asked
     // for in an earlier frame unchanged); asking counts as a sight of them.
     static bool Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);

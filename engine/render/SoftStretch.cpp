@@ -316,6 +316,14 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (!tex || SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
     SoftBlit::Copying c;
     if (!SoftBlit::Takes(r, generation, target, tex, version, src, c)) return false;
+    return Copy(r, generation, target, tex, version, src, x, y, w, h, c);
+}
+
+bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                       const SDL_Rect& src, int x, int y, int w, int h, SoftBlit::Copying& c) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
+    if (src.w > 16384 || src.h > 16384) return false;
+    if (!SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
     const SDL_Rect& clip = c.clip;
     const uint8_t* mod = c.mod;
     const bool add = c.add;
