@@ -94,10 +94,27 @@ __attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sp, a), _mm256_mullo_epi16(dp, na)), 8);
 }
 
-// The lanes of the first `k` (0..8) of eight pixels: a row's last pixels are loaded and stored
-// under this mask, the lanes past the row neither read nor written.
+// The lanes of the first `k` (0..8) of eight pixels: a row's last pixels are loaded under this
+// mask, the lanes past the row not read.
 __attribute__((target("avx2"))) inline __m256i TailMask(int k) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Stores the first `k` (0..7) of the eight pixels `v` at `d`: a masked store is slow on some
+// processors, and `k` is the same for every row of a rectangle.
+__attribute__((target("avx2"))) inline void StoreFirst(uint32_t* d, __m256i v, int k) {
+    __m128i part = _mm256_castsi256_si128(v);
+    if (k & 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), part);
+        part = _mm256_extracti128_si256(v, 1);
+        d += 4;
+    }
+    if (k & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), part);
+        part = _mm_srli_si128(part, 8);
+        d += 2;
+    }
+    if (k & 1) *d = uint32_t(_mm_cvtsi128_si32(part));
 }
 
 // Eight pixels of the plain blend (as the SSE2 and scalar paths below): the source `t`, the
@@ -138,7 +155,7 @@ __attribute__((target("avx2"))) void PlainRowsAvx2(const uint32_t* s, size_t spi
         if (whole < n) {
             __m256i out;
             if (PlainBlock(_mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail), d + whole, tail, out))
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + whole), tail, out);
+                StoreFirst(d + whole, out, n & 7);
         }
         s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
         d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
@@ -195,7 +212,7 @@ __attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t
         if (whole < n) {
             const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail);
             const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + whole), tail);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + whole), tail, ModulatedBlock<kAdd>(t, p, mod));
+            StoreFirst(d + whole, ModulatedBlock<kAdd>(t, p, mod), n & 7);
         }
         s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
         d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
