@@ -427,20 +427,30 @@ bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const 
     return true;
 }
 
+// std::round of a float without the library call, the very value (the sign of a zero too): the
+// fraction of a float under 2^23 is exact, and so is the whole part plus one.
+inline float QuadRound(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) return std::round(x);  // whole already, or not a number
+    const float t = float(int(x)), d = x - t;
+    return std::copysign(d >= 0.5f ? t + 1 : d <= -0.5f ? t - 1 : t, x);
+}
+// std::lround of a float the same way.
+inline long QuadLround(float x) { return std::fabs(x) < 8388608.0f ? long(QuadRound(x)) : std::lround(x); }
+
 // A quad's copy rectangles as BlitQuads makes them; false for an empty one.
 bool QuadRects(const Vertex* bl, int tw, int th, SDL_FRect& dst, SDL_Rect& src, int& flip) {
     const Vertex *br = bl + 1, *tl = bl + 3;
     // Whole-pixel edges, rounded the same way for neighbours, so 9-slice pieces meet without seams.
-    float x0 = std::round(std::min(bl->pos.x, br->pos.x)), x1 = std::round(std::max(bl->pos.x, br->pos.x));
-    float y0 = std::round(std::min(bl->pos.y, tl->pos.y)), y1 = std::round(std::max(bl->pos.y, tl->pos.y));
+    float x0 = QuadRound(std::min(bl->pos.x, br->pos.x)), x1 = QuadRound(std::max(bl->pos.x, br->pos.x));
+    float y0 = QuadRound(std::min(bl->pos.y, tl->pos.y)), y1 = QuadRound(std::max(bl->pos.y, tl->pos.y));
     if (x1 <= x0 || y1 <= y0) return false;
     dst = {x0, y0, x1 - x0, y1 - y0};
     float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;
     flip = SDL_FLIP_NONE;
     if ((u1 < u0) != (br->pos.x < bl->pos.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((v1 < v0) != (tl->pos.y > bl->pos.y)) flip |= SDL_FLIP_VERTICAL;
-    src = {int(std::lround(std::min(u0, u1) * tw)), int(std::lround(std::min(v0, v1) * th)),
-           int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(v1 - v0) * th))};
+    src = {int(QuadLround(std::min(u0, u1) * tw)), int(QuadLround(std::min(v0, v1) * th)),
+           int(QuadLround(std::fabs(u1 - u0) * tw)), int(QuadLround(std::fabs(v1 - v0) * th))};
     return true;
 }
 
@@ -471,6 +481,19 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
     if (tex) SDL_GetTextureScaleMode(tex, &scaleMode);
+    // What the copies put down here take from SDL's state, asked once for all the quads (nothing
+    // below changes the picture's blend or the renderer's clip); each quad's tint is its own, set
+    // on the picture only for what is left to SDL.
+    SoftBlit::Copying soft;
+    const bool softOk = tex && picture && target && SoftBlit::Prepare(r, target, tex, soft);
+    Color32 tinted{255, 255, 255, 255};
+    bool tintKnown = false;
+    auto tint = [&](Color32 c) {
+        if (tintKnown && c == tinted) return;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        tinted = c, tintKnown = true;
+    };
     for (uint32_t q = 0; q < indexCount / 6; ++q) {
         const Vertex* bl = v + idx[q * 6];
         SDL_FRect dst;
@@ -490,14 +513,15 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
             if (opaque) SDL_SetRenderDrawBlendMode(r, mode);
             continue;
         }
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
+        soft.mod[0] = c.r, soft.mod[1] = c.g, soft.mod[2] = c.b, soft.mod[3] = c.a;
         const bool scaled = src.w != int(dst.w) || src.h != int(dst.h);
-        if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE && BlitUniformInside(r, tex, tw, th, dst, clip, generation, picture->version()))
-            continue;
+        if (picture && picture->uniform() && scaled && flip == SDL_FLIP_NONE) {
+            tint(c);
+            if (BlitUniformInside(r, tex, tw, th, dst, clip, generation, picture->version())) continue;
+        }
         if (picture && scaleMode == SDL_ScaleModeLinear && StretchesWhole(dst, src, flip, ownClip)) {
-            if (target && SoftStretch::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y),
-                                            int(dst.w), int(dst.h)))
+            if (softOk && SoftStretch::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y),
+                                            int(dst.w), int(dst.h), soft))
                 continue;
             bool temporary = false;
             uint64_t id = 0;
@@ -520,9 +544,10 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
                 continue;
             }
         }
-        if (target && picture && !scaled && flip == SDL_FLIP_NONE &&
-            SoftBlit::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y)))
+        if (softOk && !scaled && flip == SDL_FLIP_NONE &&
+            SoftBlit::Copy(r, generation, target, tex, picture->version(), src, int(dst.x), int(dst.y), soft))
             continue;
+        tint(c);
         SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (tex) {

@@ -94,116 +94,194 @@ __attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sp, a), _mm256_mullo_epi16(dp, na)), 8);
 }
 
-// The plain blend eight pixels at a time where the processor has AVX2 (the same integers as the
-// SSE2 and scalar paths below); returns how many pixels it put down (a multiple of eight).
-__attribute__((target("avx2"))) int PlainRowAvx2(const uint32_t* s, uint32_t* d, int n) {
+// The lanes of the first `k` (0..8) of eight pixels: a row's last pixels are loaded under this
+// mask, the lanes past the row not read.
+__attribute__((target("avx2"))) inline __m256i TailMask(int k) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Stores the first `k` (0..7) of the eight pixels `v` at `d`: a masked store is slow on some
+// processors, and `k` is the same for every row of a rectangle.
+__attribute__((target("avx2"))) inline void StoreFirst(uint32_t* d, __m256i v, int k) {
+    __m128i part = _mm256_castsi256_si128(v);
+    if (k & 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), part);
+        part = _mm256_extracti128_si256(v, 1);
+        d += 4;
+    }
+    if (k & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), part);
+        part = _mm_srli_si128(part, 8);
+        d += 2;
+    }
+    if (k & 1) *d = uint32_t(_mm_cvtsi128_si32(part));
+}
+
+// Eight pixels of the plain blend (as the SSE2 and scalar paths below): the source `t`, the
+// target's `p` (read only when needed, under `mask`); false where the target stays as it is.
+__attribute__((target("avx2"))) inline bool PlainBlock(__m256i t, const uint32_t* d, __m256i mask, __m256i& out) {
     const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xff);
     // Red and blue swapped a pixel (RGBA bytes to the target's BGRX); an opaque pixel's alpha
     // byte is 255, the padding byte SDL writes for it.
     const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                           10, 9, 8, 11, 14, 13, 12, 15);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i a = _mm256_srli_epi32(t, 24);
-        const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, low);
-        if (_mm256_movemask_epi8(clear) == -1) continue;
-        const __m256i copied = _mm256_shuffle_epi8(t, swap);
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), copied);
-            continue;
-        }
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        const __m256i blended = _mm256_packus_epi16(PlainAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero)),
-                                                    PlainAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero)));
-        const __m256i out = _mm256_blendv_epi8(_mm256_blendv_epi8(blended, copied, opaque), p, clear);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    const __m256i a = _mm256_srli_epi32(t, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, low);
+    if (_mm256_movemask_epi8(clear) == -1) return false;
+    const __m256i copied = _mm256_shuffle_epi8(t, swap);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+        out = copied;
+        return true;
     }
-    return i;
+    const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+    const __m256i blended = _mm256_packus_epi16(PlainAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero)),
+                                                PlainAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero)));
+    out = _mm256_blendv_epi8(_mm256_blendv_epi8(blended, copied, opaque), p, clear);
+    return true;
 }
 
-// x / 255 in every 16-bit lane (as Div255).
+// The plain blend of `h` rows of `n` pixels eight at a time where the processor has AVX2, a
+// row's last pixels under a mask.
+__attribute__((target("avx2"))) void PlainRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n,
+                                                   int h) {
+    const __m256i all = _mm256_set1_epi32(-1), tail = TailMask(n & 7);
+    const int whole = n & ~7;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < whole; i += 8) {
+            __m256i out;
+            if (PlainBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), d + i, all, out))
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+        }
+        if (whole < n) {
+            __m256i out;
+            if (PlainBlock(_mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail), d + whole, tail, out))
+                StoreFirst(d + whole, out, n & 7);
+        }
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+    }
+}
+
+// x / 255 in every 16-bit lane, exact for every x: (x * 0x8081) >> 23.
 __attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-// Modulated() for four pixels.
-__attribute__((target("avx2"))) inline __m256i ModulatedAvx2(__m256i s, __m256i d, __m256i mod, bool add) {
+// Modulated() for four pixels whose red and blue were swapped before (the target's order, `mod`
+// swapped alike): the same integers.
+template <bool kAdd>
+__attribute__((target("avx2"))) inline __m256i ModulatedAvx2(__m256i s, __m256i d, __m256i mod) {
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
     s = Div255Avx2(_mm256_mullo_epi16(s, mod));
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i a = _mm256_shuffle_epi8(s, spread);
     s = Div255Avx2(_mm256_mullo_epi16(s, a));
-    s = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    if (add) return _mm256_min_epi16(_mm256_add_epi16(s, d), _mm256_set1_epi16(255));
+    if constexpr (kAdd) return _mm256_min_epi16(_mm256_add_epi16(s, d), _mm256_set1_epi16(255));
     return _mm256_add_epi16(s, Div255Avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
 }
 
-// The tinted, faded or added copy eight pixels at a time (as the SSE2 loop below); returns how
-// many pixels it put down.
-__attribute__((target("avx2"))) int ModulatedRowAvx2(const uint32_t* s, uint32_t* d, int n, const uint8_t m[4], bool add) {
+// Eight pixels of the tinted, faded or added copy: the source `t` (red and blue as the picture
+// holds them) over the target's `p`.
+template <bool kAdd>
+__attribute__((target("avx2"))) inline __m256i ModulatedBlock(__m256i t, __m256i p, __m256i mod) {
     const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00ffffff);
-    const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[0]) | uint64_t(m[1]) << 16 | uint64_t(m[2]) << 32 | uint64_t(m[3]) << 48));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(p, rgb));
-            continue;
-        }
-        const __m256i lo = ModulatedAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero), mod, add);
-        const __m256i hi = ModulatedAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero), mod, add);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
-    }
-    return i;
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                          10, 9, 8, 11, 14, 13, 12, 15);
+    // Eight clear pixels (most of a glyph's box) leave the colour and clear the padding.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) return _mm256_and_si256(p, rgb);
+    t = _mm256_shuffle_epi8(t, swap);
+    const __m256i lo = ModulatedAvx2<kAdd>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero), mod);
+    const __m256i hi = ModulatedAvx2<kAdd>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero), mod);
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// The tinted, faded or added copy of `h` rows of `n` pixels eight at a time (as the SSE2 loop
+// below), a row's last pixels under a mask.
+template <bool kAdd>
+__attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch,
+                                                       int n, int h, const uint8_t m[4]) {
+    const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[2]) | uint64_t(m[1]) << 16 | uint64_t(m[0]) << 32 | uint64_t(m[3]) << 48));
+    const __m256i tail = TailMask(n & 7);
+    const int whole = n & ~7;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < whole; i += 8) {
+            const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), ModulatedBlock<kAdd>(t, p, mod));
+        }
+        if (whole < n) {
+            const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail);
+            const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + whole), tail);
+            StoreFirst(d + whole, ModulatedBlock<kAdd>(t, p, mod), n & 7);
+        }
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+    }
 }
+
+// Asked once: the answer does not change while the program runs.
+const bool g_avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 }  // namespace
 
 int64_t SoftBlit::pixels() { return g_pixels; }
 
-bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
-                     const SDL_Rect& src, Copying& out) {
+bool SoftBlit::Prepare(SDL_Renderer* r, SDL_Surface* target, SDL_Texture* tex, Copying& out) {
     if (!r || !target || !tex || !target->format || target->format->format != SDL_PIXELFORMAT_RGB888 ||
         SDL_MUSTLOCK(target))
         return false;
     Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
-    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    if (SDL_QueryTexture(tex, &format, nullptr, &out.w, &out.h) != 0 || format != SDL_PIXELFORMAT_ABGR8888) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    out.mod[0] = out.mod[1] = out.mod[2] = out.mod[3] = 255;
     SDL_GetTextureBlendMode(tex, &blend);
+    out.add = blend == SDL_BLENDMODE_ADD;
+    out.readable = false;
+    if (!out.add && blend != SDL_BLENDMODE_BLEND) return false;
+    return SoftGeometry::TargetClip(r, target, out.clip);
+}
+
+bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                     Copying& c) {
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > c.w || src.y + src.h > c.h) return false;
+    if (!c.readable) c.readable = Readable(r, generation, tex, version);
+    return c.readable;
+}
+
+bool SoftBlit::Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, Copying& out) {
+    if (!Prepare(r, target, tex, out)) return false;
+    out.mod[0] = out.mod[1] = out.mod[2] = out.mod[3] = 255;
     SDL_GetTextureColorMod(tex, &out.mod[0], &out.mod[1], &out.mod[2]);
     SDL_GetTextureAlphaMod(tex, &out.mod[3]);
-    out.add = blend == SDL_BLENDMODE_ADD;
-    if (!out.add && blend != SDL_BLENDMODE_BLEND) return false;
-    if (!SoftGeometry::TargetClip(r, target, out.clip)) return false;
-    return Readable(r, generation, tex, version);
+    return Takes(r, generation, tex, version, src, out);
 }
 
 bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                     const SDL_Rect& src, int x, int y) {
     Copying c;
     if (!Takes(r, generation, target, tex, version, src, c)) return false;
-    const SDL_Rect& clip = c.clip;
+    return Copy(r, generation, target, tex, version, src, x, y, c);
+}
+
+bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                    const SDL_Rect& src, int x, int y, Copying& c) {
+    if (!Takes(r, generation, tex, version, src, c)) return false;
     // SDL_UpperBlit: the destination clipped, the source cut with it.
     SDL_Rect to{x, y, src.w, src.h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
-    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    if (!SDL_IntersectRect(&to, &c.clip, &to)) return true;
     const SDL_Rect from{src.x + (to.x - x), src.y + (to.y - y), to.w, to.h};
     int pitch = 0;
     const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, from, pitch);
     if (!texels) return false;
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    for (int j = 0; j < to.h; ++j, row += target->pitch, texels += pitch)
-        Row(reinterpret_cast<const uint32_t*>(texels), reinterpret_cast<uint32_t*>(row), to.w, c.mod, c.add);
+    Rows(reinterpret_cast<const uint32_t*>(texels), size_t(pitch), reinterpret_cast<uint32_t*>(row), size_t(target->pitch),
+         to.w, to.h, c.mod, c.add);
     return true;
 }
 
@@ -211,16 +289,37 @@ bool SoftBlit::Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, 
     return SoftGeometry::Kept(r, generation, tex, version) || SeenBefore(tex, version);
 }
 
-void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) {
+void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
+                    bool add) {
+    if (n <= 0 || h <= 0) return;
+#if defined(SOFTBLIT_AVX2)
+    // The blend chosen once for all the rows.
+    if (g_avx2) {
+        if (!add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255)
+            PlainRowsAvx2(s, spitch, d, dpitch, n, h);
+        else if (add)
+            ModulatedRowsAvx2<true>(s, spitch, d, dpitch, n, h, mod);
+        else
+            ModulatedRowsAvx2<false>(s, spitch, d, dpitch, n, h, mod);
+        return;
+    }
+#endif
+    for (int j = 0; j < h; ++j) {
+        RowSse2(s, d, n, mod, add);
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+    }
+}
+
+void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) { Rows(s, 0, d, 0, n, 1, mod, add); }
+
+void SoftBlit::RowSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) {
     const uint8_t mr = mod[0], mg = mod[1], mb = mod[2], ma = mod[3];
     if (!add && (mr & mg & mb & ma) == 255) {
         // SDL's per-pixel alpha blit of a picture with red and blue swapped: a clear pixel left
         // alone (padding byte too), an opaque one copied, else d + ((s - d) * a >> 8) a channel
         // and a + (dA * (255 - a) >> 8) for the padding byte.
         int i = 0;
-#if defined(SOFTBLIT_AVX2)
-        if (n >= 8 && HasAvx2()) i = PlainRowAvx2(s, d, n);
-#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
         for (; i + 4 <= n; i += 4) {
@@ -265,9 +364,6 @@ void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], 
     const auto& mul = Products();
     const uint8_t *tr = mul[mr], *tg = mul[mg], *tb = mul[mb], *ta = mul[ma];
     int i = 0;
-#if defined(SOFTBLIT_AVX2)
-    if (n >= 8 && HasAvx2()) i = ModulatedRowAvx2(s, d, n, mod, add);
-#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
     const __m128i modv = _mm_set_epi16(ma, mb, mg, mr, ma, mb, mg, mr);

@@ -6,6 +6,7 @@
 // a test. A plain blended copy is SDL's per-pixel alpha blit, the same integers.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace eng {
@@ -24,22 +25,44 @@ public:
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y);
     // What a copy put down here takes from SDL's state: the target's clip, the picture's colour
-    // and alpha modulation (r, g, b, a), and whether it adds rather than blends.
+    // and alpha modulation (r, g, b, a), whether it adds rather than blends; the picture's size,
+    // and whether its pixels were found readable (see Readable) for an earlier copy.
     struct Copying {
         SDL_Rect clip;
         uint8_t mod[4];
         bool add;
+        int w = 0, h = 0;
+        bool readable = false;
     };
     // Whether a copy of `src` of `tex` onto `target` can be put down here, as Copy says; asks for
     // the picture's pixels last (see Readable), so a copy left to SDL for another reason is no sight.
     static bool Takes(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                       const SDL_Rect& src, Copying& out);
+    // What Takes asks of SDL for any copy of `tex` onto `target` but the tint (which the caller
+    // puts in `out.mod` for each copy): asked once for many copies of one picture, while neither
+    // the picture's blend nor the renderer's clip, target, viewport or scale change. False where
+    // no copy of it can be put down here.
+    static bool Prepare(SDL_Renderer* r, SDL_Surface* target, SDL_Texture* tex, Copying& out);
+    // Copy with what Prepare gave for `tex` and this copy's tint in `c.mod`; the source is checked
+    // and the pixels asked for as Copy does (`c.readable` kept once they are found readable).
+    static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, int x, int y, Copying& c);
+    // Whether `src` lies in the picture Prepare described and its pixels may be read (as Takes).
+    static bool Takes(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
+                      Copying& c);
     // Whether the pixels of `tex` at `version` may be read back (they are kept, or were asked
     // for in an earlier frame unchanged); asking counts as a sight of them.
     static bool Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
     // One row of `n` RGBA pixels `s` put over the target's `d` as Copy puts them, with the
     // picture's colour and alpha modulation `mod` (r, g, b, a) and a blend or an add.
     static void Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);
+    // `h` rows of `n` pixels put down as Row puts each: the source's rows `spitch` bytes apart,
+    // the target's `dpitch` (the blend chosen once for all of them).
+    static void Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
+                     bool add);
+    // Row without AVX2 (SSE2 four pixels at a time, single pixels at the end): for processors
+    // without it, and for tests comparing both.
+    static void RowSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };

@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
@@ -56,19 +59,77 @@ void PairTaps(std::vector<Tap>& taps) {
         if (t.a == t.b) t = t.a == 0 ? Tap{0, 1, 0} : Tap{t.a - 1, t.a, 128};
 }
 
+// A tap's weights as the horizontal mix multiplies a pair: 128 - f for the first pixel (low
+// half), f for the second.
+inline uint32_t Weights(const Tap& t) { return (uint32_t(t.f) << 16) | uint32_t(128 - t.f); }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SOFTSTRETCH_AVX2 1
+const bool g_avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The pairs of taps k (low lane: k, k + 1; high lane: k + 2, k + 3) of a source row.
+__attribute__((target("avx2"))) inline __m256i PairsAvx2(const uint32_t* row, const Tap* t) {
+    auto two = [row](const Tap& x, const Tap& y) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x.a));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(a), reinterpret_cast<const double*>(row + y.a)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(t[0], t[1])), two(t[2], t[3]), 1);
+}
+
+// Rows mixed by w0, w1 (a channel a 16-bit lane, at most 255 * 128), then each pixel's pair by
+// its weights `fw`, rounded as SDL does at the end.
+__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i top, __m256i bottom, __m256i w0, __m256i w1, __m256i fw) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(top, w0), _mm256_mullo_epi16(bottom, w1));
+    const __m256i ab = _mm256_unpacklo_epi16(v, _mm256_bsrli_epi128(v, 8));
+    return _mm256_srli_epi32(_mm256_madd_epi16(ab, fw), 14);
+}
+
+// StretchRow's paired taps four output pixels a step with AVX2 (the same integers); `weights`
+// are the taps' Weights. Returns how many pixels it made (a multiple of four).
+__attribute__((target("avx2"))) int StretchRowAvx2(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps,
+                                                   const uint32_t* weights, int n, uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w0 = _mm256_set1_epi16(short(128 - fh)), w1 = _mm256_set1_epi16(short(fh));
+    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i top = PairsAvx2(r0, taps + i), bottom = PairsAvx2(r1, taps + i);
+        const __m256i fw = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i)));
+        // Pixels k and k + 2 from the low bytes, k + 1 and k + 3 from the high.
+        const __m256i v02 = MixAvx2(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), w0, w1,
+                                    _mm256_permutevar8x32_epi32(fw, even));
+        const __m256i v13 = MixAvx2(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), w0, w1,
+                                    _mm256_permutevar8x32_epi32(fw, odd));
+        const __m256i v = _mm256_packs_epi32(v02, v13);  // k, k + 1 | k + 2, k + 3
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+    }
+    return i;
+}
+#endif
+
 // The stretched pixels of one output row: rows `r0` and `r1` of the source mixed with weight
 // `fh` of r1, then the columns' taps, each channel ((p00 (128 - fh) + p10 fh) (128 - fw) +
 // (p01 (128 - fh) + p11 fh) fw) >> 14, as SDL's SSE2 stretch rounds (only at the end). With
-// `paired` taps (PairTaps) each output pixel reads its pair at once, two pixels at a time.
-void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, int n, uint32_t* out, bool paired) {
+// `paired` taps (PairTaps) each output pixel reads its pair at once, four (AVX2, with the taps'
+// `weights`) or two pixels at a time.
+void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, const uint32_t* weights, int n,
+                uint32_t* out, bool paired) {
     int i = 0;
+#if defined(SOFTSTRETCH_AVX2)
+    if (paired && g_avx2) i = StretchRowAvx2(r0, r1, fh, taps, weights, n, out);
+#endif
+    (void)weights;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w0 = _mm_set1_epi16(short(128 - fh)), w1 = _mm_set1_epi16(short(fh));
     // mixed: the pair's two source pixels, rows mixed (at most 255 * 128), a channel a lane (a0..a3, b0..b3).
     auto horizontal = [](const Tap& t, __m128i mixed) {
         const __m128i pairs = _mm_unpacklo_epi16(mixed, _mm_srli_si128(mixed, 8));  // (a, b) of each channel
-        const __m128i fw = _mm_set1_epi32(int((uint32_t(t.f) << 16) | uint32_t(128 - t.f)));
+        const __m128i fw = _mm_set1_epi32(int(Weights(t)));
         return _mm_srli_epi32(_mm_madd_epi16(pairs, fw), 14);
     };
     if (paired) {
@@ -110,12 +171,15 @@ void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps,
     }
 }
 
-// The column taps of `count` output pixels from `first`, paired where the source allows.
-bool ColumnTaps(int src, int dst, int first, int count, std::vector<Tap>& out) {
+// The column taps of `count` output pixels from `first`, paired where the source allows, and
+// their Weights.
+bool ColumnTaps(int src, int dst, int first, int count, std::vector<Tap>& out, std::vector<uint32_t>& weights) {
     Taps(src, dst, first, count, out);
-    if (src < 2) return false;
-    PairTaps(out);
-    return true;
+    const bool paired = src >= 2;
+    if (paired) PairTaps(out);
+    weights.resize(out.size());
+    for (size_t k = 0; k < out.size(); ++k) weights[k] = Weights(out[k]);
+    return paired;
 }
 // Stretched pictures kept between frames: most copies are the same pieces at the same sizes
 // (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
@@ -147,14 +211,13 @@ public:
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h)]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
-        std::vector<Tap> columns, rows;
-        const bool paired = ColumnTaps(src.w, w, 0, w, columns);
-        Taps(src.h, h, 0, h, rows);
+        const bool paired = ColumnTaps(src.w, w, 0, w, columns_, weights_);
+        Taps(src.h, h, 0, h, rows_);
         for (int j = 0; j < h; ++j) {
-            const Tap& t = rows[size_t(j)];
+            const Tap& t = rows_[size_t(j)];
             StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
-                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns.data(), w,
-                       e.pixels.get() + size_t(j) * w, paired);
+                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns_.data(),
+                       weights_.data(), w, e.pixels.get() + size_t(j) * w, paired);
         }
         return e.pixels.get();
     }
@@ -195,6 +258,8 @@ private:
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
+    std::vector<Tap> columns_, rows_;  // reused
+    std::vector<uint32_t> weights_;
 };
 
 Kept& TheKept() {
@@ -251,6 +316,14 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (!tex || SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
     SoftBlit::Copying c;
     if (!SoftBlit::Takes(r, generation, target, tex, version, src, c)) return false;
+    return Copy(r, generation, target, tex, version, src, x, y, w, h, c);
+}
+
+bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                       const SDL_Rect& src, int x, int y, int w, int h, SoftBlit::Copying& c) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
+    if (src.w > 16384 || src.h > 16384) return false;
+    if (!SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
     const SDL_Rect& clip = c.clip;
     const uint8_t* mod = c.mod;
     const bool add = c.add;
@@ -267,21 +340,20 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
         kept = TheKept().Get(r, generation, tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
     if (kept) {
-        const uint32_t* row = kept + size_t(to.y - y) * w + (to.x - x);
-        for (int j = 0; j < to.h; ++j, out += target->pitch, row += w)
-            SoftBlit::Row(row, reinterpret_cast<uint32_t*>(out), to.w, mod, add);
+        SoftBlit::Rows(kept + size_t(to.y - y) * w + (to.x - x), size_t(w) * 4, reinterpret_cast<uint32_t*>(out),
+                       size_t(target->pitch), to.w, to.h, mod, add);
         return true;
     }
     static std::vector<Tap> columns, rows;
-    static std::vector<uint32_t> line;
-    const bool paired = ColumnTaps(src.w, w, to.x - x, to.w, columns);
+    static std::vector<uint32_t> line, weights;
+    const bool paired = ColumnTaps(src.w, w, to.x - x, to.w, columns, weights);
     Taps(src.h, h, to.y - y, to.h, rows);
     line.resize(size_t(to.w));
     for (int j = 0; j < to.h; ++j, out += target->pitch) {
         const Tap& t = rows[size_t(j)];
         const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
         const auto* r1 = reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch);
-        StretchRow(r0, r1, t.f, columns.data(), to.w, line.data(), paired);
+        StretchRow(r0, r1, t.f, columns.data(), weights.data(), to.w, line.data(), paired);
         SoftBlit::Row(line.data(), reinterpret_cast<uint32_t*>(out), to.w, mod, add);
     }
     return true;

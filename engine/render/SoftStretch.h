@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/render/SoftBlit.h"
+
 namespace eng {
 
 class SoftStretch {
@@ -20,6 +22,10 @@ public:
     // `src` outside the picture, sizes SDL would refuse.
     static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                      const SDL_Rect& src, int x, int y, int w, int h);
+    // The same with what SoftBlit::Prepare gave for `tex` and this copy's tint in `c.mod`, for a
+    // picture the caller knows to be linearly filtered.
+    static bool Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
+                     const SDL_Rect& src, int x, int y, int w, int h, SoftBlit::Copying& c);
     // Fills `rect` of `target` with one colour, as SDL_RenderFillRectF does with no blending
     // (the whole pixels SDL truncates the rectangle to, within the renderer's clip): a picture
     // of one colour copied opaque at any scale comes to this. SDL fills with stores that bypass

@@ -144,4 +144,27 @@ TEST_F(SoftBlitTest, LeavesOtherCopiesToSdl) {
     EXPECT_FALSE(SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, 0, 0));
 }
 
+// Rows of every length up to 40 (a row's last pixels are put down under a mask with AVX2), in
+// rectangles with gaps between the rows: the same bytes as the row at a time without AVX2, the
+// pixels past each row untouched.
+TEST(SoftBlitRows, RectanglesAreTheRowsOneByOne) {
+    std::mt19937 rng(41);
+    const uint8_t mods[][4] = {{255, 255, 255, 255}, {255, 255, 255, 77}, {200, 120, 40, 255}, {13, 200, 255, 200}};
+    for (int n = 1; n <= 40; ++n)
+        for (const auto& mod : mods)
+            for (bool add : {false, true}) {
+                const int h = 1 + int(rng() % 4), spitch = n + int(rng() % 5), dpitch = n + 1 + int(rng() % 5);
+                std::vector<uint32_t> src(size_t(spitch) * h), a(size_t(dpitch) * h);
+                for (uint32_t& p : src) {
+                    const uint32_t kind = rng() % 3;
+                    p = (rng() & 0x00ffffffu) | ((kind == 0 ? 0u : kind == 1 ? 255u : rng() & 0xffu) << 24);
+                }
+                for (uint32_t& p : a) p = rng();
+                std::vector<uint32_t> b = a;
+                SoftBlit::Rows(src.data(), size_t(spitch) * 4, a.data(), size_t(dpitch) * 4, n, h, mod, add);
+                for (int j = 0; j < h; ++j) SoftBlit::RowSse2(src.data() + size_t(j) * spitch, b.data() + size_t(j) * dpitch, n, mod, add);
+                ASSERT_EQ(a, b) << "n " << n << " h " << h << " add " << add << " mod " << int(mod[0]) << "," << int(mod[3]);
+            }
+}
+
 }  // namespace
