@@ -13,6 +13,12 @@ class TwoSoftTargets : public ::testing::Test {
 protected:
     static constexpr int kW = 160, kH = 120;
     void SetUp() override {
+        // Pictures are kept between copies by renderer, texture and version: a later fixture's
+        // renderer and texture may land at an earlier one's addresses, so its versions never
+        // repeat an earlier fixture's.
+        static uint64_t versions = 0;
+        versions += uint64_t(1) << 32;
+        version = versions;
         for (int i = 0; i < 2; ++i) {
             surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
             ASSERT_NE(surface[i], nullptr);
