@@ -177,6 +177,18 @@ struct Corners {
         for (int k = 0; k < 4; ++k) constant[k] = v[k][0] == v[k][1] && v[k][1] == v[k][2];
     }
     bool Constant() const { return constant[0] && constant[1] && constant[2] && constant[3]; }
+    // The varying channels started at a span's first pixel.
+    void Start(Channel (&ch)[4], Lead (&lead)[4], const Edges& e, int64_t lo, int y) const {
+        for (int k = 0; k < 4; ++k)
+            if (!constant[k]) lead[k].To(e, lo, y), ch[k].Start(lead[k]);
+    }
+    // This pixel's channels, the varying ones then stepped to the next pixel.
+    void Take(Channel (&ch)[4], uint32_t out[4]) const {
+        for (int k = 0; k < 4; ++k) {
+            out[k] = constant[k] ? uint32_t(v[k][0]) : uint32_t(ch[k].q);
+            if (!constant[k]) ch[k].Next();
+        }
+    }
 };
 
 #if defined(__SSE2__)
@@ -371,15 +383,11 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
 #endif
     e.Walk([&](int y, int64_t lo, int64_t hi) {
         Channel ch[4];
-        for (int k = 0; k < 4; ++k)
-            if (!constant[k]) lead[k].To(e, lo, y), ch[k].Start(lead[k]);
+        cn.Start(ch, lead, e, lo, y);
         uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
         for (int64_t x = lo; x <= hi; ++x, ++p) {
             uint32_t c[4];
-            for (int k = 0; k < 4; ++k) {
-                c[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
-                if (!constant[k]) ch[k].Next();
-            }
+            cn.Take(ch, c);
             const uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
             const uint32_t d = *p;
             const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
@@ -483,17 +491,13 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
         if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2]);
     e.Walk([&](int y, int64_t lo, int64_t hi) {
         Channel ch[4], cu, cv;
-        for (int k = 0; k < 4; ++k)
-            if (!constant[k]) lead[k].To(e, lo, y), ch[k].Start(lead[k]);
+        cn.Start(ch, lead, e, lo, y);
         u.To(e, lo, y), v.To(e, lo, y);
         cu.Start(u), cv.Start(v);
         uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
         for (int64_t x = lo; x <= hi; ++x, ++p) {
             uint32_t m[4];
-            for (int k = 0; k < 4; ++k) {
-                m[k] = constant[k] ? uint32_t(corner[k][0]) : uint32_t(ch[k].q);
-                if (!constant[k]) ch[k].Next();
-            }
+            cn.Take(ch, m);
             uint32_t t;
             std::memcpy(&t, texels + (cv.q - ty) * pitch + (cu.q - tx) * 4, 4);
             cu.Next(), cv.Next();
