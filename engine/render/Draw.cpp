@@ -560,11 +560,9 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
 
 bool DrawList::Blits(size_t i) const {
     const Command& c = commands_[i];
-    if (c.indexCount == 0) return false;
-    const int* idx = indices_.data() + c.firstIndex;
-    for (uint32_t k = 0; k < c.indexCount; ++k)
-        if (idx[k] < 0 || uint32_t(idx[k]) >= c.vertexCount) return false;
-    return BlitQuads(nullptr, nullptr, vertices_.data() + c.firstVertex, idx, c.indexCount, c.vertexCount);
+    return c.indexCount && IndicesInRange(i) &&
+           BlitQuads(nullptr, nullptr, vertices_.data() + c.firstVertex, indices_.data() + c.firstIndex, c.indexCount,
+                     c.vertexCount);
 }
 
 bool DrawList::SameBlits(size_t i, const DrawList& o, size_t j) const {

@@ -181,12 +181,13 @@ public:
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
     bool Same(size_t i, const DrawList& other, size_t j) const;
-    // Command i's quads can be blitted on the software renderer: upright, one colour each.
-    bool Blits(size_t i) const;
     // Command i, blitted, copies what command j of `other` copied, though their vertices may
     // differ: the same picture, blend and clip, each quad copied to and from the same whole-pixel
     // rectangles in the same colour (a bob of a fraction of a pixel moves no copy).
     bool SameBlits(size_t i, const DrawList& other, size_t j) const;
+    // The batch [begin, end) (as BatchEnd cuts it) is quads BlitQuads can blit, asked of all of
+    // it: the software renderer then blits it, else draws it as triangles.
+    bool BatchQuads(size_t begin, size_t end);
     // Commands [i, i + count) are Same as `other`'s from j, and batches there start alike: what
     // was found of their geometry (ClipExact, StretchExact, whether a batch is all quads) holds.
     void TakeFacts(size_t i, const DrawList& other, size_t j, size_t count);
@@ -200,8 +201,8 @@ private:
     // pixels they put down unclipped.
     bool BatchExact(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
     bool BatchExactNow(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected, bool software);
-    // The batch [begin, end) is quads BlitQuads can blit (asked of all of it).
-    bool BatchQuads(size_t begin, size_t end);
+    // Command i's quads can be blitted on the software renderer: upright, one colour each.
+    bool Blits(size_t i) const;
     // What ClipExact, StretchExact and BatchQuads found of a command's (or its batch's) vertices
     // and indices; what they read of its texture (uniform, filter) is read each time. Cleared
     // when the commands change.

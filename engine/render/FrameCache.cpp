@@ -141,7 +141,7 @@ void BatchesFrom(const DrawList& list, size_t from, std::vector<Batch>& out) {
 
 // Two batches put down the same pixels: the same commands, so also the same way of drawing them
 // (whether a batch is blitted is decided on all of it), or blitted both, copying the same.
-bool SameBatch(const DrawList& a, const Batch& x, const DrawList& b, const Batch& y) {
+bool SameBatch(DrawList& a, const Batch& x, DrawList& b, const Batch& y) {
     if (x.digest != y.digest || x.end - x.begin != y.end - y.begin) return false;
     bool copies = false;
     for (size_t k = 0; k < x.end - x.begin; ++k)
@@ -149,11 +149,8 @@ bool SameBatch(const DrawList& a, const Batch& x, const DrawList& b, const Batch
             if (!a.SameBlits(x.begin + k, b, y.begin + k)) return false;
             copies = true;
         }
-    // Commands equal only as copies are only blitted alike when both batches are blitted whole.
-    if (copies)
-        for (size_t k = 0; k < x.end - x.begin; ++k)
-            if (!a.Blits(x.begin + k) || !b.Blits(y.begin + k)) return false;
-    return true;
+    // Commands equal only as copies are only blitted alike when both batches are blitted.
+    return !copies || (a.BatchQuads(x.begin, x.end) && b.BatchQuads(y.begin, y.end));
 }
 
 // How far ahead the alignment looks for a batch again (a few inserted or dropped ones: a trail's

@@ -56,7 +56,7 @@ public:
     // The commands [begin, end) drawn in one call (same texture, blend and clip).
     struct Batch {
         size_t begin, end;
-        uint64_t digest;  // of what Same compares but the vertices and indices: unequal, not Same
+        uint64_t digest;  // of what Same and SameBlits compare but the vertices: unequal, not the same
     };
 
 private:
