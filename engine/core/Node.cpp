@@ -256,15 +256,16 @@ std::string Node::Path() const {
 // --- transform
 
 void Node::MarkChanged() {
-    Redraw::MarkLocal();
+    // Its ancestors are climbed whatever its own marks (the walk clears them top down, and a
+    // mark made during it must climb past the cleared ones).
     drawMarks_ |= kDrawSelf | kDrawBelow;
-    // An ancestor already marked below has its own ancestors marked (the walk clears them top
-    // down, and marks made during it climb past the cleared ones).
-    for (Node* p = parent_; p && !(p->drawMarks_ & kDrawBelow); p = p->parent_) p->drawMarks_ |= kDrawBelow;
+    if (parent_) parent_->MarkBelow();
+    else Redraw::MarkLocal();
 }
 
 void Node::MarkBelow() {
     Redraw::MarkLocal();
+    // An ancestor already marked below has its own ancestors marked.
     for (Node* p = this; p && !(p->drawMarks_ & kDrawBelow); p = p->parent_) p->drawMarks_ |= kDrawBelow;
 }
 
