@@ -12,6 +12,13 @@
 #include <emmintrin.h>
 #endif
 
+// A span's work put into the row walk (one call a row is a good part of a short span's cost).
+#if defined(__GNUC__)
+#define SOFTGEOMETRY_INLINE __attribute__((always_inline))
+#else
+#define SOFTGEOMETRY_INLINE
+#endif
+
 namespace eng {
 
 namespace {
@@ -34,22 +41,19 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// A value stepped by a constant, held as its floor quotient and remainder by `div`: the
-// quotient at every step without a division per step.
-struct Stepped {
-    int64_t q = 0, r = 0, dq = 0, dr = 0, div = 1;
-    void Start(int64_t n, int64_t step, int64_t d) {
-        div = d;
-        q = FloorDiv(n, d);
-        r = n - q * d;
-        dq = FloorDiv(step, d);
-        dr = step - dq * d;
+// A bound floor(n / d) stepped by n += step a row, held in 32.32 fixed point: one add a row
+// instead of a quotient and remainder. Exact for 0 < d < 2^15 over fewer than 2^13 steps: the
+// start and the step are rounded down by under 2^-32 each, so the held value is below n / d by
+// under 2^-19, and 2^-17 above it stays under the next multiple of 1 / d.
+struct Bound {
+    static constexpr int64_t kOne = int64_t(1) << 32;
+    int64_t x = 0, dx = 0;
+    static int64_t Fixed32(int64_t n, int64_t d) {
+        const int64_t q = FloorDiv(n, d);
+        return q * kOne + ((n - q * d) * kOne) / d;
     }
-    void Next() {
-        q += dq;
-        r += dr;
-        if (r >= div) r -= div, ++q;
-    }
+    void Start(int64_t n, int64_t step, int64_t d) { x = Fixed32(n, d) + (kOne >> 17), dx = Fixed32(step, d); }
+    int64_t Get() const { return x >> 32; }
 };
 
 // SDL_SW_FillTriangle for a 32-bit XRGB target and a blended triangle: SDL fills the triangle
@@ -64,21 +68,26 @@ struct Edges {
     int64_t sx[3], sy[3], row[3];  // row: at the box's first pixel
     // Each row's span as SDL's test of every pixel has it, c being an edge function plus its
     // bias at the row's first pixel: from -floor(c / sx) for an edge with sx > 0, up to
-    // floor(c / -sx) for one with sx < 0, none where a flat edge's c < 0. Stepped a row at a
-    // time; the ones a triangle does not have bound nothing.
-    Stepped left[2], right[2];
+    // floor(c / -sx) for one with sx < 0, none where a flat edge's c < 0. The three edges are
+    // two on one side and one on the other, or one a side and a flat one.
+    Bound left[2], right[2];
+    int lefts = 0;
+    bool hasFlat = false;
     int64_t flat = 0, flatStep = 0;
     // False where SDL draws nothing (a flat triangle, an empty box).
     bool Set(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2) {
-        int a = Cross(d0, d1, d2.x, d2.y);
-        if (a == 0) return false;
         const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
         const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-        box = {minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
-        const SDL_Rect whole{0, 0, dst->w, dst->h};
-        SDL_IntersectRect(&box, &whole, &box);
-        SDL_IntersectRect(&box, &clip, &box);
-        if (box.w <= 0 || box.h <= 0) return false;
+        // The box within the target and the clip, as SDL_IntersectRect has it twice (an empty
+        // box, clip or meeting is none).
+        const int bx = minX >> 1, by = minY >> 1, bw = (maxX - minX) >> 1, bh = (maxY - minY) >> 1;
+        if (bw <= 0 || bh <= 0 || clip.w <= 0 || clip.h <= 0) return false;
+        const int x0 = std::max({bx, 0, clip.x}), x1 = std::min({bx + bw, dst->w, clip.x + clip.w});
+        const int y0 = std::max({by, 0, clip.y}), y1 = std::min({by + bh, dst->h, clip.y + clip.h});
+        if (x1 <= x0 || y1 <= y0) return false;
+        const int a = Cross(d0, d1, d2.x, d2.y);
+        if (a == 0) return false;
+        box = {x0, y0, x1 - x0, y1 - y0};
         const bool clockwise = a > 0;
         area = std::abs(a);
         const int sign = clockwise ? 1 : -1;
@@ -92,28 +101,38 @@ struct Edges {
         const int bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1, TopLeft(d2, d0, clockwise) ? 0 : -1,
                              TopLeft(d0, d1, clockwise) ? 0 : -1};
         // The edges' steps along x sum to 0: at most two on either side, at most one flat.
-        int l = 0, rt = 0;
+        int rt = 0;
+        lefts = 0, hasFlat = false;
         for (int e = 0; e < 3; ++e) {
             const int64_t c = row[e] + bias[e];
-            if (sx[e] > 0) left[l++].Start(c, sy[e], sx[e]);
+            if (sx[e] > 0) left[lefts++].Start(c, sy[e], sx[e]);
             else if (sx[e] < 0) right[rt++].Start(c, sy[e], -sx[e]);
-            else flat = c, flatStep = sy[e];
+            else flat = c, flatStep = sy[e], hasFlat = true;
         }
-        for (; rt < 2; ++rt) right[rt].q = box.w - 1;
         return true;
     }
     // Calls span(y, lo, hi) for each row y of the box (from 0) with pixels [lo, hi] (relative
     // to the box) inside the triangle.
     template <class Span>
     void Walk(Span&& span) const {
-        Stepped l0 = left[0], l1 = left[1], r0 = right[0], r1 = right[1];
-        int64_t f = flat;
+        if (hasFlat) return Rows<1, 1, true>(span);
+        if (lefts == 2) return Rows<2, 1, false>(span);
+        Rows<1, 2, false>(span);
+    }
+    template <int Lefts, int Rights, bool Flat, class Span>
+    void Rows(Span& span) const {
+        int64_t l0 = left[0].x, l1 = left[1].x, r0 = right[0].x, r1 = right[1].x, f = flat;
+        const int64_t dl0 = left[0].dx, dl1 = left[1].dx, dr0 = right[0].dx, dr1 = right[1].dx;
         const int64_t last = box.w - 1;
         for (int y = 0; y < box.h; ++y) {
-            const int64_t lo = std::max({int64_t(0), -l0.q, -l1.q}), hi = std::min({last, r0.q, r1.q});
-            if (f >= 0 && lo <= hi) span(y, lo, hi);
-            l0.Next(), l1.Next(), r0.Next(), r1.Next();
-            f += flatStep;
+            int64_t lo = std::max(int64_t(0), -(l0 >> 32)), hi = std::min(last, r0 >> 32);
+            if (Lefts == 2) lo = std::max(lo, -(l1 >> 32));
+            if (Rights == 2) hi = std::min(hi, r1 >> 32);
+            if ((!Flat || f >= 0) && lo <= hi) span(y, lo, hi);
+            l0 += dl0, r0 += dr0;
+            if (Lefts == 2) l1 += dl1;
+            if (Rights == 2) r1 += dr1;
+            if (Flat) f += flatStep;
         }
     }
     // (w0*a + w1*b + w2*c) at pixel (x, y) of the box, and its steps along x and y.
@@ -131,15 +150,18 @@ struct Edges {
 struct Lead {
     static constexpr int kNear = 4;
     int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, x = 0, y = -2;
-    int64_t nearQ[2 * kNear + 1] = {}, nearR[2 * kNear + 1] = {};
-    int64_t c[3] = {0, 0, 0};
+    int64_t nearQ[2 * kNear + 1], nearR[2 * kNear + 1];  // set by Set
+    int64_t c[3];
     void Set(const Edges& e, int64_t a, int64_t b, int64_t cc) {
         area = e.area, c[0] = a, c[1] = b, c[2] = cc;
         const int64_t sx = e.Step(a, b, cc), sy = e.StepY(a, b, cc);
         dqx = FloorDiv(sx, area), drx = sx - dqx * area;
-        for (int dx = -kNear; dx <= kNear; ++dx) {
-            const int64_t move = dx * sx + sy;
-            nearQ[dx + kNear] = FloorDiv(move, area), nearR[dx + kNear] = move - nearQ[dx + kNear] * area;
+        // -kNear * sx + sy divided, then a step along x at a time.
+        const int64_t first = sy - kNear * sx;
+        nearQ[0] = FloorDiv(first, area), nearR[0] = first - nearQ[0] * area;
+        for (int k = 1; k <= 2 * kNear; ++k) {
+            nearQ[k] = nearQ[k - 1] + dqx, nearR[k] = nearR[k - 1] + drx;
+            if (nearR[k] >= area) nearR[k] -= area, ++nearQ[k];
         }
     }
     // To pixel (lo, row) of the box, rows coming in order.
@@ -316,22 +338,47 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
         LaneSteps steps{};
         steps.Set(lead[3].dqx, lead[3].drx, e.area);
         const Lead& alpha = lead[3];
-        e.Walk([&](int y, int64_t lo, int64_t hi) {
+        // Along a row the alpha's remainder moves by s, its quotient by at most one a pixel
+        // (the step is under the area); unwrapped, r + j * s, the alpha is q + floor(that / area).
+        const bool slow = alpha.dqx == 0 || alpha.dqx == -1;
+        const int64_t s = alpha.dqx == 0 ? alpha.drx : alpha.drx - alpha.area;
+        const __m128i laneS = _mm_setr_epi32(0, int32_t(s), int32_t(2 * s), int32_t(3 * s));
+        const __m128i s4 = _mm_set1_epi32(int32_t(4 * s));
+        e.Walk([&](int y, int64_t lo, int64_t hi) SOFTGEOMETRY_INLINE {
             lead[3].To(e, lo, y);
-            // A span across a trail fading along its length often has one alpha from end to end
-            // (the quotient at its last pixel is the first's): no steps then.
+            uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
             const int64_t last = hi - lo;
-            if ((alpha.dqx == 0 && alpha.r + last * alpha.drx < alpha.area) ||
-                (alpha.dqx == -1 && alpha.r - last * (alpha.area - alpha.drx) >= 0)) {
-                addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, last + 1,
-                       AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(int32_t(alpha.q))));
-                return;
+            if (slow) {
+                const int64_t end = alpha.r + last * s;  // the remainder at the last pixel, unwrapped
+                // A span across a trail fading along its length often has one alpha from end to
+                // end: no steps then.
+                if (end >= 0 && end < alpha.area) {
+                    addOne(p, last + 1, AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(int32_t(alpha.q))));
+                    return;
+                }
+                // Else often two, low and low + 1: each pixel takes one of their two colours by
+                // its unwrapped remainder, at or past `from` (32-bit: within -area..2 * area
+                // over the span, the area being under 2^29).
+                if (end >= -alpha.area && end < 2 * alpha.area) {
+                    const bool up = end >= 0;
+                    const int32_t low = int32_t(up ? alpha.q : alpha.q - 1);
+                    const __m128i two = AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(low, low + 1, 0, 0));
+                    const __m128i lowColour = _mm_shuffle_epi32(two, 0);
+                    const __m128i rise = _mm_sub_epi8(_mm_shuffle_epi32(two, 0x55), lowColour);
+                    const __m128i below = _mm_set1_epi32(int32_t(up ? alpha.area - 1 : -1));
+                    __m128i rem = _mm_add_epi32(_mm_set1_epi32(int32_t(alpha.r)), laneS);
+                    for (int64_t n = last + 1; n > 0; n -= 4, p += 4) {
+                        const __m128i added = _mm_add_epi8(lowColour, _mm_and_si128(_mm_cmpgt_epi32(rem, below), rise));
+                        StorePixels(p, _mm_and_si128(_mm_adds_epu8(LoadPixels(p, n), added), _mm_set1_epi32(0x00ffffff)), n);
+                        rem = _mm_add_epi32(rem, s4);
+                    }
+                    return;
+                }
             }
             __m128i q = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].q)), steps.kq);
             __m128i rem = _mm_add_epi32(_mm_set1_epi32(int32_t(lead[3].r)), steps.kr);
             q = _mm_sub_epi32(q, steps.Carry(rem));
-            uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
-            for (int64_t n = hi - lo + 1; n > 0; n -= 4, p += 4) {
+            for (int64_t n = last + 1; n > 0; n -= 4, p += 4) {
                 StorePixels(p, AddFaded(LoadPixels(p, n), colour, q), n);
                 q = _mm_add_epi32(q, steps.q4), rem = _mm_add_epi32(rem, steps.r4);
                 q = _mm_sub_epi32(q, steps.Carry(rem));

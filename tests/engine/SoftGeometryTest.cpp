@@ -91,11 +91,12 @@ TEST_F(SoftGeometryTest, PutsDownSdlsPixelsOverATableOfShapesBlendsAndClips) {
                               {1, 1, 1, 1}};
     std::uniform_real_distribution<float> anywhere(-40, 200), near(-3, 3);
     int taken = 0, cases = 0;
-    for (int n = 0; n < 720; ++n) {
+    std::uniform_real_distribution<float> far(-4000, 4000), inside(0, 120);
+    for (int n = 0; n < 780; ++n) {
         Paint(uint32_t(n));
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
-        const int shape = n < 600 ? n % 6 : 6;
+        const int shape = n < 600 ? n % 6 : n < 720 ? 6 : 7;
         if (shape == 0 || shape == 1) {
             // Loose triangles: any size, either winding, colours alike or not.
             const int count = 1 + int(rng() % 6);
@@ -124,6 +125,16 @@ TEST_F(SoftGeometryTest, PutsDownSdlsPixelsOverATableOfShapesBlendsAndClips) {
             Band(rng, v, idx, false);
         } else if (shape == 6) {
             Band(rng, v, idx, false, 60);  // long spans, four pixels a step, and their tails
+        } else if (shape == 7) {
+            // Corners far out, one within: edges' steps near their largest, fading or not.
+            for (int t = 0; t < 3; ++t) {
+                const Uint8 a = Uint8(rng()), fade = Uint8(n % 3 == 0 ? a : rng());
+                const SDL_Color c{Uint8(rng()), Uint8(rng()), Uint8(rng()), a}, f{c.r, c.g, c.b, fade};
+                v.push_back(V(inside(rng), inside(rng), c));
+                v.push_back(V(far(rng), far(rng), f));
+                v.push_back(V(far(rng), far(rng), f));
+                idx.insert(idx.end(), {int(v.size()) - 3, int(v.size()) - 2, int(v.size()) - 1});
+            }
         } else {
             Band(rng, v, idx, shape == 5);
         }
