@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define SOFTGEOMETRY_AVX2 1
+#endif
 
 // A span's work put into the row walk (one call a row is a good part of a short span's cost).
 #if defined(__GNUC__)
@@ -502,6 +506,125 @@ void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int 
 }
 #endif
 
+#if defined(__SSE2__) && defined(SOFTGEOMETRY_AVX2)
+// The same eight pixels a step with AVX2, where the processor has it: a turned picture's spans
+// are long (a glow's about 50 pixels), so the wider step pays for itself there.
+const bool g_avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+
+// Textured() for eight texels over eight pixels, `mod` the tint's 16-bit lanes four times.
+template <bool Modulate, bool Add>
+__attribute__((target("avx2"))) inline __m256i Textured8(__m256i t, __m256i d, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256(), alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i opaque = _mm256_and_si256(alphaLane, _mm256_set1_epi16(255));
+    __m256i half[2];
+    for (int i = 0; i < 2; ++i) {
+        __m256i s = i ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
+        const __m256i p = i ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        if (Modulate) s = Div255x8(_mm256_mullo_epi16(s, mod));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        s = Div255x8(_mm256_mullo_epi16(s, _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), opaque)));
+        s = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        half[i] = Add ? _mm256_add_epi16(s, p)
+                      : _mm256_add_epi16(s, Div255x8(_mm256_mullo_epi16(p, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    }
+    return _mm256_and_si256(_mm256_packus_epi16(half[0], half[1]), _mm256_set1_epi32(0x00ffffff));
+}
+
+// A lead's remainders at eight pixels of a row, with what k (0..7) and eight pixels along add.
+struct LaneSteps8 {
+    __m256i kq, kr, q8, r8, area, below;
+    __attribute__((target("avx2"))) void Set(int64_t dq, int64_t dr, int64_t a) {
+        int32_t q[9], r[9];
+        for (int k = 0; k <= 8; ++k) {
+            const int64_t rk = k * dr;
+            q[k] = int32_t(k * dq + rk / a), r[k] = int32_t(rk % a);
+        }
+        kq = _mm256_setr_epi32(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+        kr = _mm256_setr_epi32(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+        q8 = _mm256_set1_epi32(q[8]), r8 = _mm256_set1_epi32(r[8]);
+        area = _mm256_set1_epi32(int32_t(a)), below = _mm256_set1_epi32(int32_t(a - 1));
+    }
+    __attribute__((target("avx2"))) __m256i Carry(__m256i& r) const {
+        const __m256i over = _mm256_cmpgt_epi32(r, below);
+        r = _mm256_sub_epi32(r, _mm256_and_si256(over, area));
+        return over;
+    }
+};
+
+// The first n (1..8) of eight pixels at p, the lanes past them zero, and back (a masked store
+// is slow on some processors).
+__attribute__((target("avx2"))) inline __m256i LoadFirst(const uint32_t* p, int64_t n) {
+    if (n >= 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+__attribute__((target("avx2"))) inline void StoreFirst(uint32_t* p, __m256i v, int64_t n) {
+    if (n >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        return;
+    }
+    __m128i part = _mm256_castsi256_si128(v);
+    if (n & 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
+        part = _mm256_extracti128_si256(v, 1);
+        p += 4;
+    }
+    if (n & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
+        part = _mm_srli_si128(part, 8);
+        p += 2;
+    }
+    if (n & 1) *p = uint32_t(_mm_cvtsi128_si32(part));
+}
+
+template <bool Modulate, bool Add>
+__attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch,
+                                                      int tx, int ty, uint8_t* base, int targetPitch, __m128i mod4) {
+    const int64_t w = pitch / 4;
+    LaneSteps8 su, sv;
+    su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
+    const __m256i wv = _mm256_set1_epi32(int32_t(w));
+    const __m256i mod = _mm256_broadcastsi128_si256(mod4);
+    int32_t k8[8];
+    for (int k = 0; k < 8; ++k) k8[k] = int32_t(Along(u, k) + Along(v, k) * w);
+    const __m256i kIndex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k8));
+    const __m256i index8 = _mm256_set1_epi32(int32_t(Along(u, 8) + Along(v, 8) * w));
+    const auto* tex = reinterpret_cast<const uint32_t*>(texels);
+    // (A call a span: the row walk is not built for AVX2.)
+    e.Walk([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"))) {
+        u.To(e, lo, y), v.To(e, lo, y);
+        const LaneSteps8 lu = su, lv = sv;
+        __m256i ru = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u.r)), lu.kr);
+        __m256i rv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v.r)), lv.kr);
+        __m256i index = _mm256_add_epi32(_mm256_set1_epi32(int32_t((v.q - ty) * w + (u.q - tx))), kIndex);
+        index = _mm256_add_epi32(_mm256_sub_epi32(index, lu.Carry(ru)), _mm256_and_si256(lv.Carry(rv), wv));
+        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * targetPitch) + lo;
+        for (int64_t n = hi - lo + 1; n > 0; n -= 8, p += 8) {
+            alignas(32) int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+            alignas(32) uint32_t t[8];
+            if (n >= 8) {
+                for (int k = 0; k < 8; ++k) t[k] = tex[at[k]];
+            } else {
+                for (int k = 0; k < 8; ++k) t[k] = k < n ? tex[at[k]] : 0;
+            }
+            const __m256i texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+            StoreFirst(p, Textured8<Modulate, Add>(texel, LoadFirst(p, n), mod), n);
+            ru = _mm256_add_epi32(ru, lu.r8), rv = _mm256_add_epi32(rv, lv.r8);
+            index = _mm256_add_epi32(index, index8);
+            index = _mm256_add_epi32(_mm256_sub_epi32(index, lu.Carry(ru)), _mm256_and_si256(lv.Carry(rv), wv));
+        }
+    });
+}
+#endif
+
 // SDL_BlitTriangle_Slow for an ABGR8888 picture over a 32-bit XRGB target: the texel at the
 // interpolated source point, tinted by the corners' colours, blended per pixel.
 void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface* dst, const SDL_Rect& clip, Fixed d0,
@@ -530,6 +653,11 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
         const bool modulate = modColour || modAlpha;
         auto spans = modulate ? (add ? TexturedSpans<true, true> : TexturedSpans<true, false>)
                               : (add ? TexturedSpans<false, true> : TexturedSpans<false, false>);
+#if defined(SOFTGEOMETRY_AVX2)
+        if (g_avx2)
+            spans = modulate ? (add ? TexturedSpansAvx2<true, true> : TexturedSpansAvx2<true, false>)
+                             : (add ? TexturedSpansAvx2<false, true> : TexturedSpansAvx2<false, false>);
+#endif
         spans(e, u, v, texels, pitch, tx, ty, base, dst->pitch, mod);
         return;
     }
