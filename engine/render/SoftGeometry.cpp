@@ -348,6 +348,14 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
         const int64_t s = alpha.dqx == 0 ? alpha.drx : alpha.drx - alpha.area;
         const __m128i laneS = _mm_setr_epi32(0, int32_t(s), int32_t(2 * s), int32_t(3 * s));
         const __m128i s4 = _mm_set1_epi32(int32_t(4 * s));
+        // The added colour of every alpha the triangle has, between its corners' (each pixel's
+        // weights are not negative and sum to the area), four made at a time.
+        const int from = std::min({corner[3][0], corner[3][1], corner[3][2]});
+        const int to = std::max({corner[3][0], corner[3][1], corner[3][2]});
+        alignas(16) uint32_t faded[256 + 3];
+        for (int k = from; k <= to; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(faded + k),
+                             AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(k, k + 1, k + 2, k + 3)));
         e.Walk([&](int y, int64_t lo, int64_t hi) SOFTGEOMETRY_INLINE {
             lead[3].To(e, lo, y);
             uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
@@ -357,7 +365,7 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
                 // A span across a trail fading along its length often has one alpha from end to
                 // end: no steps then.
                 if (end >= 0 && end < alpha.area) {
-                    addOne(p, last + 1, AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(int32_t(alpha.q))));
+                    addOne(p, last + 1, _mm_set1_epi32(int(faded[alpha.q])));
                     return;
                 }
                 // Else often two, low and low + 1: each pixel takes one of their two colours by
@@ -366,9 +374,8 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
                 if (end >= -alpha.area && end < 2 * alpha.area) {
                     const bool up = end >= 0;
                     const int32_t low = int32_t(up ? alpha.q : alpha.q - 1);
-                    const __m128i two = AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(low, low + 1, 0, 0));
-                    const __m128i lowColour = _mm_shuffle_epi32(two, 0);
-                    const __m128i rise = _mm_sub_epi8(_mm_shuffle_epi32(two, 0x55), lowColour);
+                    const __m128i lowColour = _mm_set1_epi32(int(faded[low]));
+                    const __m128i rise = _mm_sub_epi8(_mm_set1_epi32(int(faded[low + 1])), lowColour);
                     const __m128i below = _mm_set1_epi32(int32_t(up ? alpha.area - 1 : -1));
                     __m128i rem = _mm_add_epi32(_mm_set1_epi32(int32_t(alpha.r)), laneS);
                     for (int64_t n = last + 1; n > 0; n -= 4, p += 4) {
