@@ -26,6 +26,7 @@
 static_assert(sizeof(eng::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 static_assert(offsetof(eng::Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(eng::Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(eng::Color32) == 4, "a colour is four bytes, compared as a word");
 
 namespace eng {
 
@@ -522,7 +523,11 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         if (!eq(bl->pos.y, br->pos.y) || !eq(tl->pos.y, tr->pos.y) || !eq(bl->pos.x, tl->pos.x) ||
             !eq(br->pos.x, tr->pos.x))
             return false;
-        if (!(bl->color == br->color && bl->color == tr->color && bl->color == tl->color)) return false;
+        // The four colours as words (compared a byte at a time otherwise).
+        uint32_t cbl, cbr, ctr, ctl;
+        std::memcpy(&cbl, &bl->color, 4), std::memcpy(&cbr, &br->color, 4);
+        std::memcpy(&ctr, &tr->color, 4), std::memcpy(&ctl, &tl->color, 4);
+        if ((cbl ^ cbr) | (cbl ^ ctr) | (cbl ^ ctl)) return false;
     }
     if (!r) return true;  // only asked whether the quads can be blitted
     int tw = 1, th = 1;
