@@ -7,6 +7,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
@@ -22,6 +26,7 @@
 static_assert(sizeof(eng::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 static_assert(offsetof(eng::Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(eng::Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(eng::Color32) == 4, "a colour is four bytes, compared as a word");
 
 namespace eng {
 
@@ -437,18 +442,62 @@ inline float QuadRound(float x) {
 // std::lround of a float the same way.
 inline long QuadLround(float x) { return std::fabs(x) < 8388608.0f ? long(QuadRound(x)) : std::lround(x); }
 
+#if defined(__SSE2__)
+// QuadRound of four floats at once, the very values where all four are under 2^23 (true then).
+inline bool QuadRound4(__m128 x, __m128& out) {
+    const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, x), _mm_set1_ps(8388608.0f))) != 0xf) return false;
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(x)), d = _mm_sub_ps(x, t);
+    __m128 r = _mm_add_ps(t, _mm_and_ps(_mm_cmpge_ps(d, _mm_set1_ps(0.5f)), one));
+    r = _mm_sub_ps(r, _mm_and_ps(_mm_cmple_ps(d, _mm_set1_ps(-0.5f)), one));
+    out = _mm_or_ps(_mm_andnot_ps(sign, r), _mm_and_ps(sign, x));
+    return true;
+}
+#endif
+
+// A quad's whole-pixel edges x0, x1, y0, y1, rounded the same way for neighbours, so 9-slice
+// pieces meet without seams.
+inline void QuadEdges(const Vertex* bl, const Vertex* br, const Vertex* tl, float e[4]) {
+#if defined(__SSE2__)
+    // Four at a time (a quad is looked at several times a frame); std::min(a, b) is b < a ? b : a
+    // and std::max(a, b) a < b ? b : a, as minps and maxps with the operands this way round.
+    const __m128 a = _mm_setr_ps(bl->pos.x, bl->pos.x, bl->pos.y, bl->pos.y);
+    const __m128 b = _mm_setr_ps(br->pos.x, br->pos.x, tl->pos.y, tl->pos.y);
+    const __m128 lower = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, 0));
+    __m128 edges;
+    if (QuadRound4(_mm_or_ps(_mm_and_ps(lower, _mm_min_ps(b, a)), _mm_andnot_ps(lower, _mm_max_ps(b, a))), edges)) {
+        _mm_storeu_ps(e, edges);
+        return;
+    }
+#endif
+    e[0] = QuadRound(std::min(bl->pos.x, br->pos.x)), e[1] = QuadRound(std::max(bl->pos.x, br->pos.x));
+    e[2] = QuadRound(std::min(bl->pos.y, tl->pos.y)), e[3] = QuadRound(std::max(bl->pos.y, tl->pos.y));
+}
+
 // A quad's copy rectangles as BlitQuads makes them; false for an empty one.
 bool QuadRects(const Vertex* bl, int tw, int th, SDL_FRect& dst, SDL_Rect& src, int& flip) {
     const Vertex *br = bl + 1, *tl = bl + 3;
-    // Whole-pixel edges, rounded the same way for neighbours, so 9-slice pieces meet without seams.
-    float x0 = QuadRound(std::min(bl->pos.x, br->pos.x)), x1 = QuadRound(std::max(bl->pos.x, br->pos.x));
-    float y0 = QuadRound(std::min(bl->pos.y, tl->pos.y)), y1 = QuadRound(std::max(bl->pos.y, tl->pos.y));
+    float e[4];
+    QuadEdges(bl, br, tl, e);
+    const float x0 = e[0], x1 = e[1], y0 = e[2], y1 = e[3];
     if (x1 <= x0 || y1 <= y0) return false;
     dst = {x0, y0, x1 - x0, y1 - y0};
     float u0 = tl->uv.x, v0 = tl->uv.y, u1 = br->uv.x, v1 = br->uv.y;
     flip = SDL_FLIP_NONE;
     if ((u1 < u0) != (br->pos.x < bl->pos.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((v1 < v0) != (tl->pos.y > bl->pos.y)) flip |= SDL_FLIP_VERTICAL;
+#if defined(__SSE2__)
+    const __m128 start = _mm_setr_ps(u0, v0, 0, 0), end = _mm_setr_ps(u1, v1, 0, 0);
+    const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(end, start));
+    const __m128 scale = _mm_setr_ps(float(tw), float(th), float(tw), float(th));
+    __m128 whole;
+    if (QuadRound4(_mm_mul_ps(_mm_movelh_ps(_mm_min_ps(end, start), size), scale), whole)) {
+        alignas(16) int32_t i[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(whole));
+        src = {i[0], i[1], i[2], i[3]};
+        return true;
+    }
+#endif
     src = {int(QuadLround(std::min(u0, u1) * tw)), int(QuadLround(std::min(v0, v1) * th)),
            int(QuadLround(std::fabs(u1 - u0) * tw)), int(QuadLround(std::fabs(v1 - v0) * th))};
     return true;
@@ -474,7 +523,11 @@ bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* id
         if (!eq(bl->pos.y, br->pos.y) || !eq(tl->pos.y, tr->pos.y) || !eq(bl->pos.x, tl->pos.x) ||
             !eq(br->pos.x, tr->pos.x))
             return false;
-        if (!(bl->color == br->color && bl->color == tr->color && bl->color == tl->color)) return false;
+        // The four colours as words (compared a byte at a time otherwise).
+        uint32_t cbl, cbr, ctr, ctl;
+        std::memcpy(&cbl, &bl->color, 4), std::memcpy(&cbr, &br->color, 4);
+        std::memcpy(&ctr, &tr->color, 4), std::memcpy(&ctl, &tl->color, 4);
+        if ((cbl ^ cbr) | (cbl ^ ctr) | (cbl ^ ctl)) return false;
     }
     if (!r) return true;  // only asked whether the quads can be blitted
     int tw = 1, th = 1;

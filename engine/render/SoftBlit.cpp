@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/render/SoftGeometry.h"
+#include "engine/render/TexelExtents.h"
 
 namespace eng {
 
@@ -83,14 +84,11 @@ inline __m128i Plain(__m128i s, __m128i d) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SOFTBLIT_AVX2 1
 // Plain()'s (s * a + d * (256 - a)) >> 8 a lane, (256 * a + dA * (255 - a)) >> 8 in the padding
-// lane, for four pixels.
-__attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp) {
-    const __m256i lane3 = _mm256_set_epi16(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    sp = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    sp = _mm256_or_si256(_mm256_andnot_si256(_mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0), sp),
-                         _mm256_slli_epi16(lane3, 8));
-    const __m256i na = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), a), lane3);
+// lane, for four pixels: `sp` with red and blue swapped already (the target's order), `a` each
+// pixel's alpha in all four of its lanes.
+__attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp, __m256i a) {
+    sp = _mm256_blend_epi16(sp, _mm256_set1_epi16(256), 0x88);
+    const __m256i na = _mm256_sub_epi16(_mm256_set1_epi64x(0x00ff010001000100), a);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sp, a), _mm256_mullo_epi16(dp, na)), 8);
 }
 
@@ -125,17 +123,26 @@ __attribute__((target("avx2"))) inline bool PlainBlock(__m256i t, const uint32_t
     // byte is 255, the padding byte SDL writes for it.
     const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                           10, 9, 8, 11, 14, 13, 12, 15);
-    const __m256i a = _mm256_srli_epi32(t, 24);
-    const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, low);
-    if (_mm256_movemask_epi8(clear) == -1) return false;
+    // All clear, all opaque: tested on the alpha bytes at once (most blocks of scenery are one or
+    // the other).
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    if (_mm256_testz_si256(t, alpha)) return false;
     const __m256i copied = _mm256_shuffle_epi8(t, swap);
-    if (_mm256_movemask_epi8(opaque) == -1) {
+    if (_mm256_testc_si256(t, alpha)) {
         out = copied;
         return true;
     }
+    const __m256i a = _mm256_srli_epi32(t, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, low);
     const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
-    const __m256i blended = _mm256_packus_epi16(PlainAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero)),
-                                                PlainAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero)));
+    // Each pixel's alpha spread over its four 16-bit lanes, for the pixels unpacked low and high.
+    const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                              3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                                              -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i blended = _mm256_packus_epi16(
+        PlainAvx2(_mm256_unpacklo_epi8(copied, zero), _mm256_unpacklo_epi8(p, zero), _mm256_shuffle_epi8(copied, spreadLo)),
+        PlainAvx2(_mm256_unpackhi_epi8(copied, zero), _mm256_unpackhi_epi8(p, zero), _mm256_shuffle_epi8(copied, spreadHi)));
     out = _mm256_blendv_epi8(_mm256_blendv_epi8(blended, copied, opaque), p, clear);
     return true;
 }
@@ -188,7 +195,7 @@ __attribute__((target("avx2"))) inline __m256i ModulatedBlock(__m256i t, __m256i
     const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                           10, 9, 8, 11, 14, 13, 12, 15);
     // Eight clear pixels (most of a glyph's box) leave the colour and clear the padding.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) return _mm256_and_si256(p, rgb);
+    if (_mm256_testz_si256(t, _mm256_set1_epi32(int(0xff000000u)))) return _mm256_and_si256(p, rgb);
     t = _mm256_shuffle_epi8(t, swap);
     const __m256i lo = ModulatedAvx2<kAdd>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero), mod);
     const __m256i hi = ModulatedAvx2<kAdd>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero), mod);
@@ -214,6 +221,36 @@ __attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t
             const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + whole), tail);
             StoreFirst(d + whole, ModulatedBlock<kAdd>(t, p, mod), n & 7);
         }
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+    }
+}
+
+// One row's `n` pixels of the plain blend (PlainRowsAvx2's row).
+__attribute__((target("avx2"))) inline void PlainSpanAvx2(const uint32_t* s, uint32_t* d, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i out;
+        if (PlainBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), d + i, _mm256_set1_epi32(-1), out))
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    if (i < n) {
+        const __m256i tail = TailMask(n - i);
+        __m256i out;
+        if (PlainBlock(_mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail), d + i, tail, out))
+            StoreFirst(d + i, out, n - i);
+    }
+}
+
+// The plain blend's rows as PlainRowsAvx2 puts them, but each row only within its extent of
+// pixels not clear (`extents`, the source's top-left at (ex, ey) in them): a clear pixel leaves
+// the target as it is, padding byte too. (The other copies clear the padding byte under a clear
+// pixel, so they gain little by extents: their clear blocks cost a few instructions already.)
+__attribute__((target("avx2"))) void ExtentRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch,
+                                                    int n, int h, const TexelExtents& extents, int ex, int ey) {
+    for (int j = 0; j < h; ++j) {
+        const int a = std::max(extents.x0(ey + j) - ex, 0), b = std::min(extents.x1(ey + j) - ex, n);
+        if (a < b) PlainSpanAvx2(s + a, d + a, b - a);
         s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
         d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
     }
@@ -276,12 +313,20 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     if (!SDL_IntersectRect(&to, &c.clip, &to)) return true;
     const SDL_Rect from{src.x + (to.x - x), src.y + (to.y - y), to.w, to.h};
     int pitch = 0;
-    const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, from, pitch);
+    const TexelExtents* extents = nullptr;
+    SDL_Point at{};
+    const bool plain = !c.add && (c.mod[0] & c.mod[1] & c.mod[2] & c.mod[3]) == 255;
+    const uint8_t* texels =
+        SoftGeometry::Texels(r, generation, tex, version, from, pitch, plain ? &extents : nullptr, &at);
     if (!texels) return false;
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    Rows(reinterpret_cast<const uint32_t*>(texels), size_t(pitch), reinterpret_cast<uint32_t*>(row), size_t(target->pitch),
-         to.w, to.h, c.mod, c.add);
+    if (extents)
+        Rows(reinterpret_cast<const uint32_t*>(texels), size_t(pitch), reinterpret_cast<uint32_t*>(row),
+             size_t(target->pitch), to.w, to.h, c.mod, c.add, *extents, at.x, at.y);
+    else
+        Rows(reinterpret_cast<const uint32_t*>(texels), size_t(pitch), reinterpret_cast<uint32_t*>(row),
+             size_t(target->pitch), to.w, to.h, c.mod, c.add);
     return true;
 }
 
@@ -309,6 +354,18 @@ void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch
         s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
         d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
     }
+}
+
+void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
+                    bool add, const TexelExtents& extents, int ex, int ey) {
+    if (n <= 0 || h <= 0) return;
+#if defined(SOFTBLIT_AVX2)
+    if (g_avx2 && !add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255 && ex >= 0 && ey >= 0 && ey + h <= extents.rows()) {
+        ExtentRowsAvx2(s, spitch, d, dpitch, n, h, extents, ex, ey);
+        return;
+    }
+#endif
+    Rows(s, spitch, d, dpitch, n, h, mod, add);
 }
 
 void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) { Rows(s, 0, d, 0, n, 1, mod, add); }

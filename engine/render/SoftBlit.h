@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class TexelExtents;
+
 class SoftBlit {
 public:
     // Copies `src` of `tex` (RGBA pixels, `version` changing with them; `generation` the
@@ -60,6 +62,10 @@ public:
     // the target's `dpitch` (the blend chosen once for all of them).
     static void Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
                      bool add);
+    // Rows within the extents of the picture's rows (`extents`, the source's top-left at (ex, ey)
+    // in them): the same pixels, with nothing done for a plain blend where nothing can change.
+    static void Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
+                     bool add, const TexelExtents& extents, int ex, int ey);
     // Row without AVX2 (SSE2 four pixels at a time, single pixels at the end): for processors
     // without it, and for tests comparing both.
     static void RowSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);

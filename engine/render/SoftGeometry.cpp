@@ -1,6 +1,7 @@
 #include "engine/render/SoftGeometry.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/TexelExtents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -749,16 +750,27 @@ Fixed ToFixed(const SDL_Vertex& v) { return Fixed{int(v.position.x) * 2, int(v.p
 class Texels {
 public:
     // The pixels of `rect` of `tex`, or null (kept ones up to a budget; `pitch` that of the rows).
+    // Where `extents` is asked for, the rows' extents too (once the pixels were used in an earlier
+    // frame: pictures made and copied once, stretched ones, are not worth finding them), with `at`
+    // where `rect` lies in them; null before.
     const uint8_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& rect,
-                       int& pitch) {
+                       int& pitch, const TexelExtents** extents = nullptr, SDL_Point* at = nullptr) {
         const Key key{r, generation, tex, version};
         const int64_t now = Time::frameCount();
+        if (extents) *extents = nullptr;
         if (auto it = map_.find(key); it != map_.end())
             for (Entry& e : it->second)
                 if (e.rect.x <= rect.x && e.rect.y <= rect.y && e.rect.x + e.rect.w >= rect.x + rect.w &&
                     e.rect.y + e.rect.h >= rect.y + rect.h) {
                     pitch = e.rect.w * 4;
                     e.used = ++clock_;
+                    if (extents) {
+                        if (!e.extents.found() && e.frame < now) {
+                            e.extents.Find(e.pixels.data(), e.rect.w, e.rect.h, size_t(pitch));
+                            bytes_ += e.extents.bytes();
+                        }
+                        if (e.extents.found()) *extents = &e.extents, *at = {rect.x - e.rect.x, rect.y - e.rect.y};
+                    }
                     e.frame = now;
                     return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
                 }
@@ -770,7 +782,7 @@ public:
         const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
         if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
         if (!MakeRoom(size_t(read.w) * size_t(read.h) * 4, now)) return nullptr;
-        Entry e{read, {}, ++clock_, now};
+        Entry e{read, {}, {}, ++clock_, now};
         if (!Read(r, tex, read, e.pixels)) return nullptr;
         const Entry& kept = Add(key, std::move(e));
         pitch = kept.rect.w * 4;
@@ -782,7 +794,7 @@ public:
               std::vector<uint8_t>&& pixels) {
         const int64_t now = Time::frameCount();
         if (pixels.size() != size_t(w) * size_t(h) * 4 || pixels.size() > kWhole || !MakeRoom(pixels.size(), now)) return;
-        Add({r, generation, tex, version}, Entry{{0, 0, w, h}, std::move(pixels), ++clock_, now});
+        Add({r, generation, tex, version}, Entry{{0, 0, w, h}, std::move(pixels), {}, ++clock_, now});
     }
 
     bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) const {
@@ -807,6 +819,7 @@ private:
     struct Entry {
         SDL_Rect rect;
         std::vector<uint8_t> pixels;
+        TexelExtents extents;  // found at a use in a later frame than the read
         uint64_t used;
         int64_t frame;  // of the last use
     };
@@ -821,7 +834,7 @@ private:
                 for (Entry& e : it->second)
                     if (e.frame < now - 1 && (!oldest || e.used < oldest->used)) oldest = &e, at = it;
             if (!oldest) return false;
-            bytes_ -= oldest->pixels.size();
+            bytes_ -= oldest->pixels.size() + oldest->extents.bytes();
             auto& list = at->second;
             list.erase(list.begin() + (oldest - list.data()));
             if (list.empty()) map_.erase(at);
@@ -886,8 +899,8 @@ void SoftGeometry::Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, 
 }
 
 const uint8_t* SoftGeometry::Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
-                                    const SDL_Rect& rect, int& pitch) {
-    return TheTexels().Get(r, generation, tex, version, rect, pitch);
+                                    const SDL_Rect& rect, int& pitch, const TexelExtents** extents, SDL_Point* at) {
+    return TheTexels().Get(r, generation, tex, version, rect, pitch, extents, at);
 }
 
 bool SoftGeometry::Draw(SDL_Renderer* r, SDL_Surface* target, const SDL_Vertex* v, int vertexCount, const int* indices,

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class TexelExtents;
+
 class SoftGeometry {
 public:
     // Draws the untextured triangles `indices` of `v` into `target`, the pixels of the software
@@ -32,9 +34,12 @@ public:
                              uint64_t version, const SDL_Vertex* v, int vertexCount, const int* indices,
                              int indexCount);
     // The pixels (ABGR8888 rows, `pitch` apart) of `rect` of `tex` as the renderer holds them,
-    // read back and kept as for the textured triangles; null where they cannot be had.
+    // read back and kept as for the textured triangles; null where they cannot be had. Where
+    // `extents` is given, also the extents of the kept rows (found at a use in a later frame than
+    // the read, null before), `rect`'s top-left at `at` in them.
     static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,
-                                 const SDL_Rect& rect, int& pitch);
+                                 const SDL_Rect& rect, int& pitch, const TexelExtents** extents = nullptr,
+                                 SDL_Point* at = nullptr);
     // Keeps `pixels` (ABGR8888 rows), all of `tex` (w x h) at `version`, as if read back, where
     // the budget has room: a picture made here and known whole (a stretched copy) need not be
     // read back a frame later.

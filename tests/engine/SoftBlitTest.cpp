@@ -9,6 +9,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/SoftBlit.h"
+#include "engine/render/TexelExtents.h"
 #include "tests/engine/TwoSoftTargets.h"
 
 using namespace eng;
@@ -109,6 +110,8 @@ TEST_F(SoftBlitTest, TintedFadedAndAddedCopiesAreSdlsPixels) {
                                         << " mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << ","
                                         << int(mod.a) << " clip " << c;
                     ++cases, taken += took;
+                    // Kept pixels used in a later frame are copied within their rows' extents.
+                    if (c == 0) Time::BeginFrame(1.0f / 60);
                 }
     }
     EXPECT_EQ(taken, cases);
@@ -165,6 +168,54 @@ TEST(SoftBlitRows, RectanglesAreTheRowsOneByOne) {
                 for (int j = 0; j < h; ++j) SoftBlit::RowSse2(src.data() + size_t(j) * spitch, b.data() + size_t(j) * dpitch, n, mod, add);
                 ASSERT_EQ(a, b) << "n " << n << " h " << h << " add " << add << " mod " << int(mod[0]) << "," << int(mod[3]);
             }
+}
+
+// Pictures of runs of each kind (clear, opaque, between), clear margins of any width and clear
+// rows among them, parts at every offset: copied within their rows' extents, the same bytes as
+// copied whole, for each blend and tint, the padding byte and the pixels past each row included.
+// The extents hold what they say.
+TEST(SoftBlitRows, CopiesWithinRowExtentsAreTheWholeCopies) {
+    std::mt19937 rng(43);
+    const uint8_t mods[][4] = {{255, 255, 255, 255}, {255, 255, 255, 77}, {200, 120, 40, 255}, {13, 200, 255, 200},
+                               {255, 255, 255, 0}};
+    for (int round = 0; round < 60; ++round) {
+        const int w = 1 + int(rng() % 120), h = 1 + int(rng() % 6), pitch = w + int(rng() % 3);
+        std::vector<uint32_t> px(size_t(pitch) * h, 0x12345678u);
+        for (int y = 0; y < h; ++y) {
+            const int left = int(rng() % (w + 1)), right = left + int(rng() % (w - left + 1));
+            for (int x = 0; x < w;) {
+                const uint32_t kind = x < left || x >= right ? 0 : rng() % 3;
+                for (int run = 1 + int(rng() % 12); run > 0 && x < w; --run, ++x)
+                    px[size_t(y) * pitch + x] =
+                        (rng() & 0x00ffffffu) | ((kind == 0 ? 0u : kind == 1 ? 255u : 1 + rng() % 254) << 24);
+            }
+        }
+        TexelExtents extents;
+        extents.Find(reinterpret_cast<const uint8_t*>(px.data()), w, h, size_t(pitch) * 4);
+        ASSERT_EQ(extents.rows(), h);
+        for (int y = 0; y < h; ++y) {
+            const int x0 = extents.x0(y), x1 = extents.x1(y);
+            ASSERT_TRUE(x0 >= 0 && x0 <= x1 && x1 <= w);
+            for (int x = 0; x < w; ++x)
+                ASSERT_TRUE((x >= x0 && x < x1) || px[size_t(y) * pitch + x] >> 24 == 0) << "clear outside " << x;
+            EXPECT_TRUE(x0 == x1 || (px[size_t(y) * pitch + x0] >> 24 && px[size_t(y) * pitch + x1 - 1] >> 24));
+        }
+        for (int part = 0; part < 6; ++part) {
+            const int ex = int(rng() % w), ey = int(rng() % h);
+            const int n = 1 + int(rng() % (w - ex)), rows = 1 + int(rng() % (h - ey)), dpitch = n + 1 + int(rng() % 4);
+            const uint32_t* s = px.data() + size_t(ey) * pitch + ex;
+            for (const auto& mod : mods)
+                for (bool add : {false, true}) {
+                    std::vector<uint32_t> a(size_t(dpitch) * rows);
+                    for (uint32_t& p : a) p = rng();
+                    std::vector<uint32_t> b = a;
+                    SoftBlit::Rows(s, size_t(pitch) * 4, a.data(), size_t(dpitch) * 4, n, rows, mod, add, extents, ex, ey);
+                    SoftBlit::Rows(s, size_t(pitch) * 4, b.data(), size_t(dpitch) * 4, n, rows, mod, add);
+                    ASSERT_EQ(a, b) << "picture " << w << "x" << h << " part " << ex << "," << ey << " " << n << "x"
+                                    << rows << " add " << add << " mod " << int(mod[0]) << "," << int(mod[3]);
+                }
+        }
+    }
 }
 
 }  // namespace
