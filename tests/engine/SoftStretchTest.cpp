@@ -85,8 +85,10 @@ protected:
 
 // Stretched up and down, one side or both, from single pixels to wide strips, tinted, faded,
 // blended and added, at places inside, across and outside the target and five clips (one
-// outside it), each copy twice.
+// outside it), each copy twice; with AVX2 where there is and without.
 TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
+  for (bool avx2 : {true, false}) {
+    SoftStretch::UseAvx2(avx2);
     const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 255, 0},
                               {200, 120, 40, 255},  {90, 255, 170, 77},   {255, 254, 255, 254}};
     const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}, {170, 20, 30, 30}};
@@ -113,7 +115,7 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
                         const std::string diff = Compare(blend, mod, src, to, c < 0 ? nullptr : &clips[c], took);
                         ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
                                             << src.w << "x" << src.h << " to " << to.x << "," << to.y << " " << to.w
-                                            << "x" << to.h << " blend " << blend << " mod " << int(mod.r) << ","
+                                            << "x" << to.h << " avx2 " << avx2 << " blend " << blend << " mod " << int(mod.r) << ","
                                             << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " clip " << c
                                             << " copy " << again;
                         ++cases, taken += took;
@@ -121,7 +123,43 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
                 }
     }
     EXPECT_EQ(taken, cases);
+  }
+  SoftStretch::UseAvx2(true);
 }
+
+// The ways a row is stretched, each through SDL and here: a two-pixel source, rows unscaled
+// (read from one row), four pixels fetched from eight next to each other and, near the row's
+// end or shrunk by more than two, pair by pair, rows of each length modulo four, and the
+// unkept rows of a copy mostly clipped away (its columns from the clip's edge).
+TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
+    struct Case {
+        int sw, sh, w, h;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {2, 3, 5, 3, false},    {12, 10, 13, 10, false}, {40, 7, 46, 9, false},  {64, 16, 17, 16, false},
+        {30, 30, 14, 31, false}, {33, 5, 140, 6, false}, {50, 20, 51, 7, true},  {70, 40, 150, 40, true},
+        {9, 9, 8, 9, false},    {3, 60, 6, 30, true},
+    };
+    const SDL_Rect clip{37, 11, 23, 17};
+    for (bool avx2 : {true, false}) {
+        SoftStretch::UseAvx2(avx2);
+        for (const Case& k : cases) {
+            MakeTextures(k.sw + 3, k.sh + 2, uint32_t(k.sw * 100 + k.sh));
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+                Paint(uint32_t(k.w + k.h + blend));
+                bool took = false;
+                const SDL_Rect src{2, 1, k.sw, k.sh}, to{5, 4, k.w, k.h};
+                EXPECT_EQ(Compare(blend, SDL_Color{200, 255, 90, 230}, src, to, k.clipped ? &clip : nullptr, took), "")
+                    << k.sw << "x" << k.sh << " to " << k.w << "x" << k.h << " avx2 " << avx2 << " blend " << blend;
+                EXPECT_TRUE(took);
+            }
+        }
+    }
+    SoftStretch::UseAvx2(true);
+}
+
+
 
 // Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
 // fill, padding byte included.
