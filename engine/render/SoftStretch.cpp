@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -284,24 +286,26 @@ public:
     const uint32_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
                         int w, int h, const uint8_t* texels, int pitch, size_t cap) {
         if (r != renderer_ || generation != generation_) {
-            map_.clear();
+            map_.clear(), order_.clear();
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
         const int64_t now = Time::frameCount();
         const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
         if (auto it = map_.find(key); it != map_.end()) {
             it->second.used = now;
+            order_.splice(order_.end(), order_, it->second.at);
             return it->second.pixels.get();
         }
         if (now - swept_ >= kSweepFrames) {
             swept_ = now;
-            Evict(now - kSweepFrames);
+            Evict(now - kSweepFrames, SIZE_MAX);
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
-        if (bytes_ + bytes > cap) Evict(now - 1);
+        if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
         if (bytes_ + bytes > cap) return nullptr;
         Entry& e = map_[key];
         e.used = now;
+        e.at = order_.insert(order_.end(), key);
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
@@ -336,19 +340,24 @@ private:
         std::unique_ptr<uint32_t[]> pixels;
         size_t bytes = 0;
         int64_t used = 0;
+        std::list<Key>::iterator at;  // in order_
     };
-    // Drops the pictures last used before `before`.
-    void Evict(int64_t before) {
-        for (auto it = map_.begin(); it != map_.end();) {
-            if (it->second.used >= before) {
-                ++it;
-                continue;
-            }
+    // Drops the pictures least recently used, of those last used before `before`, until `bytes`
+    // are freed. Only as many as needed: a pulse's sizes come back, and dropping every picture
+    // not drawn in the last frame when full (as once) left none for them.
+    void Evict(int64_t before, size_t bytes) {
+        size_t freed = 0;
+        while (freed < bytes && !order_.empty()) {
+            const auto it = map_.find(order_.front());
+            if (it->second.used >= before) break;
+            freed += it->second.bytes;
             bytes_ -= it->second.bytes;
-            it = map_.erase(it);
+            map_.erase(it);
+            order_.pop_front();
         }
     }
     std::unordered_map<Key, Entry, KeyHash> map_;
+    std::list<Key> order_;  // least recently used first
     SDL_Renderer* renderer_ = nullptr;
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
