@@ -74,8 +74,8 @@ const bool g_hasAvx2 = [] {
 bool g_avx2 = g_hasAvx2;
 
 // Four output pixels' paired column taps as the AVX2 stretch reads them. Where the four pairs
-// lie within the eight source pixels from `base` (and those are inside the row), one load and
-// a permute by `idx` fetch them; else each pair is loaded from `a`. `fw` holds the pixels'
+// lie within the eight source pixels from `base` (inside the row), one load and a permute by
+// `idx` fetch them; else each pair is loaded from `a`. `fw` holds the pixels'
 // Weights four times each, as the mix takes them: pixels 0 | 2, then 1 | 3.
 struct alignas(32) Group {
     int32_t idx[8];
@@ -121,10 +121,12 @@ __attribute__((target("avx2"))) void MakeGroups(int src, int dst, int first, int
         const __m128i a = _mm_andnot_si128(before, _mm_blendv_epi8(index, lastPair, past));
         const __m128i f = _mm_andnot_si128(before, _mm_blendv_epi8(_mm_and_si128(_mm_srli_epi32(fp, 9), f127), f128, past));
         const __m128i weights = _mm_or_si128(_mm_slli_epi32(f, 16), _mm_sub_epi32(f128, f));
-        const int base = _mm_cvtsi128_si32(a);
+        // The window from the first pair, or at the row's end the last eight pixels; the pairs
+        // within it (unsigned: none before it).
+        const int base = std::min(_mm_cvtsi128_si32(a), src - 8);
         const __m128i at = _mm_sub_epi32(a, _mm_set1_epi32(base));
-        // Pairs within eight pixels from the base (unsigned: none before it), and those in the row.
-        windows = windows && base + 8 <= src && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_min_epu32(at, _mm_set1_epi32(6)), at)) == 0xffff;
+        windows = windows && base >= 0 &&
+                  _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_min_epu32(at, _mm_set1_epi32(6)), at)) == 0xffff;
         const __m128i next = _mm_add_epi32(at, _mm_set1_epi32(1));
         _mm256_store_si256(reinterpret_cast<__m256i*>(out.idx),
                            _mm256_set_m128i(_mm_unpackhi_epi32(at, next), _mm_unpacklo_epi32(at, next)));
@@ -152,44 +154,85 @@ __attribute__((target("avx2"))) inline __m256i WindowAvx2(const uint32_t* row, c
     return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), idx);
 }
 
-// Four stretched pixels from a group's pairs in the top and bottom rows. Each pair's bytes are
-// put channel by channel (a.r b.r a.g b.g ...), so that the rows mix in one multiply-add of
-// bytes by `wv` (128 - fh, fh: each channel's sum at most 255 * 128, as SDL's 16-bit products)
-// and each pixel's pair in one of words by its weights; rounded as SDL does at the end.
-__attribute__((target("avx2"))) inline void FourAvx2(__m256i top, __m256i bottom, __m256i wv, __m256i channels,
-                                                     const Group& g, uint32_t* out) {
+// Four stretched pixels from a group's pairs in the top and bottom rows, a channel a 16-bit
+// lane (pixels 0, 1 | 2, 3). Each pair's bytes are put channel by channel (a.r b.r a.g b.g ...),
+// so that the rows mix in one multiply-add of bytes by `wv` (128 - fh, fh: each channel's sum
+// at most 255 * 128, as SDL's 16-bit products) and each pixel's pair in one of words by its
+// weights; rounded as SDL does at the end. With one row (`kOne`: fh 0) the rows' mix is the
+// row's bytes times 128, so the pairs are mixed from the bytes themselves and shifted by 7.
+template <bool kOne>
+__attribute__((target("avx2"), always_inline)) inline __m256i FourAvx2(__m256i top, __m256i bottom, __m256i wv,
+                                                                      __m256i channels, const Group& g) {
     top = _mm256_shuffle_epi8(top, channels);
-    bottom = _mm256_shuffle_epi8(bottom, channels);
-    const __m256i fw02 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw));
-    const __m256i fw13 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw + 8));
-    const __m256i v02 = _mm256_srli_epi32(
-        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom), wv), fw02), 14);
-    const __m256i v13 = _mm256_srli_epi32(
-        _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom), wv), fw13), 14);
-    const __m256i v = _mm256_packs_epi32(v02, v13);  // 0, 1 | 2, 3
-    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    __m256i lo, hi;
+    if constexpr (kOne) {
+        (void)bottom, (void)wv;
+        lo = _mm256_unpacklo_epi8(top, _mm256_setzero_si256());
+        hi = _mm256_unpackhi_epi8(top, _mm256_setzero_si256());
+    } else {
+        bottom = _mm256_shuffle_epi8(bottom, channels);
+        lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom), wv);
+        hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom), wv);
+    }
+    constexpr int kShift = kOne ? 7 : 14;
+    const __m256i v02 = _mm256_srli_epi32(_mm256_madd_epi16(lo, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw))), kShift);
+    const __m256i v13 = _mm256_srli_epi32(_mm256_madd_epi16(hi, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw + 8))), kShift);
+    return _mm256_packs_epi32(v02, v13);
 }
 
-// A row of stretched pixels by the column groups, four a step (up to three written past its
-// end). A row weighing nothing on its second (`one`) reads only the first: its products are
-// the first's times 128, 64 + 64 here (128 is no signed byte).
+// Stores eight or four pixels from FourAvx2's words.
+__attribute__((target("avx2"), always_inline)) inline void StoreEight(__m256i a, __m256i b, uint32_t*& out) {
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    out += 8;
+}
+__attribute__((target("avx2"), always_inline)) inline void StoreFour(__m256i v, uint32_t*& out) {
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    out += 4;
+}
+
+// A group's four pixels, its pairs read by a window or one by one.
+template <bool kOne, bool kWindow>
+__attribute__((target("avx2"), always_inline)) inline __m256i GroupAvx2(const uint32_t* r0, const uint32_t* r1, __m256i wv,
+                                                                       __m256i channels, const Group& g) {
+    if constexpr (kWindow)
+        return FourAvx2<kOne>(WindowAvx2(r0, g), kOne ? _mm256_setzero_si256() : WindowAvx2(r1, g), wv, channels, g);
+    else
+        return FourAvx2<kOne>(PairsAvx2(r0, g.a), kOne ? _mm256_setzero_si256() : PairsAvx2(r1, g.a), wv, channels, g);
+}
+
+// A row of stretched pixels by the column groups, eight or four a step (up to three written
+// past its end). A row weighing nothing on its second (`kOne`) reads only the first.
 template <bool kOne>
-__attribute__((target("avx2"))) void StretchRowAvx2(const uint32_t* r0, const uint32_t* r1, int fh, const Columns& c,
-                                                    uint32_t* out) {
-    const __m256i wv = kOne ? _mm256_set1_epi16(0x4040) : _mm256_set1_epi16(short((fh << 8) | (128 - fh)));
+__attribute__((target("avx2"), always_inline)) inline void StretchRowAvx2(const uint32_t* r0, const uint32_t* r1, int fh,
+                                                                        const Columns& c, uint32_t* out) {
+    const __m256i wv = _mm256_set1_epi16(short((fh << 8) | (128 - fh)));
     const __m256i channels = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
                                               0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const Group* g = c.groups.data();
     const Group* const windowed = g + c.windowed;
     const Group* const end = g + c.groups.size();
-    for (; g < windowed; ++g, out += 4) {
-        const __m256i top = WindowAvx2(r0, *g);
-        FourAvx2(top, kOne ? top : WindowAvx2(r1, *g), wv, channels, *g, out);
-    }
-    for (; g < end; ++g, out += 4) {
-        const __m256i top = PairsAvx2(r0, g->a);
-        FourAvx2(top, kOne ? top : PairsAvx2(r1, g->a), wv, channels, *g, out);
+    for (; g + 2 <= windowed; g += 2)
+        StoreEight(GroupAvx2<kOne, true>(r0, r1, wv, channels, g[0]), GroupAvx2<kOne, true>(r0, r1, wv, channels, g[1]), out);
+    if (g < windowed) StoreFour(GroupAvx2<kOne, true>(r0, r1, wv, channels, *g++), out);
+    for (; g + 2 <= end; g += 2)
+        StoreEight(GroupAvx2<kOne, false>(r0, r1, wv, channels, g[0]), GroupAvx2<kOne, false>(r0, r1, wv, channels, g[1]),
+                  out);
+    if (g < end) StoreFour(GroupAvx2<kOne, false>(r0, r1, wv, channels, *g++), out);
+}
+
+// Rows of stretched pixels by the row taps `rows` from the source rows (`pitch` bytes apart)
+// into rows `stride` pixels apart, in order (a row's slack being the next one's start).
+__attribute__((target("avx2"))) void StretchRowsAvx2(const uint8_t* texels, int pitch, const Tap* rows, int h,
+                                                     const Columns& c, uint32_t* out, size_t stride) {
+    for (int j = 0; j < h; ++j, out += stride) {
+        const Tap& t = rows[j];
+        const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
+        if (t.f == 0)
+            StretchRowAvx2<true>(r0, r0, 0, c, out);
+        else
+            StretchRowAvx2<false>(r0, reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, c, out);
     }
 }
 #endif
@@ -202,10 +245,9 @@ __attribute__((target("avx2"))) void StretchRowAvx2(const uint32_t* r0, const ui
 void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Columns& columns, int n, uint32_t* out) {
 #if defined(SOFTSTRETCH_AVX2)
     if (!columns.groups.empty()) {
-        if (fh == 0)
-            StretchRowAvx2<true>(r0, r0, 0, columns, out);
-        else
-            StretchRowAvx2<false>(r0, r1, fh, columns, out);
+        const Tap t{0, 1, fh};
+        StretchRowsAvx2(reinterpret_cast<const uint8_t*>(r0), int(reinterpret_cast<const uint8_t*>(r1) -
+                        reinterpret_cast<const uint8_t*>(r0)), &t, 1, columns, out, 0);
         return;
     }
 #endif
@@ -311,6 +353,12 @@ public:
         bytes_ += bytes;
         ColumnTaps(src.w, w, 0, w, columns_);
         Taps(src.h, h, 0, h, rows_);
+#if defined(SOFTSTRETCH_AVX2)
+        if (!columns_.groups.empty()) {
+            StretchRowsAvx2(texels, pitch, rows_.data(), h, columns_, e.pixels.get(), size_t(w));
+            return e.pixels.get();
+        }
+#endif
         // In order: a row's slack is the next row's start.
         for (int j = 0; j < h; ++j) {
             const Tap& t = rows_[size_t(j)];

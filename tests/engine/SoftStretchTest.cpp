@@ -128,9 +128,10 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
 }
 
 // The ways a row is stretched, each through SDL and here: a two-pixel source, rows unscaled
-// (read from one row), four pixels fetched from eight next to each other and, near the row's
-// end or shrunk by more than two, pair by pair, rows of each length modulo four, and the
-// unkept rows of a copy mostly clipped away (its columns from the clip's edge).
+// (read from one row), four pixels fetched from eight next to each other (at the row's end its
+// last eight), shrunk by more than two pair by pair, a source under eight pixels wide, rows of
+// each length modulo eight, and the unkept rows of a copy mostly clipped away (its columns
+// from the clip's edge).
 TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
     struct Case {
         int sw, sh, w, h;
