@@ -85,6 +85,15 @@ struct alignas(32) Group {
 };
 #endif
 
+// Whether the column groups are made (and read) with AVX2.
+inline bool Avx2() {
+#if defined(SOFTSTRETCH_AVX2)
+    return g_avx2;
+#else
+    return false;
+#endif
+}
+
 // A picture's column taps, made once and used for each of its rows.
 struct Columns {
     std::vector<Tap> taps;
@@ -351,19 +360,19 @@ public:
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
-        ColumnTaps(src.w, w, 0, w, columns_);
-        Taps(src.h, h, 0, h, rows_);
+        const Columns& columns = ColumnsFor(src.w, w);
+        const std::vector<Tap>& rows = RowsFor(src.h, h);
 #if defined(SOFTSTRETCH_AVX2)
-        if (!columns_.groups.empty()) {
-            StretchRowsAvx2(texels, pitch, rows_.data(), h, columns_, e.pixels.get(), size_t(w));
+        if (!columns.groups.empty()) {
+            StretchRowsAvx2(texels, pitch, rows.data(), h, columns, e.pixels.get(), size_t(w));
             return e.pixels.get();
         }
 #endif
         // In order: a row's slack is the next row's start.
         for (int j = 0; j < h; ++j) {
-            const Tap& t = rows_[size_t(j)];
+            const Tap& t = rows[size_t(j)];
             StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
-                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns_, w,
+                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns, w,
                        e.pixels.get() + size_t(j) * w);
         }
         return e.pixels.get();
@@ -410,8 +419,35 @@ private:
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
-    Columns columns_;  // reused
-    std::vector<Tap> rows_;
+    // The taps of the last few sizes made: a nine-slice's pieces share their column's widths
+    // and their row's heights, and a pulse changes them all at once.
+    template <typename T>
+    struct Sized {
+        int src = 0, dst = 0;
+        bool avx2 = false;
+        T taps;
+    };
+    static constexpr size_t kSizes = 4;
+    const Columns& ColumnsFor(int src, int dst) {
+        const bool avx2 = Avx2();
+        for (const auto& c : columns_)
+            if (c.src == src && c.dst == dst && c.avx2 == avx2) return c.taps;
+        auto& c = columns_[nextColumns_++ % kSizes];
+        c.src = src, c.dst = dst, c.avx2 = avx2;
+        ColumnTaps(src, dst, 0, dst, c.taps);
+        return c.taps;
+    }
+    const std::vector<Tap>& RowsFor(int src, int dst) {
+        for (const auto& r : rows_)
+            if (r.src == src && r.dst == dst) return r.taps;
+        auto& r = rows_[nextRows_++ % kSizes];
+        r.src = src, r.dst = dst;
+        Taps(src, dst, 0, dst, r.taps);
+        return r.taps;
+    }
+    Sized<Columns> columns_[kSizes];
+    Sized<std::vector<Tap>> rows_[kSizes];
+    size_t nextColumns_ = 0, nextRows_ = 0;
 };
 
 Kept& TheKept() {
