@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -65,64 +67,202 @@ inline uint32_t Weights(const Tap& t) { return (uint32_t(t.f) << 16) | uint32_t(
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SOFTSTRETCH_AVX2 1
-const bool g_avx2 = [] {
+const bool g_hasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+bool g_avx2 = g_hasAvx2;
 
-// The pairs of taps k (low lane: k, k + 1; high lane: k + 2, k + 3) of a source row.
-__attribute__((target("avx2"))) inline __m256i PairsAvx2(const uint32_t* row, const Tap* t) {
-    auto two = [row](const Tap& x, const Tap& y) {
-        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x.a));
-        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(a), reinterpret_cast<const double*>(row + y.a)));
-    };
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(t[0], t[1])), two(t[2], t[3]), 1);
+// Four output pixels' paired column taps as the AVX2 stretch reads them. Where the four pairs
+// lie within the eight source pixels from `base` (inside the row), one load and a permute by
+// `idx` fetch them; else each pair is loaded from `a`. `fw` holds the pixels'
+// Weights four times each, as the mix takes them: pixels 0 | 2, then 1 | 3.
+struct alignas(32) Group {
+    int32_t idx[8];
+    uint32_t fw[16];
+    int32_t a[4];
+    int32_t base;
+};
+#endif
+
+// Whether the column groups are made (and read) with AVX2.
+inline bool Avx2() {
+#if defined(SOFTSTRETCH_AVX2)
+    return g_avx2;
+#else
+    return false;
+#endif
 }
 
-// Rows mixed by w0, w1 (a channel a 16-bit lane, at most 255 * 128), then each pixel's pair by
-// its weights `fw`, rounded as SDL does at the end.
-__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i top, __m256i bottom, __m256i w0, __m256i w1, __m256i fw) {
-    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(top, w0), _mm256_mullo_epi16(bottom, w1));
-    const __m256i ab = _mm256_unpacklo_epi16(v, _mm256_bsrli_epi128(v, 8));
-    return _mm256_srli_epi32(_mm256_madd_epi16(ab, fw), 14);
-}
+// A picture's column taps, made once and used for each of its rows.
+struct Columns {
+    std::vector<Tap> taps;
+    bool paired = false;
+#if defined(SOFTSTRETCH_AVX2)
+    // With AVX2: a group for each four pixels (taps past the last repeat it, so each row
+    // writes up to three pixels past its end), the first `windowed` of them read by windows.
+    std::vector<Group> groups;
+    int windowed = 0;
+#endif
+};
 
-// StretchRow's paired taps four output pixels a step with AVX2 (the same integers); `weights`
-// are the taps' Weights. Returns how many pixels it made (a multiple of four).
-__attribute__((target("avx2"))) int StretchRowAvx2(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps,
-                                                   const uint32_t* weights, int n, uint32_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i w0 = _mm256_set1_epi16(short(128 - fh)), w1 = _mm256_set1_epi16(short(fh));
+#if defined(SOFTSTRETCH_AVX2)
+// The groups of `count` output pixels from `first` stretched from `src` >= 2 pixels to `dst`:
+// Taps then PairTaps, four at a time (the same integers), the last tap repeated past `count`.
+__attribute__((target("avx2"))) void MakeGroups(int src, int dst, int first, int count, Columns& c) {
+    const int step = int((uint32_t(src) << 16) / uint32_t(dst));
+    const int x0 = int((int64_t(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int groups = (count + 3) / 4;
+    c.groups.resize(size_t(groups));
+    c.windowed = 0;
+    const __m128i last = _mm_set1_epi32(count - 1), iota = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i steps = _mm_set1_epi32(step), origin = _mm_set1_epi32(x0 + first * step);
+    const __m128i lastPair = _mm_set1_epi32(src - 2), f127 = _mm_set1_epi32(127), f128 = _mm_set1_epi32(128);
     const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256i top = PairsAvx2(r0, taps + i), bottom = PairsAvx2(r1, taps + i);
-        const __m256i fw = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i)));
-        // Pixels k and k + 2 from the low bytes, k + 1 and k + 3 from the high.
-        const __m256i v02 = MixAvx2(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), w0, w1,
-                                    _mm256_permutevar8x32_epi32(fw, even));
-        const __m256i v13 = MixAvx2(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), w0, w1,
-                                    _mm256_permutevar8x32_epi32(fw, odd));
-        const __m256i v = _mm256_packs_epi32(v02, v13);  // k, k + 1 | k + 2, k + 3
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+    bool windows = true;
+    for (int g = 0; g < groups; ++g) {
+        Group& out = c.groups[size_t(g)];
+        const __m128i k = _mm_min_epi32(_mm_add_epi32(_mm_set1_epi32(4 * g), iota), last);
+        const __m128i fp = _mm_add_epi32(origin, _mm_mullo_epi32(k, steps));
+        const __m128i before = _mm_cmpgt_epi32(_mm_setzero_si128(), fp);  // takes the first pixel whole
+        const __m128i index = _mm_srai_epi32(fp, 16);
+        const __m128i past = _mm_cmpgt_epi32(index, lastPair);            // takes the last pixel whole
+        const __m128i a = _mm_andnot_si128(before, _mm_blendv_epi8(index, lastPair, past));
+        const __m128i f = _mm_andnot_si128(before, _mm_blendv_epi8(_mm_and_si128(_mm_srli_epi32(fp, 9), f127), f128, past));
+        const __m128i weights = _mm_or_si128(_mm_slli_epi32(f, 16), _mm_sub_epi32(f128, f));
+        // The window from the first pair, or at the row's end the last eight pixels; the pairs
+        // within it (unsigned: none before it).
+        const int base = std::min(_mm_cvtsi128_si32(a), src - 8);
+        const __m128i at = _mm_sub_epi32(a, _mm_set1_epi32(base));
+        windows = windows && base >= 0 &&
+                  _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_min_epu32(at, _mm_set1_epi32(6)), at)) == 0xffff;
+        const __m128i next = _mm_add_epi32(at, _mm_set1_epi32(1));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.idx),
+                           _mm256_set_m128i(_mm_unpackhi_epi32(at, next), _mm_unpacklo_epi32(at, next)));
+        const __m256i w = _mm256_broadcastsi128_si256(weights);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.fw), _mm256_permutevar8x32_epi32(w, even));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.fw + 8), _mm256_permutevar8x32_epi32(w, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.a), a);
+        out.base = base;
+        if (windows) c.windowed = g + 1;
     }
-    return i;
+}
+
+// The pairs of a group (low lane: pixels 0, 1; high lane: 2, 3) of a source row, one by one.
+__attribute__((target("avx2"))) inline __m256i PairsAvx2(const uint32_t* row, const int32_t* a) {
+    auto two = [row](int x, int y) {
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(row + y)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a[0], a[1])), two(a[2], a[3]), 1);
+}
+
+// The same pairs from eight source pixels from the group's base.
+__attribute__((target("avx2"))) inline __m256i WindowAvx2(const uint32_t* row, const Group& g) {
+    const __m256i idx = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.idx));
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), idx);
+}
+
+// Four stretched pixels from a group's pairs in the top and bottom rows, a channel a 16-bit
+// lane (pixels 0, 1 | 2, 3). Each pair's bytes are put channel by channel (a.r b.r a.g b.g ...),
+// so that the rows mix in one multiply-add of bytes by `wv` (128 - fh, fh: each channel's sum
+// at most 255 * 128, as SDL's 16-bit products) and each pixel's pair in one of words by its
+// weights; rounded as SDL does at the end. With one row (`kOne`: fh 0) the rows' mix is the
+// row's bytes times 128, so the pairs are mixed from the bytes themselves and shifted by 7.
+template <bool kOne>
+__attribute__((target("avx2"), always_inline)) inline __m256i FourAvx2(__m256i top, __m256i bottom, __m256i wv,
+                                                                      __m256i channels, const Group& g) {
+    top = _mm256_shuffle_epi8(top, channels);
+    __m256i lo, hi;
+    if constexpr (kOne) {
+        (void)bottom, (void)wv;
+        lo = _mm256_unpacklo_epi8(top, _mm256_setzero_si256());
+        hi = _mm256_unpackhi_epi8(top, _mm256_setzero_si256());
+    } else {
+        bottom = _mm256_shuffle_epi8(bottom, channels);
+        lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom), wv);
+        hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom), wv);
+    }
+    constexpr int kShift = kOne ? 7 : 14;
+    const __m256i v02 = _mm256_srli_epi32(_mm256_madd_epi16(lo, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw))), kShift);
+    const __m256i v13 = _mm256_srli_epi32(_mm256_madd_epi16(hi, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.fw + 8))), kShift);
+    return _mm256_packs_epi32(v02, v13);
+}
+
+// Stores eight or four pixels from FourAvx2's words.
+__attribute__((target("avx2"), always_inline)) inline void StoreEight(__m256i a, __m256i b, uint32_t*& out) {
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    out += 8;
+}
+__attribute__((target("avx2"), always_inline)) inline void StoreFour(__m256i v, uint32_t*& out) {
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    out += 4;
+}
+
+// A group's four pixels, its pairs read by a window or one by one.
+template <bool kOne, bool kWindow>
+__attribute__((target("avx2"), always_inline)) inline __m256i GroupAvx2(const uint32_t* r0, const uint32_t* r1, __m256i wv,
+                                                                       __m256i channels, const Group& g) {
+    if constexpr (kWindow)
+        return FourAvx2<kOne>(WindowAvx2(r0, g), kOne ? _mm256_setzero_si256() : WindowAvx2(r1, g), wv, channels, g);
+    else
+        return FourAvx2<kOne>(PairsAvx2(r0, g.a), kOne ? _mm256_setzero_si256() : PairsAvx2(r1, g.a), wv, channels, g);
+}
+
+// A row of stretched pixels by the column groups, eight or four a step (up to three written
+// past its end). A row weighing nothing on its second (`kOne`) reads only the first.
+template <bool kOne>
+__attribute__((target("avx2"), always_inline)) inline void StretchRowAvx2(const uint32_t* r0, const uint32_t* r1, int fh,
+                                                                        const Columns& c, uint32_t* out) {
+    const __m256i wv = _mm256_set1_epi16(short((fh << 8) | (128 - fh)));
+    const __m256i channels = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                              0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const Group* g = c.groups.data();
+    const Group* const windowed = g + c.windowed;
+    const Group* const end = g + c.groups.size();
+    for (; g + 2 <= windowed; g += 2)
+        StoreEight(GroupAvx2<kOne, true>(r0, r1, wv, channels, g[0]), GroupAvx2<kOne, true>(r0, r1, wv, channels, g[1]), out);
+    if (g < windowed) StoreFour(GroupAvx2<kOne, true>(r0, r1, wv, channels, *g++), out);
+    for (; g + 2 <= end; g += 2)
+        StoreEight(GroupAvx2<kOne, false>(r0, r1, wv, channels, g[0]), GroupAvx2<kOne, false>(r0, r1, wv, channels, g[1]),
+                  out);
+    if (g < end) StoreFour(GroupAvx2<kOne, false>(r0, r1, wv, channels, *g++), out);
+}
+
+// Rows of stretched pixels by the row taps `rows` from the source rows (`pitch` bytes apart)
+// into rows `stride` pixels apart, in order (a row's slack being the next one's start).
+__attribute__((target("avx2"))) void StretchRowsAvx2(const uint8_t* texels, int pitch, const Tap* rows, int h,
+                                                     const Columns& c, uint32_t* out, size_t stride) {
+    for (int j = 0; j < h; ++j, out += stride) {
+        const Tap& t = rows[j];
+        const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
+        if (t.f == 0)
+            StretchRowAvx2<true>(r0, r0, 0, c, out);
+        else
+            StretchRowAvx2<false>(r0, reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, c, out);
+    }
 }
 #endif
 
 // The stretched pixels of one output row: rows `r0` and `r1` of the source mixed with weight
 // `fh` of r1, then the columns' taps, each channel ((p00 (128 - fh) + p10 fh) (128 - fw) +
 // (p01 (128 - fh) + p11 fh) fw) >> 14, as SDL's SSE2 stretch rounds (only at the end). With
-// `paired` taps (PairTaps) each output pixel reads its pair at once, four (AVX2, with the taps'
-// `weights`) or two pixels at a time.
-void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps, const uint32_t* weights, int n,
-                uint32_t* out, bool paired) {
-    int i = 0;
+// paired taps (PairTaps) each output pixel reads its pair at once, four pixels at a time by the
+// groups (AVX2: then `out` has room for three pixels more) or two.
+void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Columns& columns, int n, uint32_t* out) {
 #if defined(SOFTSTRETCH_AVX2)
-    if (paired && g_avx2) i = StretchRowAvx2(r0, r1, fh, taps, weights, n, out);
+    if (!columns.groups.empty()) {
+        const Tap t{0, 1, fh};
+        StretchRowsAvx2(reinterpret_cast<const uint8_t*>(r0), int(reinterpret_cast<const uint8_t*>(r1) -
+                        reinterpret_cast<const uint8_t*>(r0)), &t, 1, columns, out, 0);
+        return;
+    }
 #endif
-    (void)weights;
+    const Tap* taps = columns.taps.data();
+    const bool paired = columns.paired;
+    int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w0 = _mm_set1_epi16(short(128 - fh)), w1 = _mm_set1_epi16(short(fh));
@@ -172,15 +312,22 @@ void StretchRow(const uint32_t* r0, const uint32_t* r1, int fh, const Tap* taps,
 }
 
 // The column taps of `count` output pixels from `first`, paired where the source allows, and
-// their Weights.
-bool ColumnTaps(int src, int dst, int first, int count, std::vector<Tap>& out, std::vector<uint32_t>& weights) {
-    Taps(src, dst, first, count, out);
-    const bool paired = src >= 2;
-    if (paired) PairTaps(out);
-    weights.resize(out.size());
-    for (size_t k = 0; k < out.size(); ++k) weights[k] = Weights(out[k]);
-    return paired;
+// with AVX2 their groups.
+void ColumnTaps(int src, int dst, int first, int count, Columns& c) {
+    c.paired = src >= 2;
+#if defined(SOFTSTRETCH_AVX2)
+    c.groups.clear();
+    if (c.paired && g_avx2) {
+        MakeGroups(src, dst, first, count, c);
+        return;
+    }
+#endif
+    Taps(src, dst, first, count, c.taps);
+    if (c.paired) PairTaps(c.taps);
 }
+
+// Room a row of `n` stretched pixels needs (the AVX2 groups write up to three past it).
+constexpr size_t kSlack = 3;
 // Stretched pictures kept between frames: most copies are the same pieces at the same sizes
 // (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
 class Kept {
@@ -190,34 +337,43 @@ public:
     const uint32_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
                         int w, int h, const uint8_t* texels, int pitch, size_t cap) {
         if (r != renderer_ || generation != generation_) {
-            map_.clear();
+            map_.clear(), order_.clear();
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
         const int64_t now = Time::frameCount();
         const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
         if (auto it = map_.find(key); it != map_.end()) {
             it->second.used = now;
+            order_.splice(order_.end(), order_, it->second.at);
             return it->second.pixels.get();
         }
         if (now - swept_ >= kSweepFrames) {
             swept_ = now;
-            Evict(now - kSweepFrames);
+            Evict(now - kSweepFrames, SIZE_MAX);
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
-        if (bytes_ + bytes > cap) Evict(now - 1);
+        if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
         if (bytes_ + bytes > cap) return nullptr;
         Entry& e = map_[key];
         e.used = now;
-        e.pixels.reset(new uint32_t[size_t(w) * size_t(h)]);  // every pixel written below
+        e.at = order_.insert(order_.end(), key);
+        e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
-        const bool paired = ColumnTaps(src.w, w, 0, w, columns_, weights_);
-        Taps(src.h, h, 0, h, rows_);
+        const Columns& columns = ColumnsFor(src.w, w);
+        const std::vector<Tap>& rows = RowsFor(src.h, h);
+#if defined(SOFTSTRETCH_AVX2)
+        if (!columns.groups.empty()) {
+            StretchRowsAvx2(texels, pitch, rows.data(), h, columns, e.pixels.get(), size_t(w));
+            return e.pixels.get();
+        }
+#endif
+        // In order: a row's slack is the next row's start.
         for (int j = 0; j < h; ++j) {
-            const Tap& t = rows_[size_t(j)];
+            const Tap& t = rows[size_t(j)];
             StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
-                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns_.data(),
-                       weights_.data(), w, e.pixels.get() + size_t(j) * w, paired);
+                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns, w,
+                       e.pixels.get() + size_t(j) * w);
         }
         return e.pixels.get();
     }
@@ -241,32 +397,103 @@ private:
         std::unique_ptr<uint32_t[]> pixels;
         size_t bytes = 0;
         int64_t used = 0;
+        std::list<Key>::iterator at;  // in order_
     };
-    // Drops the pictures last used before `before`.
-    void Evict(int64_t before) {
-        for (auto it = map_.begin(); it != map_.end();) {
-            if (it->second.used >= before) {
-                ++it;
-                continue;
-            }
+    // Drops the pictures least recently used, of those last used before `before`, until `bytes`
+    // are freed. Only as many as needed: a pulse's sizes come back, and dropping every picture
+    // not drawn in the last frame when full (as once) left none for them.
+    void Evict(int64_t before, size_t bytes) {
+        size_t freed = 0;
+        while (freed < bytes && !order_.empty()) {
+            const auto it = map_.find(order_.front());
+            if (it->second.used >= before) break;
+            freed += it->second.bytes;
             bytes_ -= it->second.bytes;
-            it = map_.erase(it);
+            map_.erase(it);
+            order_.pop_front();
         }
     }
     std::unordered_map<Key, Entry, KeyHash> map_;
+    std::list<Key> order_;  // least recently used first
     SDL_Renderer* renderer_ = nullptr;
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
-    std::vector<Tap> columns_, rows_;  // reused
-    std::vector<uint32_t> weights_;
+    // The taps of the last few sizes made: a nine-slice's pieces share their column's widths
+    // and their row's heights, and a pulse changes them all at once.
+    template <typename T>
+    struct Sized {
+        int src = 0, dst = 0;
+        bool avx2 = false;
+        T taps;
+    };
+    static constexpr size_t kSizes = 4;
+    const Columns& ColumnsFor(int src, int dst) {
+        const bool avx2 = Avx2();
+        for (const auto& c : columns_)
+            if (c.src == src && c.dst == dst && c.avx2 == avx2) return c.taps;
+        auto& c = columns_[nextColumns_++ % kSizes];
+        c.src = src, c.dst = dst, c.avx2 = avx2;
+        ColumnTaps(src, dst, 0, dst, c.taps);
+        return c.taps;
+    }
+    const std::vector<Tap>& RowsFor(int src, int dst) {
+        for (const auto& r : rows_)
+            if (r.src == src && r.dst == dst) return r.taps;
+        auto& r = rows_[nextRows_++ % kSizes];
+        r.src = src, r.dst = dst;
+        Taps(src, dst, 0, dst, r.taps);
+        return r.taps;
+    }
+    Sized<Columns> columns_[kSizes];
+    Sized<std::vector<Tap>> rows_[kSizes];
+    size_t nextColumns_ = 0, nextRows_ = 0;
 };
 
 Kept& TheKept() {
     static Kept* k = new Kept;
     return *k;
 }
+
+#if defined(SOFTSTRETCH_AVX2)
+// w x h pixels from `out` (rows `pitch` bytes apart) set to `value`, eight a store; a row's last
+// few by a store that overlaps pixels already set (the same value), from eight pixels up.
+__attribute__((target("avx2"))) void FillAvx2(uint8_t* out, size_t pitch, int w, int h, uint32_t value) {
+    const __m256i v8 = _mm256_set1_epi32(int(value));
+    const __m128i v4 = _mm_set1_epi32(int(value));
+    for (int j = 0; j < h; ++j, out += pitch) {
+        auto* d = reinterpret_cast<uint32_t*>(out);
+        if (w < 8) {
+            int i = 0;
+            if (w >= 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + w - 4), v4);
+                continue;
+            }
+            for (; i < w; ++i) d[i] = value;
+            continue;
+        }
+        int i = 0;
+        for (; i + 32 <= w; i += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), v8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 16), v8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 24), v8);
+        }
+        for (; i + 8 <= w; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v8);
+        if (i < w) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + w - 8), v8);
+    }
+}
+#endif
 }  // namespace
+
+void SoftStretch::UseAvx2(bool on) {
+#if defined(SOFTSTRETCH_AVX2)
+    g_avx2 = on && g_hasAvx2;
+#else
+    (void)on;
+#endif
+}
 
 int64_t SoftStretch::pixels() { return g_pixels; }
 
@@ -289,6 +516,12 @@ bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& re
     const uint32_t value = SDL_MapRGBA(target->format, colour.r, colour.g, colour.b, colour.a);
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+#if defined(SOFTSTRETCH_AVX2)
+    if (g_avx2) {
+        FillAvx2(out, size_t(target->pitch), to.w, to.h, value);
+        return true;
+    }
+#endif
     for (int j = 0; j < to.h; ++j, out += target->pitch) {
         auto* d = reinterpret_cast<uint32_t*>(out);
         int i = 0;
@@ -344,16 +577,17 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
                        size_t(target->pitch), to.w, to.h, mod, add);
         return true;
     }
-    static std::vector<Tap> columns, rows;
-    static std::vector<uint32_t> line, weights;
-    const bool paired = ColumnTaps(src.w, w, to.x - x, to.w, columns, weights);
+    static Columns columns;
+    static std::vector<Tap> rows;
+    static std::vector<uint32_t> line;
+    ColumnTaps(src.w, w, to.x - x, to.w, columns);
     Taps(src.h, h, to.y - y, to.h, rows);
-    line.resize(size_t(to.w));
+    line.resize(size_t(to.w) + kSlack);
     for (int j = 0; j < to.h; ++j, out += target->pitch) {
         const Tap& t = rows[size_t(j)];
         const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
         const auto* r1 = reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch);
-        StretchRow(r0, r1, t.f, columns.data(), weights.data(), to.w, line.data(), paired);
+        StretchRow(r0, r1, t.f, columns, to.w, line.data());
         SoftBlit::Row(line.data(), reinterpret_cast<uint32_t*>(out), to.w, mod, add);
     }
     return true;

@@ -35,6 +35,9 @@ public:
     // The whole pixels SDL's software renderer truncates a filled `rect` to (at least one a
     // side), before any clip; false for a rectangle out of any range.
     static bool FillPixels(const SDL_FRect& rect, SDL_Rect& out);
+    // Whether AVX2 may be used where the processor has it (the default); tests turn it off to
+    // check the other path, the same pixels.
+    static void UseAvx2(bool on);
     // Pixels put down here since the start (for tests and profiles).
     static int64_t pixels();
 };

@@ -16,6 +16,11 @@ using namespace eng;
 
 namespace {
 
+// Puts AVX2 back on however a test ends.
+struct Avx2Back {
+    ~Avx2Back() { SoftStretch::UseAvx2(true); }
+};
+
 // SDL's software renderer stretches a linearly filtered copy into one target, SoftStretch into
 // the other, over the same busy picture; every byte must come out the same.
 class SoftStretchTest : public TwoSoftTargets {
@@ -85,14 +90,17 @@ protected:
 
 // Stretched up and down, one side or both, from single pixels to wide strips, tinted, faded,
 // blended and added, at places inside, across and outside the target and five clips (one
-// outside it), each copy twice.
+// outside it), each copy twice; half of them with AVX2 where there is, half without.
 TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
+    const Avx2Back back;
     const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {255, 255, 255, 0},
                               {200, 120, 40, 255},  {90, 255, 170, 77},   {255, 254, 255, 254}};
     const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {150, 100, 40, 40}, {-10, -10, 30, 30}, {170, 20, 30, 30}};
     std::mt19937 rng(31);
     int cases = 0, taken = 0;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 48; ++round) {
+        const bool avx2 = round < 24;
+        SoftStretch::UseAvx2(avx2);
         const int w = 1 + int(rng() % (round % 4 == 0 ? 3 : 70)), h = 1 + int(rng() % (round % 5 == 0 ? 3 : 60));
         MakeTextures(w, h, 2000 + round);
         for (const SDL_Color& mod : mods)
@@ -113,9 +121,9 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
                         const std::string diff = Compare(blend, mod, src, to, c < 0 ? nullptr : &clips[c], took);
                         ASSERT_EQ(diff, "") << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " "
                                             << src.w << "x" << src.h << " to " << to.x << "," << to.y << " " << to.w
-                                            << "x" << to.h << " blend " << blend << " mod " << int(mod.r) << ","
-                                            << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " clip " << c
-                                            << " copy " << again;
+                                            << "x" << to.h << " avx2 " << avx2 << " blend " << blend << " mod "
+                                            << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << ","
+                                            << int(mod.a) << " clip " << c << " copy " << again;
                         ++cases, taken += took;
                     }
                 }
@@ -123,12 +131,49 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
     EXPECT_EQ(taken, cases);
 }
 
+// The ways a row is stretched, each through SDL and here: a two-pixel source, rows unscaled
+// (read from one row), four pixels fetched from eight next to each other (at the row's end its
+// last eight), shrunk by more than two pair by pair, a source under eight pixels wide, rows of
+// each length modulo four, and the unkept rows of a copy mostly clipped away (its columns
+// from the clip's edge).
+TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
+    const Avx2Back back;
+    struct Case {
+        int sw, sh, w, h;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {2, 3, 5, 3, false},    {12, 10, 13, 10, false}, {40, 7, 46, 9, false},  {64, 16, 17, 16, false},
+        {30, 30, 14, 31, false}, {33, 5, 140, 6, false}, {50, 20, 51, 7, true},  {70, 40, 150, 40, true},
+        {9, 9, 8, 9, false},    {3, 60, 6, 30, true},
+    };
+    const SDL_Rect clip{37, 11, 23, 17};
+    for (bool avx2 : {true, false}) {
+        SoftStretch::UseAvx2(avx2);
+        for (const Case& k : cases) {
+            MakeTextures(k.sw + 3, k.sh + 2, uint32_t(k.sw * 100 + k.sh));
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+                Paint(uint32_t(k.w + k.h + blend));
+                bool took = false;
+                const SDL_Rect src{2, 1, k.sw, k.sh}, to{5, 4, k.w, k.h};
+                EXPECT_EQ(Compare(blend, SDL_Color{200, 255, 90, 230}, src, to, k.clipped ? &clip : nullptr, took), "")
+                    << k.sw << "x" << k.sh << " to " << k.w << "x" << k.h << " avx2 " << avx2 << " blend " << blend;
+                EXPECT_TRUE(took);
+            }
+        }
+    }
+  }
+
+
+
 // Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
-// fill, padding byte included.
+// fill, padding byte included; half with AVX2 where there is, half without.
 TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
+    const Avx2Back back;
     const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {-10, -10, 30, 30}};
     std::mt19937 rng(37);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
+        SoftStretch::UseAvx2(round < 200);
         Paint(rng());
         const SDL_Rect* clip = round % 4 == 3 ? nullptr : &clips[round % 3];
         auto coord = [&](int span) { return float(int(rng() % (span * 20)) - span * 5) / 10.0f; };
@@ -143,9 +188,10 @@ TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
         for (int py = 0; py < kH; ++py)
             for (int px = 0; px < kW; ++px)
                 ASSERT_EQ(Pixel(0, px, py), Pixel(1, px, py))
-                    << "at " << px << "," << py << " rect " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+                    << "at " << px << "," << py << " avx2 " << (round < 200) << " rect " << rect.x << ","
+                    << rect.y << " " << rect.w << "x" << rect.h;
     }
-}
+  }
 
 // What it cannot stand in for is left to SDL, with nothing drawn.
 TEST_F(SoftStretchTest, LeavesOtherCopiesToSdl) {
