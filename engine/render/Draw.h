@@ -218,6 +218,9 @@ private:
     bool ClipExactGeometry(size_t i) const;
     bool StretchExactGeometry(size_t i) const;
     mutable std::vector<uint8_t> facts_;
+    // BatchEnd of every command, found when first asked after the commands changed.
+    mutable std::vector<uint32_t> ends_;
+    mutable bool endsKnown_ = false;
     // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
