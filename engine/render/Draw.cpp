@@ -231,9 +231,11 @@ void DrawList::Sort() {
     // `seq` differs, so a plain sort of the keys is the stable sort of the commands).
     const size_t n = commands_.size();
     keys_.resize(n);
+    int layerId = 0, layerValue = SortingLayer::GetLayerValue(0);  // neighbours mostly share a layer
     for (size_t i = 0; i < n; ++i) {
         const Command& c = commands_[i];
-        const uint64_t layer = static_cast<uint32_t>(SortingLayer::GetLayerValue(c.key.layer)) ^ 0x80000000u;
+        if (c.key.layer != layerId) layerId = c.key.layer, layerValue = SortingLayer::GetLayerValue(layerId);
+        const uint64_t layer = static_cast<uint32_t>(layerValue) ^ 0x80000000u;
         const uint64_t order = static_cast<uint32_t>(c.key.order) ^ 0x80000000u;
         keys_[i] = {layer << 32 | order, uint64_t(c.key.hierarchy) << 32 | c.seq, static_cast<uint32_t>(i)};
     }
@@ -606,22 +608,17 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     return Execute(sdlRenderer, generation, 0, commands_.size(), nullptr);
 }
 
-size_t DrawList::BatchEnd(size_t i) const {
-    // Asked of the same commands by every pass over a frame (the cache's comparison, the
-    // spill, the draw), and by the next frame of the list kept: found once.
-    if (!endsKnown_) {
-        const size_t n = commands_.size();
-        ends_.resize(n);
-        for (size_t k = n; k-- > 0;) {
-            const Command& c = commands_[k];
-            const Command* next = k + 1 < n ? &commands_[k + 1] : nullptr;
-            const bool joined = next && next->texture == c.texture && next->blend == c.blend &&
-                                next->clipped == c.clipped && (!c.clipped || next->clip == c.clip);
-            ends_[k] = joined ? ends_[k + 1] : static_cast<uint32_t>(k + 1);
-        }
-        endsKnown_ = true;
+void DrawList::FindBatchEnds() const {
+    const size_t n = commands_.size();
+    ends_.resize(n);
+    for (size_t k = n; k-- > 0;) {
+        const Command& c = commands_[k];
+        const Command* next = k + 1 < n ? &commands_[k + 1] : nullptr;
+        const bool joined = next && next->texture == c.texture && next->blend == c.blend && next->clipped == c.clipped &&
+                            (!c.clipped || next->clip == c.clip);
+        ends_[k] = joined ? ends_[k + 1] : static_cast<uint32_t>(k + 1);
     }
-    return i < ends_.size() ? ends_[i] : i;
+    endsKnown_ = true;
 }
 
 PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) {
