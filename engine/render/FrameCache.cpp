@@ -172,8 +172,19 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region) {
     // The batches of both lists from `from` are aligned in order (a common subsequence of equal
     // batches); the pixels of a pixel only equal batches touch are the same in both frames, so
     // the changed area is what the others cover, then and now.
+    // The last list's batches are the ones found when it was drawn, when they were found from
+    // `from` or before it (batches are cut over the whole list).
+    thenBatches_.swap(nowBatches_);
+    const bool known = batchesOf_ && batchesOf_ == last_.collection() && batchesFrom_ <= from;
+    const auto at = std::lower_bound(thenBatches_.begin(), thenBatches_.end(), from,
+                                     [](const Batch& b, size_t f) { return b.begin < f; });
+    if (known && (at == thenBatches_.end() ? from == last_.commands().size() : at->begin == from))
+        thenBatches_.erase(thenBatches_.begin(), at);
+    else
+        BatchesFrom(last_, from, thenBatches_);
     BatchesFrom(list, from, nowBatches_);
-    BatchesFrom(last_, from, thenBatches_);
+    batchesOf_ = list.collection();
+    batchesFrom_ = from;
     const auto& now = list.commands();
     const auto& was = last_.commands();
     auto addNow = [&](const Batch& b) {
