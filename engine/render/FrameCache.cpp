@@ -59,13 +59,13 @@ struct FrameCache::Region {
                 break;
             }
         }
-        std::vector<PixelRect> pieces{r}, rest;
+        pieces_.assign(1, r);
         for (const PixelRect& a : rects) {
-            rest.clear();
-            for (const PixelRect& p : pieces) Cut(p, a, rest);
-            pieces.swap(rest);
+            rest_.clear();
+            for (const PixelRect& p : pieces_) Cut(p, a, rest_);
+            pieces_.swap(rest_);
         }
-        rects.insert(rects.end(), pieces.begin(), pieces.end());
+        rects.insert(rects.end(), pieces_.begin(), pieces_.end());
         if (rects.size() > kMaxRects) {
             PixelRect all = rects[0];
             for (const PixelRect& a : rects) all = Box(all, a);
@@ -95,6 +95,9 @@ struct FrameCache::Region {
         for (const PixelRect& r : rects) a += r.area();
         return a;
     }
+
+private:
+    std::vector<PixelRect> pieces_, rest_;  // Add's, kept for the next
 };
 
 namespace {
