@@ -139,6 +139,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     commands_.push_back(c);
     facts_.clear();
+    endsKnown_ = false;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
 }
@@ -169,6 +170,8 @@ void DrawList::Swap(DrawList& o) noexcept {
     indices_.swap(o.indices_);
     sorted_.swap(o.sorted_);
     facts_.swap(o.facts_);
+    ends_.swap(o.ends_);
+    std::swap(endsKnown_, o.endsKnown_);
     std::swap(permuted_, o.permuted_);
     std::swap(collection_, o.collection_);
     std::swap(copiedFrom_, o.copiedFrom_);
@@ -177,6 +180,7 @@ void DrawList::Swap(DrawList& o) noexcept {
 void DrawList::Clear() {
     memo_.live = false;
     facts_.clear();
+    endsKnown_ = false;
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -188,6 +192,7 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     if (begin >= end) return;
     memo_.live = false;
     facts_.clear();
+    endsKnown_ = false;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
     const std::vector<Command>& from = o.submitted();
@@ -215,6 +220,8 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
 void DrawList::Assign(const DrawList& o) {
     memo_.live = false;
     facts_ = o.facts_;
+    ends_ = o.ends_;
+    endsKnown_ = o.endsKnown_;
     commands_ = o.commands_;
     vertices_ = o.vertices_;
     indices_ = o.indices_;
@@ -229,9 +236,11 @@ void DrawList::Sort() {
     // `seq` differs, so a plain sort of the keys is the stable sort of the commands).
     const size_t n = commands_.size();
     keys_.resize(n);
+    int layerId = 0, layerValue = SortingLayer::GetLayerValue(0);  // neighbours mostly share a layer
     for (size_t i = 0; i < n; ++i) {
         const Command& c = commands_[i];
-        const uint64_t layer = static_cast<uint32_t>(SortingLayer::GetLayerValue(c.key.layer)) ^ 0x80000000u;
+        if (c.key.layer != layerId) layerId = c.key.layer, layerValue = SortingLayer::GetLayerValue(layerId);
+        const uint64_t layer = static_cast<uint32_t>(layerValue) ^ 0x80000000u;
         const uint64_t order = static_cast<uint32_t>(c.key.order) ^ 0x80000000u;
         keys_[i] = {layer << 32 | order, uint64_t(c.key.hierarchy) << 32 | c.seq, static_cast<uint32_t>(i)};
     }
@@ -251,6 +260,7 @@ void DrawList::Sort() {
     for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
     commands_.swap(sorted_);
     facts_.clear();
+    endsKnown_ = false;
     permuted_ = true;
 }
 
@@ -651,16 +661,17 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation) {
     return Execute(sdlRenderer, generation, 0, commands_.size(), nullptr);
 }
 
-size_t DrawList::BatchEnd(size_t i) const {
-    const Command& first = commands_[i];
-    size_t j = i;
-    while (j < commands_.size()) {
-        const Command& c = commands_[j];
-        if (c.texture != first.texture || c.blend != first.blend || c.clipped != first.clipped) break;
-        if (c.clipped && !(c.clip == first.clip)) break;
-        ++j;
+void DrawList::FindBatchEnds() const {
+    const size_t n = commands_.size();
+    ends_.resize(n);
+    for (size_t k = n; k-- > 0;) {
+        const Command& c = commands_[k];
+        const Command* next = k + 1 < n ? &commands_[k + 1] : nullptr;
+        const bool joined = next && next->texture == c.texture && next->blend == c.blend && next->clipped == c.clipped &&
+                            (!c.clipped || next->clip == c.clip);
+        ends_[k] = joined ? ends_[k + 1] : static_cast<uint32_t>(k + 1);
     }
-    return j;
+    endsKnown_ = true;
 }
 
 PixelRect DrawList::Spill(size_t from, size_t to, const std::vector<char>& selected) {
@@ -1007,7 +1018,35 @@ struct Reuse {
     uint64_t then = 0, now = 0;  // the last collection's number and this one's
     bool record = true;          // false for the check's walk: marks and records are left alone
     size_t copied = 0;
+    // Copies not made yet: commands [from, to) of the last list, shifted by `shift`. Neighbouring
+    // subtrees copied alike (most of a still board) are then copied in one go.
+    uint32_t from = 0, to = 0;
+    int32_t shift = 0;
 };
+
+// Makes the copies put off.
+void Flush(DrawContext& ctx, Reuse& r) {
+    if (r.from == r.to) return;
+    ctx.list.CopyFrom(*r.last, r.from, r.to, r.shift);
+    r.from = r.to = 0;
+}
+
+// Copies commands [from, to) of the last list after the list's, when the copies are flushed.
+void Copy(DrawContext& ctx, Reuse& r, uint32_t from, uint32_t to, int32_t shift) {
+    if (from == to) return;
+    r.copied += to - from;
+    if (r.from != r.to && r.to == from && r.shift == shift) {
+        r.to = to;
+        return;
+    }
+    Flush(ctx, r);
+    r.from = from, r.to = to, r.shift = shift;
+}
+
+// The list's length, the copies put off included.
+uint32_t Length(const DrawContext& ctx, const Reuse& r) {
+    return static_cast<uint32_t>(ctx.list.commands().size()) + (r.to - r.from);
+}
 
 // A parent's commands in a list: made in collection `built`, from command `begin`, the parent
 // numbered `number`. `valid` false: not in the last list, or not as they were made.
@@ -1023,7 +1062,7 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     if (!n->activeSelf() || n->isDestroyed()) return true;
     Node::DrawRecord& rec = n->drawRecord();
     const uint32_t number = ctx.hierarchy + 1;
-    const uint32_t begin = static_cast<uint32_t>(ctx.list.commands().size());
+    const uint32_t begin = Length(ctx, r);
     // Its commands lie in the last list where its record says when the record is for its
     // parent's commands as they lie there, and it lies in a parked subtree or not as then.
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
@@ -1033,8 +1072,7 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     // checks it), and a whole walk numbers the subtree's nodes again in the same order.
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
     if (same && !forced && n->drawMarks() == 0 && rec.reusable) {
-        ctx.list.CopyFrom(*r.last, was, was + (rec.end - rec.begin), shift);
-        r.copied += rec.end - rec.begin;
+        Copy(ctx, r, was, was + (rec.end - rec.begin), shift);
         ctx.hierarchy += rec.count;
         const uint32_t length = rec.end - rec.begin, ownLength = rec.own - rec.begin;
         rec.parentBuilt = now.built;
@@ -1057,9 +1095,9 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     // The walk only enters active nodes: an enabled drawable here is active and enabled.
     if (n->hasComponentOf(Component::kDrawable)) {
         if (same && !self && rec.ownReusable) {
-            ctx.list.CopyFrom(*r.last, was, was + (rec.own - rec.begin), shift);
-            r.copied += rec.own - rec.begin;
+            Copy(ctx, r, was, was + (rec.own - rec.begin), shift);
         } else {
+            Flush(ctx, r);
             for (auto& c : n->components())
                 if (c->is(Component::kDrawable) && c->enabledNotDestroyed()) {
                     auto* d = static_cast<Drawable*>(c.get());
@@ -1070,7 +1108,7 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
             for (size_t k = begin; k < cs.size() && ownReusable; ++k) ownReusable = cs[k].key.hierarchy == number;
         }
     }
-    const uint32_t own = static_cast<uint32_t>(ctx.list.commands().size());
+    const uint32_t own = Length(ctx, r);
     bool reusable = ownReusable;
     const Base childrenThen{same && !self, rec.built, was, wasNumber};
     const Base childrenNow{true, r.now, begin, number};
@@ -1082,7 +1120,7 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     ctx.parked = parked;
     if (r.record)
         rec = {r.now, now.built, number - now.number, ctx.hierarchy - number + 1, begin - now.begin, own - now.begin,
-               static_cast<uint32_t>(ctx.list.commands().size()) - now.begin, parked, reusable, ownReusable};
+               Length(ctx, r) - now.begin, parked, reusable, ownReusable};
     return reusable;
 }
 
@@ -1093,6 +1131,7 @@ void WalkScenes(DrawContext& ctx, Reuse& r, bool forced) {
         auto roots = s->roots();  // a drawable must not invalidate the walk
         for (auto& root : roots) Walk(root.get(), ctx, r, forced, then, now);
     }
+    Flush(ctx, r);
 }
 
 // Where two lists in submission order differ; empty when they are the same.

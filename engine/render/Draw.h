@@ -177,7 +177,12 @@ public:
     // of them covers does not depend on what was under the first command.
     void OpaqueCovers(size_t from, size_t to, std::vector<PixelRect>& out);
     // The end of the batch that starts at command i (same texture, blend and clip).
-    size_t BatchEnd(size_t i) const;
+    size_t BatchEnd(size_t i) const {
+        // Asked of the same commands by every pass over a frame (the cache's comparison, the
+        // spill, the draw) and by the next frame of the list kept: found once.
+        if (!endsKnown_) FindBatchEnds();
+        return i < ends_.size() ? ends_[i] : i;
+    }
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
     bool Same(size_t i, const DrawList& other, size_t j) const;
@@ -218,6 +223,10 @@ private:
     bool ClipExactGeometry(size_t i) const;
     bool StretchExactGeometry(size_t i) const;
     mutable std::vector<uint8_t> facts_;
+    // BatchEnd of every command, found when first asked after the commands changed.
+    mutable std::vector<uint32_t> ends_;
+    mutable bool endsKnown_ = false;
+    void FindBatchEnds() const;
     // Appends the commands of [begin, end) within [from, to) and selected to the batch buffers
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,

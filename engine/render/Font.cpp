@@ -155,6 +155,8 @@ struct Font::Sized {
     TTF_Font* ttf = nullptr;
     int ascent = 0, height = 0;
     std::unordered_map<char32_t, GlyphInfo> glyphs;
+    // Kerning of pairs asked before (each asks the library to load both glyphs again).
+    std::unordered_map<uint64_t, int> kerning;
 };
 
 namespace {
@@ -375,7 +377,11 @@ int Font::Kerning(char32_t prev, char32_t c, int px) {
     const GlyphInfo& a = Glyph(prev, px, false);
     const GlyphInfo& b = Glyph(c, px, false);
     if (a.faceIndex != 0 || b.faceIndex != 0) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(FaceAt(px), prev, c);
+    const uint64_t pair = uint64_t(prev) << 32 | c;
+    if (auto it = s->kerning.find(pair); it != s->kerning.end()) return it->second;
+    const int k = TTF_GetFontKerningSizeGlyphs32(FaceAt(px), prev, c);
+    s->kerning.emplace(pair, k);
+    return k;
 }
 
 const GlyphInfo& Font::Glyph(char32_t c, int px, bool needBitmap) {

@@ -59,13 +59,13 @@ struct FrameCache::Region {
                 break;
             }
         }
-        std::vector<PixelRect> pieces{r}, rest;
+        pieces_.assign(1, r);
         for (const PixelRect& a : rects) {
-            rest.clear();
-            for (const PixelRect& p : pieces) Cut(p, a, rest);
-            pieces.swap(rest);
+            rest_.clear();
+            for (const PixelRect& p : pieces_) Cut(p, a, rest_);
+            pieces_.swap(rest_);
         }
-        rects.insert(rects.end(), pieces.begin(), pieces.end());
+        rects.insert(rects.end(), pieces_.begin(), pieces_.end());
         if (rects.size() > kMaxRects) {
             PixelRect all = rects[0];
             for (const PixelRect& a : rects) all = Box(all, a);
@@ -95,6 +95,9 @@ struct FrameCache::Region {
         for (const PixelRect& r : rects) a += r.area();
         return a;
     }
+
+private:
+    std::vector<PixelRect> pieces_, rest_;  // Add's, kept for the next
 };
 
 namespace {
@@ -172,8 +175,19 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region) {
     // The batches of both lists from `from` are aligned in order (a common subsequence of equal
     // batches); the pixels of a pixel only equal batches touch are the same in both frames, so
     // the changed area is what the others cover, then and now.
+    // The last list's batches are the ones found when it was drawn, when they were found from
+    // `from` or before it (batches are cut over the whole list).
+    thenBatches_.swap(nowBatches_);
+    const bool known = batchesOf_ && batchesOf_ == last_.collection() && batchesFrom_ <= from;
+    const auto at = std::lower_bound(thenBatches_.begin(), thenBatches_.end(), from,
+                                     [](const Batch& b, size_t f) { return b.begin < f; });
+    if (known && (at == thenBatches_.end() ? from == last_.commands().size() : at->begin == from))
+        thenBatches_.erase(thenBatches_.begin(), at);
+    else
+        BatchesFrom(last_, from, thenBatches_);
     BatchesFrom(list, from, nowBatches_);
-    BatchesFrom(last_, from, thenBatches_);
+    batchesOf_ = list.collection();
+    batchesFrom_ = from;
     const auto& now = list.commands();
     const auto& was = last_.commands();
     auto addNow = [&](const Batch& b) {

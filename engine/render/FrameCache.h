@@ -92,6 +92,9 @@ private:
     std::vector<uint8_t> saved_;
     std::vector<PixelRect> covers_, restore_;
     std::vector<Batch> nowBatches_, thenBatches_;
+    // The collection whose list nowBatches_ holds the batches of, from command batchesFrom_ on.
+    uint64_t batchesOf_ = 0;
+    size_t batchesFrom_ = 0;
     int retake_ = 0;
     Stats stats_;
 };
