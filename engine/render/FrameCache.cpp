@@ -171,7 +171,7 @@ struct Locked {
 };
 }  // namespace
 
-void FrameCache::AddChanged(DrawList& list, size_t from, Region& region) {
+void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long enough) {
     // The batches of both lists from `from` are aligned in order (a common subsequence of equal
     // batches); the pixels of a pixel only equal batches touch are the same in both frames, so
     // the changed area is what the others cover, then and now.
@@ -225,6 +225,9 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region) {
         } else {
             for (size_t k = 0; k < dropped; ++k) addThen(thenBatches_[j++]);
         }
+        // A frame that changed this much is drawn whole: the rest need not be aligned (a map
+        // scrolled, where no batch has its equal, looks ahead for each).
+        if (enough >= 0 && region.area() > enough) return;
     }
     for (; i < nb; ++i) addNow(nowBatches_[i]);
     for (; j < mb; ++j) addThen(thenBatches_[j]);
@@ -426,7 +429,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
         // The changed batches, then and now.
         Region region;
         region.bounds = {0, 0, w, h};
-        AddChanged(list, p, region);
+        AddChanged(list, p, region, long(kWholeShare * double(w) * h));
         // Every command above the kept picture that touches the region is drawn over it, clipped
         // to each of its rectangles; one whose pixels clipping would change (a scaled blit) is
         // drawn whole, so the region grows to hold it.

@@ -61,8 +61,9 @@ public:
 
 private:
     // Adds to `region` what the batches of `list` and of the last list from command `from` on
-    // cover that have no equal in the other, aligned in order.
-    void AddChanged(DrawList& list, size_t from, Region& region);
+    // cover that have no equal in the other, aligned in order; stops once the region's area
+    // passes `enough` (when not negative).
+    void AddChanged(DrawList& list, size_t from, Region& region, long enough = -1);
     // Marks the commands of [from, to) that touch the region.
     void Select(const Region& region, const DrawList& list, size_t from, size_t to);
     // Draws the commands of [from, to) selected by Select over the region's rectangles, clipped
