@@ -6,10 +6,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
+#include "engine/render/Avx2.h"
 #include "engine/render/SoftGeometry.h"
 #include "engine/render/TexelExtents.h"
 
@@ -81,8 +78,10 @@ inline __m128i Plain(__m128i s, __m128i d) {
 }
 #endif
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define SOFTBLIT_AVX2 1
+#if defined(ENG_AVX2)
+using avx2::FirstLanes;
+using avx2::StoreFirst;
+
 // Plain()'s (s * a + d * (256 - a)) >> 8 a lane, (256 * a + dA * (255 - a)) >> 8 in the padding
 // lane, for four pixels: `sp` with red and blue swapped already (the target's order), `a` each
 // pixel's alpha in all four of its lanes.
@@ -90,29 +89,6 @@ __attribute__((target("avx2"))) inline __m256i PlainAvx2(__m256i sp, __m256i dp,
     sp = _mm256_blend_epi16(sp, _mm256_set1_epi16(256), 0x88);
     const __m256i na = _mm256_sub_epi16(_mm256_set1_epi64x(0x00ff010001000100), a);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sp, a), _mm256_mullo_epi16(dp, na)), 8);
-}
-
-// The lanes of the first `k` (0..8) of eight pixels: a row's last pixels are loaded under this
-// mask, the lanes past the row not read.
-__attribute__((target("avx2"))) inline __m256i TailMask(int k) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-// Stores the first `k` (0..7) of the eight pixels `v` at `d`: a masked store is slow on some
-// processors, and `k` is the same for every row of a rectangle.
-__attribute__((target("avx2"))) inline void StoreFirst(uint32_t* d, __m256i v, int k) {
-    __m128i part = _mm256_castsi256_si128(v);
-    if (k & 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), part);
-        part = _mm256_extracti128_si256(v, 1);
-        d += 4;
-    }
-    if (k & 2) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), part);
-        part = _mm_srli_si128(part, 8);
-        d += 2;
-    }
-    if (k & 1) *d = uint32_t(_mm_cvtsi128_si32(part));
 }
 
 // Eight pixels of the plain blend (as the SSE2 and scalar paths below): the source `t`, the
@@ -145,28 +121,6 @@ __attribute__((target("avx2"))) inline bool PlainBlock(__m256i t, const uint32_t
         PlainAvx2(_mm256_unpackhi_epi8(copied, zero), _mm256_unpackhi_epi8(p, zero), _mm256_shuffle_epi8(copied, spreadHi)));
     out = _mm256_blendv_epi8(_mm256_blendv_epi8(blended, copied, opaque), p, clear);
     return true;
-}
-
-// The plain blend of `h` rows of `n` pixels eight at a time where the processor has AVX2, a
-// row's last pixels under a mask.
-__attribute__((target("avx2"))) void PlainRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n,
-                                                   int h) {
-    const __m256i all = _mm256_set1_epi32(-1), tail = TailMask(n & 7);
-    const int whole = n & ~7;
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < whole; i += 8) {
-            __m256i out;
-            if (PlainBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), d + i, all, out))
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
-        }
-        if (whole < n) {
-            __m256i out;
-            if (PlainBlock(_mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail), d + whole, tail, out))
-                StoreFirst(d + whole, out, n & 7);
-        }
-        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
-        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
-    }
 }
 
 // x / 255 in every 16-bit lane, exact for every x: (x * 0x8081) >> 23.
@@ -208,7 +162,7 @@ template <bool kAdd>
 __attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch,
                                                        int n, int h, const uint8_t m[4]) {
     const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[2]) | uint64_t(m[1]) << 16 | uint64_t(m[0]) << 32 | uint64_t(m[3]) << 48));
-    const __m256i tail = TailMask(n & 7);
+    const __m256i tail = FirstLanes(n & 7);
     const int whole = n & ~7;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < whole; i += 8) {
@@ -226,8 +180,9 @@ __attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t
     }
 }
 
-// One row's `n` pixels of the plain blend (PlainRowsAvx2's row).
-__attribute__((target("avx2"))) inline void PlainSpanAvx2(const uint32_t* s, uint32_t* d, int n) {
+// One row's `n` pixels of the plain blend, eight at a time, the last ones under a mask.
+// (Inlined into the row loops: a call a row is a good part of a short row.)
+__attribute__((target("avx2"), always_inline)) inline void PlainSpanAvx2(const uint32_t* s, uint32_t* d, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i out;
@@ -235,10 +190,20 @@ __attribute__((target("avx2"))) inline void PlainSpanAvx2(const uint32_t* s, uin
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
     }
     if (i < n) {
-        const __m256i tail = TailMask(n - i);
+        const __m256i tail = FirstLanes(n - i);
         __m256i out;
         if (PlainBlock(_mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail), d + i, tail, out))
             StoreFirst(d + i, out, n - i);
+    }
+}
+
+// The plain blend of `h` rows of `n` pixels where the processor has AVX2.
+__attribute__((target("avx2"))) void PlainRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n,
+                                                   int h) {
+    for (int j = 0; j < h; ++j) {
+        PlainSpanAvx2(s, d, n);
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
     }
 }
 
@@ -256,12 +221,10 @@ __attribute__((target("avx2"))) void ExtentRowsAvx2(const uint32_t* s, size_t sp
     }
 }
 
-// Asked once: the answer does not change while the program runs.
-const bool g_avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
 #endif
+
+// A copy neither tinted, faded nor added: the plain blend.
+inline bool Untinted(const uint8_t mod[4], bool add) { return !add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255; }
 
 }  // namespace
 
@@ -315,7 +278,7 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     int pitch = 0;
     const TexelExtents* extents = nullptr;
     SDL_Point at{};
-    const bool plain = !c.add && (c.mod[0] & c.mod[1] & c.mod[2] & c.mod[3]) == 255;
+    const bool plain = Untinted(c.mod, c.add);
     const uint8_t* texels =
         SoftGeometry::Texels(r, generation, tex, version, from, pitch, plain ? &extents : nullptr, &at);
     if (!texels) return false;
@@ -337,10 +300,10 @@ bool SoftBlit::Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, 
 void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
                     bool add) {
     if (n <= 0 || h <= 0) return;
-#if defined(SOFTBLIT_AVX2)
+#if defined(ENG_AVX2)
     // The blend chosen once for all the rows.
-    if (g_avx2) {
-        if (!add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255)
+    if (HasAvx2()) {
+        if (Untinted(mod, add))
             PlainRowsAvx2(s, spitch, d, dpitch, n, h);
         else if (add)
             ModulatedRowsAvx2<true>(s, spitch, d, dpitch, n, h, mod);
@@ -359,8 +322,8 @@ void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch
 void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4],
                     bool add, const TexelExtents& extents, int ex, int ey) {
     if (n <= 0 || h <= 0) return;
-#if defined(SOFTBLIT_AVX2)
-    if (g_avx2 && !add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255 && ex >= 0 && ey >= 0 && ey + h <= extents.rows()) {
+#if defined(ENG_AVX2)
+    if (HasAvx2() && Untinted(mod, add) && ex >= 0 && ey >= 0 && ey + h <= extents.rows()) {
         ExtentRowsAvx2(s, spitch, d, dpitch, n, h, extents, ex, ey);
         return;
     }
@@ -372,7 +335,7 @@ void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], 
 
 void SoftBlit::RowSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) {
     const uint8_t mr = mod[0], mg = mod[1], mb = mod[2], ma = mod[3];
-    if (!add && (mr & mg & mb & ma) == 255) {
+    if (Untinted(mod, add)) {
         // SDL's per-pixel alpha blit of a picture with red and blue swapped: a clear pixel left
         // alone (padding byte too), an opaque one copied, else d + ((s - d) * a >> 8) a channel
         // and a + (dA * (255 - a) >> 8) for the padding byte.

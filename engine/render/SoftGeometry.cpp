@@ -1,6 +1,7 @@
 #include "engine/render/SoftGeometry.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/Avx2.h"
 #include "engine/render/TexelExtents.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define SOFTGEOMETRY_AVX2 1
 #endif
 
 // A span's work put into the row walk (one call a row is a good part of a short span's cost).
@@ -514,13 +511,11 @@ void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int 
 }
 #endif
 
-#if defined(__SSE2__) && defined(SOFTGEOMETRY_AVX2)
+#if defined(__SSE2__) && defined(ENG_AVX2)
 // The same eight pixels a step with AVX2, where the processor has it: a turned picture's spans
 // are long (a glow's about 50 pixels), so the wider step pays for itself there.
-const bool g_avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+using avx2::LoadFirst;
+using avx2::StoreFirst;
 
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
@@ -565,32 +560,6 @@ struct LaneSteps8 {
         return over;
     }
 };
-
-// The first n (1..8) of eight pixels at p, the lanes past them zero, and back (a masked store
-// is slow on some processors).
-__attribute__((target("avx2"))) inline __m256i LoadFirst(const uint32_t* p, int64_t n) {
-    if (n >= 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
-}
-__attribute__((target("avx2"))) inline void StoreFirst(uint32_t* p, __m256i v, int64_t n) {
-    if (n >= 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-        return;
-    }
-    __m128i part = _mm256_castsi256_si128(v);
-    if (n & 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
-        part = _mm256_extracti128_si256(v, 1);
-        p += 4;
-    }
-    if (n & 2) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
-        part = _mm_srli_si128(part, 8);
-        p += 2;
-    }
-    if (n & 1) *p = uint32_t(_mm_cvtsi128_si32(part));
-}
 
 template <bool Modulate, bool Add>
 __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch,
@@ -661,8 +630,8 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
         const bool modulate = modColour || modAlpha;
         auto spans = modulate ? (add ? TexturedSpans<true, true> : TexturedSpans<true, false>)
                               : (add ? TexturedSpans<false, true> : TexturedSpans<false, false>);
-#if defined(SOFTGEOMETRY_AVX2)
-        if (g_avx2)
+#if defined(ENG_AVX2)
+        if (HasAvx2())
             spans = modulate ? (add ? TexturedSpansAvx2<true, true> : TexturedSpansAvx2<true, false>)
                              : (add ? TexturedSpansAvx2<false, true> : TexturedSpansAvx2<false, false>);
 #endif
