@@ -12,11 +12,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "engine/core/Time.h"
+#include "engine/render/Avx2.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
 
@@ -65,13 +62,9 @@ void PairTaps(std::vector<Tap>& taps) {
 // half), f for the second.
 inline uint32_t Weights(const Tap& t) { return (uint32_t(t.f) << 16) | uint32_t(128 - t.f); }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ENG_AVX2)
 #define SOFTSTRETCH_AVX2 1
-const bool g_hasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-bool g_avx2 = g_hasAvx2;
+bool g_avx2 = HasAvx2();  // tests turn it off (UseAvx2)
 
 // Four output pixels' paired column taps as the AVX2 stretch reads them. Where the four pairs
 // lie within the eight source pixels from `base` (inside the row), one load and a permute by
@@ -489,7 +482,7 @@ __attribute__((target("avx2"))) void FillAvx2(uint8_t* out, size_t pitch, int w,
 
 void SoftStretch::UseAvx2(bool on) {
 #if defined(SOFTSTRETCH_AVX2)
-    g_avx2 = on && g_hasAvx2;
+    g_avx2 = on && HasAvx2();
 #else
     (void)on;
 #endif
@@ -542,9 +535,6 @@ bool SoftStretch::Fill(SDL_Renderer* r, SDL_Surface* target, const SDL_FRect& re
 
 bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                        const SDL_Rect& src, int x, int y, int w, int h) {
-    // SDL stretches up to 65535 pixels a side; a kept picture is far smaller.
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
-    if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
     if (!tex || SDL_GetTextureScaleMode(tex, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
     SoftBlit::Copying c;
@@ -554,8 +544,9 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
 
 bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, SDL_Texture* tex, uint64_t version,
                        const SDL_Rect& src, int x, int y, int w, int h, SoftBlit::Copying& c) {
+    // SDL stretches up to 65535 pixels a side; a kept picture is far smaller.
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
-    if (src.w > 16384 || src.h > 16384) return false;
+    if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
     if (!SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
     const SDL_Rect& clip = c.clip;
     const uint8_t* mod = c.mod;
