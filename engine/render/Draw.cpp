@@ -982,7 +982,7 @@ bool DrawList::BatchQuads(size_t begin, size_t end) {
             quads = BlitQuads(nullptr, nullptr, batchV_.data(), batchI_.data(), static_cast<uint32_t>(batchI_.size()),
                               static_cast<uint32_t>(batchV_.size()));
         }
-        Facts(begin) |= kQuadsKnown | (quads ? kQuads : 0);
+        f |= kQuadsKnown | (quads ? kQuads : 0);
     }
     return f & kQuads;
 }

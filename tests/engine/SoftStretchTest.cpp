@@ -162,9 +162,7 @@ TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
             }
         }
     }
-  }
-
-
+}
 
 // Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
 // fill, padding byte included; half with AVX2 where there is, half without.
@@ -191,7 +189,7 @@ TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
                     << "at " << px << "," << py << " avx2 " << (round < 200) << " rect " << rect.x << ","
                     << rect.y << " " << rect.w << "x" << rect.h;
     }
-  }
+}
 
 // What it cannot stand in for is left to SDL, with nothing drawn.
 TEST_F(SoftStretchTest, LeavesOtherCopiesToSdl) {
