@@ -321,25 +321,53 @@ void ColumnTaps(int src, int dst, int first, int count, Columns& c) {
 
 // Room a row of `n` stretched pixels needs (the AVX2 groups write up to three past it).
 constexpr size_t kSlack = 3;
+// Pixels stretched at a time for a copy drawn without keeping its picture: rows in the cache.
+constexpr int kBandPixels = 8192;
+
+// `h` rows of `n` stretched pixels by the row taps `rows` from the source rows (`pitch` bytes
+// apart) into rows of `n` pixels from `out` (room for kSlack more), in order: a row's slack is
+// the next row's start.
+void StretchRows(const uint8_t* texels, int pitch, const Tap* rows, int h, const Columns& columns, int n, uint32_t* out) {
+#if defined(SOFTSTRETCH_AVX2)
+    if (!columns.groups.empty()) {
+        StretchRowsAvx2(texels, pitch, rows, h, columns, out, size_t(n));
+        return;
+    }
+#endif
+    for (int j = 0; j < h; ++j) {
+        const Tap& t = rows[j];
+        StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
+                   reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns, n,
+                   out + size_t(j) * n);
+    }
+}
 // Stretched pictures kept between frames: most copies are the same pieces at the same sizes
 // (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
 class Kept {
 public:
-    // The stretched pixels (w x h, rows of w) of `src` of `tex`, made if need be; null when there
-    // is no room for them (then the caller stretches the rows it draws).
-    const uint32_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& src,
-                        int w, int h, const uint8_t* texels, int pitch, size_t cap) {
+    // Forgets every picture when the renderer or its generation changes.
+    void Use(SDL_Renderer* r, uint64_t generation) {
         if (r != renderer_ || generation != generation_) {
             map_.clear(), order_.clear();
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
+    }
+    // The kept stretched pixels (w x h, rows of w) of `src` of `tex` at `version`, or null; a
+    // use of them. (Use first.)
+    const uint32_t* Find(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, int w, int h) {
+        const auto it = map_.find(Key{tex, version, src.x, src.y, src.w, src.h, w, h});
+        if (it == map_.end()) return nullptr;
+        it->second.used = Time::frameCount();
+        order_.splice(order_.end(), order_, it->second.at);
+        return it->second.pixels.get();
+    }
+    // Stretches them from the source pixels `texels` (rows `pitch` bytes apart) and keeps them;
+    // null when there is no room within `cap` bytes (then the caller stretches the rows it
+    // draws). Only for a picture Find did not find.
+    const uint32_t* Make(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, int w, int h, const uint8_t* texels,
+                         int pitch, size_t cap) {
         const int64_t now = Time::frameCount();
         const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
-        if (auto it = map_.find(key); it != map_.end()) {
-            it->second.used = now;
-            order_.splice(order_.end(), order_, it->second.at);
-            return it->second.pixels.get();
-        }
         if (now - swept_ >= kSweepFrames) {
             swept_ = now;
             Evict(now - kSweepFrames, SIZE_MAX);
@@ -353,21 +381,7 @@ public:
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
-        const Columns& columns = ColumnsFor(src.w, w);
-        const std::vector<Tap>& rows = RowsFor(src.h, h);
-#if defined(SOFTSTRETCH_AVX2)
-        if (!columns.groups.empty()) {
-            StretchRowsAvx2(texels, pitch, rows.data(), h, columns, e.pixels.get(), size_t(w));
-            return e.pixels.get();
-        }
-#endif
-        // In order: a row's slack is the next row's start.
-        for (int j = 0; j < h; ++j) {
-            const Tap& t = rows[size_t(j)];
-            StretchRow(reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
-                       reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f, columns, w,
-                       e.pixels.get() + size_t(j) * w);
-        }
+        StretchRows(texels, pitch, RowsFor(src.h, h).data(), h, ColumnsFor(src.w, w), w, e.pixels.get());
         return e.pixels.get();
     }
 
@@ -412,15 +426,16 @@ private:
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
     int64_t swept_ = 0;
-    // The taps of the last few sizes made: a nine-slice's pieces share their column's widths
-    // and their row's heights, and a pulse changes them all at once.
+    // The taps of the last sizes made: a nine-slice's pieces share their column's widths and
+    // their row's heights, a pulse changes them all at once, and the particles shrinking at
+    // the same time come in a few sizes.
     template <typename T>
     struct Sized {
         int src = 0, dst = 0;
         bool avx2 = false;
         T taps;
     };
-    static constexpr size_t kSizes = 4;
+    static constexpr size_t kSizes = 16;
     const Columns& ColumnsFor(int src, int dst) {
         const bool avx2 = Avx2();
         for (const auto& c : columns_)
@@ -548,38 +563,50 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
     if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
     if (!SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
-    const SDL_Rect& clip = c.clip;
     const uint8_t* mod = c.mod;
     const bool add = c.add;
-    SDL_Rect to{x, y, w, h};
     SDL_RenderFlush(r);  // what SDL has queued goes down first
-    if (!SDL_IntersectRect(&to, &clip, &to)) return true;
+    // The part within the clip (as SDL_IntersectRect, without the call).
+    const SDL_Rect& clip = c.clip;
+    const int64_t x0 = std::max<int64_t>(x, clip.x), y0 = std::max<int64_t>(y, clip.y);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, int64_t(clip.x) + clip.w);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, int64_t(clip.y) + clip.h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const SDL_Rect to{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    // A kept picture needs no source pixels; any part of one is drawn from it. A new one is
+    // kept where most of it is drawn, up to half the target's bytes.
+    Kept& store = TheKept();
+    store.Use(r, generation);
+    const uint32_t* kept = store.Find(tex, version, src, w, h);
     int pitch = 0;
-    const uint8_t* texels = SoftGeometry::Texels(r, generation, tex, version, src, pitch);
-    if (!texels) return false;
+    const uint8_t* texels = nullptr;
+    if (!kept) {
+        texels = SoftGeometry::Texels(r, generation, tex, version, src, pitch);
+        if (!texels) return false;
+        if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
+            kept = store.Make(tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
+    }
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
-    // Kept up to half the target's bytes, when most of the picture is drawn.
-    const uint32_t* kept = nullptr;
-    if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
-        kept = TheKept().Get(r, generation, tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
     if (kept) {
         SoftBlit::Rows(kept + size_t(to.y - y) * w + (to.x - x), size_t(w) * 4, reinterpret_cast<uint32_t*>(out),
                        size_t(target->pitch), to.w, to.h, mod, add);
         return true;
     }
+    // Else the rows drawn are stretched a band at a time and each band blended in one call.
     static Columns columns;
     static std::vector<Tap> rows;
-    static std::vector<uint32_t> line;
+    static std::unique_ptr<uint32_t[]> band;  // grown, never cleared: every pixel read is written first
+    static size_t bandSize = 0;
     ColumnTaps(src.w, w, to.x - x, to.w, columns);
     Taps(src.h, h, to.y - y, to.h, rows);
-    line.resize(size_t(to.w) + kSlack);
-    for (int j = 0; j < to.h; ++j, out += target->pitch) {
-        const Tap& t = rows[size_t(j)];
-        const auto* r0 = reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch);
-        const auto* r1 = reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch);
-        StretchRow(r0, r1, t.f, columns, to.w, line.data());
-        SoftBlit::Row(line.data(), reinterpret_cast<uint32_t*>(out), to.w, mod, add);
+    const int bandRows = std::clamp(kBandPixels / to.w, 1, to.h);
+    if (const size_t need = size_t(bandRows) * to.w + kSlack; need > bandSize) band.reset(new uint32_t[need]), bandSize = need;
+    for (int j = 0; j < to.h; j += bandRows) {
+        const int n = std::min(bandRows, to.h - j);
+        StretchRows(texels, pitch, rows.data() + j, n, columns, to.w, band.get());
+        SoftBlit::Rows(band.get(), size_t(to.w) * 4, reinterpret_cast<uint32_t*>(out + size_t(j) * target->pitch),
+                       size_t(target->pitch), to.w, n, mod, add);
     }
     return true;
 }
