@@ -135,7 +135,7 @@ TEST_F(SoftStretchTest, StretchedCopiesAreSdlsPixels) {
 // (read from one row), four pixels fetched from eight next to each other (at the row's end its
 // last eight), shrunk by more than two pair by pair, a source under eight pixels wide, rows of
 // each length modulo four, and the unkept rows of a copy mostly clipped away (its columns
-// from the clip's edge).
+// from the clip's edge), in bands where many are drawn.
 TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
     const Avx2Back back;
     struct Case {
@@ -145,7 +145,7 @@ TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
     const Case cases[] = {
         {2, 3, 5, 3, false},    {12, 10, 13, 10, false}, {40, 7, 46, 9, false},  {64, 16, 17, 16, false},
         {30, 30, 14, 31, false}, {33, 5, 140, 6, false}, {50, 20, 51, 7, true},  {70, 40, 150, 40, true},
-        {9, 9, 8, 9, false},    {3, 60, 6, 30, true},
+        {9, 9, 8, 9, false},    {3, 60, 6, 30, true},    {40, 30, 700, 500, false},
     };
     const SDL_Rect clip{37, 11, 23, 17};
     for (bool avx2 : {true, false}) {
@@ -161,6 +161,28 @@ TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
                 EXPECT_TRUE(took);
             }
         }
+    }
+}
+
+// A picture kept by a copy drawn whole is drawn from it by later copies of any part of it,
+// slivers included, tinted or not.
+TEST_F(SoftStretchTest, KeptPicturesDrawnInSlivers) {
+    const Avx2Back back;
+    const SDL_Rect clips[] = {{10, 10, 4, 60}, {10, 31, 90, 2}, {60, 50, 40, 40}, {0, 0, 11, 11}, {35, 20, 1, 1}};
+    for (bool avx2 : {true, false}) {
+        SoftStretch::UseAvx2(avx2);
+        MakeTextures(33, 21, avx2 ? 5 : 6);
+        const SDL_Rect src{1, 1, 31, 19}, to{10, 10, 57, 43};
+        bool took = false;
+        Paint(3);
+        ASSERT_EQ(Compare(SDL_BLENDMODE_BLEND, SDL_Color{255, 255, 255, 255}, src, to, nullptr, took), "");
+        for (const SDL_Rect& clip : clips)
+            for (SDL_Color mod : {SDL_Color{255, 255, 255, 255}, SDL_Color{180, 90, 255, 140}}) {
+                Paint(uint32_t(clip.x + clip.w + mod.a));
+                EXPECT_EQ(Compare(SDL_BLENDMODE_BLEND, mod, src, to, &clip, took), "")
+                    << "clip " << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h << " avx2 " << avx2;
+                EXPECT_TRUE(took);
+            }
     }
 }
 
