@@ -562,7 +562,13 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     // SDL stretches up to 65535 pixels a side; a kept picture is far smaller.
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (src.w == w && src.h == h)) return false;
     if (src.w > 16384 || src.h > 16384) return false;  // the 16.16 steps must not overflow
-    if (!SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
+    // A kept picture needs no source pixels, nor their sight: it was made from pixels found
+    // readable (the source is checked, as Takes does). Any part of one is drawn from it.
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > c.w || src.y + src.h > c.h) return false;
+    Kept& store = TheKept();
+    store.Use(r, generation);
+    const uint32_t* kept = store.Find(tex, version, src, w, h);
+    if (!kept && !SoftBlit::Takes(r, generation, tex, version, src, c)) return false;
     const uint8_t* mod = c.mod;
     const bool add = c.add;
     SDL_RenderFlush(r);  // what SDL has queued goes down first
@@ -573,11 +579,7 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     const int64_t y1 = std::min<int64_t>(int64_t(y) + h, int64_t(clip.y) + clip.h);
     if (x1 <= x0 || y1 <= y0) return true;
     const SDL_Rect to{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-    // A kept picture needs no source pixels; any part of one is drawn from it. A new one is
-    // kept where most of it is drawn, up to half the target's bytes.
-    Kept& store = TheKept();
-    store.Use(r, generation);
-    const uint32_t* kept = store.Find(tex, version, src, w, h);
+    // A new picture is kept where most of it is drawn, up to half the target's bytes.
     int pitch = 0;
     const uint8_t* texels = nullptr;
     if (!kept) {
