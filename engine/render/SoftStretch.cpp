@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -348,18 +345,20 @@ public:
     // Forgets every picture when the renderer or its generation changes.
     void Use(SDL_Renderer* r, uint64_t generation) {
         if (r != renderer_ || generation != generation_) {
-            map_.clear(), order_.clear();
+            entries_.clear(), free_.clear(), slots_.clear();
+            oldest_ = newest_ = kNone;
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
     }
     // The kept stretched pixels (w x h, rows of w) of `src` of `tex` at `version`, or null; a
     // use of them. (Use first.)
     const uint32_t* Find(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, int w, int h) {
-        const auto it = map_.find(Key{tex, version, src.x, src.y, src.w, src.h, w, h});
-        if (it == map_.end()) return nullptr;
-        it->second.used = Time::frameCount();
-        order_.splice(order_.end(), order_, it->second.at);
-        return it->second.pixels.get();
+        const int32_t i = Lookup(Key{tex, version, src.x, src.y, src.w, src.h, w, h}).second;
+        if (i == kNone) return nullptr;
+        Entry& e = entries_[size_t(i)];
+        e.used = Time::frameCount();
+        Unlink(i), Link(i);
+        return e.pixels.get();
     }
     // Stretches them from the source pixels `texels` (rows `pitch` bytes apart) and keeps them;
     // null when there is no room within `cap` bytes (then the caller stretches the rows it
@@ -375,53 +374,113 @@ public:
         const size_t bytes = size_t(w) * size_t(h) * 4;
         if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
         if (bytes_ + bytes > cap) return nullptr;
-        Entry& e = map_[key];
+        if ((entries_.size() - free_.size() + 1) * 2 > slots_.size()) Grow();
+        int32_t i;
+        if (free_.empty()) {
+            i = int32_t(entries_.size());
+            entries_.emplace_back();
+        } else {
+            i = free_.back();
+            free_.pop_back();
+        }
+        Entry& e = entries_[size_t(i)];
+        e.key = key;
         e.used = now;
-        e.at = order_.insert(order_.end(), key);
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
+        slots_[Lookup(key).first] = i;
+        Link(i);
         StretchRows(texels, pitch, RowsFor(src.h, h).data(), h, ColumnsFor(src.w, w), w, e.pixels.get());
         return e.pixels.get();
     }
 
 private:
     static constexpr int64_t kSweepFrames = 120;
+    static constexpr int32_t kNone = -1;
     struct Key {
         const SDL_Texture* tex;
         uint64_t version;
         int sx, sy, sw, sh, w, h;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
-            return h;
-        }
-    };
+    static size_t Hash(const Key& k) {
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.tex)) * 0x9e3779b97f4a7c15u ^ k.version;
+        h = (h ^ (uint64_t(uint32_t(k.sx)) << 32 | uint32_t(k.sy))) * 0xff51afd7ed558ccdu;
+        h = (h ^ (uint64_t(uint32_t(k.sw)) << 32 | uint32_t(k.sh))) * 0xc4ceb9fe1a85ec53u;
+        h = (h ^ (uint64_t(uint32_t(k.w)) << 32 | uint32_t(k.h))) * 0x9e3779b97f4a7c15u;
+        return size_t(h ^ (h >> 31));
+    }
     struct Entry {
-        std::unique_ptr<uint32_t[]> pixels;
+        Key key{};
+        std::unique_ptr<uint32_t[]> pixels;  // null for a free entry
         size_t bytes = 0;
         int64_t used = 0;
-        std::list<Key>::iterator at;  // in order_
+        int32_t older = kNone, newer = kNone;  // in the order of use
     };
+    // The slot of `key` in the open table (linear probing, at most half full), and its entry
+    // (kNone where it is not there: the slot is then the free one it would take).
+    std::pair<size_t, int32_t> Lookup(const Key& key) const {
+        if (slots_.empty()) return {0, kNone};
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+            const int32_t i = slots_[at];
+            if (i == kNone || entries_[size_t(i)].key == key) return {at, i};
+        }
+    }
+    void Grow() {
+        std::vector<int32_t> old(std::max<size_t>(64, slots_.size() * 2), kNone);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (int32_t i : old)
+            if (i != kNone) {
+                size_t at = Hash(entries_[size_t(i)].key) & mask;
+                while (slots_[at] != kNone) at = (at + 1) & mask;
+                slots_[at] = i;
+            }
+    }
+    void Link(int32_t i) {  // as the newest
+        Entry& e = entries_[size_t(i)];
+        e.older = newest_, e.newer = kNone;
+        (newest_ == kNone ? oldest_ : entries_[size_t(newest_)].newer) = i;
+        newest_ = i;
+    }
+    void Unlink(int32_t i) {
+        Entry& e = entries_[size_t(i)];
+        (e.older == kNone ? oldest_ : entries_[size_t(e.older)].newer) = e.newer;
+        (e.newer == kNone ? newest_ : entries_[size_t(e.newer)].older) = e.older;
+    }
+    // Takes entry `i` out of the table, moving back the entries after it that probed past it.
+    void Erase(int32_t i) {
+        const size_t mask = slots_.size() - 1;
+        size_t hole = Lookup(entries_[size_t(i)].key).first;
+        for (size_t at = (hole + 1) & mask; slots_[at] != kNone; at = (at + 1) & mask) {
+            const size_t home = Hash(entries_[size_t(slots_[at])].key) & mask;
+            // Stays unless its home lies cyclically outside (hole, at].
+            if (((at - home) & mask) >= ((at - hole) & mask)) slots_[hole] = slots_[at], hole = at;
+        }
+        slots_[hole] = kNone;
+        Unlink(i);
+        Entry& e = entries_[size_t(i)];
+        bytes_ -= e.bytes;
+        e.pixels.reset();
+        e.bytes = 0;
+        free_.push_back(i);
+    }
     // Drops the pictures least recently used, of those last used before `before`, until `bytes`
     // are freed. Only as many as needed: a pulse's sizes come back, and dropping every picture
     // not drawn in the last frame when full (as once) left none for them.
     void Evict(int64_t before, size_t bytes) {
         size_t freed = 0;
-        while (freed < bytes && !order_.empty()) {
-            const auto it = map_.find(order_.front());
-            if (it->second.used >= before) break;
-            freed += it->second.bytes;
-            bytes_ -= it->second.bytes;
-            map_.erase(it);
-            order_.pop_front();
+        while (freed < bytes && oldest_ != kNone && entries_[size_t(oldest_)].used < before) {
+            freed += entries_[size_t(oldest_)].bytes;
+            Erase(oldest_);
         }
     }
-    std::unordered_map<Key, Entry, KeyHash> map_;
-    std::list<Key> order_;  // least recently used first
+    std::vector<Entry> entries_;
+    std::vector<int32_t> free_;   // entries to use again
+    std::vector<int32_t> slots_;  // the table: entries, kNone where empty
+    int32_t oldest_ = kNone, newest_ = kNone;
     SDL_Renderer* renderer_ = nullptr;
     uint64_t generation_ = 0;
     size_t bytes_ = 0;

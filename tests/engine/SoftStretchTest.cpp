@@ -186,6 +186,26 @@ TEST_F(SoftStretchTest, KeptPicturesDrawnInSlivers) {
     }
 }
 
+// A pulse: sizes come and go frame after frame, more pictures than the kept ones' room (half
+// the target's bytes) holds, so that they are dropped and made again in every order.
+TEST_F(SoftStretchTest, PulsingSizesComeBackAsSdls) {
+    MakeTextures(48, 40, 11);
+    const SDL_Rect pieces[] = {{0, 0, 24, 20}, {24, 0, 24, 20}, {0, 20, 48, 20}, {10, 5, 9, 30}};
+    for (int frame = 0; frame < 90; ++frame) {
+        Time::BeginFrame(1.0f / 60);
+        const int grow = (frame * 7) % 13 + (frame % 5);
+        for (int k = 0; k < int(std::size(pieces)); ++k) {
+            const SDL_Rect& src = pieces[k];
+            const SDL_Rect to{3 + k * 30, 4 + k * 17, src.w + grow + 1, src.h + grow * (k % 2)};  // scaled
+            Paint(uint32_t(frame * 4 + k));
+            bool took = false;
+            ASSERT_EQ(Compare(SDL_BLENDMODE_BLEND, SDL_Color{255, 255, 255, 255}, src, to, nullptr, took), "")
+                << "frame " << frame << " piece " << k;
+            ASSERT_TRUE(took);
+        }
+    }
+}
+
 // Opaque fills at fractional, negative and oversized rectangles, within clips: SDL's unblended
 // fill, padding byte included; half with AVX2 where there is, half without.
 TEST_F(SoftStretchTest, FillsAreSdlsPixels) {
