@@ -373,7 +373,9 @@ public:
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
         if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
-        if (bytes_ + bytes > cap) return nullptr;
+        while (entries_.size() - free_.size() >= kPictures && oldest_ != kNone && entries_[size_t(oldest_)].used < now - 1)
+            Erase(oldest_);
+        if (bytes_ + bytes > cap || entries_.size() - free_.size() >= kPictures) return nullptr;
         if ((entries_.size() - free_.size() + 1) * 2 > slots_.size()) Grow();
         int32_t i;
         if (free_.empty()) {
@@ -398,6 +400,8 @@ public:
 private:
     static constexpr int64_t kSweepFrames = 120;
     static constexpr int32_t kNone = -1;
+    // At most so many pictures, however small (the table's own memory stays small).
+    static constexpr size_t kPictures = 4096;
     struct Key {
         const SDL_Texture* tex;
         uint64_t version;
