@@ -564,8 +564,8 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
         kept = TheKept().Get(r, generation, tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
     if (kept) {
-        SoftBlit::Rows(kept + size_t(to.y - y) * w + (to.x - x), size_t(w) * 4, reinterpret_cast<uint32_t*>(out),
-                       size_t(target->pitch), to.w, to.h, mod, add);
+        SoftBlit::Rows(r, generation, SoftBlit::Source{tex, version, src, w, h}, kept, size_t(w) * 4, to.x - x, to.y - y,
+                       reinterpret_cast<uint32_t*>(out), size_t(target->pitch), to.w, to.h, mod, add);
         return true;
     }
     static Columns columns;
