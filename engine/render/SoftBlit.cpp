@@ -1,11 +1,14 @@
 #include "engine/render/SoftBlit.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "engine/core/Time.h"
 #include "engine/render/Avx2.h"
 #include "engine/render/SoftGeometry.h"
 #include "engine/render/TexelExtents.h"
@@ -128,53 +131,74 @@ __attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-// Modulated() for four pixels whose red and blue were swapped before (the target's order, `mod`
-// swapped alike): the same integers.
-template <bool kAdd>
-__attribute__((target("avx2"))) inline __m256i ModulatedAvx2(__m256i s, __m256i d, __m256i mod) {
-    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
-                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
+// The tint and fade of four pixels in 16-bit lanes (the target's order, `mod` alike): the colour
+// tinted and premultiplied, s * m / 255 * a / 255 with a = sA * mA / 255, the padding lane 0; and
+// `a` spread over the colour lanes (0 in the padding lane).
+__attribute__((target("avx2"))) inline __m256i TintAvx2(__m256i s, __m256i mod, __m256i& a) {
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, -1, -1, 14, 15, 14, 15, 14, 15, -1, -1, 6, 7, 6, 7, 6, 7,
+                                            -1, -1, 14, 15, 14, 15, 14, 15, -1, -1);
     s = Div255Avx2(_mm256_mullo_epi16(s, mod));
-    const __m256i a = _mm256_shuffle_epi8(s, spread);
-    s = Div255Avx2(_mm256_mullo_epi16(s, a));
-    if constexpr (kAdd) return _mm256_min_epi16(_mm256_add_epi16(s, d), _mm256_set1_epi16(255));
-    return _mm256_add_epi16(s, Div255Avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    a = _mm256_shuffle_epi8(s, spread);
+    return Div255Avx2(_mm256_mullo_epi16(s, a));
 }
 
-// Eight pixels of the tinted, faded or added copy: the source `t` (red and blue as the picture
-// holds them) over the target's `p`.
+// Eight pixels of the tinted, faded or added copy, Modulated()'s integers: the source `t` (red and
+// blue as the picture holds them) over the target's `p`; s + d * (255 - a) / 255 a channel or
+// min(s + d, 255) for an add, the padding byte 0.
 template <bool kAdd>
 __attribute__((target("avx2"))) inline __m256i ModulatedBlock(__m256i t, __m256i p, __m256i mod) {
-    const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00ffffff);
-    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
-                                          10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
     // Eight clear pixels (most of a glyph's box) leave the colour and clear the padding.
     if (_mm256_testz_si256(t, _mm256_set1_epi32(int(0xff000000u)))) return _mm256_and_si256(p, rgb);
-    t = _mm256_shuffle_epi8(t, swap);
-    const __m256i lo = ModulatedAvx2<kAdd>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(p, zero), mod);
-    const __m256i hi = ModulatedAvx2<kAdd>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(p, zero), mod);
-    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
+    // Each pixel's channels in 16-bit lanes, red and blue swapped to the target's order.
+    const __m256i lo = _mm256_setr_epi8(2, -1, 1, -1, 0, -1, 3, -1, 6, -1, 5, -1, 4, -1, 7, -1, 2, -1, 1, -1, 0, -1, 3,
+                                        -1, 6, -1, 5, -1, 4, -1, 7, -1);
+    const __m256i hi = _mm256_setr_epi8(10, -1, 9, -1, 8, -1, 11, -1, 14, -1, 13, -1, 12, -1, 15, -1, 10, -1, 9, -1, 8,
+                                        -1, 11, -1, 14, -1, 13, -1, 12, -1, 15, -1);
+    __m256i alo, ahi;
+    const __m256i slo = TintAvx2(_mm256_shuffle_epi8(t, lo), mod, alo);
+    const __m256i shi = TintAvx2(_mm256_shuffle_epi8(t, hi), mod, ahi);
+    if constexpr (kAdd) {
+        return _mm256_and_si256(_mm256_adds_epu8(_mm256_packus_epi16(slo, shi), p), rgb);
+    } else {
+        // 255 - a in the colour lanes, 0 in the padding lane: the padding comes out 0.
+        const __m256i full = _mm256_set1_epi64x(0x000000ff00ff00ff);
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(
+            _mm256_add_epi16(slo, Div255Avx2(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_sub_epi16(full, alo)))),
+            _mm256_add_epi16(shi, Div255Avx2(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_sub_epi16(full, ahi)))));
+    }
 }
 
 // The tinted, faded or added copy of `h` rows of `n` pixels eight at a time (as the SSE2 loop
-// below), a row's last pixels under a mask.
+// below). A row of eight pixels or more ends with the eight last ones, blended from the target
+// as it was before the row's other blocks were stored over it (so the pixels both take come out
+// the same): no masked loads and piecewise stores for its last pixels.
 template <bool kAdd>
 __attribute__((target("avx2"))) void ModulatedRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch,
                                                        int n, int h, const uint8_t m[4]) {
     const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[2]) | uint64_t(m[1]) << 16 | uint64_t(m[0]) << 32 | uint64_t(m[3]) << 48));
-    const __m256i tail = FirstLanes(n & 7);
-    const int whole = n & ~7;
+    if (n < 8) {
+        const __m256i tail = FirstLanes(n);
+        for (int j = 0; j < h; ++j) {
+            const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), tail);
+            const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), tail);
+            StoreFirst(d, ModulatedBlock<kAdd>(t, p, mod), n);
+            s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+            d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+        }
+        return;
+    }
+    const int last = n - 8;
     for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < whole; i += 8) {
+        const __m256i end = ModulatedBlock<kAdd>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + last)),
+                                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + last)), mod);
+        for (int i = 0; i < last; i += 8) {
             const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
             const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), ModulatedBlock<kAdd>(t, p, mod));
         }
-        if (whole < n) {
-            const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), tail);
-            const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + whole), tail);
-            StoreFirst(d + whole, ModulatedBlock<kAdd>(t, p, mod), n & 7);
-        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last), end);
         s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
         d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
     }
@@ -221,10 +245,255 @@ __attribute__((target("avx2"))) void ExtentRowsAvx2(const uint32_t* s, size_t sp
     }
 }
 
+
+// The tinted pixels a copy's blend starts from, as TintAvx2 computes them: each pixel's
+// colour tinted and premultiplied (c * m / 255 * a' / 255, a' = a * mA / 255) in the target's
+// order, and 255 - a' in the padding lane (what the blend multiplies the target by); four pixels
+// in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i TintedHalf(__m256i s, __m256i mod) {
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
+    s = Div255Avx2(_mm256_mullo_epi16(s, mod));
+    const __m256i a = _mm256_shuffle_epi8(s, spread);
+    s = Div255Avx2(_mm256_mullo_epi16(s, a));
+    return _mm256_blend_epi16(s, _mm256_sub_epi16(_mm256_set1_epi16(255), a), 0x88);
+}
+
+// Eight pixels `t` (red and blue as the picture holds them) tinted as TintedHalf.
+__attribute__((target("avx2"))) inline __m256i TintedBlock(__m256i t, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                          10, 9, 8, 11, 14, 13, 12, 15);
+    t = _mm256_shuffle_epi8(t, swap);
+    return _mm256_packus_epi16(TintedHalf(_mm256_unpacklo_epi8(t, zero), mod),
+                               TintedHalf(_mm256_unpackhi_epi8(t, zero), mod));
+}
+
+// `h` rows of `w` tinted pixels (TintedBlock) from the source's rows `spitch` bytes apart into
+// rows of `w` at `out`.
+__attribute__((target("avx2"))) void TintRowsAvx2(const uint32_t* s, size_t spitch, uint32_t* out, int w, int h,
+                                                  const uint8_t m[4]) {
+    const __m256i mod = _mm256_set1_epi64x(int64_t(uint64_t(m[2]) | uint64_t(m[1]) << 16 | uint64_t(m[0]) << 32 | uint64_t(m[3]) << 48));
+    for (int j = 0; j < h; ++j, out += w) {
+        int i = 0;
+        for (; i + 8 <= w; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                TintedBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), mod));
+        if (i < w) StoreFirst(out + i, TintedBlock(avx2::LoadFirst(s + i, w - i), mod), w - i);
+        s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + spitch);
+    }
+}
+
+// Eight pixels of a tinted copy from tinted pixels `t` over the target's `d` (read only when
+// needed, under `mask`): s' + d * (255 - a') / 255 a channel, or min(s' + d, 255) for an add, the
+// padding byte cleared; ModulatedBlock's integers.
+template <bool kAdd>
+__attribute__((target("avx2"))) inline __m256i FromTintedBlock(__m256i t, const uint32_t* d, __m256i mask) {
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff), pad = _mm256_set1_epi32(int(0xff000000u));
+    if constexpr (kAdd) {
+        const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+        return _mm256_and_si256(_mm256_adds_epu8(t, p), rgb);
+    } else {
+        if (_mm256_testz_si256(t, pad)) return t;  // eight opaque pixels (255 - a' = 0 in the padding)
+        const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+        if (_mm256_testc_si256(t, pad)) return _mm256_and_si256(p, rgb);  // eight clear ones
+        // The colour lanes and 255 - a' over them, 0 in the padding lanes: the padding comes out 0.
+        const __m256i colourLo = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1, 0, -1, 1, -1,
+                                                  2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1);
+        const __m256i colourHi = _mm256_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1, 8, -1, 9,
+                                                  -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1);
+        const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1, 3, -1, 3, -1,
+                                                  3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+        const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1, 11, -1,
+                                                  11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_shuffle_epi8(t, colourLo),
+            Div255Avx2(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_shuffle_epi8(t, spreadLo))));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_shuffle_epi8(t, colourHi),
+            Div255Avx2(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_shuffle_epi8(t, spreadHi))));
+        return _mm256_packus_epi16(lo, hi);
+    }
+}
+
+// `h` rows of `n` pixels of a tinted copy from tinted pixels (rows `tpitch` bytes apart), a row's
+// last eight pixels as ModulatedRowsAvx2 puts them.
+template <bool kAdd>
+__attribute__((target("avx2"))) void FromTintedRowsAvx2(const uint32_t* t, size_t tpitch, uint32_t* d, size_t dpitch,
+                                                        int n, int h) {
+    const __m256i all = _mm256_set1_epi32(-1);
+    if (n < 8) {
+        const __m256i tail = FirstLanes(n);
+        for (int j = 0; j < h; ++j) {
+            StoreFirst(d, FromTintedBlock<kAdd>(_mm256_maskload_epi32(reinterpret_cast<const int*>(t), tail), d, tail), n);
+            t = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(t) + tpitch);
+            d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+        }
+        return;
+    }
+    const int last = n - 8;
+    for (int j = 0; j < h; ++j) {
+        const __m256i end =
+            FromTintedBlock<kAdd>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + last)), d + last, all);
+        for (int i = 0; i < last; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                                FromTintedBlock<kAdd>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i)), d + i, all));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last), end);
+        t = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(t) + tpitch);
+        d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + dpitch);
+    }
+}
+
 #endif
 
 // A copy neither tinted, faded nor added: the plain blend.
 inline bool Untinted(const uint8_t mod[4], bool add) { return !add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255; }
+
+#if defined(ENG_AVX2)
+// Tinted pixels kept between copies: a glyph's outline is the same glyph copied many times in
+// one colour, and a faded panel or a tinted text is copied again in the next frames in the same
+// colour, where each copy from kept tinted pixels spares the tint's two multiplies a channel
+// (and an add all of them). Made at a copy's second sight, in this frame or a recent one: a
+// fading particle changes its colour every frame.
+class Tinted {
+public:
+    struct Key {
+        const void* tex;
+        uint64_t version;
+        int sx, sy, sw, sh, w, h;
+        uint32_t mod;
+        bool operator==(const Key&) const = default;
+    };
+    // The kept tinted pixels of `key` (w x h, rows of w), rows y0 to y1 (excluded) tinted at least,
+    // from what `source()` gives (the w x h pixels and their pitch, or null) where they are worth
+    // it (the copy's second sight); null where they are not kept.
+    template <class Source>
+    const uint32_t* Get(SDL_Renderer* r, uint64_t generation, const Key& key, const uint8_t mod[4], int y0, int y1,
+                        Source&& source) {
+        if (r != renderer_ || generation != generation_) {
+            map_.clear(), last_ = nullptr;
+            renderer_ = r, generation_ = generation, bytes_ = 0;
+        }
+        const int64_t now = Time::frameCount();
+        if (now != swept_) Sweep(now);
+        Entry* e = last_ && lastKey_ == key ? last_ : nullptr;  // a glyph's outline: one copy after another
+        if (!e) {
+            if (auto it = map_.find(key); it != map_.end()) {
+                e = &it->second;
+            } else {
+                // A first sight is only noted (most are a fading particle's, never seen again).
+                const size_t hash = KeyHash()(key);
+                Sight* seen = nullptr;
+                for (Sight& s : sights_)
+                    if (s.hash == hash && s.used >= now - kFrames && s.used <= now && s.key == key) seen = &s;
+                if (!seen) {
+                    sights_[nextSight_++ % kSights] = {key, hash, now};
+                    return nullptr;
+                }
+                seen->used = -1;
+                e = &map_[key];
+            }
+            last_ = e, lastKey_ = key;
+        }
+        e->used = now;
+        if (!e->pixels) {
+            const size_t bytes = size_t(key.w) * size_t(key.h) * 4;
+            if (bytes_ + bytes > kBytes) return nullptr;
+            e->pixels.reset(new uint32_t[size_t(key.w) * size_t(key.h)]);
+            e->bytes = bytes;
+            bytes_ += bytes;
+        }
+        // Only the rows copied are tinted, as they are needed: a panel's or a glyph's rows where
+        // the frame changed.
+        if (y0 < e->lo || y1 > e->hi) {
+            size_t pitch = 0;
+            const uint32_t* s = source(pitch);
+            if (!s) return nullptr;
+            const auto tint = [&](int a, int b) {
+                if (a < b)
+                    TintRowsAvx2(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s) + size_t(a) * pitch),
+                                 pitch, e->pixels.get() + size_t(a) * key.w, key.w, b - a, mod);
+            };
+            if (e->lo >= e->hi) {
+                tint(y0, y1);
+                e->lo = y0, e->hi = y1;
+            } else {
+                tint(y0, e->lo);
+                tint(e->hi, y1);  // the rows between too: the tinted rows stay one run
+                e->lo = std::min(e->lo, y0), e->hi = std::max(e->hi, y1);
+            }
+        }
+        return e->pixels.get();
+    }
+
+private:
+    static constexpr int64_t kFrames = 8;         // kept this many frames after their last copy
+    static constexpr size_t kBytes = size_t(2) << 20;  // about 1 MB at most in a level
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.mod)}) h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Entry {
+        std::unique_ptr<uint32_t[]> pixels;  // null until seen twice
+        size_t bytes = 0;
+        int64_t used = 0;
+        int lo = 0, hi = 0;  // the rows tinted
+    };
+    void Sweep(int64_t now) {
+        swept_ = now;
+        last_ = nullptr;
+        for (auto it = map_.begin(); it != map_.end();)
+            if (it->second.used < now - kFrames || it->second.used > now) {  // a clock set back forgets all
+                bytes_ -= it->second.bytes;
+                it = map_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    struct Sight {
+        Key key{};
+        size_t hash = 0;
+        int64_t used = -1;
+    };
+    static constexpr size_t kSights = 32;
+    Sight sights_[kSights];
+    size_t nextSight_ = 0;
+    std::unordered_map<Key, Entry, KeyHash> map_;
+    Entry* last_ = nullptr;  // the entry of the last copy, `lastKey_`
+    Key lastKey_{};
+    SDL_Renderer* renderer_ = nullptr;
+    uint64_t generation_ = 0;
+    size_t bytes_ = 0;
+    int64_t swept_ = -1;
+};
+
+Tinted& TheTinted() {
+    static Tinted* t = new Tinted;
+    return *t;
+}
+
+uint32_t ModWord(const uint8_t m[4]) { return uint32_t(m[0]) | uint32_t(m[1]) << 8 | uint32_t(m[2]) << 16 | uint32_t(m[3]) << 24; }
+
+// The copy of `h` rows of `n` pixels from (x, y) of `key`'s pixels, from kept tinted pixels
+// where there are (`source` as for Tinted::Get); false, with nothing drawn, where there are none.
+template <class Source>
+bool FromTinted(SDL_Renderer* r, uint64_t generation, const Tinted::Key& key, int x, int y, uint32_t* d, size_t dpitch,
+                int n, int h, const uint8_t mod[4], bool add, Source&& source) {
+    if (!HasAvx2()) return false;
+    const uint32_t* t = TheTinted().Get(r, generation, key, mod, y, y + h, source);
+    if (!t) return false;
+    t += size_t(y) * size_t(key.w) + size_t(x);
+    if (add)
+        FromTintedRowsAvx2<true>(t, size_t(key.w) * 4, d, dpitch, n, h);
+    else
+        FromTintedRowsAvx2<false>(t, size_t(key.w) * 4, d, dpitch, n, h);
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -279,11 +548,26 @@ bool SoftBlit::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target, S
     const TexelExtents* extents = nullptr;
     SDL_Point at{};
     const bool plain = Untinted(c.mod, c.add);
+    uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
+#if defined(ENG_AVX2)
+    if (!plain) {
+        const Tinted::Key key{tex, version, src.x, src.y, src.w, src.h, src.w, src.h, ModWord(c.mod)};
+        const auto whole = [&](size_t& p) {
+            const uint8_t* t = SoftGeometry::Texels(r, generation, tex, version, src, pitch);
+            p = size_t(pitch);
+            return reinterpret_cast<const uint32_t*>(t);
+        };
+        if (FromTinted(r, generation, key, from.x - src.x, from.y - src.y, reinterpret_cast<uint32_t*>(row),
+                       size_t(target->pitch), to.w, to.h, c.mod, c.add, whole)) {
+            g_pixels += int64_t(to.w) * to.h;
+            return true;
+        }
+    }
+#endif
     const uint8_t* texels =
         SoftGeometry::Texels(r, generation, tex, version, from, pitch, plain ? &extents : nullptr, &at);
     if (!texels) return false;
     g_pixels += int64_t(to.w) * to.h;
-    uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
     if (extents)
         Rows(reinterpret_cast<const uint32_t*>(texels), size_t(pitch), reinterpret_cast<uint32_t*>(row),
              size_t(target->pitch), to.w, to.h, c.mod, c.add, *extents, at.x, at.y);
@@ -329,6 +613,24 @@ void SoftBlit::Rows(const uint32_t* s, size_t spitch, uint32_t* d, size_t dpitch
     }
 #endif
     Rows(s, spitch, d, dpitch, n, h, mod, add);
+}
+
+void SoftBlit::Rows(SDL_Renderer* r, uint64_t generation, const Source& source, const uint32_t* pixels, size_t pitch,
+                    int x, int y, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4], bool add) {
+    if (n <= 0 || h <= 0) return;
+#if defined(ENG_AVX2)
+    if (!Untinted(mod, add) && source.w > 0 && source.h > 0) {
+        const Tinted::Key key{source.tex,   source.version, source.src.x, source.src.y, source.src.w,
+                              source.src.h, source.w,       source.h,     ModWord(mod)};
+        const auto whole = [&](size_t& p) {
+            p = pitch;
+            return pixels;
+        };
+        if (FromTinted(r, generation, key, x, y, d, dpitch, n, h, mod, add, whole)) return;
+    }
+#endif
+    Rows(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitch) + x, pitch, d,
+         dpitch, n, h, mod, add);
 }
 
 void SoftBlit::Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add) { Rows(s, 0, d, 0, n, 1, mod, add); }

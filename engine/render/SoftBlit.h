@@ -55,6 +55,20 @@ public:
     // Whether the pixels of `tex` at `version` may be read back (they are kept, or were asked
     // for in an earlier frame unchanged); asking counts as a sight of them.
     static bool Readable(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
+    // The pixels a copy starts from, for the tinted pixels kept between copies: `src` of the
+    // picture `tex` at `version`, at the size w x h it is drawn (a stretch's; else src's size).
+    struct Source {
+        const void* tex;
+        uint64_t version;
+        SDL_Rect src;
+        int w, h;
+    };
+    // Rows (the same pixels) of the part n x h at (x, y) of `pixels`, the w x h of `source` (rows
+    // `pitch` bytes apart, unchanged while its picture's version is): a copy tinted, faded or
+    // added in the same colour as at an earlier sight (this frame or a recent one) is blended
+    // from its pixels tinted then and kept, the renderer's (`r`, `generation`).
+    static void Rows(SDL_Renderer* r, uint64_t generation, const Source& source, const uint32_t* pixels, size_t pitch,
+                     int x, int y, uint32_t* d, size_t dpitch, int n, int h, const uint8_t mod[4], bool add);
     // One row of `n` RGBA pixels `s` put over the target's `d` as Copy puts them, with the
     // picture's colour and alpha modulation `mod` (r, g, b, a) and a blend or an add.
     static void Row(const uint32_t* s, uint32_t* d, int n, const uint8_t mod[4], bool add);

@@ -654,8 +654,8 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     g_pixels += int64_t(to.w) * to.h;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + size_t(to.y) * target->pitch + size_t(to.x) * 4;
     if (kept) {
-        SoftBlit::Rows(kept + size_t(to.y - y) * w + (to.x - x), size_t(w) * 4, reinterpret_cast<uint32_t*>(out),
-                       size_t(target->pitch), to.w, to.h, mod, add);
+        SoftBlit::Rows(r, generation, SoftBlit::Source{tex, version, src, w, h}, kept, size_t(w) * 4, to.x - x, to.y - y,
+                       reinterpret_cast<uint32_t*>(out), size_t(target->pitch), to.w, to.h, mod, add);
         return true;
     }
     // Else the rows drawn are stretched a band at a time and each band blended in one call.

@@ -117,6 +117,49 @@ TEST_F(SoftBlitTest, TintedFadedAndAddedCopiesAreSdlsPixels) {
     EXPECT_EQ(taken, cases);
 }
 
+// A copy made again in its colour, in the same frame (a glyph's outline) and in the next ones,
+// is blended from its pixels tinted once: SDL's bytes still, at any place and clip, and a
+// picture whose pixels change (a new version) is never drawn from the old ones' tint.
+TEST_F(SoftBlitTest, CopiesAgainInTheirColourAreSdlsPixels) {
+    const SDL_Color mods[] = {{255, 255, 255, 128}, {255, 255, 255, 0}, {0, 0, 0, 255},
+                              {90, 255, 170, 77},   {200, 120, 40, 255}, {255, 254, 255, 254}};
+    const SDL_Rect clips[] = {{0, 0, kW, kH}, {20, 15, 70, 50}, {-10, -10, 30, 30}};
+    std::mt19937 rng(31);
+    for (int round = 0; round < 6; ++round) {
+        const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 50);
+        if (round % 2)
+            MakeRunTextures(w, h, 2000 + round);
+        else
+            MakeTextures(w, h, 2000 + round);
+        for (const SDL_Color& mod : mods)
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+                const SDL_Rect src = RandomPart(rng, w, h);
+                Paint(rng());
+                for (int frame = 0; frame < 3; ++frame) {
+                    if (frame == 2) {  // new pixels in the same picture
+                        std::vector<uint32_t> px(size_t(w) * h);
+                        for (uint32_t& p : px) p = rng() | (rng() % 3 == 0 ? 0xff000000u : 0u);
+                        for (int i = 0; i < 2; ++i) SDL_UpdateTexture(texture[i], nullptr, px.data(), w * 4);
+                        ++version;
+                        SoftBlit::Copy(renderer[1], 1, surface[1], texture[1], version, src, -10000, 0);  // asked for
+                        Time::BeginFrame(1.0f / 60);
+                    }
+                    for (int copy = 0; copy < 3; ++copy) {
+                        const int x = int(rng() % (kW + 40)) - 20, y = int(rng() % (kH + 40)) - 20;
+                        const int c = int(rng() % (std::size(clips) + 1)) - 1;
+                        bool took = false;
+                        ASSERT_EQ(Compare(blend, mod, src, x, y, c < 0 ? nullptr : &clips[c], took), "")
+                            << "picture " << w << "x" << h << " src " << src.x << "," << src.y << " " << src.w << "x"
+                            << src.h << " blend " << blend << " mod " << int(mod.r) << "," << int(mod.a) << " frame "
+                            << frame << " copy " << copy;
+                        EXPECT_TRUE(took);
+                    }
+                    Time::BeginFrame(1.0f / 60);
+                }
+            }
+    }
+}
+
 // What SDL draws another way is left to it, with nothing drawn: other blends, another picture
 // format, a source outside the picture, a scaled or offset renderer.
 TEST_F(SoftBlitTest, LeavesOtherCopiesToSdl) {
@@ -214,6 +257,44 @@ TEST(SoftBlitRows, CopiesWithinRowExtentsAreTheWholeCopies) {
                     ASSERT_EQ(a, b) << "picture " << w << "x" << h << " part " << ex << "," << ey << " " << n << "x"
                                     << rows << " add " << add << " mod " << int(mod[0]) << "," << int(mod[3]);
                 }
+        }
+    }
+}
+
+// Parts of a picture copied again in their colour, in the same frame and the next ones (from
+// its pixels tinted once), and copies of the same picture in other colours among them: the same
+// bytes as the rows one by one without AVX2, the pixels past each row untouched.
+TEST(SoftBlitRows, CopiesAgainInTheirColourAreTheRowsOneByOne) {
+    std::mt19937 rng(47);
+    const uint8_t mods[][4] = {{255, 255, 255, 77}, {200, 120, 40, 255}, {13, 200, 255, 200}, {255, 255, 255, 0},
+                               {0, 0, 0, 255}};
+    static uint64_t version = uint64_t(7) << 40;
+    for (int round = 0; round < 12; ++round) {
+        const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 20), pitch = w + int(rng() % 3);
+        std::vector<uint32_t> px(size_t(pitch) * h);
+        for (size_t i = 0; i < px.size();) {
+            const uint32_t kind = rng() % 3;
+            for (size_t run = 1 + rng() % 20; run > 0 && i < px.size(); --run, ++i)
+                px[i] = (rng() & 0x00ffffffu) | ((kind == 0 ? 0u : kind == 1 ? 255u : rng() & 0xffu) << 24);
+        }
+        const SoftBlit::Source source{px.data(), ++version, SDL_Rect{0, 0, w, h}, w, h};
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int copy = 0; copy < 8; ++copy)
+                for (bool add : {false, true}) {
+                    const auto& mod = mods[rng() % std::size(mods)];
+                    const int x = int(rng() % w), y = int(rng() % h);
+                    const int n = 1 + int(rng() % (w - x)), rows = 1 + int(rng() % (h - y)), dpitch = n + 1 + int(rng() % 4);
+                    std::vector<uint32_t> a(size_t(dpitch) * rows);
+                    for (uint32_t& p : a) p = rng();
+                    std::vector<uint32_t> b = a;
+                    SoftBlit::Rows(nullptr, 0, source, px.data(), size_t(pitch) * 4, x, y, a.data(), size_t(dpitch) * 4,
+                                   n, rows, mod, add);
+                    for (int j = 0; j < rows; ++j)
+                        SoftBlit::RowSse2(px.data() + size_t(y + j) * pitch + x, b.data() + size_t(j) * dpitch, n, mod, add);
+                    ASSERT_EQ(a, b) << "picture " << w << "x" << h << " part " << x << "," << y << " " << n << "x" << rows
+                                    << " add " << add << " mod " << int(mod[0]) << "," << int(mod[3]) << " frame " << frame;
+                }
+            Time::BeginFrame(1.0f / 60);
         }
     }
 }
