@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Avx2.h"
+
 namespace eng {
 
 namespace {
@@ -160,6 +162,77 @@ bool SameBatch(DrawList& a, const Batch& x, DrawList& b, const Batch& y) {
 // new piece, a particle system started or ended).
 constexpr size_t kLookAhead = 48;
 
+// Copies `rows` rows of `bytes` bytes from one picture to another. A frame puts back a few
+// hundred rows of one to a few hundred pixels (the trail's, the flying bubble's and the
+// glow's boxes), where a call a row costs about as much as the copy: with AVX2 each rectangle's
+// rows are copied inline in 128-byte steps and a tail of overlapping 32-byte moves chosen once
+// for the rectangle; short rows in two overlapping 16-, 8- or 4-byte moves.
+#if defined(ENG_AVX2)
+__attribute__((target("avx2"))) inline void Move32(uint8_t* to, const uint8_t* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
+
+// Rows of at least 32 bytes: `steps` 128-byte steps, then kTail (0..4) 32-byte moves, the last
+// one ending at the row's end.
+template <int kTail>
+__attribute__((target("avx2"))) void RowsAvx2(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch,
+                                              size_t bytes, size_t steps, int rows) {
+    const size_t last = bytes - 32, head = steps * 128;
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+        for (size_t x = 0; x < head; x += 128) {
+            Move32(to + x, from + x);
+            Move32(to + x + 32, from + x + 32);
+            Move32(to + x + 64, from + x + 64);
+            Move32(to + x + 96, from + x + 96);
+        }
+        if constexpr (kTail > 1) Move32(to + head, from + head);
+        if constexpr (kTail > 2) Move32(to + head + 32, from + head + 32);
+        if constexpr (kTail > 3) Move32(to + head + 64, from + head + 64);
+        if constexpr (kTail > 0) Move32(to + last, from + last);
+    }
+}
+#endif
+
+template <typename Word>
+void RowsOfTwo(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t bytes, int rows) {
+    const size_t tail = bytes - sizeof(Word);
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+        Word a, b;
+        std::memcpy(&a, from, sizeof a);
+        std::memcpy(&b, from + tail, sizeof b);
+        std::memcpy(to, &a, sizeof a);
+        std::memcpy(to + tail, &b, sizeof b);
+    }
+}
+
+struct Bytes16 {
+    uint64_t lo, hi;
+};
+
+void CopyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t bytes, int rows) {
+    if (rows <= 0 || bytes == 0) return;
+    if (bytes == toPitch && bytes == fromPitch) {  // whole rows: one run
+        std::memcpy(to, from, bytes * size_t(rows));
+        return;
+    }
+#if defined(ENG_AVX2)
+    if (bytes >= 32 && HasAvx2()) {
+        const size_t steps = bytes / 128, tail = (bytes % 128 + 31) / 32;
+        switch (tail) {
+            case 0: return RowsAvx2<0>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 1: return RowsAvx2<1>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 2: return RowsAvx2<2>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 3: return RowsAvx2<3>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            default: return RowsAvx2<4>(to, toPitch, from, fromPitch, bytes, steps, rows);
+        }
+    }
+#endif
+    if (bytes >= 16 && bytes < 32) return RowsOfTwo<Bytes16>(to, toPitch, from, fromPitch, bytes, rows);
+    if (bytes >= 8 && bytes < 16) return RowsOfTwo<uint64_t>(to, toPitch, from, fromPitch, bytes, rows);
+    if (bytes >= 4 && bytes < 8) return RowsOfTwo<uint32_t>(to, toPitch, from, fromPitch, bytes, rows);
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) std::memcpy(to, from, bytes);
+}
+
 struct Locked {
     explicit Locked(SDL_Surface* s) : s(s) {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -262,8 +335,8 @@ void FrameCache::Save(SDL_Surface* target, const PixelRect& box) {
     const size_t bpp = target->format->BytesPerPixel, row = size_t(box.x1 - box.x0) * bpp;
     saved_.resize(row * size_t(box.y1 - box.y0));
     const auto* px = static_cast<const uint8_t*>(target->pixels);
-    for (int y = box.y0; y < box.y1; ++y)
-        std::memcpy(saved_.data() + size_t(y - box.y0) * row, px + size_t(y) * target->pitch + size_t(box.x0) * bpp, row);
+    CopyRows(saved_.data(), row, px + size_t(box.y0) * target->pitch + size_t(box.x0) * bpp, size_t(target->pitch), row,
+             box.y1 - box.y0);
 }
 
 void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep) {
@@ -332,10 +405,10 @@ void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area
     const int bpp = target->format->BytesPerPixel;
     auto* px = static_cast<uint8_t*>(target->pixels);
     for (const PixelRect& r : area)
-        for (int y = r.y0; y < r.y1; ++y)
-            std::memcpy(px + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(r.x0) * bpp,
-                        keptStart_ + static_cast<size_t>(y) * keptPitch_ + static_cast<size_t>(r.x0) * bpp,
-                        static_cast<size_t>(r.x1 - r.x0) * bpp);
+        if (!r.empty())
+            CopyRows(px + static_cast<size_t>(r.y0) * target->pitch + static_cast<size_t>(r.x0) * bpp, size_t(target->pitch),
+                 keptStart_ + static_cast<size_t>(r.y0) * keptPitch_ + static_cast<size_t>(r.x0) * bpp, size_t(keptPitch_),
+                 static_cast<size_t>(r.x1 - r.x0) * bpp, r.y1 - r.y0);
 }
 
 void FrameCache::DrawWhole(const Frame& f, DrawList& list, size_t keepAt) {
