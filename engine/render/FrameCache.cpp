@@ -43,7 +43,19 @@ struct FrameCache::Region {
     void Add(PixelRect r) {
         r.x0 = std::max(r.x0, bounds.x0), r.y0 = std::max(r.y0, bounds.y0);
         r.x1 = std::min(r.x1, bounds.x1), r.y1 = std::min(r.y1, bounds.y1);
-        if (r.empty() || Covers(r)) return;
+        if (r.empty()) return;
+        // Most often apart from all (a frame's few changes lie apart) or inside one.
+        bool touches = false;
+        for (const PixelRect& a : rects) {
+            if (!a.Intersects(r)) continue;
+            if (a.Contains(r)) return;
+            touches = true;
+        }
+        if (!touches) {
+            rects.push_back(r);
+            if (rects.size() > kMaxRects) JoinAll();
+            return;
+        }
         // Joined with a rectangle it overlaps where their box covers little more than the two;
         // otherwise kept apart (a diagonal trail's pieces, the glow beside it), so the rectangles
         // stay disjoint and every pixel of the area is drawn once.
@@ -63,16 +75,18 @@ struct FrameCache::Region {
         }
         pieces_.assign(1, r);
         for (const PixelRect& a : rects) {
+            if (!a.Intersects(r)) continue;  // nor any piece of r
             rest_.clear();
             for (const PixelRect& p : pieces_) Cut(p, a, rest_);
             pieces_.swap(rest_);
         }
         rects.insert(rects.end(), pieces_.begin(), pieces_.end());
-        if (rects.size() > kMaxRects) {
-            PixelRect all = rects[0];
-            for (const PixelRect& a : rects) all = Box(all, a);
-            rects.assign(1, all);
-        }
+        if (rects.size() > kMaxRects) JoinAll();
+    }
+    void JoinAll() {
+        PixelRect all = rects[0];
+        for (const PixelRect& a : rects) all = Box(all, a);
+        rects.assign(1, all);
     }
     static PixelRect Box(const PixelRect& a, const PixelRect& b) {
         return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -109,7 +123,10 @@ using Region = FrameCache::Region;
 void SelectTouching(const Region& region, const DrawList& list, size_t from, size_t to, std::vector<char>& selected) {
     const auto& now = list.commands();
     selected.assign(now.size(), 0);
-    for (size_t i = from; i < to; ++i) selected[i] = region.Intersects(now[i].bounds);
+    if (region.rects.empty()) return;
+    PixelRect box = region.rects[0];
+    for (const PixelRect& a : region.rects) box = Region::Box(box, a);
+    for (size_t i = from; i < to; ++i) selected[i] = now[i].bounds.Intersects(box) && region.Intersects(now[i].bounds);
 }
 
 using Batch = FrameCache::Batch;
@@ -272,13 +289,24 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
     size_t i = 0, j = 0;
     const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
     constexpr size_t kNone = ~size_t(0);
-    // A matched batch's commands keep what was found of their geometry.
-    auto match = [&](const Batch& x, const Batch& y) { list.TakeFacts(x.begin, last_, y.begin, x.end - x.begin); };
+    // A matched batch's commands keep what was found of their geometry: taken for each run of
+    // batches matched in a row (they are the same commands in both lists, one after another).
+    size_t runNow = 0, runThen = 0, runLength = 0;
+    auto takeRun = [&] {
+        if (runLength) list.TakeFacts(runNow, last_, runThen, runLength);
+        runLength = 0;
+    };
+    auto match = [&](const Batch& x, const Batch& y) {
+        if (runLength && (runNow + runLength != x.begin || runThen + runLength != y.begin)) takeRun();
+        if (!runLength) runNow = x.begin, runThen = y.begin;
+        runLength += x.end - x.begin;
+    };
     while (i < nb && j < mb) {
         if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j])) {
             match(nowBatches_[i++], thenBatches_[j++]);
             continue;
         }
+        takeRun();
         size_t inserted = kNone, dropped = kNone;
         for (size_t k = 1; k <= kLookAhead && i + k < nb; ++k)
             if (nowBatches_[i + k].digest == thenBatches_[j].digest && SameBatch(list, nowBatches_[i + k], last_, thenBatches_[j])) {
@@ -302,6 +330,7 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
         // scrolled, where no batch has its equal, looks ahead for each).
         if (enough >= 0 && region.area() > enough) return;
     }
+    takeRun();
     for (; i < nb; ++i) addNow(nowBatches_[i]);
     for (; j < mb; ++j) addThen(thenBatches_[j]);
 }
