@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Avx2.h"
+
 namespace eng {
 
 namespace {
@@ -41,7 +43,19 @@ struct FrameCache::Region {
     void Add(PixelRect r) {
         r.x0 = std::max(r.x0, bounds.x0), r.y0 = std::max(r.y0, bounds.y0);
         r.x1 = std::min(r.x1, bounds.x1), r.y1 = std::min(r.y1, bounds.y1);
-        if (r.empty() || Covers(r)) return;
+        if (r.empty()) return;
+        // Most often apart from all (a frame's few changes lie apart) or inside one.
+        bool touches = false;
+        for (const PixelRect& a : rects) {
+            if (!a.Intersects(r)) continue;
+            if (a.Contains(r)) return;
+            touches = true;
+        }
+        if (!touches) {
+            rects.push_back(r);
+            if (rects.size() > kMaxRects) JoinAll();
+            return;
+        }
         // Joined with a rectangle it overlaps where their box covers little more than the two;
         // otherwise kept apart (a diagonal trail's pieces, the glow beside it), so the rectangles
         // stay disjoint and every pixel of the area is drawn once.
@@ -61,16 +75,18 @@ struct FrameCache::Region {
         }
         pieces_.assign(1, r);
         for (const PixelRect& a : rects) {
+            if (!a.Intersects(r)) continue;  // nor any piece of r
             rest_.clear();
             for (const PixelRect& p : pieces_) Cut(p, a, rest_);
             pieces_.swap(rest_);
         }
         rects.insert(rects.end(), pieces_.begin(), pieces_.end());
-        if (rects.size() > kMaxRects) {
-            PixelRect all = rects[0];
-            for (const PixelRect& a : rects) all = Box(all, a);
-            rects.assign(1, all);
-        }
+        if (rects.size() > kMaxRects) JoinAll();
+    }
+    void JoinAll() {
+        PixelRect all = rects[0];
+        for (const PixelRect& a : rects) all = Box(all, a);
+        rects.assign(1, all);
     }
     static PixelRect Box(const PixelRect& a, const PixelRect& b) {
         return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -107,7 +123,10 @@ using Region = FrameCache::Region;
 void SelectTouching(const Region& region, const DrawList& list, size_t from, size_t to, std::vector<char>& selected) {
     const auto& now = list.commands();
     selected.assign(now.size(), 0);
-    for (size_t i = from; i < to; ++i) selected[i] = region.Intersects(now[i].bounds);
+    if (region.rects.empty()) return;
+    PixelRect box = region.rects[0];
+    for (const PixelRect& a : region.rects) box = Region::Box(box, a);
+    for (size_t i = from; i < to; ++i) selected[i] = now[i].bounds.Intersects(box) && region.Intersects(now[i].bounds);
 }
 
 using Batch = FrameCache::Batch;
@@ -160,6 +179,77 @@ bool SameBatch(DrawList& a, const Batch& x, DrawList& b, const Batch& y) {
 // new piece, a particle system started or ended).
 constexpr size_t kLookAhead = 48;
 
+// Copies `rows` rows of `bytes` bytes from one picture to another. A frame puts back a few
+// hundred rows of one to a few hundred pixels (the trail's, the flying bubble's and the
+// glow's boxes), where a call a row costs about as much as the copy: with AVX2 each rectangle's
+// rows are copied inline in 128-byte steps and a tail of overlapping 32-byte moves chosen once
+// for the rectangle; short rows in two overlapping 16-, 8- or 4-byte moves.
+#if defined(ENG_AVX2)
+__attribute__((target("avx2"))) inline void Move32(uint8_t* to, const uint8_t* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
+
+// Rows of at least 32 bytes: `steps` 128-byte steps, then kTail (0..4) 32-byte moves, the last
+// one ending at the row's end.
+template <int kTail>
+__attribute__((target("avx2"))) void RowsAvx2(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch,
+                                              size_t bytes, size_t steps, int rows) {
+    const size_t last = bytes - 32, head = steps * 128;
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+        for (size_t x = 0; x < head; x += 128) {
+            Move32(to + x, from + x);
+            Move32(to + x + 32, from + x + 32);
+            Move32(to + x + 64, from + x + 64);
+            Move32(to + x + 96, from + x + 96);
+        }
+        if constexpr (kTail > 1) Move32(to + head, from + head);
+        if constexpr (kTail > 2) Move32(to + head + 32, from + head + 32);
+        if constexpr (kTail > 3) Move32(to + head + 64, from + head + 64);
+        if constexpr (kTail > 0) Move32(to + last, from + last);
+    }
+}
+#endif
+
+template <typename Word>
+void RowsOfTwo(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t bytes, int rows) {
+    const size_t tail = bytes - sizeof(Word);
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+        Word a, b;
+        std::memcpy(&a, from, sizeof a);
+        std::memcpy(&b, from + tail, sizeof b);
+        std::memcpy(to, &a, sizeof a);
+        std::memcpy(to + tail, &b, sizeof b);
+    }
+}
+
+struct Bytes16 {
+    uint64_t lo, hi;
+};
+
+void CopyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t bytes, int rows) {
+    if (rows <= 0 || bytes == 0) return;
+    if (bytes == toPitch && bytes == fromPitch) {  // whole rows: one run
+        std::memcpy(to, from, bytes * size_t(rows));
+        return;
+    }
+#if defined(ENG_AVX2)
+    if (bytes >= 32 && HasAvx2()) {
+        const size_t steps = bytes / 128, tail = (bytes % 128 + 31) / 32;
+        switch (tail) {
+            case 0: return RowsAvx2<0>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 1: return RowsAvx2<1>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 2: return RowsAvx2<2>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            case 3: return RowsAvx2<3>(to, toPitch, from, fromPitch, bytes, steps, rows);
+            default: return RowsAvx2<4>(to, toPitch, from, fromPitch, bytes, steps, rows);
+        }
+    }
+#endif
+    if (bytes >= 16 && bytes < 32) return RowsOfTwo<Bytes16>(to, toPitch, from, fromPitch, bytes, rows);
+    if (bytes >= 8 && bytes < 16) return RowsOfTwo<uint64_t>(to, toPitch, from, fromPitch, bytes, rows);
+    if (bytes >= 4 && bytes < 8) return RowsOfTwo<uint32_t>(to, toPitch, from, fromPitch, bytes, rows);
+    for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) std::memcpy(to, from, bytes);
+}
+
 struct Locked {
     explicit Locked(SDL_Surface* s) : s(s) {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -199,13 +289,24 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
     size_t i = 0, j = 0;
     const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
     constexpr size_t kNone = ~size_t(0);
-    // A matched batch's commands keep what was found of their geometry.
-    auto match = [&](const Batch& x, const Batch& y) { list.TakeFacts(x.begin, last_, y.begin, x.end - x.begin); };
+    // A matched batch's commands keep what was found of their geometry: taken for each run of
+    // batches matched in a row (they are the same commands in both lists, one after another).
+    size_t runNow = 0, runThen = 0, runLength = 0;
+    auto takeRun = [&] {
+        if (runLength) list.TakeFacts(runNow, last_, runThen, runLength);
+        runLength = 0;
+    };
+    auto match = [&](const Batch& x, const Batch& y) {
+        if (runLength && (runNow + runLength != x.begin || runThen + runLength != y.begin)) takeRun();
+        if (!runLength) runNow = x.begin, runThen = y.begin;
+        runLength += x.end - x.begin;
+    };
     while (i < nb && j < mb) {
         if (SameBatch(list, nowBatches_[i], last_, thenBatches_[j])) {
             match(nowBatches_[i++], thenBatches_[j++]);
             continue;
         }
+        takeRun();
         size_t inserted = kNone, dropped = kNone;
         for (size_t k = 1; k <= kLookAhead && i + k < nb; ++k)
             if (nowBatches_[i + k].digest == thenBatches_[j].digest && SameBatch(list, nowBatches_[i + k], last_, thenBatches_[j])) {
@@ -229,6 +330,7 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
         // scrolled, where no batch has its equal, looks ahead for each).
         if (enough >= 0 && region.area() > enough) return;
     }
+    takeRun();
     for (; i < nb; ++i) addNow(nowBatches_[i]);
     for (; j < mb; ++j) addThen(thenBatches_[j]);
 }
@@ -262,8 +364,8 @@ void FrameCache::Save(SDL_Surface* target, const PixelRect& box) {
     const size_t bpp = target->format->BytesPerPixel, row = size_t(box.x1 - box.x0) * bpp;
     saved_.resize(row * size_t(box.y1 - box.y0));
     const auto* px = static_cast<const uint8_t*>(target->pixels);
-    for (int y = box.y0; y < box.y1; ++y)
-        std::memcpy(saved_.data() + size_t(y - box.y0) * row, px + size_t(y) * target->pitch + size_t(box.x0) * bpp, row);
+    CopyRows(saved_.data(), row, px + size_t(box.y0) * target->pitch + size_t(box.x0) * bpp, size_t(target->pitch), row,
+             box.y1 - box.y0);
 }
 
 void FrameCache::PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep) {
@@ -332,10 +434,10 @@ void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area
     const int bpp = target->format->BytesPerPixel;
     auto* px = static_cast<uint8_t*>(target->pixels);
     for (const PixelRect& r : area)
-        for (int y = r.y0; y < r.y1; ++y)
-            std::memcpy(px + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(r.x0) * bpp,
-                        keptStart_ + static_cast<size_t>(y) * keptPitch_ + static_cast<size_t>(r.x0) * bpp,
-                        static_cast<size_t>(r.x1 - r.x0) * bpp);
+        if (!r.empty())
+            CopyRows(px + static_cast<size_t>(r.y0) * target->pitch + static_cast<size_t>(r.x0) * bpp, size_t(target->pitch),
+                 keptStart_ + static_cast<size_t>(r.y0) * keptPitch_ + static_cast<size_t>(r.x0) * bpp, size_t(keptPitch_),
+                 static_cast<size_t>(r.x1 - r.x0) * bpp, r.y1 - r.y0);
 }
 
 void FrameCache::DrawWhole(const Frame& f, DrawList& list, size_t keepAt) {

@@ -337,6 +337,40 @@ TEST_F(RedrawTest, AWholeRedrawPutsBackOnlyWhatNoOpaqueQuadCoversAndGivesTheSame
     EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
 }
 
+TEST_F(RedrawTest, PutBackRowsOfEveryWidthGiveTheSamePixels) {
+    // Half-clear quads one pixel wider than the last, in bands and batches of their own (blended
+    // and added by turns), a few moved by a pixel each frame and the last, wider than the screen,
+    // tinted anew: the rectangles put back run from four pixels to whole rows (every way a row is
+    // copied, its tail included); the check compares each frame with a whole one.
+    Node* n = Node::Create("quads");
+    auto* q = n->AddComponent<Quads>();
+    q->designSpace = true;
+    q->sortingOrder = 10;
+    constexpr int kCount = 78;
+    auto width = [](int i) { return i < 60 ? 1 + i : i < kCount - 1 ? 60 + 12 * (i - 59) : 380; };  // pixels
+    auto place = [&](int frame) {
+        q->quads.clear();
+        for (int i = 0; i < kCount; ++i) {
+            const bool moved = i % 8 == frame % 8;
+            const float x = (i * 7 % 40) * 2.0f + (moved ? 2.0f * frame : 0.0f);
+            q->quads.push_back({{i == kCount - 1 ? -4.0f : x, 16.0f * i, 2.0f * width(i), 6},
+                                Color32{uint8_t(40 + i), uint8_t(200 - i), uint8_t(moved || i == kCount - 1 ? 90 + frame : 90), 128},
+                                i % 2 ? BlendMode::Additive : BlendMode::Alpha});
+        }
+        q->MarkChanged();
+    };
+    place(0);
+    Step(1);
+    int partial = 0;
+    for (int frame = 1; frame <= 16; ++frame) {
+        place(frame);
+        EXPECT_EQ(Step(1), 1) << "frame " << frame;
+        partial += !Graphics::lastDraw().whole;
+    }
+    EXPECT_GT(partial, 12);
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+}
+
 TEST(RendererChoiceTest, SoftwareRasterisersAndMissingDriversGetTheSoftwareRenderer) {
     struct Case {
         const char* glRenderer;
