@@ -137,6 +137,7 @@ struct Edges {
             if (Flat) f += flatStep;
         }
     }
+#if defined(ENG_AVX2)
     // The same walk for an AVX2 span (built for AVX2, so that the span's work is put into it:
     // a call a row is much of a short span's cost). The rows' spans are found a block at a time
     // first, then drawn: the edges' and a span's values do not fit the registers together.
@@ -144,34 +145,51 @@ struct Edges {
         int64_t l0, l1, r0, r1, f;
     };
     static constexpr int kBlock = 64;
-    template <int Lefts, int Rights, bool Flat>
-    void Spans(Cursor& c, int rows, int32_t* lo, int32_t* hi) const {
-        const int64_t dl0 = left[0].dx, dl1 = left[1].dx, dr0 = right[0].dx, dr1 = right[1].dx;
+    // The spans of the next `rows` rows (up to kBlock) into lo[] and hi[] (lo > hi for none),
+    // eight rows a step: a bound's whole part is its high 32 bits. An edge the triangle
+    // has not is one that bounds nothing (a second left at 0, a second right at the last pixel,
+    // a flat one never below 0).
+    __attribute__((target("avx2"))) void SpansAvx2(Cursor& c, int rows, int32_t* lo, int32_t* hi) const {
+        const int rights = 3 - lefts - int(hasFlat);
+        struct Lanes {
+            __m256i a, b, step;  // rows 0..3 and 4..7 of the step
+            __attribute__((target("avx2"))) Lanes(int64_t x, int64_t dx) {
+                a = _mm256_setr_epi64x(x, x + dx, x + 2 * dx, x + 3 * dx);
+                b = _mm256_add_epi64(a, _mm256_set1_epi64x(4 * dx)), step = _mm256_set1_epi64x(8 * dx);
+            }
+            __attribute__((target("avx2"))) __m256i Whole() {
+                const __m256i high = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+                const __m256i w = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, high),
+                                                     _mm256_permutevar8x32_epi32(b, high), 0xf0);
+                a = _mm256_add_epi64(a, step), b = _mm256_add_epi64(b, step);
+                return w;
+            }
+        };
         const int64_t last = box.w - 1;
-        int64_t l0 = c.l0, l1 = c.l1, r0 = c.r0, r1 = c.r1, f = c.f;
-        for (int i = 0; i < rows; ++i) {
-            int64_t a = std::max(int64_t(0), -(l0 >> 32)), b = std::min(last, r0 >> 32);
-            if (Lefts == 2) a = std::max(a, -(l1 >> 32));
-            if (Rights == 2) b = std::min(b, r1 >> 32);
-            if (Flat && f < 0) b = -1;
-            lo[i] = int32_t(a), hi[i] = int32_t(b);
-            l0 += dl0, r0 += dr0;
-            if (Lefts == 2) l1 += dl1;
-            if (Rights == 2) r1 += dr1;
-            if (Flat) f += flatStep;
+        Lanes l0(c.l0, left[0].dx), l1(lefts == 2 ? c.l1 : 0, lefts == 2 ? left[1].dx : 0);
+        Lanes r0(c.r0, right[0].dx), r1(rights == 2 ? c.r1 : last * Bound::kOne, rights == 2 ? right[1].dx : 0);
+        Lanes f(hasFlat ? c.f : 0, hasFlat ? flatStep : 0);
+        const __m256i zero = _mm256_setzero_si256(), lastV = _mm256_set1_epi32(int32_t(last));
+        for (int i = 0; i < rows; i += 8) {
+            const __m256i a = _mm256_max_epi32(_mm256_max_epi32(zero, _mm256_sub_epi32(zero, l0.Whole())),
+                                               _mm256_sub_epi32(zero, l1.Whole()));
+            __m256i b = _mm256_min_epi32(_mm256_min_epi32(lastV, r0.Whole()), r1.Whole());
+            b = _mm256_or_si256(b, _mm256_srai_epi32(f.Whole(), 31));  // none below a flat edge: hi -1
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + i), b);
         }
-        c = {l0, l1, r0, r1, f};
+        c.l0 += rows * left[0].dx, c.r0 += rows * right[0].dx;
+        if (lefts == 2) c.l1 += rows * left[1].dx;
+        if (rights == 2) c.r1 += rows * right[1].dx;
+        if (hasFlat) c.f += rows * flatStep;
     }
-#if defined(ENG_AVX2)
     template <class Span>
     __attribute__((target("avx2"))) void WalkAvx2(Span&& span) const {
         Cursor c{left[0].x, left[1].x, right[0].x, right[1].x, flat};
-        int32_t lo[kBlock], hi[kBlock];
+        alignas(32) int32_t lo[kBlock], hi[kBlock];
         for (int y = 0; y < box.h; y += kBlock) {
             const int rows = std::min(kBlock, box.h - y);
-            if (hasFlat) Spans<1, 1, true>(c, rows, lo, hi);
-            else if (lefts == 2) Spans<2, 1, false>(c, rows, lo, hi);
-            else Spans<1, 2, false>(c, rows, lo, hi);
+            SpansAvx2(c, rows, lo, hi);
             for (int i = 0; i < rows; ++i)
                 if (lo[i] <= hi[i]) span(y + i, int64_t(lo[i]), int64_t(hi[i]));
         }
@@ -399,12 +417,15 @@ __attribute__((target("avx2"))) inline __m256i Textured8(__m256i t, __m256i d, _
 // A lead's remainders at eight pixels of a row, with what k (0..7) and eight pixels along add.
 struct LaneSteps8 {
     __m256i kq, kr, q8, r8, area, below;
+    int32_t along[9];  // what k (0..8) pixels along add to the quotient (Along)
     __attribute__((target("avx2"))) void Set(int64_t dq, int64_t dr, int64_t a) {
-        int32_t q[9], r[9];
-        for (int k = 0; k <= 8; ++k) {
-            const int64_t rk = k * dr;
-            q[k] = int32_t(k * dq + rk / a), r[k] = int32_t(rk % a);
+        int32_t q[9] = {0}, r[9] = {0};
+        for (int k = 1; k <= 8; ++k) {  // k * (dq * a + dr), a step at a time (0 <= dr < a)
+            int64_t qk = q[k - 1] + dq, rk = r[k - 1] + dr;
+            if (rk >= a) rk -= a, ++qk;
+            q[k] = int32_t(qk), r[k] = int32_t(rk);
         }
+        std::memcpy(along, q, sizeof along);
         kq = _mm256_setr_epi32(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
         kr = _mm256_setr_epi32(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
         q8 = _mm256_set1_epi32(q[8]), r8 = _mm256_set1_epi32(r[8]);
@@ -725,9 +746,9 @@ __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, 
     const __m256i wv = _mm256_set1_epi32(int32_t(w));
     const __m256i mod = _mm256_broadcastsi128_si256(mod4);
     int32_t k8[8];
-    for (int k = 0; k < 8; ++k) k8[k] = int32_t(Along(u, k) + Along(v, k) * w);
+    for (int k = 0; k < 8; ++k) k8[k] = int32_t(su.along[k] + int64_t(sv.along[k]) * w);
     const __m256i kIndex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k8));
-    const __m256i index8 = _mm256_set1_epi32(int32_t(Along(u, 8) + Along(v, 8) * w));
+    const __m256i index8 = _mm256_set1_epi32(int32_t(su.along[8] + int64_t(sv.along[8]) * w));
     const auto* tex = reinterpret_cast<const int*>(texels);
     e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
         u.To(e, lo, y), v.To(e, lo, y);
