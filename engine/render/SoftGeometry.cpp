@@ -5,6 +5,7 @@
 #include "engine/render/TexelExtents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -212,10 +213,12 @@ struct Lead {
     int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, x = 0, y = -2;
     int64_t nearQ[2 * kNear + 1], nearR[2 * kNear + 1];  // set by Set
     int64_t c[3];
-    void Set(const Edges& e, int64_t a, int64_t b, int64_t cc) {
+    // (`near` false: the step along x alone, for a walk that finds each span's lead itself.)
+    void Set(const Edges& e, int64_t a, int64_t b, int64_t cc, bool near = true) {
         area = e.area, c[0] = a, c[1] = b, c[2] = cc;
         const int64_t sx = e.Step(a, b, cc), sy = e.StepY(a, b, cc);
         dqx = FloorDiv(sx, area), drx = sx - dqx * area;
+        if (!near) return;
         // -kNear * sx + sy divided, then a step along x at a time.
         const int64_t first = sy - kNear * sx;
         nearQ[0] = FloorDiv(first, area), nearR[0] = first - nearQ[0] * area;
@@ -455,19 +458,20 @@ __attribute__((target("avx2"))) void FadingSpansAvx2(const Edges& e, const Lead&
         return;
     }
     const Lead& alpha = lead;
-    // The lead's place along the rows as values of its own, kept in registers (as Lead::To).
+    // The alpha's quotient and remainder at a span's first pixel from its numerator there (as
+    // Lead::Far, not negative inside the triangle and under 256 times the area, so under 2^38)
+    // by a multiply and shift: m = ceil(2^s / area) with s = 38 + ceil(log2(area)) leaves
+    // n * m / 2^s above n / area by under 1 / area, so its floor is n / area's.
     const int64_t area = alpha.area;
-    int64_t q = alpha.q, r = alpha.r, x = alpha.x, row = alpha.y;
+    const int64_t n00 = e.At(0, 0, alpha.c[0], alpha.c[1], alpha.c[2]);
+    const int64_t nx = e.Step(alpha.c[0], alpha.c[1], alpha.c[2]), ny = e.StepY(alpha.c[0], alpha.c[1], alpha.c[2]);
+    const int shift = 38 + std::bit_width(uint64_t(area - 1));
+    const uint64_t magic = uint64_t(((static_cast<unsigned __int128>(1) << shift) + uint64_t(area) - 1) / uint64_t(area));
+    int64_t q = 0, r = 0;
     const auto to = [&](int64_t lo, int64_t y) __attribute__((always_inline)) {
-        const int64_t dx = lo - x;
-        if (y != row + 1 || dx < -Lead::kNear || dx > Lead::kNear) {
-            const int64_t n = e.At(lo, y, alpha.c[0], alpha.c[1], alpha.c[2]);
-            q = n / area, r = n - q * area;
-        } else {
-            q += alpha.nearQ[dx + Lead::kNear], r += alpha.nearR[dx + Lead::kNear];
-            if (r >= area) r -= area, ++q;
-        }
-        x = lo, row = y;
+        const uint64_t n = uint64_t(n00 + lo * nx + y * ny);
+        q = int64_t(uint64_t((static_cast<unsigned __int128>(n) * magic) >> shift));
+        r = int64_t(n) - q * area;
     };
     LaneSteps8 steps;
     steps.Set(alpha.dqx, alpha.drx, e.area);
@@ -534,9 +538,13 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     const bool* constant = cn.constant;
     const bool add = blend == SDL_BLENDMODE_ADD;
     uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
+    bool near = true;  // FadingSpansAvx2 finds its spans' leads itself
+#if defined(__SSE2__) && defined(ENG_AVX2)
+    near = !(add && constant[0] && constant[1] && constant[2] && HasAvx2());
+#endif
     Lead lead[4];
     for (int k = 0; k < 4; ++k)
-        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2]);
+        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2], near);
 #if defined(__SSE2__)
     const uint32_t r = uint32_t(corner[0][0]), g = uint32_t(corner[1][0]), b = uint32_t(corner[2][0]);
     if (add && constant[0] && constant[1] && constant[2]) {
