@@ -5,6 +5,7 @@
 #include "engine/render/TexelExtents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -137,6 +138,64 @@ struct Edges {
             if (Flat) f += flatStep;
         }
     }
+#if defined(ENG_AVX2)
+    // The same walk for an AVX2 span (built for AVX2, so that the span's work is put into it:
+    // a call a row is much of a short span's cost). The rows' spans are found a block at a time
+    // first, then drawn: the edges' and a span's values do not fit the registers together.
+    struct Cursor {
+        int64_t l0, l1, r0, r1, f;
+    };
+    static constexpr int kBlock = 64;
+    // The spans of the next `rows` rows (up to kBlock) into lo[] and hi[] (lo > hi for none),
+    // eight rows a step: a bound's whole part is its high 32 bits. An edge the triangle
+    // has not is one that bounds nothing (a second left at 0, a second right at the last pixel,
+    // a flat one never below 0).
+    __attribute__((target("avx2"))) void SpansAvx2(Cursor& c, int rows, int32_t* lo, int32_t* hi) const {
+        const int rights = 3 - lefts - int(hasFlat);
+        struct Lanes {
+            __m256i a, b, step;  // rows 0..3 and 4..7 of the step
+            __attribute__((target("avx2"))) Lanes(int64_t x, int64_t dx) {
+                a = _mm256_setr_epi64x(x, x + dx, x + 2 * dx, x + 3 * dx);
+                b = _mm256_add_epi64(a, _mm256_set1_epi64x(4 * dx)), step = _mm256_set1_epi64x(8 * dx);
+            }
+            __attribute__((target("avx2"))) __m256i Whole() {
+                const __m256i high = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+                const __m256i w = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, high),
+                                                     _mm256_permutevar8x32_epi32(b, high), 0xf0);
+                a = _mm256_add_epi64(a, step), b = _mm256_add_epi64(b, step);
+                return w;
+            }
+        };
+        const int64_t last = box.w - 1;
+        Lanes l0(c.l0, left[0].dx), l1(lefts == 2 ? c.l1 : 0, lefts == 2 ? left[1].dx : 0);
+        Lanes r0(c.r0, right[0].dx), r1(rights == 2 ? c.r1 : last * Bound::kOne, rights == 2 ? right[1].dx : 0);
+        Lanes f(hasFlat ? c.f : 0, hasFlat ? flatStep : 0);
+        const __m256i zero = _mm256_setzero_si256(), lastV = _mm256_set1_epi32(int32_t(last));
+        for (int i = 0; i < rows; i += 8) {
+            const __m256i a = _mm256_max_epi32(_mm256_max_epi32(zero, _mm256_sub_epi32(zero, l0.Whole())),
+                                               _mm256_sub_epi32(zero, l1.Whole()));
+            __m256i b = _mm256_min_epi32(_mm256_min_epi32(lastV, r0.Whole()), r1.Whole());
+            b = _mm256_or_si256(b, _mm256_srai_epi32(f.Whole(), 31));  // none below a flat edge: hi -1
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + i), b);
+        }
+        c.l0 += rows * left[0].dx, c.r0 += rows * right[0].dx;
+        if (lefts == 2) c.l1 += rows * left[1].dx;
+        if (rights == 2) c.r1 += rows * right[1].dx;
+        if (hasFlat) c.f += rows * flatStep;
+    }
+    template <class Span>
+    __attribute__((target("avx2"))) void WalkAvx2(Span&& span) const {
+        Cursor c{left[0].x, left[1].x, right[0].x, right[1].x, flat};
+        alignas(32) int32_t lo[kBlock], hi[kBlock];
+        for (int y = 0; y < box.h; y += kBlock) {
+            const int rows = std::min(kBlock, box.h - y);
+            SpansAvx2(c, rows, lo, hi);
+            for (int i = 0; i < rows; ++i)
+                if (lo[i] <= hi[i]) span(y + i, int64_t(lo[i]), int64_t(hi[i]));
+        }
+    }
+#endif
     // (w0*a + w1*b + w2*c) at pixel (x, y) of the box, and its steps along x and y.
     int64_t At(int64_t x, int64_t y, int64_t a, int64_t b, int64_t c) const {
         return (row[0] + x * sx[0] + y * sy[0]) * a + (row[1] + x * sx[1] + y * sy[1]) * b +
@@ -154,10 +213,12 @@ struct Lead {
     int64_t q = 0, r = 0, area = 1, dqx = 0, drx = 0, x = 0, y = -2;
     int64_t nearQ[2 * kNear + 1], nearR[2 * kNear + 1];  // set by Set
     int64_t c[3];
-    void Set(const Edges& e, int64_t a, int64_t b, int64_t cc) {
+    // (`near` false: the step along x alone, for a walk that finds each span's lead itself.)
+    void Set(const Edges& e, int64_t a, int64_t b, int64_t cc, bool near = true) {
         area = e.area, c[0] = a, c[1] = b, c[2] = cc;
         const int64_t sx = e.Step(a, b, cc), sy = e.StepY(a, b, cc);
         dqx = FloorDiv(sx, area), drx = sx - dqx * area;
+        if (!near) return;
         // -kNear * sx + sy divided, then a step along x at a time.
         const int64_t first = sy - kNear * sx;
         nearQ[0] = FloorDiv(first, area), nearR[0] = first - nearQ[0] * area;
@@ -307,6 +368,165 @@ uint32_t SaturatingAdd(uint32_t a, uint32_t b) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(ENG_AVX2)
+// Eight pixels a step with AVX2, where the processor has it, the same integers as the SSE2 paths.
+using avx2::FirstLanes;
+using avx2::LoadFirst;
+using avx2::StoreFirst;
+
+// The n (1..) pixels at p drawn eight a step, op(d, m) giving the pixels for the eight `d` read
+// there, the first m of them drawn. With `whole`, where the row has room for the last step's eight
+// past the span, all eight are read and stored, the lanes past the span put back as they were
+// (the target is this thread's alone: a pixel written back unchanged is no change).
+template <class Op>
+__attribute__((target("avx2"), always_inline)) inline void Span8(uint32_t* p, int64_t n, bool whole, Op&& op) {
+    if (whole) {
+        for (; n > 8; n -= 8, p += 8) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), op(d, n));
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(d, op(d, n), FirstLanes(n)));
+        return;
+    }
+    for (; n > 0; n -= 8, p += 8) StoreFirst(p, op(LoadFirst(p, n), n), n);
+}
+// Whether the row has room for a span's eight-pixel steps: [lo, lo + n) in a row of `room` pixels.
+inline bool Whole(int64_t lo, int64_t n, int64_t room) { return lo + ((n + 7) & ~int64_t(7)) <= room; }
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+
+// Textured() for eight texels over eight pixels, `mod` the tint's 16-bit lanes four times.
+template <bool Modulate, bool Add>
+__attribute__((target("avx2"))) inline __m256i Textured8(__m256i t, __m256i d, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256(), alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i opaque = _mm256_and_si256(alphaLane, _mm256_set1_epi16(255));
+    __m256i half[2];
+    for (int i = 0; i < 2; ++i) {
+        __m256i s = i ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
+        const __m256i p = i ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        if (Modulate) s = Div255x8(_mm256_mullo_epi16(s, mod));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        s = Div255x8(_mm256_mullo_epi16(s, _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), opaque)));
+        s = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        half[i] = Add ? _mm256_add_epi16(s, p)
+                      : _mm256_add_epi16(s, Div255x8(_mm256_mullo_epi16(p, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    }
+    return _mm256_and_si256(_mm256_packus_epi16(half[0], half[1]), _mm256_set1_epi32(0x00ffffff));
+}
+
+// A lead's remainders at eight pixels of a row, with what k (0..7) and eight pixels along add.
+struct LaneSteps8 {
+    __m256i kq, kr, q8, r8, area, below;
+    int32_t along[9];  // what k (0..8) pixels along add to the quotient (Along)
+    __attribute__((target("avx2"))) void Set(int64_t dq, int64_t dr, int64_t a) {
+        int32_t q[9] = {0}, r[9] = {0};
+        for (int k = 1; k <= 8; ++k) {  // k * (dq * a + dr), a step at a time (0 <= dr < a)
+            int64_t qk = q[k - 1] + dq, rk = r[k - 1] + dr;
+            if (rk >= a) rk -= a, ++qk;
+            q[k] = int32_t(qk), r[k] = int32_t(rk);
+        }
+        std::memcpy(along, q, sizeof along);
+        kq = _mm256_setr_epi32(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+        kr = _mm256_setr_epi32(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+        q8 = _mm256_set1_epi32(q[8]), r8 = _mm256_set1_epi32(r[8]);
+        area = _mm256_set1_epi32(int32_t(a)), below = _mm256_set1_epi32(int32_t(a - 1));
+    }
+    __attribute__((target("avx2"))) __m256i Carry(__m256i& r) const {
+        const __m256i over = _mm256_cmpgt_epi32(r, below);
+        r = _mm256_sub_epi32(r, _mm256_and_si256(over, area));
+        return over;
+    }
+};
+
+// The trail's spans: d + faded[alpha] a byte, held at 255, the padding byte 0, the alpha stepped
+// from `alpha`'s lead (or `one` added where the alpha is constant), as the SSE2 path does.
+__attribute__((target("avx2"))) void FadingSpansAvx2(const Edges& e, const Lead& lead, bool constantAlpha, uint32_t one,
+                                                    const uint32_t* faded, uint8_t* base, int pitch, int64_t room) {
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+    if (constantAlpha) {
+        const __m256i added = _mm256_set1_epi32(int(one));
+        e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
+            const int64_t n = hi - lo + 1;
+            Span8(reinterpret_cast<uint32_t*>(base + size_t(y) * pitch) + lo, n, Whole(lo, n, room),
+                  [&](__m256i d, int64_t) __attribute__((target("avx2"), always_inline)) {
+                      return _mm256_and_si256(_mm256_adds_epu8(d, added), rgb);
+                  });
+        });
+        return;
+    }
+    const Lead& alpha = lead;
+    // The alpha's quotient and remainder at a span's first pixel from its numerator there (as
+    // Lead::Far, not negative inside the triangle and under 256 times the area, so under 2^38)
+    // by a multiply and shift: m = ceil(2^s / area) with s = 38 + ceil(log2(area)) leaves
+    // n * m / 2^s above n / area by under 1 / area, so its floor is n / area's.
+    const int64_t area = alpha.area;
+    const int64_t n00 = e.At(0, 0, alpha.c[0], alpha.c[1], alpha.c[2]);
+    const int64_t nx = e.Step(alpha.c[0], alpha.c[1], alpha.c[2]), ny = e.StepY(alpha.c[0], alpha.c[1], alpha.c[2]);
+    const int shift = 38 + std::bit_width(uint64_t(area - 1));
+    const uint64_t magic = uint64_t(((static_cast<unsigned __int128>(1) << shift) + uint64_t(area) - 1) / uint64_t(area));
+    int64_t q = 0, r = 0;
+    const auto to = [&](int64_t lo, int64_t y) __attribute__((always_inline)) {
+        const uint64_t n = uint64_t(n00 + lo * nx + y * ny);
+        q = int64_t(uint64_t((static_cast<unsigned __int128>(n) * magic) >> shift));
+        r = int64_t(n) - q * area;
+    };
+    LaneSteps8 steps;
+    steps.Set(alpha.dqx, alpha.drx, e.area);
+    // Along a row the alpha's remainder moves by s, its quotient by at most one a pixel (the step
+    // is under the area); unwrapped, r + j * s, the alpha is q + floor(that / area).
+    const bool slow = alpha.dqx == 0 || alpha.dqx == -1;
+    const int64_t s = alpha.dqx == 0 ? alpha.drx : alpha.drx - alpha.area;
+    const __m256i laneS = _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(s)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s8 = _mm256_set1_epi32(int32_t(8 * s));
+    const auto* table = reinterpret_cast<const int*>(faded);
+    e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
+        to(lo, y);
+        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * pitch) + lo;
+        const int64_t n = hi - lo + 1;
+        const bool whole = Whole(lo, n, room);
+        if (slow) {
+            const int64_t end = r + (n - 1) * s;  // the remainder at the last pixel, unwrapped
+            // A span across a trail fading along its length often has one alpha from end to end.
+            if (end >= 0 && end < area) {
+                const __m256i added = _mm256_set1_epi32(int(faded[q]));
+                return Span8(p, n, whole, [&](__m256i d, int64_t) __attribute__((target("avx2"), always_inline)) {
+                    return _mm256_and_si256(_mm256_adds_epu8(d, added), rgb);
+                });
+            }
+            // Else often two, low and low + 1: each pixel takes one of their two colours by its
+            // unwrapped remainder (32-bit: within -area..2 * area over the span).
+            if (end >= -area && end < 2 * area) {
+                const bool up = end >= 0;
+                const int32_t low = int32_t(up ? q : q - 1);
+                const __m256i lowColour = _mm256_set1_epi32(int(faded[low]));
+                const __m256i rise = _mm256_sub_epi8(_mm256_set1_epi32(int(faded[low + 1])), lowColour);
+                const __m256i below = _mm256_set1_epi32(int32_t(up ? area - 1 : -1));
+                __m256i rem = _mm256_add_epi32(_mm256_set1_epi32(int32_t(r)), laneS);
+                return Span8(p, n, whole, [&](__m256i d, int64_t) __attribute__((target("avx2"), always_inline)) {
+                    const __m256i added = _mm256_add_epi8(lowColour, _mm256_and_si256(_mm256_cmpgt_epi32(rem, below), rise));
+                    rem = _mm256_add_epi32(rem, s8);
+                    return _mm256_and_si256(_mm256_adds_epu8(d, added), rgb);
+                });
+            }
+        }
+        // Each pixel's alpha, its colour looked up (lanes past the span look up nothing).
+        __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(int32_t(q)), steps.kq);
+        __m256i rem = _mm256_add_epi32(_mm256_set1_epi32(int32_t(r)), steps.kr);
+        lane = _mm256_sub_epi32(lane, steps.Carry(rem));
+        Span8(p, n, whole, [&](__m256i d, int64_t m) __attribute__((target("avx2"), always_inline)) {
+            const __m256i added = m >= 8 ? _mm256_i32gather_epi32(table, lane, 4)
+                                         : _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), table, lane, FirstLanes(m), 4);
+            lane = _mm256_add_epi32(lane, steps.q8), rem = _mm256_add_epi32(rem, steps.r8);
+            lane = _mm256_sub_epi32(lane, steps.Carry(rem));
+            return _mm256_and_si256(_mm256_adds_epu8(d, added), rgb);
+        });
+    });
+}
+#endif
+
 void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2, SDL_BlendMode blend,
                   SDL_Color c0, SDL_Color c1, SDL_Color c2) {
     Edges e;
@@ -318,9 +538,13 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
     const bool* constant = cn.constant;
     const bool add = blend == SDL_BLENDMODE_ADD;
     uint8_t* base = static_cast<uint8_t*>(dst->pixels) + size_t(box.y) * dst->pitch + size_t(box.x) * 4;
+    bool near = true;  // FadingSpansAvx2 finds its spans' leads itself
+#if defined(__SSE2__) && defined(ENG_AVX2)
+    near = !(add && constant[0] && constant[1] && constant[2] && HasAvx2());
+#endif
     Lead lead[4];
     for (int k = 0; k < 4; ++k)
-        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2]);
+        if (!constant[k]) lead[k].Set(e, corner[k][0], corner[k][1], corner[k][2], near);
 #if defined(__SSE2__)
     const uint32_t r = uint32_t(corner[0][0]), g = uint32_t(corner[1][0]), b = uint32_t(corner[2][0]);
     if (add && constant[0] && constant[1] && constant[2]) {
@@ -330,8 +554,13 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
             for (; n > 0; n -= 4, p += 4)
                 StorePixels(p, _mm_and_si128(_mm_adds_epu8(LoadPixels(p, n), added), _mm_set1_epi32(0x00ffffff)), n);
         };
+        const int64_t room = dst->w - box.x;  // pixels of a row from the box's left
         if (constant[3]) {
             const __m128i added = AddFaded(_mm_setzero_si128(), colour, _mm_set1_epi32(corner[3][0]));
+#if defined(ENG_AVX2)
+            if (HasAvx2())
+                return FadingSpansAvx2(e, lead[3], true, uint32_t(_mm_cvtsi128_si32(added)), nullptr, base, dst->pitch, room);
+#endif
             e.Walk([&](int y, int64_t lo, int64_t hi) {
                 addOne(reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo, hi - lo + 1, added);
             });
@@ -354,6 +583,9 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
         for (int k = from; k <= to; k += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(faded + k),
                              AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(k, k + 1, k + 2, k + 3)));
+#if defined(ENG_AVX2)
+        if (HasAvx2()) return FadingSpansAvx2(e, lead[3], false, 0, faded, base, dst->pitch, room);
+#endif
         e.Walk([&](int y, int64_t lo, int64_t hi) SOFTGEOMETRY_INLINE {
             lead[3].To(e, lo, y);
             uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
@@ -476,7 +708,7 @@ int64_t Along(const Lead& l, int k) { return k * l.dqx + (k * l.drx) / l.area; }
 // picture, (v - ty) * w + (u - tx), stepped with the carries of u's and v's remainders.
 template <bool Modulate, bool Add>
 void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch, int tx, int ty, uint8_t* base,
-                   int targetPitch, __m128i mod) {
+                   int targetPitch, int64_t /*room*/, __m128i mod) {
     const int64_t w = pitch / 4;
     LaneSteps su{}, sv{};
     su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
@@ -512,92 +744,38 @@ void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int 
 #endif
 
 #if defined(__SSE2__) && defined(ENG_AVX2)
-// The same eight pixels a step with AVX2, where the processor has it: a turned picture's spans
-// are long (a glow's about 50 pixels), so the wider step pays for itself there.
-using avx2::LoadFirst;
-using avx2::StoreFirst;
-
-__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
-}
-
-// Textured() for eight texels over eight pixels, `mod` the tint's 16-bit lanes four times.
-template <bool Modulate, bool Add>
-__attribute__((target("avx2"))) inline __m256i Textured8(__m256i t, __m256i d, __m256i mod) {
-    const __m256i zero = _mm256_setzero_si256(), alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
-    const __m256i opaque = _mm256_and_si256(alphaLane, _mm256_set1_epi16(255));
-    __m256i half[2];
-    for (int i = 0; i < 2; ++i) {
-        __m256i s = i ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
-        const __m256i p = i ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-        if (Modulate) s = Div255x8(_mm256_mullo_epi16(s, mod));
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        s = Div255x8(_mm256_mullo_epi16(s, _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), opaque)));
-        s = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-        half[i] = Add ? _mm256_add_epi16(s, p)
-                      : _mm256_add_epi16(s, Div255x8(_mm256_mullo_epi16(p, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
-    }
-    return _mm256_and_si256(_mm256_packus_epi16(half[0], half[1]), _mm256_set1_epi32(0x00ffffff));
-}
-
-// A lead's remainders at eight pixels of a row, with what k (0..7) and eight pixels along add.
-struct LaneSteps8 {
-    __m256i kq, kr, q8, r8, area, below;
-    __attribute__((target("avx2"))) void Set(int64_t dq, int64_t dr, int64_t a) {
-        int32_t q[9], r[9];
-        for (int k = 0; k <= 8; ++k) {
-            const int64_t rk = k * dr;
-            q[k] = int32_t(k * dq + rk / a), r[k] = int32_t(rk % a);
-        }
-        kq = _mm256_setr_epi32(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
-        kr = _mm256_setr_epi32(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
-        q8 = _mm256_set1_epi32(q[8]), r8 = _mm256_set1_epi32(r[8]);
-        area = _mm256_set1_epi32(int32_t(a)), below = _mm256_set1_epi32(int32_t(a - 1));
-    }
-    __attribute__((target("avx2"))) __m256i Carry(__m256i& r) const {
-        const __m256i over = _mm256_cmpgt_epi32(r, below);
-        r = _mm256_sub_epi32(r, _mm256_and_si256(over, area));
-        return over;
-    }
-};
-
 template <bool Modulate, bool Add>
 __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch,
-                                                      int tx, int ty, uint8_t* base, int targetPitch, __m128i mod4) {
+                                                      int tx, int ty, uint8_t* base, int targetPitch, int64_t room,
+                                                      __m128i mod4) {
     const int64_t w = pitch / 4;
     LaneSteps8 su, sv;
     su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
     const __m256i wv = _mm256_set1_epi32(int32_t(w));
     const __m256i mod = _mm256_broadcastsi128_si256(mod4);
     int32_t k8[8];
-    for (int k = 0; k < 8; ++k) k8[k] = int32_t(Along(u, k) + Along(v, k) * w);
+    for (int k = 0; k < 8; ++k) k8[k] = int32_t(su.along[k] + int64_t(sv.along[k]) * w);
     const __m256i kIndex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k8));
-    const __m256i index8 = _mm256_set1_epi32(int32_t(Along(u, 8) + Along(v, 8) * w));
-    const auto* tex = reinterpret_cast<const uint32_t*>(texels);
-    // (A call a span: the row walk is not built for AVX2.)
-    e.Walk([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"))) {
+    const __m256i index8 = _mm256_set1_epi32(int32_t(su.along[8] + int64_t(sv.along[8]) * w));
+    const auto* tex = reinterpret_cast<const int*>(texels);
+    e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
         u.To(e, lo, y), v.To(e, lo, y);
-        const LaneSteps8 lu = su, lv = sv;
-        __m256i ru = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u.r)), lu.kr);
-        __m256i rv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v.r)), lv.kr);
+        __m256i ru = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u.r)), su.kr);
+        __m256i rv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v.r)), sv.kr);
         __m256i index = _mm256_add_epi32(_mm256_set1_epi32(int32_t((v.q - ty) * w + (u.q - tx))), kIndex);
-        index = _mm256_add_epi32(_mm256_sub_epi32(index, lu.Carry(ru)), _mm256_and_si256(lv.Carry(rv), wv));
-        uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * targetPitch) + lo;
-        for (int64_t n = hi - lo + 1; n > 0; n -= 8, p += 8) {
-            alignas(32) int32_t at[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-            alignas(32) uint32_t t[8];
-            if (n >= 8) {
-                for (int k = 0; k < 8; ++k) t[k] = tex[at[k]];
-            } else {
-                for (int k = 0; k < 8; ++k) t[k] = k < n ? tex[at[k]] : 0;
-            }
-            const __m256i texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
-            StoreFirst(p, Textured8<Modulate, Add>(texel, LoadFirst(p, n), mod), n);
-            ru = _mm256_add_epi32(ru, lu.r8), rv = _mm256_add_epi32(rv, lv.r8);
-            index = _mm256_add_epi32(index, index8);
-            index = _mm256_add_epi32(_mm256_sub_epi32(index, lu.Carry(ru)), _mm256_and_si256(lv.Carry(rv), wv));
-        }
+        index = _mm256_add_epi32(_mm256_sub_epi32(index, su.Carry(ru)), _mm256_and_si256(sv.Carry(rv), wv));
+        const int64_t n = hi - lo + 1;
+        Span8(reinterpret_cast<uint32_t*>(base + size_t(y) * targetPitch) + lo, n, Whole(lo, n, room),
+              [&](__m256i d, int64_t m) __attribute__((target("avx2"), always_inline)) {
+                  // Lanes past the span read no texel.
+                  const __m256i texel = m >= 8 ? _mm256_i32gather_epi32(tex, index, 4)
+                                               : _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tex, index,
+                                                                             FirstLanes(m), 4);
+                  ru = _mm256_add_epi32(ru, su.r8), rv = _mm256_add_epi32(rv, sv.r8);
+                  index = _mm256_add_epi32(index, index8);
+                  index = _mm256_add_epi32(_mm256_sub_epi32(index, su.Carry(ru)), _mm256_and_si256(sv.Carry(rv), wv));
+                  return Textured8<Modulate, Add>(texel, d, mod);
+              });
     });
 }
 #endif
@@ -635,7 +813,7 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
             spans = modulate ? (add ? TexturedSpansAvx2<true, true> : TexturedSpansAvx2<true, false>)
                              : (add ? TexturedSpansAvx2<false, true> : TexturedSpansAvx2<false, false>);
 #endif
-        spans(e, u, v, texels, pitch, tx, ty, base, dst->pitch, mod);
+        spans(e, u, v, texels, pitch, tx, ty, base, dst->pitch, dst->w - box.x, mod);
         return;
     }
 #endif
