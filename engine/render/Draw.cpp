@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -12,6 +13,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/Avx2.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,7 @@
 static_assert(sizeof(eng::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 static_assert(offsetof(eng::Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(eng::Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(std::is_trivially_copyable_v<eng::Vertex>, "vertices are copied as bytes");
 static_assert(sizeof(eng::Color32) == 4, "a colour is four bytes, compared as a word");
 
 namespace eng {
@@ -44,6 +47,40 @@ Rect DesignRectToScreen(const Rect& d) {
     const Letterbox& lb = Screen::letterbox();
     Vec2 tl = lb.DesignToScreen({d.x, d.yMax()});
     return {tl.x, tl.y, d.w * lb.scale, d.h * lb.scale};
+}
+
+#if defined(ENG_AVX2)
+__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t n) {
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
+    }
+    for (; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    if (i < n)  // the last 32 bytes again, over some already copied (n >= 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 32)));
+}
+#endif
+
+// memcpy of two buffers that do not overlap. A list's vertices and indices are copied in runs
+// of a few kilobytes a frame, which glibc copies with `rep movsb`: as quick, but counted by
+// instruction profiles a byte at a time, which hid what the frame's own work costs.
+void CopyBytes(void* to, const void* from, size_t n) {
+#if defined(ENG_AVX2)
+    if (n >= 64 && HasAvx2()) {
+        CopyBytesAvx2(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), n);
+        return;
+    }
+#endif
+    if (n) std::memcpy(to, from, n);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -119,10 +156,11 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     c.indexCount = static_cast<uint32_t>(mesh.indices.size());
     c.textureVersion = texture ? texture->version() : 0;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Vertex* out = vertices_.Grow(mesh.vertices.size());
     for (const Vertex& v : mesh.vertices) {
         Vec2 p = m.Apply(v.pos);
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        vertices_.push_back({p, v.color, v.uv});
+        *out++ = {p, v.color, v.uv};
     }
     // A pixel of margin: edges are rounded when blitted, and filtering reaches the next texel.
     auto lo = [](float v) { return v < -1e8f ? -100000000 : int(std::floor(v)) - 1; };
@@ -136,7 +174,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
         c.bounds.x1 = std::min(c.bounds.x1, int(std::ceil(c.clip.xMax())));
         c.bounds.y1 = std::min(c.bounds.y1, int(std::ceil(c.clip.yMax())));
     }
-    indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
+    CopyBytes(indices_.Grow(mesh.indices.size()), mesh.indices.data(), mesh.indices.size() * sizeof(int));
     commands_.push_back(c);
     facts_.clear();
     endsKnown_ = false;
@@ -166,8 +204,8 @@ bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
 void DrawList::Swap(DrawList& o) noexcept {
     memo_.live = o.memo_.live = false;
     commands_.swap(o.commands_);
-    vertices_.swap(o.vertices_);
-    indices_.swap(o.indices_);
+    vertices_.Swap(o.vertices_);
+    indices_.Swap(o.indices_);
     sorted_.swap(o.sorted_);
     facts_.swap(o.facts_);
     ends_.swap(o.ends_);
@@ -182,8 +220,8 @@ void DrawList::Clear() {
     facts_.clear();
     endsKnown_ = false;
     commands_.clear();
-    vertices_.clear();
-    indices_.clear();
+    vertices_.count = 0;
+    indices_.count = 0;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
 }
@@ -202,8 +240,8 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     const uint32_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
     const uint32_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
     const uint32_t vAt = static_cast<uint32_t>(vertices_.size()), iAt = static_cast<uint32_t>(indices_.size());
-    vertices_.insert(vertices_.end(), o.vertices_.begin() + v0, o.vertices_.begin() + v1);
-    indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
+    CopyBytes(vertices_.Grow(v1 - v0), o.vertices_.data() + v0, size_t(v1 - v0) * sizeof(Vertex));
+    CopyBytes(indices_.Grow(i1 - i0), o.indices_.data() + i0, size_t(i1 - i0) * sizeof(int));
     const size_t at = commands_.size();
     commands_.insert(commands_.end(), from.begin() + static_cast<long>(begin), from.begin() + static_cast<long>(end));
     for (size_t k = begin; k < end; ++k) {
@@ -1000,7 +1038,7 @@ void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, con
         if (selected && !(*selected)[k - selectedBase]) continue;
         const Command& c = commands_[k];
         int base = static_cast<int>(batchV_.size());
-        batchV_.insert(batchV_.end(), vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);
+        batchV_.insert(batchV_.end(), vertices_.data() + c.firstVertex, vertices_.data() + c.firstVertex + c.vertexCount);
         for (uint32_t n = 0; n < c.indexCount; ++n) {
             int idx = indices_[c.firstIndex + n];
             if (idx < 0 || idx >= static_cast<int>(c.vertexCount)) idx = 0;  // a bad modifier must not crash SDL

@@ -24,9 +24,12 @@
 // overload; clip to a rectangle in design points with `clipRect` (UI rect masks). The camera
 // is the main camera unless `camera` is set or `designSpace` is on (world = design points).
 // Collection never needs a renderer: tests can run CollectFrame() headless and read the list.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -156,8 +159,8 @@ public:
     // The collection whose list the copied commands (`origin`) came from; 0: none.
     uint64_t copiedFrom() const { return copiedFrom_; }
     void setCopiedFrom(uint64_t c) { copiedFrom_ = c; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    std::span<const Vertex> vertices() const { return vertices_.all(); }
+    std::span<const int> indices() const { return indices_.all(); }
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
     int Execute(void* sdlRenderer, uint64_t rendererGeneration);
     // Draws the commands [from, to) whose `selected` entry is set (all of them without one).
@@ -232,8 +235,29 @@ private:
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
                      size_t selectedBase = 0);
     std::vector<Command> commands_;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    // The vertices and indices, in storage that keeps its size when cleared: the frame's copies
+    // and adds write over the last frame's elements instead of constructing each one again.
+    template <class T>
+    struct Store {
+        std::vector<T> items;  // [0, count) in use
+        size_t count = 0;
+        size_t size() const { return count; }
+        T* data() { return items.data(); }
+        const T* data() const { return items.data(); }
+        T& operator[](size_t i) { return items[i]; }
+        const T& operator[](size_t i) const { return items[i]; }
+        std::span<const T> all() const { return {items.data(), count}; }
+        // Room for n more at the end, not yet written.
+        T* Grow(size_t n) {
+            if (count + n > items.size()) items.resize(std::max(count + n, items.size() * 2));
+            T* at = items.data() + count;
+            count += n;
+            return at;
+        }
+        void Swap(Store& o) noexcept { items.swap(o.items), std::swap(count, o.count); }
+    };
+    Store<Vertex> vertices_;
+    Store<int> indices_;
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
     std::vector<char> sel_;
