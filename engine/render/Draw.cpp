@@ -29,6 +29,7 @@ static_assert(sizeof(eng::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_
 static_assert(offsetof(eng::Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(eng::Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 static_assert(std::is_trivially_copyable_v<eng::Vertex>, "vertices are copied as bytes");
+static_assert(std::is_trivially_copyable_v<eng::DrawList::Command>, "commands are copied as bytes");
 static_assert(sizeof(eng::Color32) == 4, "a colour is four bytes, compared as a word");
 
 namespace eng {
@@ -558,11 +559,15 @@ bool StretchesWhole(const SDL_FRect& dst, const SDL_Rect& src, int flip, const S
                         int(dst.y + dst.h) <= ownClip->y + ownClip->h);
 }
 
+// `quadsKnown`: the quads are commands of a batch found to be all quads (DrawList::BatchQuads),
+// their indices as AppendBatch gives them: each quad passes the tests below as it did there (they
+// do not depend on where its vertices start); the counts are still asked of the commands drawn.
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
                uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr,
-               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr) {
+               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr,
+               bool quadsKnown = false) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
-    for (uint32_t q = 0; q < indexCount / 6; ++q) {
+    for (uint32_t q = 0; q < indexCount / 6 && !quadsKnown; ++q) {
         int b = idx[q * 6];
         const int* k = idx + q * 6;
         if (k[1] != b + 1 || k[2] != b + 2 || k[3] != b || k[4] != b + 2 || k[5] != b + 3) return false;
@@ -970,7 +975,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             const bool clipped = first.clipped || limit;
             SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
             if (blit && BlitQuads(r, tex, pv, pi, nis, nvs, first.texture, clipped ? &cr : nullptr,
-                                  first.clipped ? &own : nullptr, generation, target)) {
+                                  first.clipped ? &own : nullptr, generation, target, true)) {
                 ++batches;
                 continue;
             }
@@ -1094,32 +1099,43 @@ struct Base {
     uint32_t begin = 0, number = 0;
 };
 
-// Collects n's subtree; true when all of it may be copied next time. `then` places its parent's
-// commands in the last list, `now` in this one.
-bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
-    if (!n->activeSelf() || n->isDestroyed()) return true;
+// Copies the commands of n's subtree (active) from the last list when nothing in it changed since
+// the last collection and all of it may be copied; false when it must be walked. Tried in the
+// children's loop: an entered node's unchanged children (most of a board's) then cost no call.
+inline bool Reused(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
+    if (forced || !then.valid || n->drawMarks() != 0) return false;
+    Node::DrawRecord& rec = n->drawRecord();
+    // Its commands lie in the last list where its record says when the record is for its
+    // parent's commands as they lie there, and it lies in a parked subtree or not as then.
+    if (!rec.reusable || rec.parentBuilt != then.built || rec.parked != ctx.parked) return false;
+    const uint32_t was = then.begin + rec.begin, length = rec.end - rec.begin;
+    if (size_t(was) + length > r.last->submitted().size()) return false;  // (never)
+    const uint32_t number = ctx.hierarchy + 1;
+    const uint32_t begin = Length(ctx, r);
+    // Copied, their keys take the node's new numbers: each node's commands carry its own (the
+    // walk checks it), and a whole walk numbers the subtree's nodes again in the same order.
+    Copy(ctx, r, was, was + length, static_cast<int32_t>(number - (then.number + rec.number)));
+    ctx.hierarchy += rec.count;
+    const uint32_t ownLength = rec.own - rec.begin;
+    rec.parentBuilt = now.built;
+    rec.number = number - now.number;
+    rec.begin = begin - now.begin;
+    rec.own = rec.begin + ownLength;
+    rec.end = rec.begin + length;
+    return true;
+}
+
+// Collects n's subtree (active, not Reused); true when all of it may be copied next time. `then`
+// places its parent's commands in the last list, `now` in this one.
+bool WalkEntered(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
     Node::DrawRecord& rec = n->drawRecord();
     const uint32_t number = ctx.hierarchy + 1;
     const uint32_t begin = Length(ctx, r);
-    // Its commands lie in the last list where its record says when the record is for its
-    // parent's commands as they lie there, and it lies in a parked subtree or not as then.
+    // Where its commands lie in the last list, as in Reused.
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
     const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
                       size_t(was) + (rec.end - rec.begin) <= r.last->submitted().size();  // (never false)
-    // Copied, their keys take the node's new numbers: each node's commands carry its own (Walk
-    // checks it), and a whole walk numbers the subtree's nodes again in the same order.
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
-    if (same && !forced && n->drawMarks() == 0 && rec.reusable) {
-        Copy(ctx, r, was, was + (rec.end - rec.begin), shift);
-        ctx.hierarchy += rec.count;
-        const uint32_t length = rec.end - rec.begin, ownLength = rec.own - rec.begin;
-        rec.parentBuilt = now.built;
-        rec.number = number - now.number;
-        rec.begin = begin - now.begin;
-        rec.own = rec.begin + ownLength;
-        rec.end = rec.begin + length;
-        return true;
-    }
     // A node marked itself is drawn again with all of its subtree (its transform, activity or
     // parking reach every node below); one marked below only is entered.
     const bool self = forced || (n->drawMarks() & Node::kDrawSelf);
@@ -1152,8 +1168,9 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     const Base childrenNow{true, r.now, begin, number};
     for (size_t i = 0; i < n->childCount(); ++i) {
         Node* child = n->child(i);
-        if (!child->activeSelf() || child->isDestroyed()) continue;  // (Walk's own first test)
-        reusable = Walk(child, ctx, r, self, childrenThen, childrenNow) && reusable;
+        if (!child->activeSelf() || child->isDestroyed() || Reused(child, ctx, r, self, childrenThen, childrenNow))
+            continue;
+        reusable = WalkEntered(child, ctx, r, self, childrenThen, childrenNow) && reusable;
     }
     ctx.parked = parked;
     if (r.record)
@@ -1167,7 +1184,11 @@ void WalkScenes(DrawContext& ctx, Reuse& r, bool forced) {
     const Base then{r.last != nullptr, r.then, 0, 0}, now{true, r.now, 0, 0};
     for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()}) {
         auto roots = s->roots();  // a drawable must not invalidate the walk
-        for (auto& root : roots) Walk(root.get(), ctx, r, forced, then, now);
+        for (auto& root : roots) {
+            Node* n = root.get();
+            if (n->activeSelf() && !n->isDestroyed() && !Reused(n, ctx, r, forced, then, now))
+                WalkEntered(n, ctx, r, forced, then, now);
+        }
     }
     Flush(ctx, r);
 }
