@@ -204,10 +204,10 @@ bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
 
 void DrawList::Swap(DrawList& o) noexcept {
     memo_.live = o.memo_.live = false;
-    commands_.swap(o.commands_);
+    commands_.Swap(o.commands_);
     vertices_.Swap(o.vertices_);
     indices_.Swap(o.indices_);
-    sorted_.swap(o.sorted_);
+    sorted_.Swap(o.sorted_);
     facts_.swap(o.facts_);
     ends_.swap(o.ends_);
     std::swap(endsKnown_, o.endsKnown_);
@@ -220,7 +220,7 @@ void DrawList::Clear() {
     memo_.live = false;
     facts_.clear();
     endsKnown_ = false;
-    commands_.clear();
+    commands_.count = 0;
     vertices_.count = 0;
     indices_.count = 0;
     permuted_ = false;
@@ -234,7 +234,7 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     endsKnown_ = false;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
-    const std::vector<Command>& from = o.submitted();
+    const std::span<const Command> from = o.submitted();
     const Command& first = from[begin];
     const Command& last = from[end - 1];
     // Add appends each command's vertices and indices after the last one's.
@@ -244,7 +244,7 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     CopyBytes(vertices_.Grow(v1 - v0), o.vertices_.data() + v0, size_t(v1 - v0) * sizeof(Vertex));
     CopyBytes(indices_.Grow(i1 - i0), o.indices_.data() + i0, size_t(i1 - i0) * sizeof(int));
     const size_t at = commands_.size();
-    commands_.insert(commands_.end(), from.begin() + static_cast<long>(begin), from.begin() + static_cast<long>(end));
+    CopyBytes(commands_.Grow(end - begin), from.data() + begin, (end - begin) * sizeof(Command));
     for (size_t k = begin; k < end; ++k) {
         Command& c = commands_[at + (k - begin)];
         c.firstVertex = c.firstVertex - v0 + vAt;
@@ -295,9 +295,10 @@ void DrawList::Sort() {
     bool inPlace = true;
     for (size_t i = 0; i < n && inPlace; ++i) inPlace = order_[i] == i;
     if (inPlace) return;
-    sorted_.resize(n);
-    for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
-    commands_.swap(sorted_);
+    sorted_.count = 0;
+    Command* to = sorted_.Grow(n);
+    for (size_t i = 0; i < n; ++i) to[i] = commands_[order_[i]];
+    commands_.Swap(sorted_);
     facts_.clear();
     endsKnown_ = false;
     permuted_ = true;

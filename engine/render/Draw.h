@@ -150,9 +150,9 @@ public:
     void Assign(const DrawList& from);
     // Sorts the commands into drawing order (stable).
     void Sort();
-    const std::vector<Command>& commands() const { return commands_; }
+    std::span<const Command> commands() const { return commands_.all(); }
     // The commands in submission order (as Add and CopyFrom made them), sorted or not.
-    const std::vector<Command>& submitted() const { return permuted_ ? sorted_ : commands_; }
+    std::span<const Command> submitted() const { return permuted_ ? sorted_.all() : commands_.all(); }
     // The CollectFrame that made this list; 0 when none did or it changed since.
     uint64_t collection() const { return collection_; }
     void setCollection(uint64_t c) { collection_ = c; }
@@ -234,9 +234,9 @@ private:
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
                      size_t selectedBase = 0);
-    std::vector<Command> commands_;
-    // The vertices and indices, in storage that keeps its size when cleared: the frame's copies
-    // and adds write over the last frame's elements instead of constructing each one again.
+    // The commands, vertices and indices, in storage that keeps its size when cleared: the
+    // frame's copies and adds write over the last frame's elements instead of constructing each
+    // one again.
     template <class T>
     struct Store {
         std::vector<T> items;  // [0, count) in use
@@ -254,8 +254,10 @@ private:
             count += n;
             return at;
         }
+        void push_back(const T& t) { *Grow(1) = t; }
         void Swap(Store& o) noexcept { items.swap(o.items), std::swap(count, o.count); }
     };
+    Store<Command> commands_;
     Store<Vertex> vertices_;
     Store<int> indices_;
     std::vector<Vertex> batchV_;
@@ -278,7 +280,7 @@ private:
     std::vector<SortEntry> keys_, sortedFrom_;
     std::vector<uint32_t> order_;
     // After a Sort that moved commands: the commands in submission order (permuted_ set).
-    std::vector<Command> sorted_;
+    Store<Command> sorted_;
     bool permuted_ = false;
     uint64_t collection_ = 0;
     uint64_t copiedFrom_ = 0;
