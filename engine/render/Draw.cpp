@@ -183,14 +183,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     collection_ = copiedFrom_ = 0;
 }
 
-bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
-    const Command& a = commands_[i];
-    const Command& b = o.commands_[j];
-    // Copied from that command of that list, its pixels' version the same: everything else is
-    // the same bit for bit.
-    if (a.origin && a.origin == b.seq + 1 && copiedFrom_ && copiedFrom_ == o.collection_ &&
-        a.textureVersion == b.textureVersion)
-        return true;
+bool DrawList::SameFields(const Command& a, const DrawList& o, const Command& b) const {
     if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
         a.clipped != b.clipped || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || !(a.bounds == b.bounds))
         return false;
@@ -1061,6 +1054,7 @@ struct Reuse {
     const DrawList* last = nullptr;
     uint64_t then = 0, now = 0;  // the last collection's number and this one's
     bool record = true;          // false for the check's walk: marks and records are left alone
+    size_t lastSize = 0;         // of `last`
     size_t copied = 0;
     // Copies not made yet: commands [from, to) of the last list, shifted by `shift`. Neighbouring
     // subtrees copied alike (most of a still board) are then copied in one go.
@@ -1110,7 +1104,7 @@ inline bool Reused(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base&
     // parent's commands as they lie there, and it lies in a parked subtree or not as then.
     if (!rec.reusable || rec.parentBuilt != then.built || rec.parked != ctx.parked) return false;
     const uint32_t was = then.begin + rec.begin, length = rec.end - rec.begin;
-    if (size_t(was) + length > r.last->submitted().size()) return false;  // (never)
+    if (size_t(was) + length > r.lastSize) return false;  // (never)
     const uint32_t number = ctx.hierarchy + 1;
     const uint32_t begin = Length(ctx, r);
     // Copied, their keys take the node's new numbers: each node's commands carry its own (the
@@ -1135,7 +1129,7 @@ bool WalkEntered(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& t
     // Where its commands lie in the last list, as in Reused.
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
     const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
-                      size_t(was) + (rec.end - rec.begin) <= r.last->submitted().size();  // (never false)
+                      size_t(was) + (rec.end - rec.begin) <= r.lastSize;  // (never false)
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
     // A node marked itself is drawn again with all of its subtree (its transform, activity or
     // parking reach every node below); one marked below only is entered.
@@ -1263,6 +1257,7 @@ void Collect(DrawList& list, const DrawList* last) {
                        std::memcmp(&box, &c.box, sizeof(Letterbox)) == 0;
     Reuse r;
     r.last = reuse ? was : nullptr;
+    r.lastSize = reuse ? was->submitted().size() : 0;
     r.then = c.collection;
     r.now = ++c.collection;
     WalkScenes(ctx, r, !reuse);

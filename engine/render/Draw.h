@@ -188,7 +188,16 @@ public:
     }
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
-    bool Same(size_t i, const DrawList& other, size_t j) const;
+    bool Same(size_t i, const DrawList& other, size_t j) const {
+        // Copied from that command of that list, its pixels' version the same: everything else is
+        // the same bit for bit (asked of most commands of a frame, inline).
+        const Command& a = commands_[i];
+        const Command& b = other.commands_[j];
+        if (a.origin && a.origin == b.seq + 1 && copiedFrom_ && copiedFrom_ == other.collection_ &&
+            a.textureVersion == b.textureVersion)
+            return true;
+        return SameFields(a, other, b);
+    }
     // Command i, blitted, copies what command j of `other` copied, though their vertices may
     // differ: the same picture, blend and clip, each quad copied to and from the same whole-pixel
     // rectangles in the same colour (a bob of a fraction of a pixel moves no copy).
@@ -223,6 +232,8 @@ private:
         return facts_[i];
     }
     bool IndicesInRange(size_t i) const;
+    // Same, field by field.
+    bool SameFields(const Command& a, const DrawList& other, const Command& b) const;
     bool ClipExactGeometry(size_t i) const;
     bool StretchExactGeometry(size_t i) const;
     mutable std::vector<uint8_t> facts_;
