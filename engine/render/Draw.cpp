@@ -84,6 +84,14 @@ void CopyBytes(void* to, const void* from, size_t n) {
     if (n) std::memcpy(to, from, n);
 }
 
+// std::round of a float without the library call, the very value (the sign of a zero too): the
+// fraction of a float under 2^23 is exact, and so is the whole part plus one.
+inline float QuadRound(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) return std::round(x);  // whole already, or not a number
+    const float t = float(int(x)), d = x - t;
+    return std::copysign(d >= 0.5f ? t + 1 : d <= -0.5f ? t - 1 : t, x);
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -167,7 +175,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     auto lo = [](float v) { return v < -1e8f ? -100000000 : int(std::floor(v)) - 1; };
     auto hi = [](float v) { return v > 1e8f ? 100000000 : int(std::ceil(v)) + 1; };
     c.bounds = {lo(x0), lo(y0), hi(x1), hi(y1)};
-    auto whole = [](float v) { return std::fabs(v) > 1e8f ? (v < 0 ? -100000000 : 100000000) : int(std::round(v)); };
+    auto whole = [](float v) { return std::fabs(v) > 1e8f ? (v < 0 ? -100000000 : 100000000) : int(QuadRound(v)); };
     c.rounded = {whole(x0), whole(y0), whole(x1), whole(y1)};
     if (c.clipped) {
         c.bounds.x0 = std::max(c.bounds.x0, int(std::floor(c.clip.x)));
@@ -475,13 +483,6 @@ bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const 
     return true;
 }
 
-// std::round of a float without the library call, the very value (the sign of a zero too): the
-// fraction of a float under 2^23 is exact, and so is the whole part plus one.
-inline float QuadRound(float x) {
-    if (!(std::fabs(x) < 8388608.0f)) return std::round(x);  // whole already, or not a number
-    const float t = float(int(x)), d = x - t;
-    return std::copysign(d >= 0.5f ? t + 1 : d <= -0.5f ? t - 1 : t, x);
-}
 // std::lround of a float the same way.
 inline long QuadLround(float x) { return std::fabs(x) < 8388608.0f ? long(QuadRound(x)) : std::lround(x); }
 
