@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -12,6 +13,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/Avx2.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,8 @@
 static_assert(sizeof(eng::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 static_assert(offsetof(eng::Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(eng::Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(std::is_trivially_copyable_v<eng::Vertex>, "vertices are copied as bytes");
+static_assert(std::is_trivially_copyable_v<eng::DrawList::Command>, "commands are copied as bytes");
 static_assert(sizeof(eng::Color32) == 4, "a colour is four bytes, compared as a word");
 
 namespace eng {
@@ -44,6 +48,48 @@ Rect DesignRectToScreen(const Rect& d) {
     const Letterbox& lb = Screen::letterbox();
     Vec2 tl = lb.DesignToScreen({d.x, d.yMax()});
     return {tl.x, tl.y, d.w * lb.scale, d.h * lb.scale};
+}
+
+#if defined(ENG_AVX2)
+__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t n) {
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
+    }
+    for (; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    if (i < n)  // the last 32 bytes again, over some already copied (n >= 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 32)));
+}
+#endif
+
+// memcpy of two buffers that do not overlap. A list's vertices and indices are copied in runs
+// of a few kilobytes a frame, which glibc copies with `rep movsb`: as quick, but counted by
+// instruction profiles a byte at a time, which hid what the frame's own work costs.
+void CopyBytes(void* to, const void* from, size_t n) {
+#if defined(ENG_AVX2)
+    if (n >= 64 && HasAvx2()) {
+        CopyBytesAvx2(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), n);
+        return;
+    }
+#endif
+    if (n) std::memcpy(to, from, n);
+}
+
+// std::round of a float without the library call, the very value (the sign of a zero too): the
+// fraction of a float under 2^23 is exact, and so is the whole part plus one.
+inline float QuadRound(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) return std::round(x);  // whole already, or not a number
+    const float t = float(int(x)), d = x - t;
+    return std::copysign(d >= 0.5f ? t + 1 : d <= -0.5f ? t - 1 : t, x);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -119,16 +165,17 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     c.indexCount = static_cast<uint32_t>(mesh.indices.size());
     c.textureVersion = texture ? texture->version() : 0;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Vertex* out = vertices_.Grow(mesh.vertices.size());
     for (const Vertex& v : mesh.vertices) {
         Vec2 p = m.Apply(v.pos);
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        vertices_.push_back({p, v.color, v.uv});
+        *out++ = {p, v.color, v.uv};
     }
     // A pixel of margin: edges are rounded when blitted, and filtering reaches the next texel.
     auto lo = [](float v) { return v < -1e8f ? -100000000 : int(std::floor(v)) - 1; };
     auto hi = [](float v) { return v > 1e8f ? 100000000 : int(std::ceil(v)) + 1; };
     c.bounds = {lo(x0), lo(y0), hi(x1), hi(y1)};
-    auto whole = [](float v) { return std::fabs(v) > 1e8f ? (v < 0 ? -100000000 : 100000000) : int(std::round(v)); };
+    auto whole = [](float v) { return std::fabs(v) > 1e8f ? (v < 0 ? -100000000 : 100000000) : int(QuadRound(v)); };
     c.rounded = {whole(x0), whole(y0), whole(x1), whole(y1)};
     if (c.clipped) {
         c.bounds.x0 = std::max(c.bounds.x0, int(std::floor(c.clip.x)));
@@ -136,7 +183,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
         c.bounds.x1 = std::min(c.bounds.x1, int(std::ceil(c.clip.xMax())));
         c.bounds.y1 = std::min(c.bounds.y1, int(std::ceil(c.clip.yMax())));
     }
-    indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
+    CopyBytes(indices_.Grow(mesh.indices.size()), mesh.indices.data(), mesh.indices.size() * sizeof(int));
     commands_.push_back(c);
     facts_.clear();
     endsKnown_ = false;
@@ -144,14 +191,7 @@ void DrawList::Add(const SortKey& key, Texture* texture, BlendMode blend, const 
     collection_ = copiedFrom_ = 0;
 }
 
-bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
-    const Command& a = commands_[i];
-    const Command& b = o.commands_[j];
-    // Copied from that command of that list, its pixels' version the same: everything else is
-    // the same bit for bit.
-    if (a.origin && a.origin == b.seq + 1 && copiedFrom_ && copiedFrom_ == o.collection_ &&
-        a.textureVersion == b.textureVersion)
-        return true;
+bool DrawList::SameFields(const Command& a, const DrawList& o, const Command& b) const {
     if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
         a.clipped != b.clipped || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || !(a.bounds == b.bounds))
         return false;
@@ -165,10 +205,10 @@ bool DrawList::Same(size_t i, const DrawList& o, size_t j) const {
 
 void DrawList::Swap(DrawList& o) noexcept {
     memo_.live = o.memo_.live = false;
-    commands_.swap(o.commands_);
-    vertices_.swap(o.vertices_);
-    indices_.swap(o.indices_);
-    sorted_.swap(o.sorted_);
+    commands_.Swap(o.commands_);
+    vertices_.Swap(o.vertices_);
+    indices_.Swap(o.indices_);
+    sorted_.Swap(o.sorted_);
     facts_.swap(o.facts_);
     ends_.swap(o.ends_);
     std::swap(endsKnown_, o.endsKnown_);
@@ -181,9 +221,9 @@ void DrawList::Clear() {
     memo_.live = false;
     facts_.clear();
     endsKnown_ = false;
-    commands_.clear();
-    vertices_.clear();
-    indices_.clear();
+    commands_.count = 0;
+    vertices_.count = 0;
+    indices_.count = 0;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
 }
@@ -195,17 +235,17 @@ void DrawList::CopyFrom(const DrawList& o, size_t begin, size_t end, int32_t hie
     endsKnown_ = false;
     permuted_ = false;
     collection_ = copiedFrom_ = 0;
-    const std::vector<Command>& from = o.submitted();
+    const std::span<const Command> from = o.submitted();
     const Command& first = from[begin];
     const Command& last = from[end - 1];
     // Add appends each command's vertices and indices after the last one's.
     const uint32_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
     const uint32_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
     const uint32_t vAt = static_cast<uint32_t>(vertices_.size()), iAt = static_cast<uint32_t>(indices_.size());
-    vertices_.insert(vertices_.end(), o.vertices_.begin() + v0, o.vertices_.begin() + v1);
-    indices_.insert(indices_.end(), o.indices_.begin() + i0, o.indices_.begin() + i1);
+    CopyBytes(vertices_.Grow(v1 - v0), o.vertices_.data() + v0, size_t(v1 - v0) * sizeof(Vertex));
+    CopyBytes(indices_.Grow(i1 - i0), o.indices_.data() + i0, size_t(i1 - i0) * sizeof(int));
     const size_t at = commands_.size();
-    commands_.insert(commands_.end(), from.begin() + static_cast<long>(begin), from.begin() + static_cast<long>(end));
+    CopyBytes(commands_.Grow(end - begin), from.data() + begin, (end - begin) * sizeof(Command));
     for (size_t k = begin; k < end; ++k) {
         Command& c = commands_[at + (k - begin)];
         c.firstVertex = c.firstVertex - v0 + vAt;
@@ -256,9 +296,10 @@ void DrawList::Sort() {
     bool inPlace = true;
     for (size_t i = 0; i < n && inPlace; ++i) inPlace = order_[i] == i;
     if (inPlace) return;
-    sorted_.resize(n);
-    for (size_t i = 0; i < n; ++i) sorted_[i] = commands_[order_[i]];
-    commands_.swap(sorted_);
+    sorted_.count = 0;
+    Command* to = sorted_.Grow(n);
+    for (size_t i = 0; i < n; ++i) to[i] = commands_[order_[i]];
+    commands_.Swap(sorted_);
     facts_.clear();
     endsKnown_ = false;
     permuted_ = true;
@@ -442,13 +483,6 @@ bool BlitUniformInside(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const 
     return true;
 }
 
-// std::round of a float without the library call, the very value (the sign of a zero too): the
-// fraction of a float under 2^23 is exact, and so is the whole part plus one.
-inline float QuadRound(float x) {
-    if (!(std::fabs(x) < 8388608.0f)) return std::round(x);  // whole already, or not a number
-    const float t = float(int(x)), d = x - t;
-    return std::copysign(d >= 0.5f ? t + 1 : d <= -0.5f ? t - 1 : t, x);
-}
 // std::lround of a float the same way.
 inline long QuadLround(float x) { return std::fabs(x) < 8388608.0f ? long(QuadRound(x)) : std::lround(x); }
 
@@ -520,11 +554,15 @@ bool StretchesWhole(const SDL_FRect& dst, const SDL_Rect& src, int flip, const S
                         int(dst.y + dst.h) <= ownClip->y + ownClip->h);
 }
 
+// `quadsKnown`: the quads are commands of a batch found to be all quads (DrawList::BatchQuads),
+// their indices as AppendBatch gives them: each quad passes the tests below as it did there (they
+// do not depend on where its vertices start); the counts are still asked of the commands drawn.
 bool BlitQuads(SDL_Renderer* r, SDL_Texture* tex, const Vertex* v, const int* idx, uint32_t indexCount,
                uint32_t vertexCount, const Texture* picture = nullptr, const SDL_Rect* clip = nullptr,
-               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr) {
+               const SDL_Rect* ownClip = nullptr, uint64_t generation = 0, SDL_Surface* target = nullptr,
+               bool quadsKnown = false) {
     if (indexCount % 6 || vertexCount != indexCount / 6 * 4) return false;
-    for (uint32_t q = 0; q < indexCount / 6; ++q) {
+    for (uint32_t q = 0; q < indexCount / 6 && !quadsKnown; ++q) {
         int b = idx[q * 6];
         const int* k = idx + q * 6;
         if (k[1] != b + 1 || k[2] != b + 2 || k[3] != b || k[4] != b + 2 || k[5] != b + 3) return false;
@@ -932,7 +970,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
             const bool clipped = first.clipped || limit;
             SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
             if (blit && BlitQuads(r, tex, pv, pi, nis, nvs, first.texture, clipped ? &cr : nullptr,
-                                  first.clipped ? &own : nullptr, generation, target)) {
+                                  first.clipped ? &own : nullptr, generation, target, true)) {
                 ++batches;
                 continue;
             }
@@ -1000,7 +1038,7 @@ void DrawList::AppendBatch(size_t begin, size_t end, size_t from, size_t to, con
         if (selected && !(*selected)[k - selectedBase]) continue;
         const Command& c = commands_[k];
         int base = static_cast<int>(batchV_.size());
-        batchV_.insert(batchV_.end(), vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);
+        batchV_.insert(batchV_.end(), vertices_.data() + c.firstVertex, vertices_.data() + c.firstVertex + c.vertexCount);
         for (uint32_t n = 0; n < c.indexCount; ++n) {
             int idx = indices_[c.firstIndex + n];
             if (idx < 0 || idx >= static_cast<int>(c.vertexCount)) idx = 0;  // a bad modifier must not crash SDL
@@ -1017,6 +1055,7 @@ struct Reuse {
     const DrawList* last = nullptr;
     uint64_t then = 0, now = 0;  // the last collection's number and this one's
     bool record = true;          // false for the check's walk: marks and records are left alone
+    size_t lastSize = 0;         // of `last`
     size_t copied = 0;
     // Copies not made yet: commands [from, to) of the last list, shifted by `shift`. Neighbouring
     // subtrees copied alike (most of a still board) are then copied in one go.
@@ -1056,32 +1095,43 @@ struct Base {
     uint32_t begin = 0, number = 0;
 };
 
-// Collects n's subtree; true when all of it may be copied next time. `then` places its parent's
-// commands in the last list, `now` in this one.
-bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
-    if (!n->activeSelf() || n->isDestroyed()) return true;
+// Copies the commands of n's subtree (active) from the last list when nothing in it changed since
+// the last collection and all of it may be copied; false when it must be walked. Tried in the
+// children's loop: an entered node's unchanged children (most of a board's) then cost no call.
+inline bool Reused(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
+    if (forced || !then.valid || n->drawMarks() != 0) return false;
+    Node::DrawRecord& rec = n->drawRecord();
+    // Its commands lie in the last list where its record says when the record is for its
+    // parent's commands as they lie there, and it lies in a parked subtree or not as then.
+    if (!rec.reusable || rec.parentBuilt != then.built || rec.parked != ctx.parked) return false;
+    const uint32_t was = then.begin + rec.begin, length = rec.end - rec.begin;
+    if (size_t(was) + length > r.lastSize) return false;  // (never)
+    const uint32_t number = ctx.hierarchy + 1;
+    const uint32_t begin = Length(ctx, r);
+    // Copied, their keys take the node's new numbers: each node's commands carry its own (the
+    // walk checks it), and a whole walk numbers the subtree's nodes again in the same order.
+    Copy(ctx, r, was, was + length, static_cast<int32_t>(number - (then.number + rec.number)));
+    ctx.hierarchy += rec.count;
+    const uint32_t ownLength = rec.own - rec.begin;
+    rec.parentBuilt = now.built;
+    rec.number = number - now.number;
+    rec.begin = begin - now.begin;
+    rec.own = rec.begin + ownLength;
+    rec.end = rec.begin + length;
+    return true;
+}
+
+// Collects n's subtree (active, not Reused); true when all of it may be copied next time. `then`
+// places its parent's commands in the last list, `now` in this one.
+bool WalkEntered(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, const Base& now) {
     Node::DrawRecord& rec = n->drawRecord();
     const uint32_t number = ctx.hierarchy + 1;
     const uint32_t begin = Length(ctx, r);
-    // Its commands lie in the last list where its record says when the record is for its
-    // parent's commands as they lie there, and it lies in a parked subtree or not as then.
+    // Where its commands lie in the last list, as in Reused.
     const uint32_t was = then.begin + rec.begin, wasNumber = then.number + rec.number;
     const bool same = then.valid && rec.parentBuilt == then.built && rec.parked == ctx.parked &&
-                      size_t(was) + (rec.end - rec.begin) <= r.last->submitted().size();  // (never false)
-    // Copied, their keys take the node's new numbers: each node's commands carry its own (Walk
-    // checks it), and a whole walk numbers the subtree's nodes again in the same order.
+                      size_t(was) + (rec.end - rec.begin) <= r.lastSize;  // (never false)
     const int32_t shift = static_cast<int32_t>(number - wasNumber);
-    if (same && !forced && n->drawMarks() == 0 && rec.reusable) {
-        Copy(ctx, r, was, was + (rec.end - rec.begin), shift);
-        ctx.hierarchy += rec.count;
-        const uint32_t length = rec.end - rec.begin, ownLength = rec.own - rec.begin;
-        rec.parentBuilt = now.built;
-        rec.number = number - now.number;
-        rec.begin = begin - now.begin;
-        rec.own = rec.begin + ownLength;
-        rec.end = rec.begin + length;
-        return true;
-    }
     // A node marked itself is drawn again with all of its subtree (its transform, activity or
     // parking reach every node below); one marked below only is entered.
     const bool self = forced || (n->drawMarks() & Node::kDrawSelf);
@@ -1114,8 +1164,9 @@ bool Walk(Node* n, DrawContext& ctx, Reuse& r, bool forced, const Base& then, co
     const Base childrenNow{true, r.now, begin, number};
     for (size_t i = 0; i < n->childCount(); ++i) {
         Node* child = n->child(i);
-        if (!child->activeSelf() || child->isDestroyed()) continue;  // (Walk's own first test)
-        reusable = Walk(child, ctx, r, self, childrenThen, childrenNow) && reusable;
+        if (!child->activeSelf() || child->isDestroyed() || Reused(child, ctx, r, self, childrenThen, childrenNow))
+            continue;
+        reusable = WalkEntered(child, ctx, r, self, childrenThen, childrenNow) && reusable;
     }
     ctx.parked = parked;
     if (r.record)
@@ -1129,7 +1180,11 @@ void WalkScenes(DrawContext& ctx, Reuse& r, bool forced) {
     const Base then{r.last != nullptr, r.then, 0, 0}, now{true, r.now, 0, 0};
     for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()}) {
         auto roots = s->roots();  // a drawable must not invalidate the walk
-        for (auto& root : roots) Walk(root.get(), ctx, r, forced, then, now);
+        for (auto& root : roots) {
+            Node* n = root.get();
+            if (n->activeSelf() && !n->isDestroyed() && !Reused(n, ctx, r, forced, then, now))
+                WalkEntered(n, ctx, r, forced, then, now);
+        }
     }
     Flush(ctx, r);
 }
@@ -1203,6 +1258,7 @@ void Collect(DrawList& list, const DrawList* last) {
                        std::memcmp(&box, &c.box, sizeof(Letterbox)) == 0;
     Reuse r;
     r.last = reuse ? was : nullptr;
+    r.lastSize = reuse ? was->submitted().size() : 0;
     r.then = c.collection;
     r.now = ++c.collection;
     WalkScenes(ctx, r, !reuse);

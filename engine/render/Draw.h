@@ -24,9 +24,12 @@
 // overload; clip to a rectangle in design points with `clipRect` (UI rect masks). The camera
 // is the main camera unless `camera` is set or `designSpace` is on (world = design points).
 // Collection never needs a renderer: tests can run CollectFrame() headless and read the list.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -147,17 +150,17 @@ public:
     void Assign(const DrawList& from);
     // Sorts the commands into drawing order (stable).
     void Sort();
-    const std::vector<Command>& commands() const { return commands_; }
+    std::span<const Command> commands() const { return commands_.all(); }
     // The commands in submission order (as Add and CopyFrom made them), sorted or not.
-    const std::vector<Command>& submitted() const { return permuted_ ? sorted_ : commands_; }
+    std::span<const Command> submitted() const { return permuted_ ? sorted_.all() : commands_.all(); }
     // The CollectFrame that made this list; 0 when none did or it changed since.
     uint64_t collection() const { return collection_; }
     void setCollection(uint64_t c) { collection_ = c; }
     // The collection whose list the copied commands (`origin`) came from; 0: none.
     uint64_t copiedFrom() const { return copiedFrom_; }
     void setCopiedFrom(uint64_t c) { copiedFrom_ = c; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    std::span<const Vertex> vertices() const { return vertices_.all(); }
+    std::span<const int> indices() const { return indices_.all(); }
     // Draws the sorted commands through an SDL renderer; returns the number of batches.
     int Execute(void* sdlRenderer, uint64_t rendererGeneration);
     // Draws the commands [from, to) whose `selected` entry is set (all of them without one).
@@ -185,7 +188,16 @@ public:
     }
     // Command i draws exactly what command j of `other` drew: same texture and pixels of it,
     // blend, clip, vertices and indices.
-    bool Same(size_t i, const DrawList& other, size_t j) const;
+    bool Same(size_t i, const DrawList& other, size_t j) const {
+        // Copied from that command of that list, its pixels' version the same: everything else is
+        // the same bit for bit (asked of most commands of a frame, inline).
+        const Command& a = commands_[i];
+        const Command& b = other.commands_[j];
+        if (a.origin && a.origin == b.seq + 1 && copiedFrom_ && copiedFrom_ == other.collection_ &&
+            a.textureVersion == b.textureVersion)
+            return true;
+        return SameFields(a, other, b);
+    }
     // Command i, blitted, copies what command j of `other` copied, though their vertices may
     // differ: the same picture, blend and clip, each quad copied to and from the same whole-pixel
     // rectangles in the same colour (a bob of a fraction of a pixel moves no copy).
@@ -220,6 +232,8 @@ private:
         return facts_[i];
     }
     bool IndicesInRange(size_t i) const;
+    // Same, field by field.
+    bool SameFields(const Command& a, const DrawList& other, const Command& b) const;
     bool ClipExactGeometry(size_t i) const;
     bool StretchExactGeometry(size_t i) const;
     mutable std::vector<uint8_t> facts_;
@@ -231,9 +245,32 @@ private:
     // (`selected` indexed from `selectedBase`).
     void AppendBatch(size_t begin, size_t end, size_t from, size_t to, const std::vector<char>* selected,
                      size_t selectedBase = 0);
-    std::vector<Command> commands_;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    // The commands, vertices and indices, in storage that keeps its size when cleared: the
+    // frame's copies and adds write over the last frame's elements instead of constructing each
+    // one again.
+    template <class T>
+    struct Store {
+        std::vector<T> items;  // [0, count) in use
+        size_t count = 0;
+        size_t size() const { return count; }
+        T* data() { return items.data(); }
+        const T* data() const { return items.data(); }
+        T& operator[](size_t i) { return items[i]; }
+        const T& operator[](size_t i) const { return items[i]; }
+        std::span<const T> all() const { return {items.data(), count}; }
+        // Room for n more at the end, not yet written.
+        T* Grow(size_t n) {
+            if (count + n > items.size()) items.resize(std::max(count + n, items.size() * 2));
+            T* at = items.data() + count;
+            count += n;
+            return at;
+        }
+        void push_back(const T& t) { *Grow(1) = t; }
+        void Swap(Store& o) noexcept { items.swap(o.items), std::swap(count, o.count); }
+    };
+    Store<Command> commands_;
+    Store<Vertex> vertices_;
+    Store<int> indices_;
     std::vector<Vertex> batchV_;
     std::vector<int> batchI_;
     std::vector<char> sel_;
@@ -254,7 +291,7 @@ private:
     std::vector<SortEntry> keys_, sortedFrom_;
     std::vector<uint32_t> order_;
     // After a Sort that moved commands: the commands in submission order (permuted_ set).
-    std::vector<Command> sorted_;
+    Store<Command> sorted_;
     bool permuted_ = false;
     uint64_t collection_ = 0;
     uint64_t copiedFrom_ = 0;

@@ -235,3 +235,37 @@ TEST_F(CollectTest, CopiedCommandsAreTheSameAsTheirOriginsWhileTheirPicturesStay
     }
     EXPECT_EQ(errors->Count(LogLevel::Error), 0) << FirstError();
 }
+
+// A list's storage keeps its size when cleared: what it held before must not show through a
+// smaller list made in it, whether by Add, by CopyFrom or by a swap with another list.
+TEST(DrawListStorage, AListMadeSmallerShowsOnlyWhatItHoldsNow) {
+    auto mesh = [](float x, int quads) {
+        Mesh m;
+        for (int q = 0; q < quads; ++q) m.AddRect({x + q, 0, 1, 1}, Color32{255, 0, 0, 255});
+        return m;
+    };
+    const Projection proj = Projection::Design();
+    DrawList big, small, copy;
+    for (int i = 0; i < 5; ++i) big.Add({0, i, uint32_t(i)}, nullptr, BlendMode::Alpha, proj, Affine{}, mesh(float(i), 3), nullptr);
+    small.Add({0, 0, 0}, nullptr, BlendMode::Alpha, proj, Affine{}, mesh(9, 1), nullptr);
+    copy = big;  // holds 5 commands' worth before it is cleared
+    copy.Clear();
+    copy.CopyFrom(big, 3, 5);
+    ASSERT_EQ(copy.commands().size(), 2u);
+    EXPECT_EQ(copy.vertices().size(), 2u * 12);
+    EXPECT_EQ(copy.indices().size(), 2u * 18);
+    EXPECT_EQ(copy.commands()[0].firstVertex, 0u);
+    EXPECT_EQ(copy.commands()[1].firstIndex, 18u);
+    EXPECT_TRUE(copy.Same(0, big, 3));
+    EXPECT_TRUE(copy.Same(1, big, 4));
+    EXPECT_EQ(copy.indices()[18], 0);  // a command's indices count from its own first vertex
+    big.Swap(small);
+    ASSERT_EQ(big.commands().size(), 1u);
+    EXPECT_EQ(big.vertices().size(), 4u);
+    EXPECT_EQ(small.commands().size(), 5u);
+    small.Clear();
+    small.Add({0, 0, 0}, nullptr, BlendMode::Alpha, proj, Affine{}, mesh(9, 1), nullptr);
+    EXPECT_TRUE(small.Same(0, big, 0));
+    EXPECT_EQ(small.vertices().size(), 4u);
+    EXPECT_EQ(small.indices().size(), 6u);
+}
