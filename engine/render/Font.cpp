@@ -351,8 +351,7 @@ std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
 Font::Sized* Font::At(int px) {
     Ready();
     px = std::clamp(px, 1, 512);
-    for (auto& s : sizes_)
-        if (s->px == px) return s.get();
+    if (static_cast<size_t>(px) < bySize_.size() && bySize_[px]) return bySize_[px];
     auto s = std::make_unique<Sized>();
     s->px = px;
     if (valid_ && ttf_) {
@@ -364,6 +363,8 @@ Font::Sized* Font::At(int px) {
         s->ascent = int(px * 0.8f);
         s->height = int(px * 1.2f);
     }
+    if (bySize_.size() <= static_cast<size_t>(px)) bySize_.resize(px + 1, nullptr);
+    bySize_[px] = s.get();
     sizes_.push_back(std::move(s));
     return sizes_.back().get();
 }

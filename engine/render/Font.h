@@ -85,6 +85,7 @@ private:
     bool valid_ = false;
     std::vector<std::shared_ptr<Font>> fallbacks_;
     std::vector<std::unique_ptr<Sized>> sizes_;
+    std::vector<Sized*> bySize_;  // sizes_ by pixel size (best fit asks several sizes per glyph)
     ::_TTF_Font* ttf_ = nullptr;
     int ttfPx_ = 0;
 };

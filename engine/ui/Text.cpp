@@ -1,6 +1,9 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +26,73 @@ std::string_view Utf8Prefix(std::string_view s, int count) {
         while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
     }
     return s.substr(0, i);
+}
+
+// Layouts of short texts shared by every Text: a counter shows the same few numbers again (each
+// level counts its moves down the same way), and best fit tries several sizes for each. A
+// layout is a pure function of the text, the style and the rect once its glyphs are in the
+// atlas, which only grows while its font lives; an entry holds its font weakly, so a freed
+// font's entries never match a new one.
+class KeptLayouts {
+public:
+    static constexpr size_t kTextBytes = 32;
+    static constexpr size_t kEntries = 128;
+
+    const TextLayout* Find(const std::string& text, const TextStyle& style, Rect rect) {
+        for (Entry& e : entries_)
+            if (Same(e, text, style, rect)) {
+                e.used = ++clock_;
+                return &e.layout;
+            }
+        return nullptr;
+    }
+    void Keep(const std::string& text, const TextStyle& style, Rect rect, const TextLayout& layout) {
+        if (text.size() > kTextBytes) return;
+        // The least recently used makes room.
+        Entry* slot = nullptr;
+        if (entries_.size() < kEntries) slot = &entries_.emplace_back();
+        else
+            for (Entry& e : entries_)
+                if (!slot || e.used < slot->used) slot = &e;
+        Entry& e = *slot;
+        e.used = ++clock_;
+        e.text = text;
+        e.font = style.font;
+        e.size = style.size;
+        e.minSize = style.minSize;
+        e.maxSize = style.maxSize;
+        e.alignment = style.alignment;
+        e.lineSpacing = style.lineSpacing;
+        e.wrap = style.wrap;
+        e.bestFit = style.bestFit;
+        e.rect = rect;
+        e.layout = layout;
+    }
+
+private:
+    struct Entry {
+        std::string text;
+        std::weak_ptr<Font> font;
+        int size = 0, minSize = 0, maxSize = 0;
+        TextAnchor alignment{};
+        float lineSpacing = 0;
+        bool wrap = false, bestFit = false;
+        Rect rect;
+        TextLayout layout;
+        uint64_t used = 0;
+    };
+    static bool Same(const Entry& e, const std::string& text, const TextStyle& s, Rect rect) {
+        return e.rect == rect && e.size == s.size && e.bestFit == s.bestFit && e.minSize == s.minSize &&
+               e.maxSize == s.maxSize && e.alignment == s.alignment && e.lineSpacing == s.lineSpacing &&
+               e.wrap == s.wrap && e.text == text && !e.font.owner_before(s.font) && !s.font.owner_before(e.font);
+    }
+    std::vector<Entry> entries_;
+    uint64_t clock_ = 0;
+};
+
+KeptLayouts& Kept() {
+    static thread_local KeptLayouts kept;
+    return kept;
 }
 }  // namespace
 
@@ -61,7 +131,12 @@ const TextLayout& Text::layout() {
     Rect r = rt ? rt->rect() : Rect{};
     if (!layoutValid_ || r != layoutRect_) {
         layoutRect_ = r;
-        layout_ = LayoutText(text_, style_, r, 1.0f);
+        if (const TextLayout* kept = text_.size() <= KeptLayouts::kTextBytes ? Kept().Find(text_, style_, r) : nullptr) {
+            layout_ = *kept;
+        } else {
+            layout_ = LayoutText(text_, style_, r, 1.0f);
+            Kept().Keep(text_, style_, r, layout_);
+        }
         layoutValid_ = true;
     }
     return layout_;
