@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/render/Art.h"
+#include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/fx/Skeleton.h"
 #include "engine/ui/EventSystem.h"
@@ -240,6 +242,67 @@ TEST_F(GraphicsTest, OutlineAndShadowCopyTheGlyphsBehindThem) {
     EXPECT_EQ(s[0].pos, (Vec2{2, 0}));
     EXPECT_EQ(s[0].color.a, 200);
     EXPECT_EQ(s[3].color, (Color32{10, 20, 30, 200}));
+}
+
+// Layouts are kept for texts that come back (a counter's numbers): each one must be what a
+// fresh layout of the same text, settings and rect makes.
+TEST_F(GraphicsTest, AKeptTextLayoutIsTheFreshLayoutOfItsTextSettingsAndRect) {
+    if (!Font::ForLanguage("en")->valid()) GTEST_SKIP() << "no font installed";
+    Node* a = MakeRect("a", {}, {124, 64});
+    Node* b = MakeRect("b", {0, 200}, {124, 64});
+    auto* ta = a->AddComponent<Text>();
+    auto* tb = b->AddComponent<Text>();
+    for (Text* t : {ta, tb}) {
+        t->setFont(Font::ForLanguage("en", true));
+        t->setFontSize(50);
+        t->setBestFitRange(24, 50);
+        t->setBestFit(true);
+    }
+    auto expectFresh = [](Text* t, const char* step) {
+        TextStyle s;
+        s.font = t->font();
+        s.size = t->fontSize();
+        s.alignment = t->alignment();
+        s.lineSpacing = t->lineSpacing();
+        s.wrap = t->wrap();
+        s.bestFit = t->bestFit();
+        s.minSize = t->minSize();
+        s.maxSize = t->maxSize();
+        const TextLayout fresh = LayoutText(t->text(), s, t->rectTransform()->rect(), 1.0f);
+        const TextLayout& kept = t->layout();
+        EXPECT_EQ(kept.size, fresh.size) << step;
+        EXPECT_EQ(kept.extent, fresh.extent) << step;
+        EXPECT_EQ(kept.lineCount, fresh.lineCount) << step;
+        EXPECT_EQ(kept.fits, fresh.fits) << step;
+        ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << step;
+        for (size_t i = 0; i < kept.glyphs.size(); ++i) {
+            const TextGlyph &k = kept.glyphs[i], &f = fresh.glyphs[i];
+            EXPECT_TRUE(k.rect == f.rect && k.u0 == f.u0 && k.v0 == f.v0 && k.u1 == f.u1 && k.v1 == f.v1 &&
+                        k.texture == f.texture && k.ch == f.ch && k.line == f.line)
+                << step << " glyph " << i;
+        }
+    };
+    const std::pair<const char*, std::function<void(Text*)>> steps[] = {
+        {"12", [](Text* t) { t->setText("12"); }},
+        {"13", [](Text* t) { t->setText("13"); }},
+        {"12 again", [](Text* t) { t->setText("12"); }},
+        {"smaller rect", [](Text* t) { t->rectTransform()->setSizeDelta({40, 30}); }},
+        {"rect back", [](Text* t) { t->rectTransform()->setSizeDelta({124, 64}); }},
+        {"best fit range", [](Text* t) { t->setBestFitRange(10, 20); }},
+        {"fixed size", [](Text* t) { t->setBestFit(false); }},
+        {"alignment", [](Text* t) { t->setAlignment(TextAnchor::UpperLeft); }},
+        {"regular face", [](Text* t) { t->setFont(Font::ForLanguage("en")); }},
+        {"long text", [](Text* t) { t->setText("A text too long to be kept between its layouts"); }},
+        {"12 at last", [](Text* t) { t->setText("12"); }},
+    };
+    for (const auto& [step, change] : steps) {
+        // The second text finds what the first one laid out.
+        for (Text* t : {ta, tb}) {
+            change(t);
+            UISystem::FlushLayout();
+            expectFresh(t, step);
+        }
+    }
 }
 
 TEST_F(GraphicsTest, GroupsFadeMasksClipAndCanvasesSort) {
