@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Avx2.h"
+#include "engine/render/PartHash.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
@@ -381,9 +382,7 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.tiled)}) h = h * 1000003u ^ std::hash<int>()(v);
-            return h;
+            return PartHash(k.tex, k.version, {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.tiled)});
         }
     };
     struct Entry {

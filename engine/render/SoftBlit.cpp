@@ -10,6 +10,7 @@
 #endif
 #include "engine/core/Time.h"
 #include "engine/render/Avx2.h"
+#include "engine/render/PartHash.h"
 #include "engine/render/SoftGeometry.h"
 #include "engine/render/TexelExtents.h"
 
@@ -432,9 +433,7 @@ private:
     static constexpr size_t kBytes = size_t(2) << 20;  // about 1 MB at most in a level
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            size_t h = std::hash<const void*>()(k.tex) ^ (std::hash<uint64_t>()(k.version) * 31);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.mod)}) h = h * 1000003u ^ std::hash<int>()(v);
-            return h;
+            return PartHash(k.tex, k.version, {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.mod)});
         }
     };
     struct Entry {
