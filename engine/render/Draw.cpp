@@ -13,7 +13,6 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "engine/render/Avx2.h"
 #include "engine/render/PartHash.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
@@ -51,37 +50,8 @@ Rect DesignRectToScreen(const Rect& d) {
     return {tl.x, tl.y, d.w * lb.scale, d.h * lb.scale};
 }
 
-#if defined(ENG_AVX2)
-__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t n) {
-    size_t i = 0;
-    for (; i + 128 <= n; i += 128) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 64));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 96));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 64), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 96), d);
-    }
-    for (; i + 32 <= n; i += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    if (i < n)  // the last 32 bytes again, over some already copied (n >= 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 32)));
-}
-#endif
-
-// memcpy of two buffers that do not overlap. A list's vertices and indices are copied in runs
-// of a few kilobytes a frame, which glibc copies with `rep movsb`: as quick, but counted by
-// instruction profiles a byte at a time, which hid what the frame's own work costs.
+// memcpy of two buffers that do not overlap; an empty run may come with null pointers.
 void CopyBytes(void* to, const void* from, size_t n) {
-#if defined(ENG_AVX2)
-    if (n >= 64 && HasAvx2()) {
-        CopyBytesAvx2(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), n);
-        return;
-    }
-#endif
     if (n) std::memcpy(to, from, n);
 }
 
