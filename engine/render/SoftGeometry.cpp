@@ -25,7 +25,7 @@
 namespace eng {
 
 namespace {
-int64_t g_triangles = 0;
+int64_t g_triangles = 0, g_premultiplied = 0;
 
 // Fixed-point coordinates as SDL's software geometry keeps them: whole pixels times two.
 struct Fixed {
@@ -52,6 +52,8 @@ struct Bound {
     static constexpr int64_t kOne = int64_t(1) << 32;
     int64_t x = 0, dx = 0;
     static int64_t Fixed32(int64_t n, int64_t d) {
+        // floor(n * 2^32 / d), in one division where n * 2^32 fits.
+        if (n > -(int64_t(1) << 30) && n < (int64_t(1) << 30)) return FloorDiv(n * kOne, d);
         const int64_t q = FloorDiv(n, d);
         return q * kOne + ((n - q * d) * kOne) / d;
     }
@@ -707,8 +709,8 @@ int64_t Along(const Lead& l, int k) { return k * l.dqx + (k * l.drx) / l.area; }
 // A textured triangle of one tint, four pixels a step: each pixel's texel by its index in the
 // picture, (v - ty) * w + (u - tx), stepped with the carries of u's and v's remainders.
 template <bool Modulate, bool Add>
-void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch, int tx, int ty, uint8_t* base,
-                   int targetPitch, int64_t /*room*/, __m128i mod) {
+void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, const uint32_t* /*premul*/, int pitch, int tx,
+                   int ty, uint8_t* base, int targetPitch, int64_t /*room*/, __m128i mod) {
     const int64_t w = pitch / 4;
     LaneSteps su{}, sv{};
     su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
@@ -744,10 +746,29 @@ void TexturedSpans(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int 
 #endif
 
 #if defined(__SSE2__) && defined(ENG_AVX2)
-template <bool Modulate, bool Add>
-__attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, Lead& v, const uint8_t* texels, int pitch,
-                                                      int tx, int ty, uint8_t* base, int targetPitch, int64_t room,
-                                                      __m128i mod4) {
+// The blend or add of eight premultiplied texels (Premultiply: 255 - a in the alpha byte) over
+// eight pixels: the same bytes as Textured8<false, Add> of the texels they were made from.
+template <bool Add>
+__attribute__((target("avx2"))) inline __m256i Premultiplied8(__m256i t, __m256i d) {
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+    if (Add) return _mm256_and_si256(_mm256_adds_epu8(d, t), rgb);
+    // 255 - a of pixels 0, 1 (and 2, 3) of each half in 16-bit lanes, as unpacking lays them.
+    const __m256i lowAlphas = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                               -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i highAlphas = _mm256_add_epi8(lowAlphas, _mm256_set1_epi16(8));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(t, lowAlphas)));
+    const __m256i hi = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(t, highAlphas)));
+    // c * a / 255 + d * (255 - a) / 255 is at most 255: no byte carries.
+    return _mm256_and_si256(_mm256_add_epi8(t, _mm256_packus_epi16(lo, hi)), rgb);
+}
+
+// With `premul` (untinted only) its texels are read instead and blended as Premultiplied8.
+template <bool Modulate, bool Add, bool Premul = false>
+__attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, Lead& v, const uint8_t* texels,
+                                                      const uint32_t* premul, int pitch, int tx, int ty, uint8_t* base,
+                                                      int targetPitch, int64_t room, __m128i mod4) {
+    static_assert(!(Premul && Modulate));
     const int64_t w = pitch / 4;
     LaneSteps8 su, sv;
     su.Set(u.dqx, u.drx, e.area), sv.Set(v.dqx, v.drx, e.area);
@@ -757,7 +778,7 @@ __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, 
     for (int k = 0; k < 8; ++k) k8[k] = int32_t(su.along[k] + int64_t(sv.along[k]) * w);
     const __m256i kIndex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k8));
     const __m256i index8 = _mm256_set1_epi32(int32_t(su.along[8] + int64_t(sv.along[8]) * w));
-    const auto* tex = reinterpret_cast<const int*>(texels);
+    const auto* tex = Premul ? reinterpret_cast<const int*>(premul) : reinterpret_cast<const int*>(texels);
     e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
         u.To(e, lo, y), v.To(e, lo, y);
         __m256i ru = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u.r)), su.kr);
@@ -774,7 +795,8 @@ __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, 
                   ru = _mm256_add_epi32(ru, su.r8), rv = _mm256_add_epi32(rv, sv.r8);
                   index = _mm256_add_epi32(index, index8);
                   index = _mm256_add_epi32(_mm256_sub_epi32(index, su.Carry(ru)), _mm256_and_si256(sv.Carry(rv), wv));
-                  return Textured8<Modulate, Add>(texel, d, mod);
+                  if constexpr (Premul) return Premultiplied8<Add>(texel, d);
+                  else return Textured8<Modulate, Add>(texel, d, mod);
               });
     });
 }
@@ -782,7 +804,9 @@ __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, 
 
 // SDL_BlitTriangle_Slow for an ABGR8888 picture over a 32-bit XRGB target: the texel at the
 // interpolated source point, tinted by the corners' colours, blended per pixel.
-void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface* dst, const SDL_Rect& clip, Fixed d0,
+// `premul`, where not null, the same texels premultiplied (Premultiply).
+void BlitTriangle(const uint8_t* texels, const uint32_t* premul, int pitch, int tx, int ty, SDL_Surface* dst,
+                  const SDL_Rect& clip, Fixed d0,
                   Fixed d1, Fixed d2, SDL_Point s0, SDL_Point s1, SDL_Point s2, SDL_BlendMode blend, SDL_Color c0,
                   SDL_Color c1, SDL_Color c2) {
     Edges e;
@@ -811,9 +835,11 @@ void BlitTriangle(const uint8_t* texels, int pitch, int tx, int ty, SDL_Surface*
 #if defined(ENG_AVX2)
         if (HasAvx2())
             spans = modulate ? (add ? TexturedSpansAvx2<true, true> : TexturedSpansAvx2<true, false>)
+                    : premul ? (add ? TexturedSpansAvx2<false, true, true> : TexturedSpansAvx2<false, false, true>)
                              : (add ? TexturedSpansAvx2<false, true> : TexturedSpansAvx2<false, false>);
+        g_premultiplied += HasAvx2() && !modulate && premul;
 #endif
-        spans(e, u, v, texels, pitch, tx, ty, base, dst->pitch, dst->w - box.x, mod);
+        spans(e, u, v, texels, premul, pitch, tx, ty, base, dst->pitch, dst->w - box.x, mod);
         return;
     }
 #endif
@@ -892,6 +918,16 @@ bool Suitable(SDL_Renderer* r, SDL_Surface* target, SDL_BlendMode blend, const S
 
 Fixed ToFixed(const SDL_Vertex& v) { return Fixed{int(v.position.x) * 2, int(v.position.y) * 2}; }
 
+// RGBA texels premultiplied for an untinted blend or add over an XRGB target: c * a / 255 (as
+// SDL_BlitTriangle_Slow has it) for b, g and r in the target's byte order, 255 - a in the top byte.
+void Premultiply(const uint8_t* rgba, uint32_t* out, size_t n) {
+    const auto div255 = [](uint32_t x) { return ((x + 1) * 257) >> 16; };  // x / 255 for x <= 65280
+    for (size_t i = 0; i < n; ++i, rgba += 4) {
+        const uint32_t a = rgba[3];
+        out[i] = div255(rgba[2] * a) | (div255(rgba[1] * a) << 8) | (div255(rgba[0] * a) << 16) | ((255 - a) << 24);
+    }
+}
+
 // Pictures' pixels read back from the renderer's own copies (exact: an unscaled, unblended copy),
 // a part of a picture at a time, kept while used.
 class Texels {
@@ -900,11 +936,15 @@ public:
     // Where `extents` is asked for, the rows' extents too (once the pixels were used in an earlier
     // frame: pictures made and copied once, stretched ones, are not worth finding them), with `at`
     // where `rect` lies in them; null before.
+    // Where `premul` is asked for, also the kept rows premultiplied (Premultiply; found at a use in
+    // a later frame than the read, where their own budget has room), at the same place; null else.
     const uint8_t* Get(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, const SDL_Rect& rect,
-                       int& pitch, const TexelExtents** extents = nullptr, SDL_Point* at = nullptr) {
+                       int& pitch, const TexelExtents** extents = nullptr, SDL_Point* at = nullptr,
+                       const uint32_t** premul = nullptr) {
         const Key key{r, generation, tex, version};
         const int64_t now = Time::frameCount();
         if (extents) *extents = nullptr;
+        if (premul) *premul = nullptr;
         if (auto it = map_.find(key); it != map_.end())
             for (Entry& e : it->second)
                 if (e.rect.x <= rect.x && e.rect.y <= rect.y && e.rect.x + e.rect.w >= rect.x + rect.w &&
@@ -918,8 +958,17 @@ public:
                         }
                         if (e.extents.found()) *extents = &e.extents, *at = {rect.x - e.rect.x, rect.y - e.rect.y};
                     }
+                    const size_t offset = size_t(rect.y - e.rect.y) * size_t(e.rect.w) + size_t(rect.x - e.rect.x);
+                    if (premul) {
+                        if (e.premul.empty() && e.frame < now && PremulRoom(e.pixels.size(), now)) {
+                            e.premul.resize(e.pixels.size() / 4);
+                            Premultiply(e.pixels.data(), e.premul.data(), e.premul.size());
+                            premulBytes_ += e.pixels.size();
+                        }
+                        if (!e.premul.empty()) *premul = e.premul.data() + offset;
+                    }
                     e.frame = now;
-                    return e.pixels.data() + size_t(rect.y - e.rect.y) * pitch + size_t(rect.x - e.rect.x) * 4;
+                    return e.pixels.data() + offset * 4;
                 }
         // A whole picture that fits is read at once, so that other parts of it (the particles of
         // an atlas) are read no more; a bigger one a part at a time.
@@ -949,7 +998,8 @@ public:
     }
 
 private:
-    static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10;
+    // The premultiplied copies have a budget of their own: they do not push pixels out.
+    static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10, kPremulBudget = 1 << 20;
     struct Key {
         SDL_Renderer* renderer;
         uint64_t generation;
@@ -969,6 +1019,7 @@ private:
         TexelExtents extents;  // found at a use in a later frame than the read
         uint64_t used;
         int64_t frame;  // of the last use
+        std::vector<uint32_t> premul = {};  // the pixels premultiplied (Premultiply), once used again
     };
     // Room is made from pictures not used in this frame or the last; where that is not enough
     // the picture stays SDL's (a frame using more than the budget would read its pictures again
@@ -982,11 +1033,24 @@ private:
                     if (e.frame < now - 1 && (!oldest || e.used < oldest->used)) oldest = &e, at = it;
             if (!oldest) return false;
             bytes_ -= oldest->pixels.size() + oldest->extents.bytes();
+            premulBytes_ -= oldest->premul.size() * 4;
             auto& list = at->second;
             list.erase(list.begin() + (oldest - list.data()));
             if (list.empty()) map_.erase(at);
         }
         return true;
+    }
+    // Room for a premultiplied copy of `bytes`, made from the copies of pictures not used in this
+    // frame or the last.
+    bool PremulRoom(size_t bytes, int64_t now) {
+        if (bytes > kPremulBudget) return false;
+        for (auto it = map_.begin(); it != map_.end() && premulBytes_ + bytes > kPremulBudget; ++it)
+            for (Entry& e : it->second)
+                if (!e.premul.empty() && e.frame < now - 1) {
+                    premulBytes_ -= e.premul.size() * 4;
+                    std::vector<uint32_t>().swap(e.premul);
+                }
+        return premulBytes_ + bytes <= kPremulBudget;
     }
     const Entry& Add(const Key& key, Entry&& e) {
         bytes_ += e.pixels.size();
@@ -1007,7 +1071,7 @@ private:
         return ok;
     }
     std::unordered_map<Key, std::vector<Entry>, KeyHash> map_;
-    size_t bytes_ = 0;
+    size_t bytes_ = 0, premulBytes_ = 0;
     uint64_t clock_ = 0;
 };
 
@@ -1035,6 +1099,7 @@ bool SoftGeometry::TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& cl
 }
 
 int64_t SoftGeometry::triangles() { return g_triangles; }
+int64_t SoftGeometry::premultipliedTriangles() { return g_premultiplied; }
 
 bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
     return TheTexels().Kept(r, generation, tex, version);
@@ -1150,10 +1215,19 @@ bool SoftGeometry::DrawTextured(SDL_Renderer* r, uint64_t generation, SDL_Surfac
     const SDL_Rect span{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     int pitch = 0;
     SDL_RenderFlush(r);  // what SDL has queued goes down first (and before a read-back)
-    const uint8_t* texels = TheTexels().Get(r, generation, tex, version, span, pitch);
+    // Untinted triangles blend premultiplied texels where the processor has AVX2 (made once a
+    // picture's version, where it is drawn again in a later frame).
+    bool plain = HasAvx2();
+    for (int i = 0; i < indexCount && plain; ++i) {
+        const SDL_Color c = v[indices[i]].color;
+        plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    }
+    const uint32_t* premul = nullptr;
+    const uint8_t* texels = TheTexels().Get(r, generation, tex, version, span, pitch, nullptr, nullptr,
+                                            plain ? &premul : nullptr);
     if (!texels) return false;
     for (const Tri& t : tris)
-        BlitTriangle(texels, pitch, x0, y0, target, clip, ToFixed(v[t.k[0]]), ToFixed(v[t.k[1]]), ToFixed(v[t.k[2]]),
+        BlitTriangle(texels, premul, pitch, x0, y0, target, clip, ToFixed(v[t.k[0]]), ToFixed(v[t.k[1]]), ToFixed(v[t.k[2]]),
                      t.s[0], t.s[1], t.s[2], blend, v[t.k[0]].color, v[t.k[1]].color, v[t.k[2]].color);
     return true;
 }

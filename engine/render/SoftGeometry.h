@@ -70,8 +70,10 @@ public:
         SDL_SetTextureAlphaMod(tex, alpha);
         SDL_SetTextureColorMod(tex, cr, cg, cb);
     }
-    // Triangles drawn here since the start (for tests and profiles).
+    // Triangles drawn here since the start, and of them those blended from premultiplied texels
+    // (for tests and profiles).
     static int64_t triangles();
+    static int64_t premultipliedTriangles();
 };
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
+#include "engine/render/Avx2.h"
 #include "engine/render/SoftGeometry.h"
 #include "tests/engine/TwoSoftTargets.h"
 
@@ -193,6 +195,42 @@ TEST_F(SoftGeometryTest, PutsDownSdlsTexturedPixelsOverATableOfTurnsTintsBlendsA
         ++cases;
     }
     EXPECT_EQ(taken, cases);
+}
+
+// A picture drawn again in later frames is blended from its premultiplied texels where it is
+// untinted: the same pixels as SDL's over turns, fractional places, clips, blends and alphas.
+TEST_F(SoftGeometryTest, PutsDownSdlsPixelsFromPremultipliedTexelsInLaterFrames) {
+    std::mt19937 rng(11);
+    const SDL_Rect clips[] = {{30, 20, 70, 50}, {0, 0, 1, 120}, {100, 60, 60, 60}};
+    std::uniform_real_distribution<float> place(-20, 180), unit(0, 1), turn(0, 6.2832f), size(4, 120);
+    const SDL_Color white{255, 255, 255, 255};
+    const int64_t before = SoftGeometry::premultipliedTriangles();
+    for (int n = 0; n < 240; ++n) {
+        Time::BeginFrame(1.0f / 60.0f);
+        if (n % 40 == 0) MakeTextures(16 + int(rng() % 100), 16 + int(rng() % 100), uint32_t(500 + n));
+        Paint(uint32_t(2000 + n));
+        // Now and then a tint, which is blended from the plain texels.
+        const SDL_Color c = n % 7 == 3 ? SDL_Color{Uint8(rng()), Uint8(rng()), Uint8(rng()), Uint8(rng())} : white;
+        const float cx = place(rng) + unit(rng), cy = place(rng) + unit(rng), w = size(rng), h = size(rng);
+        const float a = n % 5 == 0 ? 0.7854f * float(2 * (n % 4) + 1) : turn(rng);  // odd eighths of a turn, and any
+        const float ca = std::cos(a), sa = std::sin(a);
+        const bool part = n % 3 == 1;
+        const float u0 = part ? unit(rng) * 0.4f : 0, v0 = part ? unit(rng) * 0.4f : 0;
+        const float u1 = part ? 0.6f + unit(rng) * 0.4f : 1, v1 = part ? 0.6f + unit(rng) * 0.4f : 1;
+        const float corners[4][4] = {{-w, -h, u0, v1}, {w, -h, u1, v1}, {w, h, u1, v0}, {-w, h, u0, v0}};
+        std::vector<SDL_Vertex> v;
+        for (const auto& k : corners)
+            v.push_back({{cx + (k[0] * ca - k[1] * sa) / 2, cy + (k[0] * sa + k[1] * ca) / 2}, c, {k[2], k[3]}});
+        const SDL_BlendMode blend = (n / 2) % 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        const SDL_Rect* clip = n % 4 == 0 ? &clips[(n / 4) % std::size(clips)] : nullptr;
+        bool took = false;
+        EXPECT_EQ(Compare(blend, v, {0, 1, 2, 0, 2, 3}, clip, took, true), "") << "case " << n << ", blend " << int(blend);
+        EXPECT_TRUE(took) << "case " << n;
+    }
+    if (HasAvx2()) {
+        EXPECT_GT(SoftGeometry::premultipliedTriangles() - before, 200);
+    }
+    Time::Reset();
 }
 
 TEST_F(SoftGeometryTest, LeavesToSdlWhatItCannotMatch) {
