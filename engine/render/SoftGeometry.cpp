@@ -188,13 +188,24 @@ struct Edges {
     }
     template <class Span>
     __attribute__((target("avx2"))) void WalkAvx2(Span&& span) const {
+        WalkAvx2([](int, int, const int32_t*) __attribute__((target("avx2"), always_inline)) {},
+                 [&](int y, int64_t lo, int64_t hi, int) __attribute__((target("avx2"), always_inline)) {
+                     span(y, lo, hi);
+                 });
+    }
+    // The same with block(y, rows, lo) called for each block of rows first (lo[] their spans'
+    // first pixels, eight at a time: up to rows rounded up to eight), span(y, lo, hi, i) with
+    // the row's place i in its block.
+    template <class Block, class Span>
+    __attribute__((target("avx2"))) void WalkAvx2(Block&& block, Span&& span) const {
         Cursor c{left[0].x, left[1].x, right[0].x, right[1].x, flat};
         alignas(32) int32_t lo[kBlock], hi[kBlock];
         for (int y = 0; y < box.h; y += kBlock) {
             const int rows = std::min(kBlock, box.h - y);
             SpansAvx2(c, rows, lo, hi);
+            block(y, rows, lo);
             for (int i = 0; i < rows; ++i)
-                if (lo[i] <= hi[i]) span(y + i, int64_t(lo[i]), int64_t(hi[i]));
+                if (lo[i] <= hi[i]) span(y + i, int64_t(lo[i]), int64_t(hi[i]), i);
         }
     }
 #endif
@@ -460,20 +471,27 @@ __attribute__((target("avx2"))) void FadingSpansAvx2(const Edges& e, const Lead&
         return;
     }
     const Lead& alpha = lead;
-    // The alpha's quotient and remainder at a span's first pixel from its numerator there (as
-    // Lead::Far, not negative inside the triangle and under 256 times the area, so under 2^38)
-    // by a multiply and shift: m = ceil(2^s / area) with s = 38 + ceil(log2(area)) leaves
-    // n * m / 2^s above n / area by under 1 / area, so its floor is n / area's.
+    // The alpha's quotient and remainder at each span's first pixel from its numerator there
+    // (as Lead::Far), four rows at a time in doubles: the numerator (not negative inside the
+    // triangle, under 256 times the area and so under 2^38) and its products are exact, and
+    // n / area rounded stays below the next whole number (at least 1 / area > 2^-30 away, far
+    // more than the rounding), so its floor is n / area's.
     const int64_t area = alpha.area;
     const int64_t n00 = e.At(0, 0, alpha.c[0], alpha.c[1], alpha.c[2]);
     const int64_t nx = e.Step(alpha.c[0], alpha.c[1], alpha.c[2]), ny = e.StepY(alpha.c[0], alpha.c[1], alpha.c[2]);
-    const int shift = 38 + std::bit_width(uint64_t(area - 1));
-    const uint64_t magic = uint64_t(((static_cast<unsigned __int128>(1) << shift) + uint64_t(area) - 1) / uint64_t(area));
-    int64_t q = 0, r = 0;
-    const auto to = [&](int64_t lo, int64_t y) __attribute__((always_inline)) {
-        const uint64_t n = uint64_t(n00 + lo * nx + y * ny);
-        q = int64_t(uint64_t((static_cast<unsigned __int128>(n) * magic) >> shift));
-        r = int64_t(n) - q * area;
+    const __m256d areaD = _mm256_set1_pd(double(area)), nxD = _mm256_set1_pd(double(nx)), nyD = _mm256_set1_pd(double(ny));
+    const __m256d n00D = _mm256_set1_pd(double(n00)), fourD = _mm256_set1_pd(4.0);
+    alignas(32) int32_t qs[Edges::kBlock], rs[Edges::kBlock];
+    const auto leads = [&](int y, int rows, const int32_t* lo) __attribute__((target("avx2"), always_inline)) {
+        __m256d yD = _mm256_add_pd(_mm256_set1_pd(double(y)), _mm256_setr_pd(0, 1, 2, 3));
+        for (int i = 0; i < rows; i += 4, yD = _mm256_add_pd(yD, fourD)) {
+            const __m256d loD = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(lo + i)));
+            const __m256d n = _mm256_add_pd(_mm256_add_pd(n00D, _mm256_mul_pd(loD, nxD)), _mm256_mul_pd(yD, nyD));
+            const __m256d q = _mm256_floor_pd(_mm256_div_pd(n, areaD));
+            // (Rows without a span give what they give: they are not drawn.)
+            _mm_store_si128(reinterpret_cast<__m128i*>(qs + i), _mm256_cvttpd_epi32(q));
+            _mm_store_si128(reinterpret_cast<__m128i*>(rs + i), _mm256_cvttpd_epi32(_mm256_sub_pd(n, _mm256_mul_pd(q, areaD))));
+        }
     };
     LaneSteps8 steps;
     steps.Set(alpha.dqx, alpha.drx, e.area);
@@ -484,8 +502,8 @@ __attribute__((target("avx2"))) void FadingSpansAvx2(const Edges& e, const Lead&
     const __m256i laneS = _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(s)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i s8 = _mm256_set1_epi32(int32_t(8 * s));
     const auto* table = reinterpret_cast<const int*>(faded);
-    e.WalkAvx2([&](int y, int64_t lo, int64_t hi) __attribute__((target("avx2"), always_inline)) {
-        to(lo, y);
+    e.WalkAvx2(leads, [&](int y, int64_t lo, int64_t hi, int i) __attribute__((target("avx2"), always_inline)) {
+        const int64_t q = qs[i], r = rs[i];
         uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * pitch) + lo;
         const int64_t n = hi - lo + 1;
         const bool whole = Whole(lo, n, room);
@@ -529,6 +547,35 @@ __attribute__((target("avx2"))) void FadingSpansAvx2(const Edges& e, const Lead&
 }
 #endif
 
+#if defined(__SSE2__)
+// The added colour c * a / 255 of one colour `colour` (AddFaded's lanes) for the alphas from..to
+// (at least), kept while the colour stays: a trail's triangles share it, their alphas overlap.
+const uint32_t* FadedColours(uint32_t r, uint32_t g, uint32_t b, __m128i colour, int from, int to) {
+    struct Table {
+        uint32_t rgb = ~0u;
+        int lo = 1, hi = 0;  // the alphas made
+        alignas(16) uint32_t v[256 + 3];
+    };
+    thread_local Table t;
+    const uint32_t rgb = (r << 16) | (g << 8) | b;
+    if (rgb != t.rgb) t.rgb = rgb, t.lo = 1, t.hi = 0;
+    const auto make = [&](int a, int z) {  // a..z and up to three past, four at a time
+        int k = a;
+        for (; k <= z; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t.v + k),
+                             AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(k, k + 1, k + 2, k + 3)));
+        return std::min(255, k - 1);
+    };
+    if (t.lo > t.hi) {
+        t.hi = make(from, to), t.lo = from;
+    } else {
+        if (from < t.lo) make(from, t.lo - 1), t.lo = from;
+        if (to > t.hi) t.hi = make(t.hi + 1, to);
+    }
+    return t.v;
+}
+#endif
+
 void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2, SDL_BlendMode blend,
                   SDL_Color c0, SDL_Color c1, SDL_Color c2) {
     Edges e;
@@ -568,8 +615,6 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
             });
             return;
         }
-        LaneSteps steps{};
-        steps.Set(lead[3].dqx, lead[3].drx, e.area);
         const Lead& alpha = lead[3];
         // Along a row the alpha's remainder moves by s, its quotient by at most one a pixel
         // (the step is under the area); unwrapped, r + j * s, the alpha is q + floor(that / area).
@@ -581,13 +626,12 @@ void FillTriangle(SDL_Surface* dst, const SDL_Rect& clip, Fixed d0, Fixed d1, Fi
         // weights are not negative and sum to the area), four made at a time.
         const int from = std::min({corner[3][0], corner[3][1], corner[3][2]});
         const int to = std::max({corner[3][0], corner[3][1], corner[3][2]});
-        alignas(16) uint32_t faded[256 + 3];
-        for (int k = from; k <= to; k += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(faded + k),
-                             AddFaded(_mm_setzero_si128(), colour, _mm_setr_epi32(k, k + 1, k + 2, k + 3)));
+        const uint32_t* faded = FadedColours(r, g, b, colour, from, to);
 #if defined(ENG_AVX2)
         if (HasAvx2()) return FadingSpansAvx2(e, lead[3], false, 0, faded, base, dst->pitch, room);
 #endif
+        LaneSteps steps{};
+        steps.Set(lead[3].dqx, lead[3].drx, e.area);
         e.Walk([&](int y, int64_t lo, int64_t hi) SOFTGEOMETRY_INLINE {
             lead[3].To(e, lo, y);
             uint32_t* p = reinterpret_cast<uint32_t*>(base + size_t(y) * dst->pitch) + lo;
