@@ -447,7 +447,7 @@ long FrameCache::RestoreTouched(SDL_Surface* target, const std::vector<PixelRect
     // Where none of the last frame's commands above the kept picture could reach, the target
     // holds the kept picture already (but for the overlay's bars, which are opaque and drawn
     // again over whatever lies there): a moving thing's new place is not put back (in a flight
-    // frame about a quarter of the area).
+    // frame a fifth of the area).
     if (area.empty()) return 0;
     PixelRect box = area[0];
     for (const PixelRect& r : area) box = Region::Box(box, r);
