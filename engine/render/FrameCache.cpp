@@ -283,11 +283,13 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
     batchesFrom_ = from;
     const auto& now = list.commands();
     const auto& was = last_.commands();
+    changedNow_.assign(now.size(), 0);
+    changedThen_.clear();
     auto addNow = [&](const Batch& b) {
-        for (size_t k = b.begin; k < b.end; ++k) region.Add(now[k].bounds);
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(now[k].bounds), changedNow_[k] = 1;
     };
     auto addThen = [&](const Batch& b) {
-        for (size_t k = b.begin; k < b.end; ++k) region.Add(was[k].bounds);
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(was[k].bounds), changedThen_.push_back(was[k].bounds);
     };
     size_t i = 0, j = 0;
     const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
@@ -443,18 +445,22 @@ void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area
                  static_cast<size_t>(r.x1 - r.x0) * bpp, r.y1 - r.y0);
 }
 
-long FrameCache::RestoreTouched(SDL_Surface* target, const std::vector<PixelRect>& area) {
+long FrameCache::RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area) {
     // Where none of the last frame's commands above the kept picture could reach, the target
     // holds the kept picture already (but for the overlay's bars, which are opaque and drawn
     // again over whatever lies there): a moving thing's new place is not put back (in a flight
-    // frame a fifth of the area).
+    // frame a fifth of the area). Those commands are the changed ones AddChanged found and the
+    // others, which put down the same pixels now (within their boxes now): of these only the
+    // ones Select found over the area matter.
     if (area.empty()) return 0;
     PixelRect box = area[0];
     for (const PixelRect& r : area) box = Region::Box(box, r);
     near_.clear();
-    const auto& then = last_.commands();
-    for (size_t k = keptAt_; k < then.size(); ++k)
-        if (then[k].bounds.Intersects(box)) near_.push_back(then[k].bounds);
+    const auto& now = list.commands();
+    for (size_t k = keptAt_; k < now.size(); ++k)
+        if (selected_[k] && !(k < changedNow_.size() && changedNow_[k])) near_.push_back(now[k].bounds);
+    for (const PixelRect& b : changedThen_)
+        if (b.Intersects(box)) near_.push_back(b);
     // Rectangle by rectangle (they are apart): a few pieces each, or the box of many (the HUD's
     // glyphs, the board's bubbles), which they mostly fill.
     long pixels = 0;
@@ -627,7 +633,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             stats_.commands = n - keptAt_;
             stats_.pixels = long(w) * h;
         } else {
-            stats_.putBackPixels = RestoreTouched(f.target, region.rects);
+            stats_.putBackPixels = RestoreTouched(f.target, list, region.rects);
             stats_.commands = DrawClipped(f, list, region, keptAt_, n);
             damage = region.rects;
             stats_.pixels = area;

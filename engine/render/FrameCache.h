@@ -77,8 +77,8 @@ private:
     void PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
     // Puts back the part of `area` that the last frame's commands above the kept picture could
-    // touch; returns the pixels put back.
-    long RestoreTouched(SDL_Surface* target, const std::vector<PixelRect>& area);
+    // touch, after AddChanged and Select over `area` for `list`; returns the pixels put back.
+    long RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area);
     // Puts back the union of `rects` (which may overlap), row spans joined across them.
     long RestoreUnion(SDL_Surface* target, const std::vector<PixelRect>& rects);
     // The pieces of `all` that none of `covers` covers (a superset of them past a few dozen pieces).
@@ -96,6 +96,10 @@ private:
     bool keptValid_ = false;
     int keptPitch_ = 0;
     std::vector<char> selected_;
+    // What AddChanged found: the commands of the new list that changed, the boxes of the last
+    // list's that changed.
+    std::vector<char> changedNow_;
+    std::vector<PixelRect> changedThen_;
     std::vector<uint8_t> saved_;
     std::vector<PixelRect> covers_, restore_, touched_, near_;
     std::vector<int> edges_;
