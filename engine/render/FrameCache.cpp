@@ -22,6 +22,9 @@ constexpr size_t kMaxRects = 24;
 constexpr long kJoinSlack = 2048;
 // Pieces of the frame a put-back before a whole redraw is cut into at most.
 constexpr size_t kMaxPieces = 48;
+// Pieces of a rectangle of the area the put-back joins row by row at most; past that it puts
+// back their box.
+constexpr size_t kSweptPieces = 6;
 
 }  // namespace
 
@@ -280,11 +283,13 @@ void FrameCache::AddChanged(DrawList& list, size_t from, Region& region, long en
     batchesFrom_ = from;
     const auto& now = list.commands();
     const auto& was = last_.commands();
+    changedNow_.assign(now.size(), 0);
+    changedThen_.clear();
     auto addNow = [&](const Batch& b) {
-        for (size_t k = b.begin; k < b.end; ++k) region.Add(now[k].bounds);
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(now[k].bounds), changedNow_[k] = 1;
     };
     auto addThen = [&](const Batch& b) {
-        for (size_t k = b.begin; k < b.end; ++k) region.Add(was[k].bounds);
+        for (size_t k = b.begin; k < b.end; ++k) region.Add(was[k].bounds), changedThen_.push_back(was[k].bounds);
     };
     size_t i = 0, j = 0;
     const size_t nb = nowBatches_.size(), mb = thenBatches_.size();
@@ -440,6 +445,80 @@ void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area
                  static_cast<size_t>(r.x1 - r.x0) * bpp, r.y1 - r.y0);
 }
 
+long FrameCache::RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area) {
+    // Where none of the last frame's commands above the kept picture could reach, the target
+    // holds the kept picture already (but for the overlay's bars, which are opaque and drawn
+    // again over whatever lies there): a moving thing's new place is not put back (in a flight
+    // frame a fifth of the area). Those commands are the changed ones AddChanged found and the
+    // others, which put down the same pixels now (within their boxes now): of these only the
+    // ones Select found over the area matter.
+    if (area.empty()) return 0;
+    PixelRect box = area[0];
+    for (const PixelRect& r : area) box = Region::Box(box, r);
+    near_.clear();
+    const auto& now = list.commands();
+    for (size_t k = keptAt_; k < now.size(); ++k)
+        if (selected_[k] && !(k < changedNow_.size() && changedNow_[k])) near_.push_back(now[k].bounds);
+    for (const PixelRect& b : changedThen_)
+        if (b.Intersects(box)) near_.push_back(b);
+    // Rectangle by rectangle (they are apart): a few pieces each, or the box of many (the HUD's
+    // glyphs, the board's bubbles), which they mostly fill.
+    long pixels = 0;
+    for (const PixelRect& r : area) {
+        touched_.clear();
+        PixelRect all{};
+        for (const PixelRect& b : near_)
+            if (r.Intersects(b)) {
+                touched_.push_back(Region::Overlap(r, b));
+                all = all.empty() ? touched_.back() : Region::Box(all, touched_.back());
+            }
+        if (touched_.size() > kSweptPieces) touched_.assign(1, all);
+        pixels += RestoreUnion(target, touched_);
+    }
+    return pixels;
+}
+
+long FrameCache::RestoreUnion(SDL_Surface* target, const std::vector<PixelRect>& rects) {
+    // Swept down in bands of rows between the rectangles' edges: in each, the spans of the
+    // rectangles over it sorted and joined where they touch or overlap, each copied once.
+    if (rects.empty()) return 0;
+    Locked lock(target);
+    const size_t bpp = size_t(target->format->BytesPerPixel), pitch = size_t(target->pitch);
+    auto* px = static_cast<uint8_t*>(target->pixels);
+    if (rects.size() == 1) {
+        const PixelRect& r = rects[0];
+        CopyRows(px + size_t(r.y0) * pitch + size_t(r.x0) * bpp, pitch, keptStart_ + size_t(r.y0) * keptPitch_ + size_t(r.x0) * bpp,
+                 size_t(keptPitch_), size_t(r.x1 - r.x0) * bpp, r.y1 - r.y0);
+        return r.area();
+    }
+    edges_.clear();
+    for (const PixelRect& r : rects)
+        if (!r.empty()) edges_.push_back(r.y0), edges_.push_back(r.y1);
+    std::sort(edges_.begin(), edges_.end());
+    long pixels = 0;
+    for (size_t e = 0; e + 1 < edges_.size(); ++e) {
+        const int y0 = edges_[e], y1 = edges_[e + 1];
+        if (y0 == y1) continue;
+        spans_.clear();
+        for (const PixelRect& r : rects)
+            if (r.y0 <= y0 && r.y1 >= y1 && r.x0 < r.x1) {
+                // Kept sorted by their left edges as they come (a few a band).
+                spans_.emplace_back(r.x0, r.x1);
+                for (size_t i = spans_.size() - 1; i > 0 && spans_[i - 1].first > spans_[i].first; --i)
+                    std::swap(spans_[i - 1], spans_[i]);
+            }
+        for (size_t i = 0; i < spans_.size();) {
+            const int x0 = spans_[i].first;
+            int x1 = spans_[i].second;
+            for (++i; i < spans_.size() && spans_[i].first <= x1; ++i) x1 = std::max(x1, spans_[i].second);
+            pixels += long(x1 - x0) * (y1 - y0);
+            CopyRows(px + size_t(y0) * pitch + size_t(x0) * bpp, pitch, keptStart_ + size_t(y0) * keptPitch_ + size_t(x0) * bpp,
+                     size_t(keptPitch_), size_t(x1 - x0) * bpp, y1 - y0);
+        }
+    }
+    return pixels;
+}
+
 void FrameCache::DrawWhole(const Frame& f, DrawList& list, size_t keepAt) {
     const size_t n = list.commands().size();
     if (f.underlay) f.underlay();
@@ -554,7 +633,7 @@ bool FrameCache::Draw(const Frame& f, DrawList& list, std::vector<PixelRect>& da
             stats_.commands = n - keptAt_;
             stats_.pixels = long(w) * h;
         } else {
-            Restore(f.target, region.rects);
+            stats_.putBackPixels = RestoreTouched(f.target, list, region.rects);
             stats_.commands = DrawClipped(f, list, region, keptAt_, n);
             damage = region.rects;
             stats_.pixels = area;

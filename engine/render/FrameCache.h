@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Draw.h"
@@ -24,7 +25,7 @@ struct FrameCacheStats {
     size_t commands = 0;      // commands drawn
     size_t keptBelow = 0;     // commands in the kept picture
     bool putBack = false;     // drawn whole over the kept picture put back where no opaque cover lies
-    long putBackPixels = 0;   // the area put back then
+    long putBackPixels = 0;   // the area put back from the kept picture then, or in a partial frame
 };
 
 class FrameCache {
@@ -75,6 +76,11 @@ private:
     void Save(SDL_Surface* target, const PixelRect& box);
     void PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
+    // Puts back the part of `area` that the last frame's commands above the kept picture could
+    // touch, after AddChanged and Select over `area` for `list`; returns the pixels put back.
+    long RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area);
+    // Puts back the union of `rects` (which may overlap), row spans joined across them.
+    long RestoreUnion(SDL_Surface* target, const std::vector<PixelRect>& rects);
     // The pieces of `all` that none of `covers` covers (a superset of them past a few dozen pieces).
     static void Uncovered(const PixelRect& all, std::vector<PixelRect>& covers, std::vector<PixelRect>& out);
 
@@ -90,8 +96,14 @@ private:
     bool keptValid_ = false;
     int keptPitch_ = 0;
     std::vector<char> selected_;
+    // What AddChanged found: the commands of the new list that changed, the boxes of the last
+    // list's that changed.
+    std::vector<char> changedNow_;
+    std::vector<PixelRect> changedThen_;
     std::vector<uint8_t> saved_;
-    std::vector<PixelRect> covers_, restore_;
+    std::vector<PixelRect> covers_, restore_, touched_, near_;
+    std::vector<int> edges_;
+    std::vector<std::pair<int, int>> spans_;
     std::vector<Batch> nowBatches_, thenBatches_;
     // The collection whose list nowBatches_ holds the batches of, from command batchesFrom_ on.
     uint64_t batchesOf_ = 0;

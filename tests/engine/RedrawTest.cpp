@@ -293,6 +293,103 @@ public:
 };
 }  // namespace
 
+namespace {
+// A band of triangles from one point to another, a few segments a command (as a trail draws),
+// its colour fading along it; in design points.
+class Band : public Drawable {
+public:
+    Vec2 from, to;
+    float width = 10;
+    int segments = 12;
+    uint8_t alpha = 200;
+    void Draw(DrawContext& ctx) override {
+        const Vec2 d = to - from, side = Vec2{-d.y, d.x}.Normalized() * (width * 0.5f);
+        for (int s = 0; s < segments; s += 3) {
+            Mesh& m = ctx.scratch();
+            for (int i = s; i <= std::min(segments, s + 3); ++i) {
+                const Vec2 p = from + d * (float(i) / float(segments));
+                const Color32 c{255, 200, 120, uint8_t(alpha * (segments - i) / segments + 20)};
+                m.vertices.push_back({p + side, c, {}});
+                m.vertices.push_back({p - side, c, {}});
+                if (i > s) {
+                    const int b = 2 * (i - s);
+                    m.indices.insert(m.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+                }
+            }
+            Submit(ctx, m, nullptr, BlendMode::Additive);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(RedrawTest, BandsOfTrianglesMovedByFractionsOverStillShapesAreTheWholeRedraw) {
+    // Bands of triangles (steep, shallow, vertical, wide, running off the screen) moved by
+    // fractions of a pixel and faded each frame over the squares: only what the last frame drew
+    // is put back, the squares under a band's old and new places included. The check compares
+    // each frame with a whole one, so a pixel put back too few (or drawn twice) fails here.
+    struct Case {
+        const char* name;
+        Vec2 from, to;
+        float width;
+    };
+    const Case cases[] = {
+        {"steep diagonal", {100, 100}, {400, 1000}, 24},
+        {"shallow diagonal", {40, 500}, {700, 800}, 30},
+        {"vertical", {360.3f, 80}, {360.3f, 1100}, 40},
+        {"off the top left", {-150, -300}, {300, 600}, 20},
+        {"off the bottom right", {500, 700}, {900, 1500}, 16},
+        {"wide and steep", {200, 200}, {420, 1200}, 140},
+    };
+    for (const Case& c : cases) {
+        Node* n = Node::Create("band");
+        auto* band = n->AddComponent<Band>();
+        band->designSpace = true;
+        band->sortingOrder = 3;  // among the squares
+        band->from = c.from, band->to = c.to, band->width = c.width;
+        Step(2);
+        int partial = 0, spared = 0;
+        for (int k = 1; k <= 12; ++k) {
+            const Vec2 shift{0.37f * float(k) + (k % 3 ? 0.0f : 6.5f), 0.61f * float(k)};
+            band->from = c.from + shift, band->to = c.to + shift;
+            band->alpha = uint8_t(200 - 9 * k);
+            band->MarkChanged();
+            EXPECT_EQ(Step(1), 1) << c.name << " frame " << k;
+            const FrameCacheStats& s = Graphics::lastDraw();
+            if (s.whole) continue;
+            ++partial;
+            EXPECT_LE(s.putBackPixels, s.pixels) << c.name << " frame " << k;
+            spared += s.putBackPixels < s.pixels;
+        }
+        EXPECT_GT(partial, 8) << c.name;
+        EXPECT_GT(spared, 0) << c.name;  // the jumps' new places were not put back
+        EXPECT_EQ(errors->Count(LogLevel::Error), 0)
+            << c.name << ": " << (errors->lines().empty() ? "" : errors->lines().front().text);
+        Node::Destroy(n);
+        Step(2);
+    }
+}
+
+TEST_F(RedrawTest, AQuadJumpingToAnEmptyPlacePutsBackOnlyWhereItWas) {
+    // Where nothing of the last frame lay the target already holds the kept picture: of the
+    // quad's old and new places only the old one is put back.
+    Node* n = Node::Create("quads");
+    auto* q = n->AddComponent<Quads>();
+    q->designSpace = true;
+    q->sortingOrder = 10;
+    for (int k = 0; k < 8; ++k) {
+        // Along the top, clear of the squares and the text.
+        q->quads.assign(1, {{20.0f + 170.0f * float(k % 4), k % 2 ? 110.0f : 20.0f, 80, 60}, Color32{250, 120, 40, 150},
+                            BlendMode::Alpha});
+        q->MarkChanged();
+        EXPECT_EQ(Step(1), 1);
+        const FrameCacheStats& s = Graphics::lastDraw();
+        if (k == 0 || s.whole) continue;
+        EXPECT_GT(s.putBackPixels, 0) << "frame " << k;
+        EXPECT_EQ(2 * s.putBackPixels, s.pixels) << "frame " << k;  // both places alike
+    }
+    EXPECT_EQ(errors->Count(LogLevel::Error), 0) << (errors->lines().empty() ? "" : errors->lines().front().text);
+}
+
 TEST_F(RedrawTest, AWholeRedrawPutsBackOnlyWhatNoOpaqueQuadCoversAndGivesTheSamePixels) {
     // Every frame moves all: drawn whole over the kept picture (the background), put back only
     // where no opaque quad lies; the check draws it plainly and compares. Random stacks of
