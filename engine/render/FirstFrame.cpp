@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -45,17 +44,15 @@ std::string FileStamp(const fs::path& file) {
 }
 
 // Every file under the resources' root (the templates, art recipes and texts the first frame
-// is built from), by name, size and time; the fonts' files; the libraries that draw.
+// is built from), by name, size and time; the fonts' files; the libraries that draw. The files'
+// hashes are summed, in whatever order the folders list them, so nothing is kept per file.
 std::string Stamp(const fs::path& root, const std::vector<std::string>& fonts, const std::string& libraries) {
-    std::vector<std::string> files;
+    uint64_t sum = 0, files = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(FileStamp(it->path()));
-    std::sort(files.begin(), files.end());
-    uint64_t h = 1469598103934665603ull;
-    for (const std::string& f : files) h = Fnv(h, f);
-    std::string out = "resources " + root.string() + " " + std::to_string(files.size()) + " " + std::to_string(h) + "\n";
+        if (it->is_regular_file(ec)) sum += Fnv(1469598103934665603ull, FileStamp(it->path())), ++files;
+    std::string out = "resources " + root.string() + " " + std::to_string(files) + " " + std::to_string(sum) + "\n";
     for (const std::string& f : fonts) out += "font " + (f.empty() ? std::string("none\n") : FileStamp(f));
     return out + libraries;
 }
