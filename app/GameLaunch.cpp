@@ -29,6 +29,7 @@
 #include "engine/render/Art.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/ComposeCache.h"
+#include "engine/render/FirstFrame.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -188,6 +189,8 @@ void BootGame(int argc, char** argv) {
         if (fs::path art = ArtCache::UserFolder("bubblegame"); !art.empty()) compose.emplace(art.parent_path() / "compose");
     // The recipes are read while the window opens (headless runs, which fork, read them at once).
     if (!app.headless()) Art::LoadInBackground();
+    // The last start's first frame goes on the window as soon as it exists.
+    if (!app.headless()) FirstFrame::Prepare();
     InstallCoreSystems();
     // The desktop game plays against the device and ad stand-ins and keeps an analytics file,
     // unless the settings say otherwise.

@@ -310,6 +310,8 @@ TTF_Font* Font::FaceAt(int px) {
     return ttf_;
 }
 
+std::vector<std::string> Font::LatinFiles() { return {LatinPath(false), LatinPath(true)}; }
+
 std::shared_ptr<Font> Font::ForLanguage(std::string_view language, bool bold) {
     std::string cjk = CjkFamilyOf(language);
     std::string key = (cjk.empty() ? std::string("latin") : cjk) + (bold ? "|bold" : "");

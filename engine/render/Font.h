@@ -37,6 +37,8 @@ public:
     static std::shared_ptr<Font> ForLanguage(std::string_view language, bool bold = false);
     // A face of a file (for .ttc collections the face index); null when it cannot be opened.
     static std::shared_ptr<Font> Open(const std::string& path, int faceIndex = 0);
+    // The Latin font files in use (regular, bold; empty where none is found).
+    static std::vector<std::string> LatinFiles();
 
     ~Font();
     const std::string& name() const { Ready(); return name_; }

@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
+#include "engine/render/FirstFrame.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RendererChoice.h"
@@ -323,6 +324,10 @@ bool Graphics::Open(const GraphicsOptions& o) {
             } else if (!o.headless) {
                 Log::Info(std::string("Graphics.Open: ") + ToString(s.kind) + " renderer, GL driver \"" +
                           (s.glRenderer.empty() ? std::string("none") : s.glRenderer) + "\"");
+                // The last start's first frame, while this one's is built and drawn.
+                if (s.kind == RendererKind::Software)
+                    if (SDL_Surface* pixels = SDL_GetWindowSurface(s.window); FirstFrame::Show(pixels))
+                        SDL_UpdateWindowSurface(s.window);
             }
         }
     }
@@ -408,6 +413,8 @@ void Graphics::RenderFrame() {
     if (drawn) {
         ++s.drawn;
         Present();
+        // Kept for the next start's window, unless it is the frame shown already.
+        if (s.drawn == 1 && s.window) FirstFrame::Drawn(SoftwareTarget());
     }
 }
 
