@@ -379,24 +379,8 @@ public:
             entries_.clear(), free_.clear(), slots_.clear();
             oldest_ = newest_ = kNone;
             renderer_ = r, generation_ = generation, bytes_ = 0;
-            for (Sight& s : sights_) s = Sight{};
             for (Uniformity& u : uniform_) u = Uniformity{};
         }
-    }
-    // Whether the picture of this key, `drawn` of its pixels drawn now, is worth stretching whole
-    // and keeping: once the pixels its copies stretched (since a recent frame), these included,
-    // come to its size. A size drawn once (most of a pulse's), or in parts in one frame, is not:
-    // its copies stretch the pixels they draw and no more; a picture drawn again whole is kept at
-    // its second copy (a glyph's outline copies it many times over). The table is lossy (a slot
-    // a hash): a miss only keeps a picture later or sooner.
-    bool WorthKeeping(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, int w, int h, int64_t drawn) {
-        const int64_t now = Time::frameCount();
-        const size_t hash = Hash(Key{tex, version, src.x, src.y, src.w, src.h, w, h});
-        Sight& s = sights_[hash % kSights];
-        if (s.hash != hash || s.frame > now || s.frame < now - kSweepFrames) s = Sight{hash, now, 0};
-        s.frame = now;
-        s.stretched += drawn;
-        return s.stretched > drawn && s.stretched >= int64_t(w) * h;
     }
     // Whether each row of `src` of the picture (its pixels `texels`, rows `pitch` bytes apart)
     // is one colour, as a nine-slice's middle pieces often are: every pixel stretched from such
@@ -540,14 +524,6 @@ private:
             Erase(oldest_);
         }
     }
-    // WorthKeeping's record of a picture's copies, a slot a hash.
-    struct Sight {
-        size_t hash = 0;
-        int64_t frame = INT64_MIN;
-        int64_t stretched = 0;  // pixels its copies stretched
-    };
-    static constexpr size_t kSights = 1024;
-    Sight sights_[kSights];
     // What UniformRows found of a picture's part, a slot a hash.
     struct Uniformity {
         const SDL_Texture* tex = nullptr;
@@ -762,8 +738,7 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     const int64_t y1 = std::min<int64_t>(int64_t(y) + h, int64_t(clip.y) + clip.h);
     if (x1 <= x0 || y1 <= y0) return true;
     const SDL_Rect to{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-    // A new picture is kept where most of it is drawn and it was drawn before (WorthKeeping), up
-    // to half the target's bytes.
+    // A new picture is kept where most of it is drawn, up to half the target's bytes.
     int pitch = 0;
     const uint8_t* texels = nullptr;
     bool uniform = false;
@@ -772,8 +747,7 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
         if (!texels) return false;
         // Rows of one colour cost a fill to stretch: nothing to keep.
         uniform = store.UniformRows(tex, version, src, texels, pitch);
-        if (!uniform && int64_t(w) * h <= 4 * int64_t(to.w) * to.h &&
-            store.WorthKeeping(tex, version, src, w, h, int64_t(to.w) * to.h))
+        if (!uniform && int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
             kept = store.Make(tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
     }
     g_pixels += int64_t(to.w) * to.h;

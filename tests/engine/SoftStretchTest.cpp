@@ -164,8 +164,8 @@ TEST_F(SoftStretchTest, EachWayOfStretchingARowIsSdls) {
     }
 }
 
-// A picture kept by its second copy drawn whole (the first stretches only what it draws) is
-// drawn from it by later copies of any part of it, slivers included, tinted or not.
+// A picture kept by a copy drawn whole is drawn from it by later copies of any part of it,
+// slivers included, tinted or not.
 TEST_F(SoftStretchTest, KeptPicturesDrawnInSlivers) {
     const Avx2Back back;
     const SDL_Rect clips[] = {{10, 10, 4, 60}, {10, 31, 90, 2}, {60, 50, 40, 40}, {0, 0, 11, 11}, {35, 20, 1, 1}};
@@ -174,10 +174,8 @@ TEST_F(SoftStretchTest, KeptPicturesDrawnInSlivers) {
         MakeTextures(33, 21, avx2 ? 5 : 6);
         const SDL_Rect src{1, 1, 31, 19}, to{10, 10, 57, 43};
         bool took = false;
-        for (int copy = 0; copy < 2; ++copy) {
-            Paint(3 + copy);
-            ASSERT_EQ(Compare(SDL_BLENDMODE_BLEND, SDL_Color{255, 255, 255, 255}, src, to, nullptr, took), "");
-        }
+        Paint(3);
+        ASSERT_EQ(Compare(SDL_BLENDMODE_BLEND, SDL_Color{255, 255, 255, 255}, src, to, nullptr, took), "");
         for (const SDL_Rect& clip : clips)
             for (SDL_Color mod : {SDL_Color{255, 255, 255, 255}, SDL_Color{180, 90, 255, 140}}) {
                 Paint(uint32_t(clip.x + clip.w + mod.a));
