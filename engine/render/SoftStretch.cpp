@@ -531,7 +531,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
         bool uniform = false;
     };
-    static constexpr size_t kUniform = 256;
+    static constexpr size_t kUniform = 2048;  // a glyph atlas alone has hundreds of parts
     Uniformity uniform_[kUniform];
     std::vector<Entry> entries_;
     std::vector<int32_t> free_;   // entries to use again
