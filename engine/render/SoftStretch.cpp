@@ -358,8 +358,9 @@ bool RowsOneColour(const uint8_t* texels, int pitch, int w, int h) {
 inline uint32_t RowColour(uint32_t ca, uint32_t cb, int f) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(ca)), zero), _mm_set1_epi16(short(128 - f))),
-                                    _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cb)), zero), _mm_set1_epi16(short(f))));
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(ca)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cb)), zero);
+    const __m128i k = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(128 - f))), _mm_mullo_epi16(b, _mm_set1_epi16(short(f))));
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(k, 7), zero)));
 #else
     uint32_t px = 0;
