@@ -338,6 +338,38 @@ void StretchRows(const uint8_t* texels, int pitch, const Tap* rows, int h, const
                    out + size_t(j) * n);
     }
 }
+// Whether each of the `h` rows of `w` pixels from `texels` (rows `pitch` bytes apart) is one colour.
+bool RowsOneColour(const uint8_t* texels, int pitch, int w, int h) {
+    for (int j = 0; j < h; ++j) {
+        const auto* row = reinterpret_cast<const uint32_t*>(texels + size_t(j) * pitch);
+        const uint32_t p = row[0];
+        uint32_t a = 0, b = 0, c = 0, d = 0;  // four at a time, tested once a row
+        int i = 0;
+        for (; i + 4 <= w; i += 4) a |= row[i] ^ p, b |= row[i + 1] ^ p, c |= row[i + 2] ^ p, d |= row[i + 3] ^ p;
+        for (; i < w; ++i) a |= row[i] ^ p;
+        if (a | b | c | d) return false;
+    }
+    return true;
+}
+
+// The colour of every pixel stretched from two source rows of one colour each, `ca` and `cb`,
+// the second weighing `f`: a channel, each column pair mixes k = ca * (128 - f) + cb * f with
+// itself, (k * (128 - fx) + k * fx) >> 14 = k >> 7 whatever the column's weight fx.
+inline uint32_t RowColour(uint32_t ca, uint32_t cb, int f) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(ca)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cb)), zero);
+    const __m128i k = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(128 - f))), _mm_mullo_epi16(b, _mm_set1_epi16(short(f))));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(k, 7), zero)));
+#else
+    uint32_t px = 0;
+    for (int c = 0; c < 32; c += 8)
+        px |= ((((ca >> c) & 0xff) * uint32_t(128 - f) + ((cb >> c) & 0xff) * uint32_t(f)) >> 7) << c;
+    return px;
+#endif
+}
+
 // Stretched pictures kept between frames: most copies are the same pieces at the same sizes
 // (panels, buttons), and a kept picture costs a blend a pixel where a stretch costs two.
 class Kept {
@@ -348,7 +380,19 @@ public:
             entries_.clear(), free_.clear(), slots_.clear();
             oldest_ = newest_ = kNone;
             renderer_ = r, generation_ = generation, bytes_ = 0;
+            for (Uniformity& u : uniform_) u = Uniformity{};
         }
+    }
+    // Whether each row of `src` of the picture (its pixels `texels`, rows `pitch` bytes apart)
+    // is one colour, as a nine-slice's middle pieces often are: every pixel stretched from such
+    // rows is then its row's colour (see RowColour), whatever the columns. Found once a picture.
+    bool UniformRows(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, const uint8_t* texels, int pitch) {
+        const size_t hash = Hash(Key{tex, version, src.x, src.y, src.w, src.h, 0, 0});
+        Uniformity& u = uniform_[hash % kUniform];
+        if (u.tex == tex && u.version == version && u.x == src.x && u.y == src.y && u.w == src.w && u.h == src.h)
+            return u.uniform;
+        u = Uniformity{tex, version, src.x, src.y, src.w, src.h, RowsOneColour(texels, pitch, src.w, src.h)};
+        return u.uniform;
     }
     // The kept stretched pixels (w x h, rows of w) of `src` of `tex` at `version`, or null; a
     // use of them. (Use first.)
@@ -481,6 +525,15 @@ private:
             Erase(oldest_);
         }
     }
+    // What UniformRows found of a picture's part, a slot a hash.
+    struct Uniformity {
+        const SDL_Texture* tex = nullptr;
+        uint64_t version = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool uniform = false;
+    };
+    static constexpr size_t kUniform = 2048;  // a glyph atlas alone has hundreds of parts
+    Uniformity uniform_[kUniform];
     std::vector<Entry> entries_;
     std::vector<int32_t> free_;   // entries to use again
     std::vector<int32_t> slots_;  // the table: entries, kNone where empty
@@ -556,6 +609,50 @@ __attribute__((target("avx2"))) void FillAvx2(uint8_t* out, size_t pitch, int w,
     }
 }
 #endif
+
+// `n` pixels from `d` set to `value`.
+inline void FillSpan(uint32_t* d, int n, uint32_t value) {
+#if defined(SOFTSTRETCH_AVX2)
+    if (g_avx2) {
+        FillAvx2(reinterpret_cast<uint8_t*>(d), 0, n, 1, value);
+        return;
+    }
+#endif
+    std::fill_n(d, n, value);
+}
+
+// `h` rows of `n` pixels of a copy stretched by the row taps `rows` from source rows of one
+// colour each (`pitch` bytes apart), put into the target's rows from `out` (`opitch` bytes apart)
+// with the tint `mod` and a blend or an add: each row's pixels are its RowColour. Under a plain
+// blend an opaque row is copied as the blend copies an opaque pixel (red and blue swapped, the
+// padding byte 255) and a clear one leaves the target as it is; the other rows are filled into
+// `band` (room for `bandRows` rows of `n`) and blended a run at a time.
+void UniformCopy(const uint8_t* texels, int pitch, const Tap* rows, int h, int n, uint8_t* out, size_t opitch,
+                 uint32_t* band, int bandRows, const uint8_t mod[4], bool add) {
+    const bool plain = !add && (mod[0] & mod[1] & mod[2] & mod[3]) == 255;
+    int run = 0;  // rows filled into the band, ending before row j
+    const auto flush = [&](int j) {
+        if (run)
+            SoftBlit::Rows(band, size_t(n) * 4, reinterpret_cast<uint32_t*>(out + size_t(j - run) * opitch), opitch, n,
+                           run, mod, add);
+        run = 0;
+    };
+    for (int j = 0; j < h; ++j) {
+        const Tap& t = rows[j];
+        const uint32_t value = RowColour(*reinterpret_cast<const uint32_t*>(texels + size_t(t.a) * pitch),
+                                         *reinterpret_cast<const uint32_t*>(texels + size_t(t.b) * pitch), t.f);
+        if (plain && (value >> 24 == 255 || value >> 24 == 0)) {
+            flush(j);
+            if (value >> 24)
+                FillSpan(reinterpret_cast<uint32_t*>(out + size_t(j) * opitch), n,
+                         0xff000000u | (value & 0xff) << 16 | (value & 0xff00) | (value >> 16 & 0xff));
+            continue;
+        }
+        FillSpan(band + size_t(run) * n, n, value);
+        if (++run == bandRows) flush(j + 1);
+    }
+    flush(h);
+}
 }  // namespace
 
 void SoftStretch::UseAvx2(bool on) {
@@ -645,10 +742,13 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     // A new picture is kept where most of it is drawn, up to half the target's bytes.
     int pitch = 0;
     const uint8_t* texels = nullptr;
+    bool uniform = false;
     if (!kept) {
         texels = SoftGeometry::Texels(r, generation, tex, version, src, pitch);
         if (!texels) return false;
-        if (int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
+        // Rows of one colour cost a fill to stretch: nothing to keep.
+        uniform = store.UniformRows(tex, version, src, texels, pitch);
+        if (!uniform && int64_t(w) * h <= 4 * int64_t(to.w) * to.h)
             kept = store.Make(tex, version, src, w, h, texels, pitch, size_t(target->w) * target->h * 2);
     }
     g_pixels += int64_t(to.w) * to.h;
@@ -663,10 +763,14 @@ bool SoftStretch::Copy(SDL_Renderer* r, uint64_t generation, SDL_Surface* target
     static std::vector<Tap> rows;
     static std::unique_ptr<uint32_t[]> band;  // grown, never cleared: every pixel read is written first
     static size_t bandSize = 0;
-    ColumnTaps(src.w, w, to.x - x, to.w, columns);
     Taps(src.h, h, to.y - y, to.h, rows);
     const int bandRows = std::clamp(kBandPixels / to.w, 1, to.h);
     if (const size_t need = size_t(bandRows) * to.w + kSlack; need > bandSize) band.reset(new uint32_t[need]), bandSize = need;
+    if (uniform) {
+        UniformCopy(texels, pitch, rows.data(), to.h, to.w, out, size_t(target->pitch), band.get(), bandRows, mod, add);
+        return true;
+    }
+    ColumnTaps(src.w, w, to.x - x, to.w, columns);
     for (int j = 0; j < to.h; j += bandRows) {
         const int n = std::min(bandRows, to.h - j);
         StretchRows(texels, pitch, rows.data() + j, n, columns, to.w, band.get());

@@ -4,6 +4,7 @@
 // (SDL_SoftStretchLinear, its SSE2 arithmetic) and blends that picture unscaled (SoftBlit's
 // blends). Draw.cpp's kept stretched pictures are made that way; here no picture is made: the
 // pixels of the copy inside the clip are interpolated a row at a time and blended at once.
+// Rows of one colour (a nine-slice's middle pieces) are filled, never kept.
 #include <SDL.h>
 
 #include <cstdint>

@@ -186,6 +186,60 @@ TEST_F(SoftStretchTest, KeptPicturesDrawnInSlivers) {
     }
 }
 
+// Pictures whose rows are each one colour (a nine-slice's middle pieces: every pixel stretched
+// from them is its row's colour), between busy columns: their middle stretched alone at sizes up
+// and down, clipped or not, plain, tinted, faded and added, with clear, opaque and other rows;
+// and the whole picture (not such rows) beside them. Half with AVX2 where there is.
+TEST_F(SoftStretchTest, RowsOfOneColourAreSdls) {
+    const Avx2Back back;
+    const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 140}, {200, 120, 40, 255}};
+    const SDL_Rect clip{30, 12, 70, 55};
+    struct Case {
+        int sh, w, h;  // the middle's height, the copy's size (the middle is 20 wide)
+    };
+    const Case cases[] = {{1, 37, 9}, {9, 61, 14}, {16, 9, 40}, {40, 130, 23}, {7, 3, 2}, {24, 150, 100}};
+    for (bool avx2 : {true, false}) {
+        SoftStretch::UseAvx2(avx2);
+        for (const Case& k : cases) {
+            // Columns 0-2 and 23-25 busy, 3-22 one colour a row: some rows clear, some opaque,
+            // some between, some as the row above.
+            const int pw = 26;
+            std::mt19937 rng(uint32_t(k.sh * 31 + k.w));
+            std::vector<uint32_t> px(size_t(pw) * k.sh);
+            uint32_t colour = 0;
+            for (int j = 0; j < k.sh; ++j) {
+                const uint32_t kind = rng() % 4;
+                if (kind != 3 || j == 0)
+                    colour = (rng() & 0x00ffffffu) | (kind == 0 ? 0u : kind == 1 ? 0xff000000u : (rng() & 0xff000000u));
+                for (int i = 0; i < pw; ++i) px[size_t(j) * pw + i] = i < 3 || i >= 23 ? uint32_t(rng()) : colour;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (texture[i]) SDL_DestroyTexture(texture[i]);
+                texture[i] = SDL_CreateTexture(renderer[i], SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pw, k.sh);
+                ASSERT_NE(texture[i], nullptr);
+                SDL_UpdateTexture(texture[i], nullptr, px.data(), pw * 4);
+                SDL_SetTextureScaleMode(texture[i], SDL_ScaleModeLinear);
+            }
+            ++version;
+            SoftBlit::Readable(renderer[1], 1, texture[1], version);
+            Time::BeginFrame(1.0f / 60);
+            for (const SDL_Rect& src : {SDL_Rect{3, 0, 20, k.sh}, SDL_Rect{0, 0, pw, k.sh}})
+                for (const SDL_Color& mod : mods)
+                    for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+                        for (bool clipped : {false, true}) {
+                            Paint(rng());
+                            bool took = false;
+                            const SDL_Rect to{4 + int(rng() % 9) - (clipped ? 8 : 0), 3, k.w, k.h};
+                            EXPECT_EQ(Compare(blend, mod, src, to, clipped ? &clip : nullptr, took), "")
+                                << "middle " << src.w << "x" << k.sh << " to " << k.w << "x" << k.h << " avx2 "
+                                << avx2 << " blend " << blend << " mod " << int(mod.r) << "," << int(mod.a)
+                                << " clipped " << clipped;
+                            EXPECT_TRUE(took);
+                        }
+        }
+    }
+}
+
 // A pulse: sizes come and go frame after frame, more pictures than the kept ones' room (half
 // the target's bytes) holds, so that they are dropped and made again in every order.
 TEST_F(SoftStretchTest, PulsingSizesComeBackAsSdls) {
