@@ -129,15 +129,6 @@ fs::path ArtCache::EntryPath(const std::string& name) {
 
 bool ArtCache::Read(const std::string& name, uint64_t key, int width, int height, std::vector<uint8_t>& rgba) {
     if (!enabled() || width <= 0 || height <= 0) return false;
-    rgba.resize(size_t(width) * size_t(height) * 4);
-    const bool ok = Read(name, key, width, height, rgba.data(), size_t(width) * 4);
-    if (!ok) rgba.clear();
-    return ok;
-}
-
-bool ArtCache::Read(const std::string& name, uint64_t key, int width, int height, uint8_t* pixels, size_t pitch) {
-    const size_t row = size_t(width) * 4;
-    if (!enabled() || width <= 0 || height <= 0 || pitch < row) return false;
     FILE* f = std::fopen(EntryPath(name).c_str(), "rb");
     if (!f) return false;  // not drawn before
     char magic[sizeof kMagic];
@@ -152,14 +143,16 @@ bool ArtCache::Read(const std::string& name, uint64_t key, int width, int height
         LogOnce(name, "does not match its recipe");
         return false;
     }
-    if (ok && pitch == row) {
-        ok = std::fread(pixels, 1, row * size_t(height), f) == row * size_t(height);
-    } else {
-        for (int y = 0; ok && y < height; ++y) ok = std::fread(pixels + size_t(y) * pitch, 1, row, f) == row;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (ok) {
+        rgba.resize(bytes);
+        ok = std::fread(rgba.data(), 1, bytes, f) == bytes && std::fgetc(f) == EOF;
     }
-    ok = ok && std::fgetc(f) == EOF;
     std::fclose(f);
-    if (!ok) LogOnce(name, "cannot be read");
+    if (!ok) {
+        rgba.clear();
+        LogOnce(name, "cannot be read");
+    }
     return ok;
 }
 

@@ -29,9 +29,6 @@ public:
     static uint64_t KeyOfText(int width, int height, const std::string& layersText);
     // The entry of `name` into rgba, when it reads whole and holds this key and size.
     static bool Read(const std::string& name, uint64_t key, int width, int height, std::vector<uint8_t>& rgba);
-    // The same into `pixels`, rows `pitch` bytes apart (at least width * 4); on false they may
-    // hold part of the entry.
-    static bool Read(const std::string& name, uint64_t key, int width, int height, uint8_t* pixels, size_t pitch);
     // Stores the entry (written aside, then renamed: a reader never sees half of it). A folder
     // that takes no entry is logged once and the cache is off for the rest of the run.
     static void Write(const std::string& name, uint64_t key, int width, int height, const std::vector<uint8_t>& rgba);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ struct State {
     int w = 0, h = 0;
     uint32_t format = 0;
     uint64_t key = 0;
+    std::vector<uint8_t> pixels;  // the frame shown, rows of w, until the drawn one is compared
 };
 State& S() { return ResettableState<State>(); }
 
@@ -95,24 +97,31 @@ bool FirstFrame::Show(SDL_Surface* surface) {
     s.w = surface->w, s.h = surface->h, s.format = surface->format->format;
     s.key = ArtCache::KeyOfText(s.w, s.h, Inputs(s.format));
     s.waiting = true;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    // Read straight into the window's pixels; what a failed read left there is drawn over
-    // before it is ever shown.
-    s.shown = ArtCache::Read(Name(s.w, s.h), s.key, s.w, s.h, static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch));
+    // Read once and kept until the drawn frame is compared with it.
+    if (!ArtCache::Read(Name(s.w, s.h), s.key, s.w, s.h, s.pixels)) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        s.pixels.clear();
+        return false;
+    }
+    const size_t row = size_t(s.w) * 4;
+    for (int y = 0; y < s.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch, s.pixels.data() + y * row, row);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return s.shown;
+    s.shown = true;
+    return true;
 }
 
 void FirstFrame::Drawn(const SDL_Surface* surface) {
     State& s = S();
     if (!s.waiting) return;
     s.waiting = false;
+    std::vector<uint8_t> kept;
+    kept.swap(s.pixels);  // what was shown, freed here whatever comes
     // A window resized before its first frame: its size is another entry, kept at the next start.
     if (!surface || surface->w != s.w || surface->h != s.h || surface->format->format != s.format) return;
     const size_t row = size_t(s.w) * 4;
     const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-    std::vector<uint8_t> kept;
-    if (s.shown && ArtCache::Read(Name(s.w, s.h), s.key, s.w, s.h, kept)) {
+    if (s.shown) {
         bool same = true;
         for (int y = 0; same && y < s.h; ++y)
             same = std::memcmp(pixels + size_t(y) * surface->pitch, kept.data() + y * row, row) == 0;
