@@ -436,13 +436,15 @@ void FrameCache::Snapshot(SDL_Surface* target) {
 
 void FrameCache::Restore(SDL_Surface* target, const std::vector<PixelRect>& area) {
     Locked lock(target);
-    const int bpp = target->format->BytesPerPixel;
-    auto* px = static_cast<uint8_t*>(target->pixels);
-    for (const PixelRect& r : area)
-        if (!r.empty())
-            CopyRows(px + static_cast<size_t>(r.y0) * target->pitch + static_cast<size_t>(r.x0) * bpp, size_t(target->pitch),
-                 keptStart_ + static_cast<size_t>(r.y0) * keptPitch_ + static_cast<size_t>(r.x0) * bpp, size_t(keptPitch_),
-                 static_cast<size_t>(r.x1 - r.x0) * bpp, r.y1 - r.y0);
+    for (const PixelRect& r : area) PutBack(target, r);
+}
+
+void FrameCache::PutBack(SDL_Surface* target, const PixelRect& r) {
+    if (r.empty()) return;
+    const size_t bpp = size_t(target->format->BytesPerPixel), pitch = size_t(target->pitch);
+    CopyRows(static_cast<uint8_t*>(target->pixels) + size_t(r.y0) * pitch + size_t(r.x0) * bpp, pitch,
+             keptStart_ + size_t(r.y0) * keptPitch_ + size_t(r.x0) * bpp, size_t(keptPitch_), size_t(r.x1 - r.x0) * bpp,
+             r.y1 - r.y0);
 }
 
 long FrameCache::RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area) {
@@ -483,13 +485,9 @@ long FrameCache::RestoreUnion(SDL_Surface* target, const std::vector<PixelRect>&
     // rectangles over it sorted and joined where they touch or overlap, each copied once.
     if (rects.empty()) return 0;
     Locked lock(target);
-    const size_t bpp = size_t(target->format->BytesPerPixel), pitch = size_t(target->pitch);
-    auto* px = static_cast<uint8_t*>(target->pixels);
     if (rects.size() == 1) {
-        const PixelRect& r = rects[0];
-        CopyRows(px + size_t(r.y0) * pitch + size_t(r.x0) * bpp, pitch, keptStart_ + size_t(r.y0) * keptPitch_ + size_t(r.x0) * bpp,
-                 size_t(keptPitch_), size_t(r.x1 - r.x0) * bpp, r.y1 - r.y0);
-        return r.area();
+        PutBack(target, rects[0]);
+        return rects[0].area();
     }
     edges_.clear();
     for (const PixelRect& r : rects)
@@ -512,8 +510,7 @@ long FrameCache::RestoreUnion(SDL_Surface* target, const std::vector<PixelRect>&
             int x1 = spans_[i].second;
             for (++i; i < spans_.size() && spans_[i].first <= x1; ++i) x1 = std::max(x1, spans_[i].second);
             pixels += long(x1 - x0) * (y1 - y0);
-            CopyRows(px + size_t(y0) * pitch + size_t(x0) * bpp, pitch, keptStart_ + size_t(y0) * keptPitch_ + size_t(x0) * bpp,
-                     size_t(keptPitch_), size_t(x1 - x0) * bpp, y1 - y0);
+            PutBack(target, {x0, y0, x1, y1});
         }
     }
     return pixels;

@@ -76,6 +76,8 @@ private:
     void Save(SDL_Surface* target, const PixelRect& box);
     void PutBackAround(SDL_Surface* target, const PixelRect& box, const std::vector<PixelRect>& keep);
     void Restore(SDL_Surface* target, const std::vector<PixelRect>& area);
+    // Copies `r` of the kept picture into the target (locked by the caller).
+    void PutBack(SDL_Surface* target, const PixelRect& r);
     // Puts back the part of `area` that the last frame's commands above the kept picture could
     // touch, after AddChanged and Select over `area` for `list`; returns the pixels put back.
     long RestoreTouched(SDL_Surface* target, const DrawList& list, const std::vector<PixelRect>& area);
