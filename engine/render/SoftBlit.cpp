@@ -430,7 +430,7 @@ public:
 
 private:
     static constexpr int64_t kFrames = 8;         // kept this many frames after their last copy
-    static constexpr size_t kBytes = size_t(2) << 20;  // about 1 MB at most in a level
+    static constexpr size_t kBytes = size_t(2) << 20;  // 2 MB at most (a level uses about 1 MB)
     struct KeyHash {
         size_t operator()(const Key& k) const {
             return PartHash(k.tex, k.version, {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.mod)});

@@ -850,9 +850,8 @@ __attribute__((target("avx2"))) void TexturedSpansAvx2(const Edges& e, Lead& u, 
 // interpolated source point, tinted by the corners' colours, blended per pixel.
 // `premul`, where not null, the same texels premultiplied (Premultiply).
 void BlitTriangle(const uint8_t* texels, const uint32_t* premul, int pitch, int tx, int ty, SDL_Surface* dst,
-                  const SDL_Rect& clip, Fixed d0,
-                  Fixed d1, Fixed d2, SDL_Point s0, SDL_Point s1, SDL_Point s2, SDL_BlendMode blend, SDL_Color c0,
-                  SDL_Color c1, SDL_Color c2) {
+                  const SDL_Rect& clip, Fixed d0, Fixed d1, Fixed d2, SDL_Point s0, SDL_Point s1, SDL_Point s2,
+                  SDL_BlendMode blend, SDL_Color c0, SDL_Color c1, SDL_Color c2) {
     Edges e;
     if (!e.Set(dst, clip, d0, d1, d2)) return;
     ++g_triangles;

@@ -2,9 +2,10 @@
 // Scaled, linearly filtered copies put straight into a software renderer's target, pixel for
 // pixel what SDL puts down when it stretches the whole source into a picture of the copy's size
 // (SDL_SoftStretchLinear, its SSE2 arithmetic) and blends that picture unscaled (SoftBlit's
-// blends). Draw.cpp's kept stretched pictures are made that way; here no picture is made: the
-// pixels of the copy inside the clip are interpolated a row at a time and blended at once.
-// Rows of one colour (a nine-slice's middle pieces) are filled, never kept.
+// blends). Draw.cpp's kept stretched pictures are made that way. Here a picture copied mostly
+// whole is stretched once and kept for the next copies at its size; of the others, only the
+// rows inside the clip are stretched, a band at a time, and blended. Rows of one colour (a
+// nine-slice's middle pieces) are filled, never kept.
 #include <SDL.h>
 
 #include <cstdint>
