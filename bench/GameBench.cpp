@@ -266,8 +266,8 @@ BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare
 // BM_BusyLevelFrame/1/25, which redraws far more): what stays still is kept, the bubble's and its
-// trail's area then and now is drawn. Only frames of the flight are timed (the landing, pops,
-// falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1/25.
+// trail's area then and now is drawn. Only frames of the flight are timed (the step that lands
+// the bubble, and the pops, falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1/25.
 // `pixels` is the average area drawn a frame.
 static void BM_FlyingBubbleFrame(benchmark::State& state) {
     BootedLevel booted(static_cast<int>(state.range(0)), true);
@@ -275,11 +275,14 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     MatchLogic& match = MatchLogic::Instance();
     ShootManager& shooter = ShootManager::Instance();
     int shots = 0;
-    long pixels = 0, frames = 0;
+    long pixels = 0, frames = 0, landings = 0;
     for (auto _ : state) {
         BubbleGrid* grid = match.Grid();
-        if (match.State() != MatchState::Run || shooter.GetShotTarget().FlightPath.empty()) {
+        // The step that ends the flight lands the bubble: it runs untimed with the landing's own.
+        const bool lands = shooter.FlightLeft() <= shooter.FlySpeed() * (1.0f / 60.0f);
+        if (match.State() != MatchState::Run || shooter.GetShotTarget().FlightPath.empty() || lands) {
             state.PauseTiming();
+            if (match.State() == MatchState::Run && !shooter.GetShotTarget().FlightPath.empty()) app.Step(1.0f / 60.0f);
             // Settle (the camera's scroll over too), then fire the next shot straight up the middle;
             // restart when out of moves.
             for (int i = 0; i < 600 && !(match.State() == MatchState::Play && grid && grid->GetLockCount() == 0 &&
@@ -319,9 +322,11 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
         app.Step(1.0f / 60.0f);
         CALLGRIND_TOGGLE_COLLECT;
         pixels += eng::Graphics::lastDraw().pixels;
+        landings += shooter.GetShotTarget().FlightPath.empty();
         ++frames;
     }
     state.counters["shots"] = shots;
+    state.counters["landings"] = landings;  // timed steps that landed the bubble: none
     state.counters["pixels"] = frames ? double(pixels) / double(frames) : 0;
 }
 BENCHMARK(BM_FlyingBubbleFrame)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMicrosecond);

@@ -138,6 +138,8 @@ public:
     ItemType LaunchType() const { return _launchType; }
     // The speed of the bubble in flight (units a second).
     float FlySpeed() const { return _flySpeed; }
+    // Of the bubble in flight: the path's length still to go (0 when none flies).
+    float FlightLeft() const { return _flightLeft; }
     // Set by the match at creation: how many dry turns an easy start waits before the advisor helps.
     void SetAdvisorDelay(int turns) { _advisorDelay = turns; }
     int AdvisorDelay() const { return _advisorDelay; }
@@ -232,6 +234,7 @@ private:
     std::vector<ItemType> _boardColors;
     ItemType _launchType = ItemType::None;
     float _flySpeed = 0;
+    float _flightLeft = 0;
     std::vector<BubbleCell*> _passCells;
     // The cells on the laser line not yet blasted.
     std::vector<BubbleCell*> _rocketCells;

@@ -160,6 +160,7 @@ eng::Routine ShootManager::_flight(bool costsMove) {
             travelled += _flySpeed * dt;
             if (_flySpeed < kFlyMaxSpeed) _flySpeed = std::min(kFlyMaxSpeed, _flySpeed + kFlyAcceleration * dt);
             if (travelled >= length) break;
+            _flightLeft = length - travelled;
             const eng::Vec2 p = PointAlong(path, travelled);
             if (eng::Node* view = shot->GetView()) {
                 const eng::Vec2 step = p - view->position().xy();
@@ -177,11 +178,15 @@ eng::Routine ShootManager::_flight(bool costsMove) {
             }
             co_await eng::NextFrame();
             // A match cleared meanwhile took the shot and the board with it.
-            if (epoch != _queueEpoch || !lock.Grid() || token.Get() != shot) co_return;
+            if (epoch != _queueEpoch || !lock.Grid() || token.Get() != shot) {
+                if (epoch == _queueEpoch) _flightLeft = 0;
+                co_return;
+            }
         }
         for (size_t i = _passCells.size(); i-- > 0;) EliminatePassCell(_passCells[i]);
         _passCells.clear();
     }
+    _flightLeft = 0;
     ParticleMgr::Instance().Recycle(trail);
 
     // Landing.
