@@ -38,6 +38,7 @@ struct State {
     // SDL's pump left out while the window is quiet (PollEvents).
     int quietSteps = 0, pumpsLeftOut = 0;
     bool waitedQuietly = false;
+    bool offscreen = false;  // SDL's offscreen driver: no event comes from outside SDL's queue
     bool fullscreen = false;
     // Full screen by a borderless window over the display (where nobody applies SDL's request),
     // and the windowed place to go back to.
@@ -343,6 +344,8 @@ bool Graphics::Open(const GraphicsOptions& o) {
     }
     s.generation = s.nextGeneration++;
     s.drawn = 0;
+    const char* driver = s.window ? SDL_GetCurrentVideoDriver() : nullptr;
+    s.offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     UpdateOutputSize();
     Input::Install();
     App& app = App::Get();
@@ -524,7 +527,11 @@ void Graphics::PollEvents() {
     // own timers: the screen saver kept off, a signal turned into a quit).
     constexpr int kQuietSteps = 60, kPumpEvery = 15;
     const bool waitedQuietly = std::exchange(s.waitedQuietly, false);
-    if (s.quietSteps >= kQuietSteps && ++s.pumpsLeftOut < kPumpEvery && X11HasInput(s.window, !waitedQuietly) == 0) return;
+    // Offscreen, every event is one SDL already holds (posted or pushed), so its queue tells.
+    const auto hasInput = [&] {
+        return s.offscreen ? (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 1 : 0) : X11HasInput(s.window, !waitedQuietly);
+    };
+    if (s.quietSteps >= kQuietSteps && ++s.pumpsLeftOut < kPumpEvery && hasInput() == 0) return;
     s.pumpsLeftOut = 0;
     bool any = false;
     SDL_Event e;

@@ -22,9 +22,20 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
+// Asked of SDL once a window (told apart by its number as well, a new window may take an old
+// one's address): the answer does not change, and where there is none SDL formats an error.
 Display* X11Display(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    return X11Info(window, info) ? info.info.x11.display : nullptr;
+    static SDL_Window* asked = nullptr;
+    static Uint32 askedId = 0;
+    static Display* display = nullptr;
+    const Uint32 id = window ? SDL_GetWindowID(window) : 0;
+    if (window != asked || id != askedId) {
+        SDL_SysWMinfo info;
+        display = X11Info(window, info) ? info.info.x11.display : nullptr;
+        asked = window;
+        askedId = id;
+    }
+    return display;
 }
 
 // Events read and not yet taken: SDL's queue (a window event SDL posted during the step) and Xlib's.

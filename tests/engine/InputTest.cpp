@@ -92,8 +92,9 @@ TEST_F(InputTest, WindowMouseEventsArriveInDesignPointsThroughTheLetterbox) {
     EXPECT_NEAR(Input::touchPosition().y, 0, 0.5f);
 }
 
-// The window's pump is left out of quiet steps only where the X connection says nothing came:
-// after two quiet seconds an event SDL holds is still stepped at the next frame.
+// The window's pump is left out of quiet steps only where the X connection (offscreen: SDL's
+// queue) says nothing came: after two quiet seconds an event SDL holds is still stepped at the
+// next frame.
 TEST_F(InputTest, AQuietWindowStillStepsAnEventAtTheNextFrame) {
     ASSERT_TRUE(testenv::OpenOffscreen(640, 640));
     App::Get().StepFrames(120);
