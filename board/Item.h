@@ -279,8 +279,7 @@ private:
     uint32_t _generation = 0;
     bool _ticking = false;
     bool _updatesNothing = false;
-    template <class T>
-    friend Item* MakeItem();
+    friend void SetUpdatesNothing(Item* item, bool nothing);
 };
 
 // One use of a pooled item, for routines and callbacks that run after the call that made them.

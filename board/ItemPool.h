@@ -14,10 +14,11 @@ struct ItemClass {
 };
 // An item whose class keeps Item's empty OnUpdate is listed for ticks but not called (a class
 // that writes its own, directly or through a base, names another member here).
+void SetUpdatesNothing(Item* item, bool nothing);  // board/Item.cpp
 template <class T>
 Item* MakeItem() {
-    Item* item = new T();
-    item->_updatesNothing = std::is_same_v<decltype(&T::OnUpdate), void (Item::*)()>;
+    T* item = new T();
+    SetUpdatesNothing(item, std::is_same_v<decltype(&T::OnUpdate), void (Item::*)()>);
     return item;
 }
 // The table of every item class, one line per kind (items/ItemClasses.cpp).
