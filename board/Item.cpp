@@ -77,6 +77,8 @@ void Item::OnClear() {
     ++_generation;
 }
 
+void SetUpdatesNothing(Item* item, bool nothing) { item->_updatesNothing = nothing; }
+
 void Item::Show() {
     if (eng::Node* view = _view.get()) {
         view->SetActive(true);

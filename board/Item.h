@@ -95,6 +95,8 @@ public:
     void OnClear() override;
     // Per-frame tick from Show until the pool reset.
     void OnUpdate() override {}
+    // True for an object MakeItem made of a class that keeps this empty OnUpdate.
+    bool UpdatesNothing() const override { return _updatesNothing; }
     // Builds the view once (LoadView of the kind's template, "show" and the kind's own parts).
     virtual void CreateView() {}
     // Activates and places the view, registers the tick.
@@ -276,6 +278,8 @@ private:
     eng::Ref<eng::Node> _cachedFrom;  // the view node the caches were filled from
     uint32_t _generation = 0;
     bool _ticking = false;
+    bool _updatesNothing = false;
+    friend void SetUpdatesNothing(Item* item, bool nothing);
 };
 
 // One use of a pooled item, for routines and callbacks that run after the call that made them.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "board/ItemType.h"
 
@@ -11,9 +12,14 @@ struct ItemClass {
     ItemType kind;
     Item* (*make)();
 };
+// An item whose class keeps Item's empty OnUpdate is listed for ticks but not called (a class
+// that writes its own, directly or through a base, names another member here).
+void SetUpdatesNothing(Item* item, bool nothing);  // board/Item.cpp
 template <class T>
 Item* MakeItem() {
-    return new T();
+    T* item = new T();
+    SetUpdatesNothing(item, std::is_same_v<decltype(&T::OnUpdate), void (Item::*)()>);
+    return item;
 }
 // The table of every item class, one line per kind (items/ItemClasses.cpp).
 std::span<const ItemClass> ItemClassTable();

@@ -4,6 +4,9 @@
 class IUpdatable {
 public:
     virtual void OnUpdate() = 0;
+    // Asked once as the object joins a tick list: true keeps it listed (IsInTickList) without
+    // calling OnUpdate, for a class whose OnUpdate does nothing.
+    virtual bool UpdatesNothing() const { return false; }
 
 protected:
     IUpdatable() = default;

@@ -61,8 +61,8 @@ bool ProcessCtrl::IsInTickList(const IUpdatable* obj, int priority) const {
 void ProcessCtrl::_forget(IUpdatable* obj) {
     for (auto& list : _tickLists)
         for (auto& entry : list)
-            if (entry == obj) {
-                entry = nullptr;
+            if (entry.obj == obj) {
+                entry.obj = nullptr;
                 _hasNulls = true;
             }
     std::erase_if(_pending, [obj](const PendingChange& c) { return c.obj == obj; });
@@ -79,8 +79,9 @@ void ProcessCtrl::_update() {
     // read afresh at each step all the same.
     for (auto& list : _tickLists) {
         for (size_t i = 0; i < list.size(); ++i) {
-            IUpdatable* obj = list[i];
-            if (!obj || _hasPendingRemoval(obj)) continue;
+            const Entry entry = list[i];
+            IUpdatable* obj = entry.obj;
+            if (!obj || entry.idle || _hasPendingRemoval(obj)) continue;
             try {
                 obj->OnUpdate();
             } catch (const std::exception& e) {
@@ -95,7 +96,7 @@ void ProcessCtrl::_update() {
 
 void ProcessCtrl::_applyPending() {
     if (_hasNulls) {
-        for (auto& list : _tickLists) std::erase(list, nullptr);
+        for (auto& list : _tickLists) std::erase_if(list, [](const Entry& e) { return !e.obj; });
         _hasNulls = false;
     }
     if (_pending.empty()) return;
@@ -109,7 +110,7 @@ void ProcessCtrl::_applyPending() {
             }
         } else {
             auto& list = _tickLists[c.priority];
-            if (std::find(list.begin(), list.end(), c.obj) == list.end()) list.push_back(c.obj);
+            if (std::find(list.begin(), list.end(), c.obj) == list.end()) list.push_back({c.obj, c.obj->UpdatesNothing()});
         }
     }
     _applying.clear();

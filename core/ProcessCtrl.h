@@ -70,7 +70,14 @@ private:
     void _applyPending();
     void _shutdown();
 
-    std::vector<std::vector<IUpdatable*>> _tickLists;
+    // One registration in a tick list; `idle` (UpdatesNothing, asked as it joined) is skipped
+    // by the walk without touching the object.
+    struct Entry {
+        IUpdatable* obj;
+        bool idle;
+        bool operator==(const IUpdatable* o) const { return obj == o; }
+    };
+    std::vector<std::vector<Entry>> _tickLists;
     std::vector<PendingChange> _pending;
     std::vector<PendingChange> _applying;
     int _systemId = 0;

@@ -92,11 +92,18 @@ void AdStandIn::_tick() {
     double now = Now();
 
     // Loads whose delay is over answer now (their notice in a later frame).
-    for (auto& [id, unit] : _units) {
-        if (!unit.loading || now < unit.loadDue) continue;
-        unit.loading = false;
-        unit.ready = unit.result == Load::Succeed;
-        _notice(unit.kind, unit.ready ? AdNoticeKind::Loaded : AdNoticeKind::LoadFailed, id);
+    if (now >= _nextLoadDue) {
+        _nextLoadDue = std::numeric_limits<double>::infinity();
+        for (auto& [id, unit] : _units) {
+            if (!unit.loading) continue;
+            if (now < unit.loadDue) {
+                _nextLoadDue = std::min(_nextLoadDue, unit.loadDue);
+                continue;
+            }
+            unit.loading = false;
+            unit.ready = unit.result == Load::Succeed;
+            _notice(unit.kind, unit.ready ? AdNoticeKind::Loaded : AdNoticeKind::LoadFailed, id);
+        }
     }
     if (_showing && _currentScript != Show::Overlay && frame >= _scriptedEndFrame)
         _end(_currentScript == Show::Complete);
@@ -163,10 +170,14 @@ void AdStandIn::_load(AdUnitKind kind, std::string_view adUnitId) {
         return;
     }
     Unit* unit = _unit(adUnitId);
-    if (!unit) unit = &_units.emplace(std::string(adUnitId), Unit{kind}).first->second;
+    if (!unit) {
+        unit = &_units.emplace(std::string(adUnitId), Unit{kind}).first->second;
+        _bannerUnitKnown = false;
+    }
     if (unit->ready || unit->loading) return;
     unit->loading = true;
     unit->loadDue = Now() + _loadSeconds;
+    _nextLoadDue = std::min(_nextLoadDue, unit->loadDue);
     auto& script = _scriptedLoads[kind];
     if (!script.empty()) {
         unit->result = script.front();
@@ -268,6 +279,7 @@ void AdStandIn::_end(bool earned) {
 
 void AdStandIn::CreateBanner(std::string_view adUnitId, BannerPosition) {
     _bannerId = std::string(adUnitId);
+    _bannerUnitKnown = false;
     // A banner loads by itself once created.
     _load(AdUnitKind::Banner, adUnitId);
 }
@@ -285,8 +297,13 @@ void AdStandIn::HideBanner(std::string_view adUnitId) {
 }
 
 bool AdStandIn::IsBannerVisible() const {
-    const Unit* unit = _unit(_bannerId);
-    return _bannerVisible && unit && unit->ready;
+    if (!_bannerVisible) return false;
+    // Units are never dropped: the banner's is looked up once per banner id or new unit.
+    if (!_bannerUnitKnown) {
+        _bannerUnit = _unit(_bannerId);
+        _bannerUnitKnown = true;
+    }
+    return _bannerUnit && _bannerUnit->ready;
 }
 
 float AdStandIn::GetScreenDensity() const {

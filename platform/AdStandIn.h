@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,8 @@ private:
     bool _initialized = false;
     bool _initializing = false;
     std::map<std::string, Unit, std::less<>> _units;
+    // No load can answer before this (the earliest due of those loading; infinity: none).
+    double _nextLoadDue = std::numeric_limits<double>::infinity();
     std::map<AdUnitKind, std::deque<Load>> _scriptedLoads;
     std::map<AdUnitKind, bool> _failLoads;
     std::map<AdUnitKind, std::vector<double>> _loadRequests;
@@ -182,6 +185,9 @@ private:
 
     std::string _bannerId;
     bool _bannerVisible = false;
+    // The unit of _bannerId, null while none (valid while _bannerUnitKnown).
+    mutable const Unit* _bannerUnit = nullptr;
+    mutable bool _bannerUnitKnown = false;
     eng::Color _bannerColor{0, 0, 0, 1};
 
     std::unique_ptr<AdOverlayView> _overlay;

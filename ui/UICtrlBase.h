@@ -34,7 +34,8 @@ public:
     virtual void OnClose() {}
     // The view manager refused an open of this screen (it was open or busy). A screen whose
     // requests must not be lost keeps them and answers them from TakeQueuedRequest, which the
-    // manager asks every frame while the screen is closed and idle.
+    // manager asks every frame while the screen is closed and idle. Requests are queued here
+    // only: the manager looks at a closed screen again only after refusing it.
     virtual void OnOpenRefused(const UIArgs& args) {}
     virtual bool HasQueuedRequests() const { return false; }
     virtual bool TakeQueuedRequest(UIArgs& args) { return false; }

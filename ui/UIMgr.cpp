@@ -1,6 +1,7 @@
 #include "ui/UIMgr.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/ConfigMgr.h"
 #include "core/ProcessCtrl.h"
@@ -23,6 +24,7 @@ uint64_t g_generations = 0;
 constexpr int kFirstId = 1;
 constexpr int kLastId = 58;
 constexpr int kBackOrderBase = -30000;
+static_assert(kLastId - kFirstId < 64, "UIMgr::_ticked holds one bit a screen");
 
 void BlockInput() {
     if (UIViewRoot* root = UIViewRoot::Instance) root->BlockInput();
@@ -110,6 +112,7 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     }
     if (ctrl->IsOpen) {
         ZLog::WarnFormat("UIMgr._open failed, uiid {0} has been opend", ToString(id));
+        _tickAlso(ctrl);
         ctrl->OnOpenRefused(args);
         return false;
     }
@@ -120,12 +123,14 @@ bool UIMgr::_open(UIId id, bool immediate, const UIArgs& args) {
     }
     if (ctrl->IsBusy) {
         ZLog::LogFormat("UIMgr._open failed, ui {0} is busy", ToString(id));
+        _tickAlso(ctrl);
         ctrl->OnOpenRefused(args);
         return false;
     }
     if (!_loadUI(ctrl, record)) return false;
     if (!_showUI(ctrl, record)) return false;
     ctrl->IsOpen = true;
+    _tickAlso(ctrl);
     ctrl->_lastArgs = args;
     {
         const UIArgScope reading(id);
@@ -366,14 +371,26 @@ void UIMgr::RefreshAllTexts() {
         if (UIViewBase* view = ctrl->GetView()) view->OnRefreshText();
 }
 
+void UIMgr::_tickAlso(const UICtrlBase* ctrl) {
+    _ticked |= uint64_t{1} << (static_cast<int>(ctrl->Id()) - kFirstId);
+}
+
 void UIMgr::OnUpdate() {
     if (!_abandoned.empty()) _settleAbandoned();
-    // By index: the registry never changes, but screens open and close under the walk.
+    // By index: the registry never changes, but screens open and close under the walk (the
+    // bits are read afresh at each step). The others are closed with nothing queued.
     for (size_t i = 0; i < _ctrls.size(); ++i) {
+        const uint64_t rest = _ticked >> i;
+        if (!rest) break;
+        i += static_cast<size_t>(std::countr_zero(rest));
         UICtrlBase* ctrl = _ctrls[i].get();
         if (!ctrl->IsOpen) {
+            if (!ctrl->HasQueuedRequests()) {
+                _ticked &= ~(uint64_t{1} << i);
+                continue;
+            }
             UIArgs queued;
-            if (!ctrl->IsBusy && ctrl->HasQueuedRequests() && ctrl->TakeQueuedRequest(queued)) _open(ctrl->Id(), false, queued);
+            if (!ctrl->IsBusy && ctrl->TakeQueuedRequest(queued)) _open(ctrl->Id(), false, queued);
             continue;
         }
         if (UIViewBase* view = ctrl->GetView()) view->OnUpdate();

@@ -99,6 +99,10 @@ private:
 
     std::array<int, LayerCount> _sortCounters;
     std::vector<std::unique_ptr<UICtrlBase>> _ctrls;  // index id - 1, in id order
+    // Bit id - 1: the screens the tick looks at, those open and those that were refused (they
+    // may hold queued requests); a closed one with nothing queued leaves at its next tick.
+    uint64_t _ticked = 0;
+    void _tickAlso(const UICtrlBase* ctrl);
     std::vector<Abandoned> _abandoned;
     uint64_t _generation = 0;
     eng::Ref<ProcessCtrl> _tickHost;

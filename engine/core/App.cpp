@@ -23,7 +23,7 @@ App& App::Get() {
 
 int App::AddSystem(Phase phase, Callback cb, int order, std::string name) {
     int id = nextId_++;
-    systems_.push_back({id, phase, order, std::move(name), std::move(cb)});
+    systems_.push_back({id, phase, order, std::move(name), cb ? std::make_unique<Callback>(std::move(cb)) : nullptr});
     std::stable_sort(systems_.begin(), systems_.end(), [](const System& a, const System& b) {
         if (a.phase != b.phase) return a.phase < b.phase;
         return a.order < b.order;
@@ -31,9 +31,15 @@ int App::AddSystem(Phase phase, Callback cb, int order, std::string name) {
     return id;
 }
 
+void App::Retire(std::unique_ptr<Callback>& cb) {
+    if (!cb) return;
+    if (stepping_ > 0) retired_.push_back(std::move(cb));
+    cb.reset();
+}
+
 void App::RemoveSystem(int id) {
     for (auto& s : systems_)
-        if (s.id == id) s.cb = nullptr;
+        if (s.id == id) Retire(s.cb);
     dirty_ = true;
 }
 
@@ -54,7 +60,7 @@ void App::Step(float dt) {
                       ? systems_.begin() + static_cast<std::ptrdiff_t>(i)
                       : std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
         if (it == systems_.end() || !it->cb) continue;
-        Callback cb = it->cb;  // a system may remove itself
+        Callback& cb = *it->cb;  // stays alive until this step ends, even if removed meanwhile
         try {
             cb();
         } catch (const std::exception& e) {
@@ -63,7 +69,10 @@ void App::Step(float dt) {
             ReportException("App.Step " + NameOf(id), nullptr);
         }
     }
-    --stepping_;
+    if (--stepping_ == 0 && !retired_.empty()) {
+        std::vector<std::unique_ptr<Callback>> retired = std::move(retired_);
+        retired_.clear();
+    }
     if (dirty_) {
         systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return !s.cb; }),
                        systems_.end());
@@ -144,6 +153,7 @@ void App::NotifyQuit() {
 }
 
 void App::Reset() {
+    for (auto& s : systems_) Retire(s.cb);
     systems_.clear();
     endOfFrame_.clear();
     quit_ = paused_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,16 @@ private:
         Phase phase;
         int order;
         std::string name;
-        Callback cb;
+        // On the heap: a system may remove itself or add others (the list moves) while it runs.
+        std::unique_ptr<Callback> cb;
     };
+    void Retire(std::unique_ptr<Callback>& cb);
     std::string NameOf(int id) const;
     std::vector<System> systems_;
     std::vector<int> stepIds_;  // the ids a step runs, kept between steps
     int stepping_ = 0;          // steps running (a system may step the app)
+    // Systems removed while a step ran, freed as the outermost step ends.
+    std::vector<std::unique_ptr<Callback>> retired_;
     std::vector<Callback> endOfFrame_;
     int nextId_ = 1;
     bool quit_ = false, paused_ = false, headless_ = true, inFrame_ = false, dirty_ = false;

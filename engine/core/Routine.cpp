@@ -25,6 +25,8 @@ namespace {
 struct SchedulerState {
     std::vector<std::unique_ptr<RoutineRecord>> records;
     uint64_t nextId = 1;
+    // Update's list of the ids it walks, kept between frames (moved out while a walk runs).
+    std::vector<uint64_t> walkIds;
 };
 SchedulerState& St() {
     static SchedulerState s;
@@ -191,7 +193,8 @@ void Routines::Update() {
     auto& recs = St().records;
     // Routines started during this walk are not resumed by it (their waits end next frame).
     size_t n = recs.size();
-    std::vector<uint64_t> ids;
+    std::vector<uint64_t> ids = std::move(St().walkIds);
+    ids.clear();
     ids.reserve(n);
     for (size_t i = 0; i < n; ++i) ids.push_back(recs[i]->id);
     for (size_t i = 0; i < n; ++i) {
@@ -209,6 +212,7 @@ void Routines::Update() {
         if (!WaitOver(r->wait)) continue;
         ResumeRecord(*r);
     }
+    St().walkIds = std::move(ids);
     Purge();
 }
 

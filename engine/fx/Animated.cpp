@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/ResetHooks.h"
 #include "engine/core/Time.h"
 
@@ -12,6 +11,9 @@ namespace eng {
 namespace {
 struct Live {
     std::vector<Animated*> items;
+    // UpdateAll's copy of items, kept between frames (moved out while a walk runs).
+    std::vector<std::pair<Animated*, uint64_t>> snapshot;
+    uint64_t serials = 0;
     Live() {
         RegisterResetHook([this] { items.clear(); });
     }
@@ -24,6 +26,7 @@ struct Live {
 };
 }  // namespace
 
+Animated::Animated() : serial_(++Live::Get().serials) {}
 Animated::~Animated() { Leave(); }
 
 void Animated::OnEnable() {
@@ -42,10 +45,15 @@ void Animated::Leave() {
 void Animated::UpdateAll() {
     auto& live = Live::Get();
     if (live.items.empty()) return;
-    std::vector<Ref<Animated>> snapshot(live.items.begin(), live.items.end());
+    // A listed one is alive (it leaves the list as it dies); its serial tells it from one made
+    // later at the same address.
+    std::vector<std::pair<Animated*, uint64_t>> snapshot = std::move(live.snapshot);
+    snapshot.clear();
+    for (Animated* a : live.items) snapshot.emplace_back(a, a->serial_);
     const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (auto& r : snapshot)
-        if (Animated* a = r.get(); a && live.Contains(a)) a->Advance(a->useUnscaledTime ? unscaled : scaled);
+    for (const auto& [a, serial] : snapshot)
+        if (live.Contains(a) && a->serial_ == serial) a->Advance(a->useUnscaledTime ? unscaled : scaled);
+    live.snapshot = std::move(snapshot);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@ namespace eng {
 // trails) while they are enabled on an active node.
 class Animated : public Drawable {
 public:
+    Animated();
     ~Animated() override;
     // One frame: dt is the game clock's scaled delta, or the unscaled one with useUnscaledTime.
     virtual void Advance(float dt) = 0;
@@ -25,6 +26,7 @@ protected:
 
 private:
     void Leave();
+    const uint64_t serial_;  // one a component, for UpdateAll's copy
 };
 
 }  // namespace eng

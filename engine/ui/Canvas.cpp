@@ -95,9 +95,25 @@ void Canvas::OnHierarchyChanged() {
 }
 
 void Canvas::UpdateRootCanvases() {
-    // Every enabled canvas is listed; only the roots in screen space fit the screen.
-    for (Canvas* c : State().rootCanvases)
-        if (c->renderMode == RenderMode::ScreenSpace && c->isRootCanvas()) c->FitRoot();
+    // Every enabled canvas is listed; only the roots in screen space fit the screen. Which
+    // ones are roots changes only with the ancestry epoch (a canvas enabled or disabled bumps it).
+    UIState& s = State();
+    const auto& all = s.rootCanvases;
+    if (s.rootIndexesEpoch != s.epoch) {
+        s.rootIndexes.clear();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->isRootCanvas()) s.rootIndexes.push_back(i);
+        s.rootIndexesEpoch = s.epoch;
+    }
+    for (size_t k = 0; k < s.rootIndexes.size(); ++k) {
+        const size_t i = s.rootIndexes[k];
+        if (Canvas* c = all[i]; c->renderMode == RenderMode::ScreenSpace) c->FitRoot();
+        if (s.rootIndexesEpoch == s.epoch) continue;
+        // A fit changed the ancestry: the rest is asked afresh, as a walk of them all would.
+        for (size_t j = i + 1; j < all.size(); ++j)
+            if (Canvas* c = all[j]; c->renderMode == RenderMode::ScreenSpace && c->isRootCanvas()) c->FitRoot();
+        return;
+    }
 }
 
 void Canvas::FitRoot() {

@@ -24,6 +24,10 @@ struct UIState {
     std::vector<Ref<RectTransform>> dirtyRects;
     std::vector<Ref<LayoutGroup>> dirtyGroups;
     std::vector<Canvas*> rootCanvases;
+    // The indexes in rootCanvases of the root canvases, for one ancestry epoch (0: none yet):
+    // the two flushes of every frame fit those and skip the nested ones.
+    std::vector<size_t> rootIndexes;
+    uint64_t rootIndexesEpoch = 0;
     bool flushing = false;
     // Every active, enabled graphic that is a raycast target.
     std::vector<Graphic*> raycastables;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "board/BubbleCellView.h"
@@ -237,6 +238,22 @@ TEST_F(ItemPoolTest, KindsWithoutAClassAreRefusedByName) {
     ItemPool::Recycle(&stray);
     EXPECT_TRUE(log.Contains("ItemPool.Recycle failed, unsupport type BlackHoleClose"));
     EXPECT_FALSE(stray.IsInPool);
+}
+
+// The tick walk passes over items whose class keeps Item's empty OnUpdate; these kinds' classes
+// write their own and must still be called every frame.
+TEST_F(ItemPoolTest, OnlyClassesWithTheirOwnTickAreCalledEachFrame) {
+    const std::set<ItemType> ticked = {ItemType::Antenna, ItemType::BigWeb};
+    for (const ItemClass& c : ItemClassTable()) {
+        std::unique_ptr<Item> item(c.make());
+        EXPECT_EQ(item->UpdatesNothing(), !ticked.contains(c.kind)) << ToString(c.kind);
+    }
+    // Shown, an idle one stays in the tick list all the same.
+    BubbleGrid* g = Build(EmptyLevel(5, 3, true));
+    Item* red = ItemMgr::CreateItemInCell(ItemType::BubbleRed, g->GetCell(1, 1));
+    testenv::Step(1);
+    EXPECT_TRUE(red->UpdatesNothing());
+    EXPECT_TRUE(ProcessCtrl::Instance->IsInTickList(red, 2));
 }
 
 TEST_F(ItemPoolTest, RecycledItemComesBackClearedAndReused) {

@@ -224,17 +224,29 @@ TEST_F(UIMgrTest, DestroyedViewsAreMadeAgainOnTheNextOpen) {
 
 TEST_F(UIMgrTest, OnlyOpenScreensAreTicked) {
     PlayerDataMgr::Instance().SetShowFPS(true);
-    ASSERT_TRUE(mgr->OpenImmediately(UIId::DebugInfo));
-    EXPECT_FALSE(mgr->IsNoUIOpenExcept({}));
-    EXPECT_TRUE(mgr->IsNoUIOpenExcept({UIId::DebugInfo}));
-    auto* fps = View(UIId::DebugInfo)->node()->Find("main_rect/fps_txt")->GetComponent<eng::ui::Text>();
-    fps->setText("-");
-    testenv::Step(40);
-    EXPECT_NE(fps->text(), "-");
-    mgr->CloseImmediately(UIId::DebugInfo);
-    fps->setText("closed");
-    testenv::Step(40);
-    EXPECT_EQ(fps->text(), "closed");
+    // The tick skips screens closed with nothing queued: one opened again, either way, ticks again.
+    const struct {
+        const char* name;
+        bool immediate;
+    } cases[] = {{"first, at once", true}, {"again, at once", true}, {"again, animated", false}, {"again, at once", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.immediate ? mgr->OpenImmediately(UIId::DebugInfo) : mgr->Open(UIId::DebugInfo));
+        Settle(UIId::DebugInfo);
+        EXPECT_FALSE(mgr->IsNoUIOpenExcept({}));
+        EXPECT_TRUE(mgr->IsNoUIOpenExcept({UIId::DebugInfo}));
+        auto* fps = View(UIId::DebugInfo)->node()->Find("main_rect/fps_txt")->GetComponent<eng::ui::Text>();
+        fps->setText("-");
+        testenv::Step(40);
+        EXPECT_NE(fps->text(), "-");
+        if (c.immediate) mgr->CloseImmediately(UIId::DebugInfo);
+        else ASSERT_TRUE(mgr->Close(UIId::DebugInfo));
+        Settle(UIId::DebugInfo);
+        EXPECT_FALSE(Ctrl(UIId::DebugInfo)->IsOpen);
+        fps->setText("closed");
+        testenv::Step(40);
+        EXPECT_EQ(fps->text(), "closed");
+    }
 }
 
 }  // namespace

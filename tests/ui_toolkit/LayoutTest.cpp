@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UISystem.h"
@@ -84,6 +86,43 @@ TEST_F(LayoutTest, ARootCanvasRefitsWhenItsScalerComesOrGoes) {
     other->AddComponent<CanvasScaler>()->setMatchWidthOrHeight(1);
     UISystem::FlushLayout();
     EXPECT_EQ(RectTransform::Of(other)->size(), byScaler);
+    Canvas::SetScreenSizeOverride({});
+}
+
+// The flush keeps the list of root canvases for an ancestry epoch: each change below makes a
+// nested canvas a root (fitted to the screen at the next flush) or not (left at its own size).
+TEST_F(LayoutTest, ACanvasIsFittedFromTheFlushAfterItBecomesARoot) {
+    const Vec2 tall{1080, 2400}, wide{1536, 2048};
+    const Vec2 tallFit{720, 1600}, wideFit{960, 1280}, own{300, 200};
+    Canvas::SetScreenSizeOverride(tall);
+    root->GetComponent<CanvasScaler>()->setEnabled(false);
+    Node* holder = Node::Create("Holder", root);
+    Node* inner = MakeRect("inner", {}, own, holder);
+    auto* innerCanvas = inner->AddComponent<Canvas>();
+    auto* rt = RectTransform::Of(inner);
+    UISystem::FlushLayout();
+    ASSERT_EQ(rt->sizeDelta(), own);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vec2 size;
+    } steps[] = {
+        {"the outer canvas switched off", [&] { canvas->setEnabled(false); }, tallFit},
+        {"the outer canvas on again", [&] { canvas->setEnabled(true); rt->setSizeDelta(own); }, own},
+        {"moved out of the tree", [&] { holder->SetParent(nullptr); }, tallFit},
+        {"world space on the field, another screen", [&] {
+             innerCanvas->renderMode = RenderMode::WorldSpace;
+             Canvas::SetScreenSizeOverride(wide);
+         }, tallFit},
+        {"screen space again on the field", [&] { innerCanvas->renderMode = RenderMode::ScreenSpace; }, wideFit},
+        {"moved back in", [&] { holder->SetParent(root); rt->setSizeDelta(own); }, own},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        UISystem::FlushLayout();
+        EXPECT_EQ(rt->sizeDelta(), step.size);
+    }
     Canvas::SetScreenSizeOverride({});
 }
 
