@@ -246,6 +246,22 @@ bool Graphic::HitTest(Vec2 design) {
     return IsRaycastLocationValid(node()->InverseTransformPoint(world));
 }
 
+bool Graphic::Culled(const Ancestry& a, const Projection& proj, std::optional<Rect>& clip) {
+    clip = clipRect;
+    // Most graphics stand still: their bounds and their masks' are those of the last frame.
+    maskBounds_.resize(a.masks.size());
+    for (size_t i = 0; i < a.masks.size(); ++i) {
+        Node* mn = a.masks[i]->node();
+        RectTransform* mrt = RectTransform::Of(mn);
+        if (!mrt) continue;
+        const Rect& mb = maskBounds_[i].Get(mn->worldMatrix(), mrt->rect(), proj);
+        clip = clip ? Intersect(*clip, mb) : mb;
+    }
+    const Rect& bounds = bounds_.Get(node()->worldMatrix(), cullBounds(rectTransform()->rect()), proj);
+    const Rect screen{-kCullMargin, -kCullMargin, kDesignWidth + 2 * kCullMargin, kDesignHeight + 2 * kCullMargin};
+    return !Overlaps(bounds, screen) || (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip)));
+}
+
 void Graphic::Draw(DrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
@@ -257,6 +273,13 @@ void Graphic::Draw(DrawContext& ctx) {
     // Meshes let go while parked are what a rebuild would make again, and they drew something:
     // a parked graphic that has not changed since needs none to be culled.
     const bool letGo = ctx.parked && meshesLetGo_ && !dirty_ && builtRectVersion_ == rt->rectVersion();
+    // One rebuilt every frame (a veil, a skeleton) is culled on its rect first: a parked view's
+    // veil off the screen otherwise cuts its holes again every frame for nothing.
+    if (rebuildEveryFrame_) {
+        std::optional<Rect> clip;
+        const Ancestry& a = ancestry();
+        if (Culled(a, projectionFor(a, &ctx), clip)) return;
+    }
     if (!letGo) {
         bool any = false;
         for (const UiMesh& m : meshes()) any = any || !m.mesh.empty();
@@ -265,19 +288,8 @@ void Graphic::Draw(DrawContext& ctx) {
     const Ancestry& a = ancestry();  // (as it is after the rebuild)
     Projection proj = projectionFor(a, &ctx);
     const Affine& world = node()->worldMatrix();
-    std::optional<Rect> clip = clipRect;
-    // Most graphics stand still: their bounds and their masks' are those of the last frame.
-    maskBounds_.resize(a.masks.size());
-    for (size_t i = 0; i < a.masks.size(); ++i) {
-        Node* mn = a.masks[i]->node();
-        RectTransform* mrt = RectTransform::Of(mn);
-        if (!mrt) continue;
-        const Rect& mb = maskBounds_[i].Get(mn->worldMatrix(), mrt->rect(), proj);
-        clip = clip ? Intersect(*clip, mb) : mb;
-    }
-    const Rect& bounds = bounds_.Get(world, cullBounds(rt->rect()), proj);
-    Rect screen{-kCullMargin, -kCullMargin, kDesignWidth + 2 * kCullMargin, kDesignHeight + 2 * kCullMargin};
-    if (!Overlaps(bounds, screen) || (clip && (clip->w <= 0 || clip->h <= 0 || !Overlaps(bounds, *clip)))) {
+    std::optional<Rect> clip;
+    if (Culled(a, proj, clip)) {
         if (ctx.parked) LetMeshesGo();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Draw.h"
@@ -119,6 +120,8 @@ private:
     // textures stays, in its order); the next draw out of the parked subtree builds them again.
     void LetMeshesGo();
     Projection projectionFor(const Ancestry& a, const DrawContext* ctx);
+    // Whether the rect lies off the screen or outside the masks' clip; `clip` receives that clip.
+    bool Culled(const Ancestry& a, const Projection& proj, std::optional<Rect>& clip);
     SortKey sortKeyFor(const Ancestry& a, uint32_t hierarchy) const;
     void Register();
     void Unregister();

@@ -468,6 +468,35 @@ TEST_F(GraphicsTest, InverseMaskDarkensAllButItsHoleOnScreen) {
 }
 
 
+// A veil off the screen is culled before it cuts its holes (it is rebuilt every frame); back on
+// the screen it cuts them where they are then, though they moved while it was away.
+TEST_F(GraphicsTest, AnInverseMaskBackOnTheScreenCutsItsHolesWhereTheyAreNow) {
+    ASSERT_TRUE(testenv::OpenOffscreen(360, 640));
+    Graphics::SetBarColor(Color::Black());
+    Image* bg = MakeImage({720, 1280});
+    bg->setColor(Color::White());
+    Node* overlay = MakeRect("mask", {}, {}, root);
+    RectTransform* veil = RectTransform::Of(overlay);
+    veil->setAnchors({0, 0}, {1, 1});
+    overlay->AddComponent<InverseMask>()->setColor({0, 0, 0, 0.75f});
+    Node* hole = MakeRect("quad", {-200, 0}, {100, 100}, overlay);
+    hole->AddComponent<MaskHole>()->setShape(MaskHole::Shape::Quad);
+    // Half-size window: design (360 - 200, 640) is pixel (80, 320), (360 + 200, 640) is (280, 320).
+    testenv::Frame f = testenv::CaptureFrame();
+    EXPECT_TRUE(testenv::Near(f.At(80, 320), 0xffffffff)) << std::hex << f.At(80, 320);
+    EXPECT_TRUE(testenv::Near(f.At(280, 320), 0x404040ff, 10)) << std::hex << f.At(280, 320);
+    veil->setAnchoredPosition({5000, 0});
+    f = testenv::CaptureFrame();
+    EXPECT_TRUE(testenv::Near(f.At(280, 320), 0xffffffff)) << std::hex << f.At(280, 320);
+    RectTransform::Of(hole)->setAnchoredPosition({200, 0});
+    testenv::CaptureFrame();
+    veil->setAnchoredPosition({0, 0});
+    f = testenv::CaptureFrame();
+    EXPECT_TRUE(testenv::Near(f.At(280, 320), 0xffffffff)) << std::hex << f.At(280, 320);
+    EXPECT_TRUE(testenv::Near(f.At(80, 320), 0x404040ff, 10)) << std::hex << f.At(80, 320);
+    Graphics::Close();
+}
+
 // A skeleton on a canvas: its sprite fitted into the rect and moved by the animation's pose,
 // sorted with the canvas; the skeleton itself draws nothing.
 TEST_F(GraphicsTest, ASkeletonGraphicDrawsItsPoseInItsRect) {
