@@ -1,9 +1,9 @@
 #pragma once
-// Pixel buffers of dropped pictures, kept for the next ones: a pulsing piece gets a new size
-// most frames and its old sizes are dropped in a batch later, and the tinted copies of a part of
-// the screen redrawn now and then are dropped and made again at the same sizes; a buffer freed
-// now is a buffer asked for again soon. The buffers held here count against their owner's budget
-// with those in use (see Get); their pixels are whatever was left in them.
+// Pixel buffers of dropped pictures, kept for the next ones: the tinted copies of a part of the
+// screen redrawn every few frames are dropped when it rests a while and made again at the same
+// sizes when it is redrawn, so a buffer freed now is asked for again soon. The buffers held here
+// count against their owner's budget with those in use (see Get); their pixels are whatever was
+// left in them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

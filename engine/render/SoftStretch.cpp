@@ -11,7 +11,6 @@
 #endif
 #include "engine/core/Time.h"
 #include "engine/render/Avx2.h"
-#include "engine/render/PixelPool.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
 
@@ -378,7 +377,7 @@ public:
     // Forgets every picture when the renderer or its generation changes.
     void Use(SDL_Renderer* r, uint64_t generation) {
         if (r != renderer_ || generation != generation_) {
-            entries_.clear(), free_.clear(), slots_.clear(), pool_.Clear();
+            entries_.clear(), free_.clear(), slots_.clear();
             oldest_ = newest_ = kNone;
             renderer_ = r, generation_ = generation, bytes_ = 0;
             for (Uniformity& u : uniform_) u = Uniformity{};
@@ -416,7 +415,7 @@ public:
             swept_ = now;
             Evict(now - kSweepFrames, SIZE_MAX);
         }
-        const size_t pixels = size_t(w) * size_t(h) + kSlack, bytes = pixels * 4;
+        const size_t bytes = size_t(w) * size_t(h) * 4;
         if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
         while (entries_.size() - free_.size() >= kPictures && oldest_ != kNone && entries_[size_t(oldest_)].used < now - 1)
             Erase(oldest_);
@@ -433,10 +432,9 @@ public:
         Entry& e = entries_[size_t(i)];
         e.key = key;
         e.used = now;
-        // A dropped picture's buffer where one fits: every pixel is written below.
-        e.pixels = pool_.Get(pixels, bytes_, cap, e.capacity);
-        e.bytes = e.capacity * 4;
-        bytes_ += e.bytes;
+        e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
+        e.bytes = bytes;
+        bytes_ += bytes;
         slots_[Lookup(key).first] = i;
         Link(i);
         StretchRows(texels, pitch, RowsFor(src.h, h).data(), h, ColumnsFor(src.w, w), w, e.pixels.get());
@@ -464,7 +462,7 @@ private:
     struct Entry {
         Key key{};
         std::unique_ptr<uint32_t[]> pixels;  // null for a free entry
-        size_t capacity = 0, bytes = 0;      // its pixels, their bytes
+        size_t bytes = 0;
         int64_t used = 0;
         int32_t older = kNone, newer = kNone;  // in the order of use
     };
@@ -513,8 +511,8 @@ private:
         Unlink(i);
         Entry& e = entries_[size_t(i)];
         bytes_ -= e.bytes;
-        pool_.Give(std::move(e.pixels), e.capacity);
-        e.capacity = e.bytes = 0;
+        e.pixels.reset();
+        e.bytes = 0;
         free_.push_back(i);
     }
     // Drops the pictures least recently used, of those last used before `before`, until `bytes`
@@ -539,7 +537,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<int32_t> free_;   // entries to use again
     std::vector<int32_t> slots_;  // the table: entries, kNone where empty
-    PixelPool pool_;              // dropped pictures' buffers, within the same budget
     int32_t oldest_ = kNone, newest_ = kNone;
     SDL_Renderer* renderer_ = nullptr;
     uint64_t generation_ = 0;
