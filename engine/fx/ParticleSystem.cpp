@@ -270,9 +270,9 @@ void TrailRenderer::Draw(DrawContext& ctx) {
         spriteName_ = desc.sprite;
         sprite_ = desc.sprite.empty() ? nullptr : Art::GetSprite(desc.sprite);
     }
-    // The points, oldest first, and the node itself as the head.
-    std::vector<std::pair<Vec2, float>> path;  // position, age 0..1
-    path.reserve(points_.size() + 1);
+    // The points, oldest first, and the node itself as the head (a member: no vector made a frame).
+    std::vector<std::pair<Vec2, float>>& path = path_;
+    path.clear();
     for (const Point& p : points_) path.emplace_back(p.position, Age01(p));
     Vec2 head = node()->position().xy();
     if (Vec2::Distance(path.back().first, head) > 1e-4f) path.emplace_back(head, 0.0f);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/fx/Animated.h"
@@ -107,6 +108,7 @@ public:
 
 private:
     std::deque<Point> points_;
+    std::vector<std::pair<Vec2, float>> path_;  // Draw's points: position, age 0..1
     SpritePtr sprite_;
     std::string spriteName_;
     float clock_ = 0;

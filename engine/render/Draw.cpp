@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1198,6 +1199,7 @@ struct Collector {
     Letterbox box;
     bool valid = false;
     CollectStats stats;
+    Mesh scratch;  // the drawables' scratch mesh between collections: grown once, not every frame
 };
 
 Collector& TheCollector() {
@@ -1214,6 +1216,7 @@ void Collect(DrawList& list, const DrawList* last) {
     Collector& c = TheCollector();
     list.Clear();
     DrawContext ctx(list);
+    std::swap(ctx.scratch_, c.scratch);
     ctx.mainProjection = Camera::MainProjection();
     const Letterbox box = Screen::letterbox();
     const uint64_t wholeMarks = Redraw::wholeMarks();
@@ -1231,6 +1234,7 @@ void Collect(DrawList& list, const DrawList* last) {
     r.then = c.collection;
     r.now = ++c.collection;
     WalkScenes(ctx, r, !reuse);
+    std::swap(ctx.scratch_, c.scratch);
     list.setCollection(c.collection);
     list.setCopiedFrom(reuse ? r.then : 0);
     if (!last)

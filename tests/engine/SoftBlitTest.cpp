@@ -299,4 +299,32 @@ TEST(SoftBlitRows, CopiesAgainInTheirColourAreTheRowsOneByOne) {
     }
 }
 
+// Tinted pixels of pictures no longer copied are dropped after some frames and their buffers
+// used again for pictures of other sizes, each tinted a few rows at a time: no copy shows a
+// pixel left in a buffer by an earlier picture.
+TEST(SoftBlitRows, TintedPixelsInBuffersUsedAgainAreTheRowsOneByOne) {
+    std::mt19937 rng(53);
+    const uint8_t mod[4] = {200, 120, 40, 180};
+    static uint64_t version = uint64_t(9) << 40;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int w = 8 + int(rng() % 60), h = 2 + int(rng() % 30);
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (uint32_t& p : px) p = rng();
+        const SoftBlit::Source source{px.data(), ++version, SDL_Rect{0, 0, w, h}, w, h};
+        for (int copy = 0; copy < 4; ++copy) {  // the second sight keeps them, a few rows
+            const int y = int(rng() % h), rows = 1 + int(rng() % std::min(4, h - y)), x = int(rng() % w);
+            const int n = 1 + int(rng() % (w - x));
+            std::vector<uint32_t> a(size_t(n) * rows);
+            for (uint32_t& p : a) p = rng();
+            std::vector<uint32_t> b = a;
+            const bool add = copy % 2;
+            SoftBlit::Rows(nullptr, 0, source, px.data(), size_t(w) * 4, x, y, a.data(), size_t(n) * 4, n, rows, mod, add);
+            for (int j = 0; j < rows; ++j)
+                SoftBlit::RowSse2(px.data() + size_t(y + j) * w + x, b.data() + size_t(j) * n, n, mod, add);
+            ASSERT_EQ(a, b) << "frame " << frame << " picture " << w << "x" << h << " rows " << y << "+" << rows;
+        }
+        Time::BeginFrame(1.0f / 60);
+    }
+}
+
 }  // namespace
