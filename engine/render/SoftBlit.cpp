@@ -13,6 +13,7 @@
 #include "engine/render/PixelPool.h"
 #include "engine/render/SoftGeometry.h"
 #include "engine/render/TexelExtents.h"
+#include "engine/render/UseOrderTable.h"
 
 namespace eng {
 
@@ -373,8 +374,8 @@ public:
     const uint32_t* Get(SDL_Renderer* r, uint64_t generation, const Key& key, const uint8_t mod[4], int y0, int y1,
                         Source&& source) {
         if (r != renderer_ || generation != generation_) {
-            entries_.clear(), free_.clear(), slots_.clear(), pool_.Clear();
-            oldest_ = newest_ = last_ = kNone;
+            table_.Clear(), pool_.Clear();
+            last_ = kNone;
             renderer_ = r, generation_ = generation, bytes_ = 0;
         }
         const int64_t now = Time::frameCount();
@@ -382,7 +383,7 @@ public:
         int32_t i = last_ != kNone && lastKey_ == key ? last_ : kNone;  // a glyph's outline: one copy after another
         if (i == kNone) {
             const size_t hash = Hash(key);
-            const auto [slot, found] = Lookup(key, hash);
+            const int32_t found = table_.Lookup(key, hash).second;
             if (found != kNone) {
                 i = found;
             } else {
@@ -395,12 +396,16 @@ public:
                     return nullptr;
                 }
                 seen->used = -1;
-                i = Insert(key, hash, now);
+                i = table_.Insert(key, hash);
+                table_[i].used = now;
             }
             last_ = i, lastKey_ = key;
         }
-        Touch(i, now);
-        Entry* e = &entries_[size_t(i)];
+        Entry* e = &table_[i];
+        if (e->used != now) {  // else among the newest already
+            e->used = now;
+            table_.MakeNewest(i);
+        }
         if (!e->pixels) {
             const size_t pixels = size_t(key.w) * size_t(key.h);
             if (bytes_ + pixels * 4 > kBytes) return nullptr;
@@ -436,7 +441,7 @@ public:
 private:
     static constexpr int64_t kFrames = 8;         // kept this many frames after their last copy
     static constexpr size_t kBytes = size_t(2) << 20;  // 2 MB at most (a level uses about 1 MB)
-    static constexpr int32_t kNone = -1;
+    static constexpr int32_t kNone = -1;  // as the table's
     static size_t Hash(const Key& k) { return PartHash(k.tex, k.version, {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.mod)}); }
     struct Entry {
         Key key{};
@@ -447,86 +452,19 @@ private:
         int lo = 0, hi = 0;                      // the rows tinted
         int32_t older = kNone, newer = kNone;    // in the order of use
     };
-    // The slot of `key` in the open table (linear probing, at most half full), and its entry
-    // (kNone where it is not there: the slot is then the free one it would take).
-    std::pair<size_t, int32_t> Lookup(const Key& key, size_t hash) const {
-        if (slots_.empty()) return {0, kNone};
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            const int32_t i = slots_[at];
-            if (i == kNone || (entries_[size_t(i)].hash == hash && entries_[size_t(i)].key == key)) return {at, i};
-        }
-    }
-    int32_t Insert(const Key& key, size_t hash, int64_t now) {
-        if ((entries_.size() - free_.size() + 1) * 2 > slots_.size()) {
-            std::vector<int32_t> old(std::max<size_t>(64, slots_.size() * 2), kNone);
-            old.swap(slots_);
-            const size_t mask = slots_.size() - 1;
-            for (int32_t j : old)
-                if (j != kNone) {
-                    size_t at = entries_[size_t(j)].hash & mask;
-                    while (slots_[at] != kNone) at = (at + 1) & mask;
-                    slots_[at] = j;
-                }
-        }
-        int32_t i;
-        if (free_.empty()) {
-            i = int32_t(entries_.size());
-            entries_.emplace_back();
-        } else {
-            i = free_.back();
-            free_.pop_back();
-        }
-        Entry& e = entries_[size_t(i)];
-        e.key = key, e.hash = hash, e.used = now;
-        slots_[Lookup(key, hash).first] = i;
-        Link(i);
-        return i;
-    }
-    // A copy of entry `i` now: the entries stay in the order of their last use, so that those
-    // due to be dropped are the oldest.
-    void Touch(int32_t i, int64_t now) {
-        Entry& e = entries_[size_t(i)];
-        if (e.used == now) return;  // among the newest already
-        e.used = now;
-        Unlink(i), Link(i);
-    }
-    void Link(int32_t i) {  // as the newest
-        Entry& e = entries_[size_t(i)];
-        e.older = newest_, e.newer = kNone;
-        (newest_ == kNone ? oldest_ : entries_[size_t(newest_)].newer) = i;
-        newest_ = i;
-    }
-    void Unlink(int32_t i) {
-        Entry& e = entries_[size_t(i)];
-        (e.older == kNone ? oldest_ : entries_[size_t(e.older)].newer) = e.newer;
-        (e.newer == kNone ? newest_ : entries_[size_t(e.newer)].older) = e.older;
-    }
-    // Takes entry `i` out of the table, moving back the entries after it that probed past it;
-    // its buffer goes to the pool.
+    // Takes entry `i` out; its buffer goes to the pool.
     void Erase(int32_t i) {
-        const size_t mask = slots_.size() - 1;
-        size_t hole = Lookup(entries_[size_t(i)].key, entries_[size_t(i)].hash).first;
-        for (size_t at = (hole + 1) & mask; slots_[at] != kNone; at = (at + 1) & mask) {
-            const size_t home = entries_[size_t(slots_[at])].hash & mask;
-            // Stays unless its home lies cyclically outside (hole, at].
-            if (((at - home) & mask) >= ((at - hole) & mask)) slots_[hole] = slots_[at], hole = at;
-        }
-        slots_[hole] = kNone;
-        Unlink(i);
-        Entry& e = entries_[size_t(i)];
+        Entry e = table_.Remove(i);
         bytes_ -= e.bytes;
         pool_.Give(std::move(e.pixels), e.capacity);
-        e = Entry{};
-        free_.push_back(i);
     }
     // Drops the entries not copied in the last kFrames frames: the oldest ones, so a frame
     // where none is due costs a look at the oldest. A clock set back forgets all used since.
     void Sweep(int64_t now) {
         swept_ = now;
         last_ = kNone;
-        while (oldest_ != kNone && entries_[size_t(oldest_)].used < now - kFrames) Erase(oldest_);
-        while (newest_ != kNone && entries_[size_t(newest_)].used > now) Erase(newest_);
+        while (table_.oldest() != kNone && table_[table_.oldest()].used < now - kFrames) Erase(table_.oldest());
+        while (table_.newest() != kNone && table_[table_.newest()].used > now) Erase(table_.newest());
     }
     struct Sight {
         Key key{};
@@ -536,11 +474,8 @@ private:
     static constexpr size_t kSights = 32;
     Sight sights_[kSights];
     size_t nextSight_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<int32_t> free_;   // entries to use again
-    std::vector<int32_t> slots_;  // the table: entries, kNone where empty
-    PixelPool pool_;              // dropped entries' buffers, within the same budget
-    int32_t oldest_ = kNone, newest_ = kNone;
+    UseOrderTable<Key, Entry> table_;
+    PixelPool pool_;  // dropped entries' buffers, within the same budget
     int32_t last_ = kNone;  // the entry of the last copy, `lastKey_`
     Key lastKey_{};
     SDL_Renderer* renderer_ = nullptr;

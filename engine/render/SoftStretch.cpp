@@ -13,6 +13,7 @@
 #include "engine/render/Avx2.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftGeometry.h"
+#include "engine/render/UseOrderTable.h"
 
 namespace eng {
 
@@ -377,8 +378,7 @@ public:
     // Forgets every picture when the renderer or its generation changes.
     void Use(SDL_Renderer* r, uint64_t generation) {
         if (r != renderer_ || generation != generation_) {
-            entries_.clear(), free_.clear(), slots_.clear();
-            oldest_ = newest_ = kNone;
+            table_.Clear();
             renderer_ = r, generation_ = generation, bytes_ = 0;
             for (Uniformity& u : uniform_) u = Uniformity{};
         }
@@ -397,11 +397,12 @@ public:
     // The kept stretched pixels (w x h, rows of w) of `src` of `tex` at `version`, or null; a
     // use of them. (Use first.)
     const uint32_t* Find(SDL_Texture* tex, uint64_t version, const SDL_Rect& src, int w, int h) {
-        const int32_t i = Lookup(Key{tex, version, src.x, src.y, src.w, src.h, w, h}).second;
+        const Key key{tex, version, src.x, src.y, src.w, src.h, w, h};
+        const int32_t i = table_.Lookup(key, Hash(key)).second;
         if (i == kNone) return nullptr;
-        Entry& e = entries_[size_t(i)];
+        Entry& e = table_[i];
         e.used = Time::frameCount();
-        Unlink(i), Link(i);
+        table_.MakeNewest(i);
         return e.pixels.get();
     }
     // Stretches them from the source pixels `texels` (rows `pitch` bytes apart) and keeps them;
@@ -417,26 +418,15 @@ public:
         }
         const size_t bytes = size_t(w) * size_t(h) * 4;
         if (bytes_ + bytes > cap) Evict(now - 1, bytes_ + bytes - cap);
-        while (entries_.size() - free_.size() >= kPictures && oldest_ != kNone && entries_[size_t(oldest_)].used < now - 1)
-            Erase(oldest_);
-        if (bytes_ + bytes > cap || entries_.size() - free_.size() >= kPictures) return nullptr;
-        if ((entries_.size() - free_.size() + 1) * 2 > slots_.size()) Grow();
-        int32_t i;
-        if (free_.empty()) {
-            i = int32_t(entries_.size());
-            entries_.emplace_back();
-        } else {
-            i = free_.back();
-            free_.pop_back();
-        }
-        Entry& e = entries_[size_t(i)];
-        e.key = key;
+        while (table_.size() >= kPictures && table_.oldest() != kNone && table_[table_.oldest()].used < now - 1)
+            Erase(table_.oldest());
+        if (bytes_ + bytes > cap || table_.size() >= kPictures) return nullptr;
+        const int32_t i = table_.Insert(key, Hash(key));
+        Entry& e = table_[i];
         e.used = now;
         e.pixels.reset(new uint32_t[size_t(w) * size_t(h) + kSlack]);  // every pixel written below
         e.bytes = bytes;
         bytes_ += bytes;
-        slots_[Lookup(key).first] = i;
-        Link(i);
         StretchRows(texels, pitch, RowsFor(src.h, h).data(), h, ColumnsFor(src.w, w), w, e.pixels.get());
         return e.pixels.get();
     }
@@ -461,68 +451,21 @@ private:
     }
     struct Entry {
         Key key{};
+        size_t hash = 0;
         std::unique_ptr<uint32_t[]> pixels;  // null for a free entry
         size_t bytes = 0;
         int64_t used = 0;
         int32_t older = kNone, newer = kNone;  // in the order of use
     };
-    // The slot of `key` in the open table (linear probing, at most half full), and its entry
-    // (kNone where it is not there: the slot is then the free one it would take).
-    std::pair<size_t, int32_t> Lookup(const Key& key) const {
-        if (slots_.empty()) return {0, kNone};
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-            const int32_t i = slots_[at];
-            if (i == kNone || entries_[size_t(i)].key == key) return {at, i};
-        }
-    }
-    void Grow() {
-        std::vector<int32_t> old(std::max<size_t>(64, slots_.size() * 2), kNone);
-        old.swap(slots_);
-        const size_t mask = slots_.size() - 1;
-        for (int32_t i : old)
-            if (i != kNone) {
-                size_t at = Hash(entries_[size_t(i)].key) & mask;
-                while (slots_[at] != kNone) at = (at + 1) & mask;
-                slots_[at] = i;
-            }
-    }
-    void Link(int32_t i) {  // as the newest
-        Entry& e = entries_[size_t(i)];
-        e.older = newest_, e.newer = kNone;
-        (newest_ == kNone ? oldest_ : entries_[size_t(newest_)].newer) = i;
-        newest_ = i;
-    }
-    void Unlink(int32_t i) {
-        Entry& e = entries_[size_t(i)];
-        (e.older == kNone ? oldest_ : entries_[size_t(e.older)].newer) = e.newer;
-        (e.newer == kNone ? newest_ : entries_[size_t(e.newer)].older) = e.older;
-    }
-    // Takes entry `i` out of the table, moving back the entries after it that probed past it.
-    void Erase(int32_t i) {
-        const size_t mask = slots_.size() - 1;
-        size_t hole = Lookup(entries_[size_t(i)].key).first;
-        for (size_t at = (hole + 1) & mask; slots_[at] != kNone; at = (at + 1) & mask) {
-            const size_t home = Hash(entries_[size_t(slots_[at])].key) & mask;
-            // Stays unless its home lies cyclically outside (hole, at].
-            if (((at - home) & mask) >= ((at - hole) & mask)) slots_[hole] = slots_[at], hole = at;
-        }
-        slots_[hole] = kNone;
-        Unlink(i);
-        Entry& e = entries_[size_t(i)];
-        bytes_ -= e.bytes;
-        e.pixels.reset();
-        e.bytes = 0;
-        free_.push_back(i);
-    }
+    void Erase(int32_t i) { bytes_ -= table_.Remove(i).bytes; }
     // Drops the pictures least recently used, of those last used before `before`, until `bytes`
     // are freed. Only as many as needed: a pulse's sizes come back, and dropping every picture
     // not drawn in the last frame when full (as once) left none for them.
     void Evict(int64_t before, size_t bytes) {
         size_t freed = 0;
-        while (freed < bytes && oldest_ != kNone && entries_[size_t(oldest_)].used < before) {
-            freed += entries_[size_t(oldest_)].bytes;
-            Erase(oldest_);
+        while (freed < bytes && table_.oldest() != kNone && table_[table_.oldest()].used < before) {
+            freed += table_[table_.oldest()].bytes;
+            Erase(table_.oldest());
         }
     }
     // What UniformRows found of a picture's part, a slot a hash.
@@ -534,10 +477,7 @@ private:
     };
     static constexpr size_t kUniform = 2048;  // a glyph atlas alone has hundreds of parts
     Uniformity uniform_[kUniform];
-    std::vector<Entry> entries_;
-    std::vector<int32_t> free_;   // entries to use again
-    std::vector<int32_t> slots_;  // the table: entries, kNone where empty
-    int32_t oldest_ = kNone, newest_ = kNone;
+    UseOrderTable<Key, Entry> table_;
     SDL_Renderer* renderer_ = nullptr;
     uint64_t generation_ = 0;
     size_t bytes_ = 0;
