@@ -81,6 +81,7 @@ int ShootManager::_index(BubbleColor color) {
 void ShootManager::StartUpdate() {
     UpdatableSingleton<ShootManager>::StartUpdate();
     ++_queueEpoch;
+    _flightLeft = 0;  // an older match's flight ends at its next step
     _refillSerial = 0;
     RoutineTask::Get()->Run(_fillQueue(false));
     BubbleGrid* grid = MatchLogic::Instance().Grid();
@@ -90,6 +91,7 @@ void ShootManager::StartUpdate() {
 void ShootManager::StopUpdate() {
     UpdatableSingleton<ShootManager>::StopUpdate();
     ++_queueEpoch;
+    _flightLeft = 0;
     _queueBusy = false;
     _colorOverride = BubbleColor::None;
     _slotCount = 2;
