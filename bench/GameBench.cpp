@@ -267,8 +267,8 @@ BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 // A frame of a level with one bubble in flight, drawn with the software renderer (compare
 // BM_BusyLevelFrame/1/25, which redraws far more): what stays still is kept, the bubble's and its
 // trail's area then and now is drawn. Only frames of the flight are timed (the step that lands
-// the bubble, and the pops, falls and camera moves after it run untimed). Target: under a fifth of BM_BusyLevelFrame/1/25.
-// `pixels` is the average area drawn a frame.
+// the bubble, and the pops, falls and camera moves after it run untimed). Target: under a fifth
+// of BM_BusyLevelFrame/1/25. `pixels` is the average area drawn a frame.
 static void BM_FlyingBubbleFrame(benchmark::State& state) {
     BootedLevel booted(static_cast<int>(state.range(0)), true);
     eng::App& app = eng::App::Get();
