@@ -37,7 +37,8 @@ void PixelPool::Give(std::unique_ptr<uint32_t[]> buffer, size_t capacity) {
 
 void PixelPool::Remove(int i) {
     bytes_ -= held_[i].capacity * 4;
-    held_[i] = std::move(held_[--count_]);  // freed, or the last moved into its place
+    // Freed (a buffer taken was moved out before), the last one moving into its place.
+    if (i != --count_) held_[i] = std::move(held_[count_]);
     held_[count_] = Held{};
 }
 
