@@ -972,7 +972,8 @@ void Premultiply(const uint8_t* rgba, uint32_t* out, size_t n) {
 }
 
 // Pictures' pixels read back from the renderer's own copies (exact: an unscaled, unblended copy),
-// a part of a picture at a time, kept while used.
+// a part of a picture at a time, kept while used. A streaming picture of the software renderer is
+// read where the renderer holds it, without a copy.
 class Texels {
 public:
     // The pixels of `rect` of `tex`, or null (kept ones up to a budget; `pitch` that of the rows).
@@ -996,28 +997,43 @@ public:
                     e.used = ++clock_;
                     if (extents) {
                         if (!e.extents.found() && e.frame < now) {
-                            e.extents.Find(e.pixels.data(), e.rect.w, e.rect.h, size_t(pitch));
+                            e.extents.Find(e.data(), e.rect.w, e.rect.h, size_t(pitch));
                             bytes_ += e.extents.bytes();
                         }
                         if (e.extents.found()) *extents = &e.extents, *at = {rect.x - e.rect.x, rect.y - e.rect.y};
                     }
                     const size_t offset = size_t(rect.y - e.rect.y) * size_t(e.rect.w) + size_t(rect.x - e.rect.x);
                     if (premul) {
-                        if (e.premul.empty() && e.frame < now && PremulRoom(e.pixels.size(), now)) {
-                            e.premul.resize(e.pixels.size() / 4);
-                            Premultiply(e.pixels.data(), e.premul.data(), e.premul.size());
-                            premulBytes_ += e.pixels.size();
+                        if (e.premul.empty() && e.frame < now && PremulRoom(e.size(), now)) {
+                            e.premul.resize(e.size() / 4);
+                            Premultiply(e.data(), e.premul.data(), e.premul.size());
+                            premulBytes_ += e.size();
                         }
                         if (!e.premul.empty()) *premul = e.premul.data() + offset;
                     }
                     e.frame = now;
-                    return e.pixels.data() + offset * 4;
+                    return e.data() + offset * 4;
                 }
         // A whole picture that fits is read at once, so that other parts of it (the particles of
         // an atlas) are read no more; a bigger one a part at a time.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        int tw = 0, th = 0, access = 0;
+        Uint32 format = 0;
+        SDL_QueryTexture(tex, &format, &access, &tw, &th);
         const SDL_Rect whole{0, 0, tw, th};
+        if (access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ABGR8888 && Holds(r)) {
+            void* held = nullptr;
+            int heldPitch = 0;
+            if (SDL_LockTexture(tex, nullptr, &held, &heldPitch) == 0) {
+                SDL_UnlockTexture(tex);  // the software renderer's lock is its picture's own pixels
+                if (held && heldPitch == tw * 4 && MakeRoom(kHeldCost, now)) {
+                    Entry e{whole, {}, {}, ++clock_, now};
+                    e.held = static_cast<const uint8_t*>(held);
+                    const Entry& kept = Add(key, std::move(e));
+                    pitch = kept.rect.w * 4;
+                    return kept.data() + size_t(rect.y) * pitch + size_t(rect.x) * 4;
+                }
+            }
+        }
         const SDL_Rect read = size_t(tw) * size_t(th) * 4 <= kWhole ? whole : rect;
         if (size_t(read.w) * size_t(read.h) * 4 > kWhole) return nullptr;
         if (!MakeRoom(size_t(read.w) * size_t(read.h) * 4, now)) return nullptr;
@@ -1043,6 +1059,9 @@ public:
 private:
     // The premultiplied copies have a budget of their own: they do not push pixels out.
     static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10, kPremulBudget = 1 << 20;
+    // What an entry of pixels the renderer holds counts against the budget (so that those of
+    // pictures gone are dropped in time).
+    static constexpr size_t kHeldCost = 4 << 10;
     struct Key {
         SDL_Renderer* renderer;
         uint64_t generation;
@@ -1063,7 +1082,19 @@ private:
         uint64_t used;
         int64_t frame;  // of the last use
         std::vector<uint32_t> premul = {};  // the pixels premultiplied (Premultiply), once used again
+        const uint8_t* held = nullptr;       // the renderer's own pixels (rows of rect.w), `pixels` empty
+        const uint8_t* data() const { return held ? held : pixels.data(); }
+        size_t size() const { return held ? size_t(rect.w) * size_t(rect.h) * 4 : pixels.size(); }
+        size_t cost() const { return held ? kHeldCost : pixels.size(); }
     };
+    // The software renderer's streaming pictures are its own surfaces, in the format asked for.
+    static bool Holds(SDL_Renderer* r) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) return true;
+        return false;
+    }
     // Room is made from pictures not used in this frame or the last; where that is not enough
     // the picture stays SDL's (a frame using more than the budget would read its pictures again
     // every frame).
@@ -1075,7 +1106,7 @@ private:
                 for (Entry& e : it->second)
                     if (e.frame < now - 1 && (!oldest || e.used < oldest->used)) oldest = &e, at = it;
             if (!oldest) return false;
-            bytes_ -= oldest->pixels.size() + oldest->extents.bytes();
+            bytes_ -= oldest->cost() + oldest->extents.bytes();
             premulBytes_ -= oldest->premul.size() * 4;
             auto& list = at->second;
             list.erase(list.begin() + (oldest - list.data()));
@@ -1096,7 +1127,7 @@ private:
         return premulBytes_ + bytes <= kPremulBudget;
     }
     const Entry& Add(const Key& key, Entry&& e) {
-        bytes_ += e.pixels.size();
+        bytes_ += e.cost();
         auto& list = map_[key];
         list.push_back(std::move(e));
         return list.back();

@@ -34,7 +34,8 @@ public:
                              uint64_t version, const SDL_Vertex* v, int vertexCount, const int* indices,
                              int indexCount);
     // The pixels (ABGR8888 rows, `pitch` apart) of `rect` of `tex` as the renderer holds them,
-    // read back and kept as for the textured triangles; null where they cannot be had. Where
+    // read back and kept as for the textured triangles (a streaming picture of the software
+    // renderer is read in place, not copied); null where they cannot be had. Where
     // `extents` is given, also the extents of the kept rows (found at a use in a later frame than
     // the read, null before), `rect`'s top-left at `at` in them.
     static const uint8_t* Texels(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version,

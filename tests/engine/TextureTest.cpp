@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/render/SoftGeometry.h"
 #include "engine/render/Texture.h"
 
 using namespace eng;
@@ -92,6 +94,37 @@ TEST_F(TextureTest, AmendedPartsAreWhatTheWholePictureMadeAgainHolds) {
     SDL_RenderCopy(renderer, tex, nullptr, nullptr);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
     EXPECT_EQ(out, *pixels);
+}
+
+// On the software renderer a picture's texels are read where the renderer holds them, no copy
+// of our own: the same pixels, those of each amend once uploaded.
+TEST_F(TextureTest, TexelsOfTheSoftwareRendererAreItsOwnPixels) {
+    std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
+    std::mt19937 rng(9);
+    for (uint8_t& b : pixels) b = uint8_t(rng());
+    auto t = Texture::FromPixels("texels", kW, kH, pixels);
+    for (int round = 0; round < 2; ++round) {
+        auto* tex = static_cast<SDL_Texture*>(t->gpuHandle(renderer, 1));
+        ASSERT_NE(tex, nullptr);
+        const SDL_Rect part{5, 7, 20, 9};
+        int pitch = 0;
+        const uint8_t* texels = SoftGeometry::Texels(renderer, 1, tex, t->version(), part, pitch);
+        ASSERT_NE(texels, nullptr);
+        for (int y = 0; y < part.h; ++y)
+            ASSERT_EQ(0, std::memcmp(texels + size_t(y) * pitch, &pixels[(size_t(part.y + y) * kW + part.x) * 4],
+                                     size_t(part.w) * 4))
+                << "round " << round << " row " << y;
+        void* held = nullptr;
+        int heldPitch = 0;
+        ASSERT_EQ(SDL_LockTexture(tex, nullptr, &held, &heldPitch), 0);
+        SDL_UnlockTexture(tex);
+        EXPECT_EQ(texels, static_cast<const uint8_t*>(held) + size_t(part.y) * heldPitch + size_t(part.x) * 4);
+        // A glyph added: the next read is of the new pixels.
+        std::vector<uint8_t> glyph(size_t(6) * 4 * 4, uint8_t(40 + round));
+        t->Amend(8, 9, 6, 4, glyph.data(), 6 * 4);
+        for (int y = 9; y < 13; ++y)
+            for (int x = 8; x < 14; ++x) std::memset(&pixels[(size_t(y) * kW + x) * 4], 40 + round, 4);
+    }
 }
 
 }  // namespace
