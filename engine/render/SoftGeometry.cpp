@@ -1056,6 +1056,23 @@ public:
         return map_.count({r, generation, tex, version}) != 0;
     }
 
+    // Drops every entry of `tex`, which is about to be destroyed: a picture made later at its
+    // address, for the same version (a copy let go and uploaded again), must not find pixels
+    // that went with it.
+    void Forget(const SDL_Texture* tex) {
+        for (auto it = map_.begin(); it != map_.end();) {
+            if (it->first.tex != tex) {
+                ++it;
+                continue;
+            }
+            for (const Entry& e : it->second) {
+                bytes_ -= e.cost() + e.extents.bytes();
+                premulBytes_ -= e.premul.size() * 4;
+            }
+            it = map_.erase(it);
+        }
+    }
+
 private:
     // The premultiplied copies have a budget of their own: they do not push pixels out.
     static constexpr size_t kBudget = 3 << 20, kWhole = 512 << 10, kPremulBudget = 1 << 20;
@@ -1178,6 +1195,8 @@ int64_t SoftGeometry::premultipliedTriangles() { return g_premultiplied; }
 bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version) {
     return TheTexels().Kept(r, generation, tex, version);
 }
+
+void SoftGeometry::Forget(const SDL_Texture* tex) { TheTexels().Forget(tex); }
 
 void SoftGeometry::Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int w, int h,
                         std::vector<uint8_t>&& pixels) {

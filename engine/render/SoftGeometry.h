@@ -48,6 +48,9 @@ public:
                      std::vector<uint8_t>&& pixels);
     // Whether pixels of `tex` at `version` are kept (a read of them costs no read-back).
     static bool Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version);
+    // Lets go of what is kept of `tex` before it is destroyed (a streaming picture's entry
+    // points at its pixels).
+    static void Forget(const SDL_Texture* tex);
     // The renderer's clip as its software target holds it: the clip within the viewport and the
     // target. False where the renderer is scaled or has a viewport of its own.
     static bool TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip);

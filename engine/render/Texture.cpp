@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SoftGeometry.h"
 
 namespace eng {
 
@@ -57,7 +58,10 @@ Texture::~Texture() {
 
 void Texture::DropGpuCopy() {
     // The renderer frees its textures when it goes; only a copy on the live renderer is ours.
-    if (gpu_ && gpuGen_ == Graphics::generation()) SDL_DestroyTexture(static_cast<SDL_Texture*>(gpu_));
+    if (gpu_ && gpuGen_ == Graphics::generation()) {
+        SoftGeometry::Forget(static_cast<SDL_Texture*>(gpu_));
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(gpu_));
+    }
     gpu_ = nullptr;
     pending_.clear();
     if (gpuSlot_ < 0) return;

@@ -11,6 +11,7 @@
 #include "engine/render/Art.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SoftGeometry.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SortingLayer.h"
@@ -165,6 +166,28 @@ TEST_F(RenderTest, TheVideoStartLeavesTheSessionBusAddressAsItFoundIt) {
     }
     if (before) setenv(kAddress, saved.c_str(), 1);
     else unsetenv(kAddress);
+}
+
+// A picture whose renderer copy is let go takes its kept texels with it: the software renderer's
+// are read in place, and a copy made again later may lie at the same address.
+TEST_F(RenderTest, ACopyLetGoLeavesNoTexelsBehind) {
+    SpriteRenderer* green = Square("green", {0, 1});
+    testenv::CaptureFrame();
+    TexturePtr picture = green->sprite.value()->texture();
+    auto* r = static_cast<SDL_Renderer*>(Graphics::sdlRenderer());
+    auto* tex = static_cast<SDL_Texture*>(picture->gpuHandle(r, Graphics::generation()));
+    ASSERT_NE(tex, nullptr);
+    int pitch = 0;
+    ASSERT_NE(SoftGeometry::Texels(r, Graphics::generation(), tex, picture->version(), {0, 0, 1, 1}, pitch), nullptr);
+    EXPECT_TRUE(SoftGeometry::Kept(r, Graphics::generation(), tex, picture->version()));
+    green->node()->SetActive(false);
+    testenv::Step(1);
+    testenv::CaptureFrame();
+    const int64_t since = Time::frameCount();
+    testenv::Step(1);
+    Texture::ReleaseGpuCopiesUnusedSince(since);
+    ASSERT_FALSE(picture->hasGpuCopy());
+    EXPECT_FALSE(SoftGeometry::Kept(r, Graphics::generation(), tex, picture->version()));
 }
 
 // The renderer lets go of its copies of the pictures no frame drew since a given frame (a closed
