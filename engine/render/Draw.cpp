@@ -859,8 +859,7 @@ int DrawList::Execute(void* sdlRenderer, uint64_t generation, size_t from, size_
                       const std::vector<PixelRect>* limits) {
     auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
     if (!r) return 0;
-    SDL_RendererInfo info{};
-    bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = SoftGeometry::IsSoftware(r);
     // The window's pixels, which untextured triangles are filled into straight (SoftGeometry).
     SDL_Surface* target = nullptr;
     if (software && !SDL_GetRenderTarget(r))

@@ -23,6 +23,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RendererChoice.h"
+#include "engine/render/SoftGeometry.h"
 #include "engine/render/X11Window.h"
 
 namespace eng {
@@ -139,8 +140,7 @@ void FillRect(SDL_Renderer* r, Color c, float x, float y, float w, float h) {
 // The pixels the software renderer draws into (they stay between frames), or null.
 SDL_Surface* SoftwareTarget() {
     State& s = S();
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(s.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+    if (!SoftGeometry::IsSoftware(s.renderer)) return nullptr;
     if (s.surface) return s.surface;
     return s.window ? SDL_GetWindowSurface(s.window) : nullptr;
 }

@@ -1198,6 +1198,11 @@ bool SoftGeometry::Kept(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, 
 
 void SoftGeometry::Forget(const SDL_Texture* tex) { TheTexels().Forget(tex); }
 
+bool SoftGeometry::IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 void SoftGeometry::Keep(SDL_Renderer* r, uint64_t generation, SDL_Texture* tex, uint64_t version, int w, int h,
                         std::vector<uint8_t>&& pixels) {
     TheTexels().Keep(r, generation, tex, version, w, h, std::move(pixels));

@@ -51,6 +51,8 @@ public:
     // Lets go of what is kept of `tex` before it is destroyed (a streaming picture's entry
     // points at its pixels).
     static void Forget(const SDL_Texture* tex);
+    // Whether `r` is SDL's software renderer.
+    static bool IsSoftware(SDL_Renderer* r);
     // The renderer's clip as its software target holds it: the clip within the viewport and the
     // target. False where the renderer is scaled or has a viewport of its own.
     static bool TargetClip(SDL_Renderer* r, SDL_Surface* target, SDL_Rect& clip);

@@ -175,10 +175,8 @@ void* Texture::gpuHandle(void* sdlRenderer, uint64_t generation) {
     if (!gpu_) {
         // On the software renderer a streaming picture's pixels can be read where it holds them
         // (SoftGeometry), with no copy of our own.
-        SDL_RendererInfo info{};
-        const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,
-                                           software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w_, h_);
+        const int access = SoftGeometry::IsSoftware(r) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, access, w_, h_);
         if (!t) {
             Log::Error("Texture.Upload failed, " + name_ + ": " + SDL_GetError());
             return nullptr;
