@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Graphics.h"
+#include "engine/tween/Tween.h"
 #include "home/UIMainView.h"
 #include "match/BoardCamera.h"
 #include "match/MatchLogic.h"
@@ -269,6 +271,11 @@ BENCHMARK(BM_HomeBobFrame)->Unit(benchmark::kMicrosecond);
 // trail's area then and now is drawn. Only frames of the flight are timed (the step that lands
 // the bubble, and the pops, falls and camera moves after it run untimed). Target: under a fifth
 // of BM_BusyLevelFrame/1/25. `pixels` is the average area drawn a frame.
+// The timed frames also carry what else moves meanwhile, and the counters split them by it:
+// `alone` frames draw the flight alone (and the bird's idle bob); `halo` frames the shooter's
+// turning halo too (it pulses on a five-second cycle); `other` frames a one-shot animation as
+// well (tweens beyond the fewest ever running: the five-moves-left ribbon, the start's HUD).
+// Each has its share of the frames and its mean time (`*_us`, wall time of the step).
 static void BM_FlyingBubbleFrame(benchmark::State& state) {
     BootedLevel booted(static_cast<int>(state.range(0)), true);
     eng::App& app = eng::App::Get();
@@ -276,6 +283,11 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     ShootManager& shooter = ShootManager::Instance();
     int shots = 0;
     long pixels = 0, frames = 0, landings = 0;
+    struct Kind {
+        double us = 0;
+        long frames = 0;
+    };
+    std::map<std::pair<bool, size_t>, Kind> kinds;  // by (halo drawn, tweens running)
     for (auto _ : state) {
         BubbleGrid* grid = match.Grid();
         // The step that ends the flight lands the bubble: it runs untimed with the landing's own.
@@ -318,9 +330,16 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
             }
             state.ResumeTiming();
         }
+        // The halo draws while its pulse is above zero, and once more as it goes.
+        const bool haloBefore = BoardCamera::Instance().GlowValue() > 0;
         CALLGRIND_TOGGLE_COLLECT;
+        const auto start = std::chrono::steady_clock::now();
         app.Step(1.0f / 60.0f);
+        const auto end = std::chrono::steady_clock::now();
         CALLGRIND_TOGGLE_COLLECT;
+        Kind& kind = kinds[{haloBefore || BoardCamera::Instance().GlowValue() > 0, eng::Tweens::ActiveCount()}];
+        kind.us += std::chrono::duration<double, std::micro>(end - start).count();
+        ++kind.frames;
         pixels += eng::Graphics::lastDraw().pixels;
         landings += shooter.GetShotTarget().FlightPath.empty();
         ++frames;
@@ -328,6 +347,17 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     state.counters["shots"] = shots;
     state.counters["landings"] = landings;  // timed steps that landed the bubble: none
     state.counters["pixels"] = frames ? double(pixels) / double(frames) : 0;
+    size_t fewest = SIZE_MAX;
+    for (const auto& [key, kind] : kinds) fewest = std::min(fewest, key.second);
+    Kind alone, halo, other;
+    for (const auto& [key, kind] : kinds) {
+        Kind& to = key.second > fewest ? other : key.first ? halo : alone;
+        to.us += kind.us, to.frames += kind.frames;
+    }
+    for (const auto& [name, kind] : {std::pair{"alone", alone}, {"halo", halo}, {"other", other}}) {
+        state.counters[std::string(name) + "_share"] = frames ? double(kind.frames) / double(frames) : 0;
+        state.counters[std::string(name) + "_us"] = kind.frames ? kind.us / double(kind.frames) : 0;
+    }
 }
 BENCHMARK(BM_FlyingBubbleFrame)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMicrosecond);
 // BENCH_FLIGHT_FRAMES=N adds BM_FlyingBubbleFrameFixed/1, N frames exactly: profiles of two

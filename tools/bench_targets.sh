@@ -333,6 +333,24 @@ def table(header, body):
 
 
 table(("benchmark", "what", "median", "target", "met"), [(f"`{r[0]}`", *r[1:]) for r in rows])
+
+# The flight frames split by what else moves in them (the benchmark's counters, wall time): the
+# flight alone, with the shooter's turning halo, with a one-shot animation; beside the busy frame.
+busy = medians.get("BM_BusyLevelFrame/1/25")
+split = []
+for n in listed:
+    b = medians.get(n)
+    if not re.fullmatch(r"BM_FlyingBubbleFrame/\d+", n) or not b or "alone_us" not in b:
+        continue
+    cells = []
+    for k in ("alone", "halo", "other"):
+        us, share = b.get(k + "_us", 0), b.get(k + "_share", 0)
+        ratio = f", {us / wall_us(busy):.2f} x busy" if busy and "error" not in busy and us else ""
+        cells.append(f"{100 * share:.0f} %: {fmt_us(us)}{ratio}")
+    split.append((f"`{n}`", *cells))
+if split:
+    print()
+    table(("flight frames", "the flight alone", "with the halo turning", "with a one-shot animation"), split)
 rest = [(f"`{n}`", shown_time(n, medians[n]))
         for n in listed if n in medians and n not in used and "error" not in medians[n]]
 if rest:
