@@ -528,12 +528,13 @@ public:
     RunResult Play() {
         namespace fs = std::filesystem;
         const auto bootStart = std::chrono::steady_clock::now();
-        // A fresh player in a store of its own; the player's own store is never touched.
+        // A fresh player in a store of its own, a scratch one (removed after the run, so never
+        // waited for on the disk); the player's own store is never touched.
         const fs::path store = fs::temp_directory_path() / ("simulate-" + std::to_string(getpid()));
         std::error_code ec;
         fs::create_directories(store, ec);
         if (!_o.pictures.empty()) fs::create_directories(_o.pictures, ec);
-        eng::PrefStore::OpenAt(store / "prefs.db");
+        eng::PrefStore::OpenAt(store / "prefs.db", eng::PrefStore::Durability::Scratch);
         eng::DeviceClock::SetFake(eng::DateTime::Make(2026, 6, 1, 12, 0, 0));
         const int listener = eng::Log::AddListener([this](eng::LogLevel level, std::string_view msg, std::string_view) {
             if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception) return;

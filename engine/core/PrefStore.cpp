@@ -25,6 +25,10 @@ fs::path& ProcessPath() {
     static fs::path p;
     return p;
 }
+PrefStore::Durability& ProcessDurability() {
+    static PrefStore::Durability d = PrefStore::Durability::Kept;
+    return d;
+}
 // The store being opened on another thread, and its log lines.
 struct Opening {
     ~Opening() {
@@ -46,6 +50,7 @@ void FinishOpening() {
     o.worker.join();
     ProcessStore() = std::move(o.store);
     ProcessPath() = o.file;
+    ProcessDurability() = PrefStore::Durability::Kept;
     const std::vector<Log::Held> messages = std::move(o.messages);
     o.messages.clear();
     Log::WriteHeld(messages);
@@ -82,17 +87,21 @@ PrefStore& PrefStore::Get() {
     FinishOpening();
     auto& s = ProcessStore();
     if (!s) {
-        if (ProcessPath().empty()) ProcessPath() = DefaultPath();
-        s = std::make_unique<PrefStore>(ProcessPath());
+        if (ProcessPath().empty()) {
+            ProcessPath() = DefaultPath();
+            ProcessDurability() = Durability::Kept;
+        }
+        s = std::make_unique<PrefStore>(ProcessPath(), ProcessDurability());
     }
     return *s;
 }
 
-void PrefStore::OpenAt(const fs::path& file) {
+void PrefStore::OpenAt(const fs::path& file, Durability durability) {
     FinishOpening();
     ProcessStore().reset();
     ProcessPath() = file;
-    ProcessStore() = std::make_unique<PrefStore>(file);
+    ProcessDurability() = durability;
+    ProcessStore() = std::make_unique<PrefStore>(file, durability);
 }
 
 void PrefStore::CloseProcessStore() {
@@ -129,7 +138,7 @@ PrefStore::Transaction::~Transaction() {
     if (--store_.transactionDepth_ == 0) store_.Commit();
 }
 
-PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+PrefStore::PrefStore(fs::path file, Durability durability) : file_(std::move(file)), durability_(durability) {
     std::error_code ec;
     if (fs::is_directory(file_, ec)) {
         // A folder is nobody's store: it is left alone.
@@ -184,11 +193,11 @@ void PrefStore::Close() {
 
 int PrefStore::Setup() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
+    const std::string setup =
+        std::string("PRAGMA journal_mode=WAL;") +
+        (durability_ == Durability::Scratch ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=NORMAL;") +
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);";
-    int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     return sqlite3_prepare_v2(db_,
                               "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "

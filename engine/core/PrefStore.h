@@ -25,10 +25,15 @@ namespace eng {
 // damaged) is never written: the run keeps its values in memory only.
 class PrefStore {
 public:
+    // A player's store is kept: its commits reach the disk. A scratch store, a tool's throwaway
+    // player removed after its run, commits the same way but never waits for the disk (SQLite's
+    // synchronous=OFF): only a crash of the machine, not of the process, could lose a commit.
+    enum class Durability { Kept, Scratch };
+
     // The store in the user's data folder (SDL's preference path) unless a path was set.
     static PrefStore& Get();
     // Opens (or reopens) the process store at a file path; tests point it at a temporary folder.
-    static void OpenAt(const std::filesystem::path& file);
+    static void OpenAt(const std::filesystem::path& file, Durability durability = Durability::Kept);
     static std::filesystem::path DefaultPath();
     // Closes the process store (tests; the next Get() reopens at the last path).
     static void CloseProcessStore();
@@ -59,7 +64,7 @@ public:
         PrefStore& store_;
     };
 
-    explicit PrefStore(std::filesystem::path file);
+    explicit PrefStore(std::filesystem::path file, Durability durability = Durability::Kept);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -100,6 +105,7 @@ private:
     bool MoveAside(const std::string& reason);
 
     std::filesystem::path file_;
+    Durability durability_ = Durability::Kept;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool memoryOnly_ = false;  // never write this file in this run

@@ -108,7 +108,7 @@ bool CastShape(const Collider::WorldShape& s, V o, V d, double r, double maxT, N
             return true;
         }
         double t = RayCircle(o, d, s.center, re);
-        if (t > maxT) return false;
+        if (t == kInf || t > maxT) return false;  // a miss is none, also for an endless cast
         V z = Add(o, Mul(d, t));
         V n = Sub(z, s.center);
         double l = Len(n);
@@ -129,7 +129,7 @@ bool CastShape(const Collider::WorldShape& s, V o, V d, double r, double maxT, N
         double te = CapsuleEntry(o, d, s.points[i], s.points[(i + 1) % s.points.size()], r);
         if (te < t) { t = te; hitEdge = i; }
     }
-    if (t > maxT) return false;
+    if (t == kInf || t > maxT) return false;
     V z = Add(o, Mul(d, t));
     if (r > 0) {
         double dist = 0;
@@ -358,17 +358,28 @@ public:
         double tMaxX = boundary(cx, stepX, o.x, d.x), tMaxY = boundary(cy, stepY, o.y, d.y);
         const double tDeltaX = stepX ? cell / std::fabs(d.x) : kInf, tDeltaY = stepY ? cell / std::fabs(d.y) : kInf;
         double tEnter = 0;
+        auto visit = [&](int x, int y) {
+            auto it = cells.find(Key(x, y));
+            if (it != cells.end())
+                for (Collider* c : it->second) consider(c);
+        };
+        // The window moves a cell at a time, each axis one way only: after the first, a step
+        // brings in one column or row (in the order the whole window would be walked), and a
+        // cell it left is never met again.
+        enum { kFirst, kAlongX, kAlongY } came = kFirst;
         for (int guard = 0; guard < 1000000; ++guard) {
             if (best && tEnter > bestN.t) break;
-            for (int x = cx - ring; x <= cx + ring; ++x)
-                for (int y = cy - ring; y <= cy + ring; ++y) {
-                    auto it = cells.find(Key(x, y));
-                    if (it == cells.end()) continue;
-                    for (Collider* c : it->second) consider(c);
-                }
+            if (came == kAlongX) {
+                for (int y = cy - ring; y <= cy + ring; ++y) visit(cx + stepX * ring, y);
+            } else if (came == kAlongY) {
+                for (int x = cx - ring; x <= cx + ring; ++x) visit(x, cy + stepY * ring);
+            } else {
+                for (int x = cx - ring; x <= cx + ring; ++x)
+                    for (int y = cy - ring; y <= cy + ring; ++y) visit(x, y);
+            }
             if ((cx == endX && cy == endY) || tEnter > travel) break;
-            if (tMaxX < tMaxY) { tEnter = tMaxX; tMaxX += tDeltaX; cx += stepX; }
-            else { tEnter = tMaxY; tMaxY += tDeltaY; cy += stepY; }
+            if (tMaxX < tMaxY) { tEnter = tMaxX; tMaxX += tDeltaX; cx += stepX; came = kAlongX; }
+            else { tEnter = tMaxY; tMaxY += tDeltaY; cy += stepY; came = kAlongY; }
         }
         if (!best) return hit;
         hit.collider = best;

@@ -227,6 +227,48 @@ TEST_F(PhysicsTest, FewMovingCollidersAmongManyAreFoundWhereTheyAreNow) {
               board->child(21)->GetComponent<CircleCollider>());
 }
 
+// The grid walk finds the nearest hit that a test of every collider finds, whatever the cast's
+// radius against the cells (none to several cells of reach) and its direction, across the field
+// and out of it; an endless cast that passes everything hits nothing.
+TEST_F(PhysicsTest, CastsFindTheNearestHitAnyTestOfEveryColliderFinds) {
+    std::vector<CircleCollider*> circles;
+    uint32_t seed = 12345;
+    auto next = [&seed] {  // 0..1
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / float(1 << 24);
+    };
+    for (int i = 0; i < 300; ++i) circles.push_back(Circle({next() * 30 - 15, next() * 30 - 15}, 0.05f + next() * 0.6f));
+    for (const float cellSize : {0.5f, 1.0f, 3.0f}) {
+        Physics::SetCellSize(cellSize);
+        for (int k = 0; k < 400; ++k) {
+            const Vec2 from{next() * 40 - 20, next() * 40 - 20};
+            const float angle = next() * 6.2831853f, radius = k % 4 == 0 ? 0.0f : next() * 2.5f;
+            const Vec2 dir{std::cos(angle), std::sin(angle)};
+            const float distance = k % 5 == 0 ? -1.0f : next() * 30;  // some endless
+            double bestT = 1e30;
+            const CircleCollider* best = nullptr;
+            for (const CircleCollider* c : circles) {
+                // The sweep's entry into the circle grown by the cast's radius, or 0 inside it.
+                const double px = from.x - c->node()->position().x, py = from.y - c->node()->position().y;
+                const double reach = double(c->radius()) + radius;
+                const double b = px * dir.x + py * dir.y, cc = px * px + py * py - reach * reach;
+                double t = 0;
+                if (cc > 0) {
+                    const double disc = b * b - cc;
+                    if (disc < 0 || b > 0) continue;
+                    t = -b - std::sqrt(disc);
+                }
+                if (distance >= 0 && t > distance) continue;
+                if (t < bestT - 1e-6) bestT = t, best = c;
+            }
+            const RaycastHit hit = Physics::CircleCast(from, radius, dir, distance < 0 ? INFINITY : distance);
+            SCOPED_TRACE(testing::Message() << "cell " << cellSize << ", cast " << k);
+            ASSERT_EQ(hit.collider, best);
+            if (best) EXPECT_NEAR(hit.distance, bestT, 1e-4);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, OverlapQueriesCountTheBoundaryAndKeepCreationOrder) {
     CircleCollider* a = Circle({0, 0}, 1);
     CircleCollider* b = Circle({1.5f, 0}, 1);

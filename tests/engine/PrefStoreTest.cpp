@@ -41,23 +41,36 @@ TEST(PrefStoreTest, TypedValuesAndWrongTypeReadsDefault) {
     EXPECT_EQ(again.GetInt("b"), 1);
 }
 
+// A scratch store (a tool's throwaway player) never waits for the disk, yet loses no commit
+// to a killed process either.
 TEST(PrefStoreTest, KeepsEveryCommittedValueWhenTheProcessIsKilled) {
-    auto file = testenv::TempDir("kill") / "p.db";
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    for (const PrefStore::Durability durability : {PrefStore::Durability::Kept, PrefStore::Durability::Scratch}) {
+        const bool kept = durability == PrefStore::Durability::Kept;
+        SCOPED_TRACE(kept ? "kept" : "scratch");
+        auto file = testenv::TempDir(kept ? "kill" : "killscratch") / "p.db";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PrefStore s(file, durability);
+            for (int i = 0; i < 50; ++i) s.SetInt("k" + std::to_string(i), i * 3);
+            {
+                PrefStore::Transaction t(s);
+                s.SetInt("pair.a", 1);
+                s.SetInt("pair.b", 2);
+            }
+            s.SetString("last", "set right before the kill");
+            kill(getpid(), SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
         PrefStore s(file);
-        for (int i = 0; i < 50; ++i) s.SetInt("k" + std::to_string(i), i * 3);
-        s.SetString("last", "set right before the kill");
-        kill(getpid(), SIGKILL);
-        _exit(0);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(s.GetInt("k" + std::to_string(i), -1), i * 3);
+        EXPECT_EQ(s.GetInt("pair.a"), 1);
+        EXPECT_EQ(s.GetInt("pair.b"), 2);
+        EXPECT_EQ(s.GetString("last"), "set right before the kill");
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    PrefStore s(file);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(s.GetInt("k" + std::to_string(i), -1), i * 3);
-    EXPECT_EQ(s.GetString("last"), "set right before the kill");
 }
 
 TEST(PrefStoreTest, RecoversFromDamagedFiles) {
