@@ -21,13 +21,14 @@ std::unique_ptr<PrefStore>& ProcessStore() {
     static std::unique_ptr<PrefStore> store;
     return store;
 }
-fs::path& ProcessPath() {
-    static fs::path p;
+// Where the process store lives and how it is kept: a reopen after a close opens it alike.
+struct Place {
+    fs::path file;
+    PrefStore::Durability durability = PrefStore::Durability::Kept;
+};
+Place& ProcessPlace() {
+    static Place p;
     return p;
-}
-PrefStore::Durability& ProcessDurability() {
-    static PrefStore::Durability d = PrefStore::Durability::Kept;
-    return d;
 }
 // The store being opened on another thread, and its log lines.
 struct Opening {
@@ -49,8 +50,7 @@ void FinishOpening() {
     if (!o.worker.joinable()) return;
     o.worker.join();
     ProcessStore() = std::move(o.store);
-    ProcessPath() = o.file;
-    ProcessDurability() = PrefStore::Durability::Kept;
+    ProcessPlace() = {o.file, PrefStore::Durability::Kept};
     const std::vector<Log::Held> messages = std::move(o.messages);
     o.messages.clear();
     Log::WriteHeld(messages);
@@ -87,11 +87,8 @@ PrefStore& PrefStore::Get() {
     FinishOpening();
     auto& s = ProcessStore();
     if (!s) {
-        if (ProcessPath().empty()) {
-            ProcessPath() = DefaultPath();
-            ProcessDurability() = Durability::Kept;
-        }
-        s = std::make_unique<PrefStore>(ProcessPath(), ProcessDurability());
+        if (ProcessPlace().file.empty()) ProcessPlace() = {DefaultPath(), Durability::Kept};
+        s = std::make_unique<PrefStore>(ProcessPlace().file, ProcessPlace().durability);
     }
     return *s;
 }
@@ -99,8 +96,7 @@ PrefStore& PrefStore::Get() {
 void PrefStore::OpenAt(const fs::path& file, Durability durability) {
     FinishOpening();
     ProcessStore().reset();
-    ProcessPath() = file;
-    ProcessDurability() = durability;
+    ProcessPlace() = {file, durability};
     ProcessStore() = std::make_unique<PrefStore>(file, durability);
 }
 
