@@ -359,7 +359,8 @@ static void BM_FlyingBubbleFrame(benchmark::State& state) {
     }
     for (const auto& [name, kind] : {std::pair{"alone", alone}, {"halo", halo}, {"other", other}}) {
         state.counters[std::string(name) + "_share"] = frames ? double(kind.frames) / double(frames) : 0;
-        state.counters[std::string(name) + "_us"] = kind.frames ? kind.us / double(kind.frames) : 0;
+        // A kind without frames has no time: absent, not 0 (the target is judged on `alone_us`).
+        if (kind.frames) state.counters[std::string(name) + "_us"] = kind.us / double(kind.frames);
     }
 }
 BENCHMARK(BM_FlyingBubbleFrame)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMicrosecond);

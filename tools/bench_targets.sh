@@ -193,6 +193,12 @@ def shown_time(name, b):
     return fmt_us(cpu_us(b)) + f" (wall {fmt_us(wall_us(b))})"
 
 
+def ref_limit(name, k, measure):
+    # k times benchmark `name`'s figure as `measure` reads it; None where it did not run.
+    ref = medians.get(name)
+    return measure(ref) * k if ref and "error" not in ref else None
+
+
 rows, used = [], set()
 for pattern, what, target in T:
     names = [n for n in listed if re.fullmatch(pattern, n)]
@@ -205,14 +211,12 @@ for pattern, what, target in T:
         b = medians.get(name)
         kind = target[0]
         if kind == "counter_us":
-            ref = medians.get(target[4])
-            limit = wall_us(ref) * target[5] if ref and "error" not in ref else None
+            limit = ref_limit(target[4], target[5], wall_us)
             tgt_text = f"< {target[5]:g} x {target[4]}, wall" + (f" ({fmt_us(limit)})" if limit is not None else "")
         elif kind == "time":
             if target[2] == "ref":
-                ref = medians.get(target[3])
+                limit = ref_limit(target[3], target[4], lambda ref: judged_us(target[3], ref))
                 tgt_text = (f"< {target[4]:g} x {target[3]}" if target[4] != 1 else f"< {target[3]}")
-                limit = judged_us(target[3], ref) * target[4] if ref and "error" not in ref else None
                 if limit is not None:
                     tgt_text += f" ({fmt_us(limit)})"
             else:
@@ -355,18 +359,21 @@ table(("benchmark", "what", "median", "target", "met"), [(f"`{r[0]}`", *r[1:]) f
 # flight alone, with the shooter's turning halo, with a one-shot animation, and every timed frame
 # (the benchmark's own time); beside the busy frame.
 busy = medians.get("BM_BusyLevelFrame/1/25")
+
+
+def vs_busy(us):
+    shown = fmt_us(us)
+    return shown + (f", {us / wall_us(busy):.2f} x busy" if busy and "error" not in busy and us else "")
+
+
 split = []
 for n in listed:
     b = medians.get(n)
-    if not re.fullmatch(r"BM_FlyingBubbleFrame/\d+", n) or not b or "alone_us" not in b:
+    if not re.fullmatch(r"BM_FlyingBubbleFrame/\d+", n) or not b or "alone_share" not in b:
         continue
-    cells = []
-    for k in ("alone", "halo", "other"):
-        us, share = b.get(k + "_us", 0), b.get(k + "_share", 0)
-        ratio = f", {us / wall_us(busy):.2f} x busy" if busy and "error" not in busy and us else ""
-        cells.append(f"{100 * share:.0f} %: {fmt_us(us)}{ratio}")
-    ratio = f", {wall_us(b) / wall_us(busy):.2f} x busy" if busy and "error" not in busy else ""
-    cells.append(f"{fmt_us(wall_us(b))}{ratio}")
+    # A kind without frames has no time counter.
+    cells = [f"{100 * b.get(k + '_share', 0):.0f} %: {vs_busy(b.get(k + '_us'))}" for k in ("alone", "halo", "other")]
+    cells.append(vs_busy(wall_us(b)))
     split.append((f"`{n}`", *cells))
 if split:
     print()
